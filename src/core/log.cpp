@@ -1,0 +1,107 @@
+#include "core/log.h"
+
+#include <spdlog/pattern_formatter.h>
+#include <spdlog/sinks/base_sink.h>
+#include <spdlog/sinks/stdout_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <fstream>
+#include <map>
+#include <mutex>
+
+namespace vorn::log {
+namespace {
+
+// Keeps one file of at most kMaxLogFileBytes: a write that would pass the limit deletes the file first.
+class CappedFileSink final : public spdlog::sinks::base_sink<std::mutex> {
+ public:
+  explicit CappedFileSink(std::filesystem::path path) : path_(std::move(path)) { open(); }
+
+ protected:
+  void sink_it_(const spdlog::details::log_msg& msg) override {
+    spdlog::memory_buf_t line;
+    formatter_->format(msg, line);
+    if (size_ + line.size() > kMaxLogFileBytes) restart();
+    out_.write(line.data(), static_cast<std::streamsize>(line.size()));
+    size_ += line.size();
+  }
+  void flush_() override { out_.flush(); }
+
+ private:
+  void open() {
+    std::error_code ec;
+    auto existing = std::filesystem::file_size(path_, ec);
+    if (!ec && existing >= kMaxLogFileBytes) std::filesystem::remove(path_, ec);
+    out_.open(path_, std::ios::app | std::ios::binary);
+    size_ = ec ? 0 : std::filesystem::file_size(path_, ec);
+    if (ec) size_ = 0;
+  }
+  void restart() {
+    out_.close();
+    std::error_code ec;
+    std::filesystem::remove(path_, ec);
+    out_.open(path_, std::ios::trunc | std::ios::binary);
+    size_ = 0;
+  }
+  std::filesystem::path path_;
+  std::ofstream out_;
+  std::size_t size_ = 0;
+};
+
+class UpperLevelFlag final : public spdlog::custom_flag_formatter {
+ public:
+  void format(const spdlog::details::log_msg& msg, const std::tm&, spdlog::memory_buf_t& dest) override {
+    static constexpr std::string_view names[] = {"TRACE", "DEBUG", "INFO", "WARN", "ERROR", "ERROR", "OFF"};
+    auto name = names[static_cast<int>(msg.level)];
+    dest.append(name.data(), name.data() + name.size());
+  }
+  std::unique_ptr<custom_flag_formatter> clone() const override { return std::make_unique<UpperLevelFlag>(); }
+};
+
+struct Registry {
+  std::mutex mutex;
+  std::vector<spdlog::sink_ptr> sinks;
+  std::map<std::string, std::shared_ptr<spdlog::logger>> loggers;
+
+  Registry() { sinks.push_back(std::make_shared<spdlog::sinks::stdout_sink_mt>()); style(*sinks.back()); }
+
+  static void style(spdlog::sinks::sink& sink) {
+    auto formatter = std::make_unique<spdlog::pattern_formatter>(spdlog::pattern_time_type::utc);
+    formatter->add_flag<UpperLevelFlag>('*').set_pattern("[%Y-%m-%d][%H:%M:%S][%n][%*] %v");
+    sink.set_formatter(std::move(formatter));
+  }
+};
+
+Registry& registry() {
+  static Registry r;
+  return r;
+}
+
+}  // namespace
+
+Status init(const std::filesystem::path& log_file) {
+  std::error_code ec;
+  std::filesystem::create_directories(log_file.parent_path(), ec);
+  if (ec) return fail(ec.message());
+  auto& r = registry();
+  std::lock_guard lock(r.mutex);
+  auto file = std::make_shared<CappedFileSink>(log_file);
+  Registry::style(*file);
+  r.sinks.push_back(file);
+  for (auto& [name, logger] : r.loggers) logger->sinks().push_back(file);
+  return {};
+}
+
+std::shared_ptr<spdlog::logger> target(const std::string& name) {
+  auto& r = registry();
+  std::lock_guard lock(r.mutex);
+  auto& slot = r.loggers[name];
+  if (!slot) {
+    slot = std::make_shared<spdlog::logger>(name, r.sinks.begin(), r.sinks.end());
+    slot->set_level(spdlog::level::info);
+    slot->flush_on(spdlog::level::info);
+  }
+  return slot;
+}
+
+}  // namespace vorn::log

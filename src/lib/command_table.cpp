@@ -1,0 +1,58 @@
+#include "lib/command_table.h"
+
+namespace vorn {
+namespace {
+constexpr auto S = CommandKind::sync;
+constexpr auto A = CommandKind::async;
+}  // namespace
+
+const std::array<CommandInfo, kCommandCount> kCommandTable = {{
+    // Application shell
+    {"quit", S}, {"get_version", S}, {"get_platform", S}, {"get_app_info", S}, {"open_external", S},
+    {"get_settings", S}, {"save_settings", S}, {"register_app_shortcut", S}, {"get_permissions_status", S},
+    {"request_screen_capture_access", S}, {"get_microphone_status", S}, {"request_microphone_access", A},
+    {"open_settings_pane", S}, {"check_for_update", A}, {"install_update", A},
+    // Local stores and documents
+    {"get_notes", S}, {"create_note", S}, {"update_note", S}, {"delete_note", S}, {"search_notes", S},
+    {"filter_notes", S}, {"get_automatic_notes", S}, {"get_manual_notes", S}, {"clear_all_notes", S},
+    {"cleanup_old_notes", S}, {"upload_resume", S}, {"get_resume_status", S}, {"get_resume_context", S},
+    {"clear_resume", S}, {"upload_context_attachment", S}, {"get_context_attachments", S},
+    {"clear_context_attachment", S}, {"get_conversations", S}, {"get_conversation", S},
+    {"create_conversation", S}, {"add_message", S}, {"rename_conversation", S}, {"delete_conversation", S},
+    {"toggle_pin", S}, {"link_conversation_to_note", S}, {"cleanup_old_conversations", S},
+    // Account and AI services
+    {"sign_in", S}, {"sign_out", S}, {"get_auth_state", S}, {"save_token", S}, {"clear_token", S},
+    {"validate_token", A}, {"refresh_token", A}, {"stream_chat", A}, {"stream_claude_chat", A},
+    {"stream_vision_chat", A}, {"generate_note_from_transcript", A},
+    // Live listening
+    {"start_realtime_session", A}, {"stop_realtime_session", A}, {"pause_realtime_session", S},
+    {"resume_realtime_session", S}, {"send_audio_chunk", S}, {"set_listen_context", S},
+    {"get_listen_context", S}, {"clear_listen_context", S}, {"update_listen_context", S},
+    {"set_preferred_language", S}, {"get_recent_transcript", S}, {"capture_screen", A},
+    // Windows and panels
+    {"has_notch", S}, {"show_notch_notification", S}, {"set_notch_interactive", S}, {"hud_drag_start", S},
+    {"hud_drag_move", S}, {"hud_drag_end", S}, {"apply_transparency", S}, {"open_listen_window", A},
+    {"close_listen_window", S}, {"open_listen_rail_window", A}, {"close_listen_rail_window", S},
+    {"get_listen_rail_target_rect", S}, {"set_window_frame_atomic", A}, {"set_listen_window_visible", S},
+    {"open_listen_transcript_window", A}, {"close_listen_transcript_window", S}, {"open_context_window", A},
+    {"close_context_window", S}, {"open_input_window", A}, {"close_input_window", S},
+    {"open_input_history_window", S}, {"close_input_history_window", S}, {"open_context_history_window", S},
+    {"close_context_history_window", S}, {"open_panel_window", A}, {"close_panel_window", S},
+    {"open_notes_window", A}, {"close_notes_window", S}, {"open_notes_rail_window", A},
+    {"open_hub_brightness_window", A}, {"close_hub_brightness_window", S}, {"open_detached_note_window", A},
+    {"close_detached_note_window", S}, {"open_help_window", A}, {"open_auth_window", A},
+    {"close_auth_window", S}, {"open_permissions_window", A}, {"close_permissions_window", S},
+    {"open_update_window", A}, {"show_update_window", S}, {"close_update_window", S}, {"dock_get_state", S},
+    {"dock_drag_start", S}, {"dock_drag_move", S}, {"dock_drag_end", S}, {"dock_reflow", S},
+}};
+
+std::optional<std::size_t> find_command(std::string_view name) {
+  if (name.size() < 4 || name.size() > 30) return std::nullopt;
+  for (std::size_t i = 0; i < kCommandTable.size(); ++i) {
+    const auto& entry = kCommandTable[i].name;
+    if (entry.size() == name.size() && entry == name) return i;
+  }
+  return std::nullopt;
+}
+
+}  // namespace vorn

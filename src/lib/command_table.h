@@ -1,0 +1,23 @@
+#pragma once
+// Every command the pages may invoke, with its kind. A name listed here but not yet bound to a body
+// is answered like an unknown name.
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "core/command.h"
+
+namespace vorn {
+
+struct CommandInfo {
+  std::string_view name;
+  CommandKind kind;
+};
+
+inline constexpr std::size_t kCommandCount = 110;
+extern const std::array<CommandInfo, kCommandCount> kCommandTable;
+
+// The table's entry whose name equals `name` byte for byte, or nothing. Allocates nothing.
+std::optional<std::size_t> find_command(std::string_view name);
+
+}  // namespace vorn

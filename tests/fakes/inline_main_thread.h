@@ -1,0 +1,16 @@
+#pragma once
+// A main thread for unit tests: the calling thread counts as the main thread and posted work runs at once.
+#include "core/main_thread.h"
+
+namespace vorn {
+
+class InlineMainThread final : public MainThread {
+ public:
+  Status post(std::function<void()> fn) override {
+    fn();
+    return {};
+  }
+  bool is_main_thread() const override { return true; }
+};
+
+}  // namespace vorn
