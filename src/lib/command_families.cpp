@@ -1,9 +1,10 @@
+#include "lib/app_commands.h"
 #include "lib/dispatcher.h"
 
 namespace vorn {
 
 void register_all_commands(Dispatcher& dispatcher) {
-  (void)dispatcher;
+  register_app_commands(dispatcher);
 }
 
 }  // namespace vorn
