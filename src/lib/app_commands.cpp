@@ -22,9 +22,13 @@ Result<Json> quit(App&, const CommandCall&) {
   std::exit(0);
 }
 
-Result<Json> get_version(App&, const CommandCall&) { return Json(std::string(kAppVersion)); }
+Result<Json> get_version(App&, const CommandCall&) {
+  return Json(std::string(kAppVersion));
+}
 
-Result<Json> get_platform(App&, const CommandCall&) { return Json(kPlatform); }
+Result<Json> get_platform(App&, const CommandCall&) {
+  return Json(kPlatform);
+}
 
 Result<Json> get_app_info(App&, const CommandCall&) {
   return Json{{"arch", std::string(kTargetArch)}, {"platform", kPlatform}, {"version", std::string(kAppVersion)}};

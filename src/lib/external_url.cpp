@@ -1,8 +1,9 @@
 #include "lib/external_url.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cctype>
-#include <fmt/format.h>
 #include <string>
 
 #include "core/json.h"

@@ -1,7 +1,8 @@
 #include "lib/permission_commands.h"
 
-#include <array>
 #include <fmt/format.h>
+
+#include <array>
 
 #include "lib/dispatcher.h"
 #include "platform/microphone_status.h"
@@ -36,13 +37,17 @@ Result<Json> get_permissions_status(App&, const CommandCall&) {
   return Json{{"screen", "granted"}, {"accessibility", "granted"}, {"platform", "linux"}};
 }
 
-Result<Json> request_screen_capture_access(App&, const CommandCall&) { return Json(true); }
+Result<Json> request_screen_capture_access(App&, const CommandCall&) {
+  return Json(true);
+}
 
 Result<Json> get_microphone_status(App& app, const CommandCall&) {
   return Json(std::string(microphone_status_word(microphone_usable(app))));
 }
 
-Result<Json> request_microphone_access(App& app, const CommandCall&) { return Json(microphone_usable(app)); }
+Result<Json> request_microphone_access(App& app, const CommandCall&) {
+  return Json(microphone_usable(app));
+}
 
 // Opens the first installed settings program for the kind; without one the call succeeds doing nothing.
 Result<Json> open_settings_pane(App&, const CommandCall& call) {
@@ -61,7 +66,9 @@ Result<Json> open_settings_pane(App&, const CommandCall& call) {
 
 }  // namespace
 
-std::string_view microphone_status_word(bool usable) { return usable ? "granted" : "restricted"; }
+std::string_view microphone_status_word(bool usable) {
+  return usable ? "granted" : "restricted";
+}
 
 void register_permission_commands(Dispatcher& dispatcher) {
   dispatcher.bind("get_permissions_status", get_permissions_status);

@@ -20,7 +20,9 @@ Result<AppSettings> load_app_settings(App& app) {
 
 namespace {
 
-Result<Json> get_settings(App& app, const CommandCall&) { return to_json(VORN_TRY(load_app_settings(app))); }
+Result<Json> get_settings(App& app, const CommandCall&) {
+  return to_json(VORN_TRY(load_app_settings(app)));
+}
 
 Result<Json> save_settings(App& app, const CommandCall& call) {
   auto record = VORN_TRY(Args(call).get<AppSettings>("settings"));

@@ -72,7 +72,9 @@ void KvStore::autosave(std::uint64_t generation) {
   if (auto written = write_locked(); !written) log::target("app_lib")->error("{}", written.error());
 }
 
-Status KvStore::write_locked() { return write_file_atomically(file_, data_.dump(2) + "\n"); }
+Status KvStore::write_locked() {
+  return write_file_atomically(file_, data_.dump(2) + "\n");
+}
 
 KvStoreFacility::KvStoreFacility(Runtime& runtime, FolderFn folder)
     : runtime_(runtime), folder_(folder ? std::move(folder) : FolderFn(app_data_dir)) {}

@@ -53,7 +53,7 @@ class KvStoreFacility {
 
   // The store of that file; the first open reads it and fixes its delay, later opens share it.
   [[nodiscard]] Result<std::shared_ptr<KvStore>> open(const std::filesystem::path& name,
-                                                     std::chrono::milliseconds autosave_delay);
+                                                      std::chrono::milliseconds autosave_delay);
 
  private:
   Runtime& runtime_;

@@ -1,7 +1,6 @@
 #include "lib/app_commands.h"
 
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include "config/build_settings.h"
@@ -40,16 +39,34 @@ TEST_F(AppCommandsTest, VersionPlatformAndAppInfo) {
 }
 
 TEST_F(AppCommandsTest, OnlyAbsoluteWebAndMailAddressesReachTheOpener) {
-  const char* accepted[] = {"https://example.com", "http://example.com/a/b?q=1&r=%20#top", "HTTPS://Example.COM",
-                            "http://[::1]:8080/", "https://user@host.example:443", "mailto:someone@example.com",
-                            "mailto:a@b.example?subject=Hi%20there", "https://example.com/caf\xc3\xa9"};
+  const char* accepted[] = {"https://example.com",
+                            "http://example.com/a/b?q=1&r=%20#top",
+                            "HTTPS://Example.COM",
+                            "http://[::1]:8080/",
+                            "https://user@host.example:443",
+                            "mailto:someone@example.com",
+                            "mailto:a@b.example?subject=Hi%20there",
+                            "https://example.com/caf\xc3\xa9"};
   for (const char* url : accepted) EXPECT_EQ(call("open_external", {{"url", url}}).value(), nullptr) << url;
   EXPECT_EQ(opener->opened(), std::vector<std::string>(std::begin(accepted), std::end(accepted)));
 
-  const char* refused[] = {"", "example.com", "//example.com", "file:///etc/passwd", "javascript:alert(1)",
-                           "ftp://example.com", "vorn://auth?token=x", "http:/example.com", "http://",
-                           "https:///path", "http://host:abc/", "http://[::1", "https://a b.example",
-                           "https://example.com\n", " https://example.com", "mailto:", "-https://example.com",
+  const char* refused[] = {"",
+                           "example.com",
+                           "//example.com",
+                           "file:///etc/passwd",
+                           "javascript:alert(1)",
+                           "ftp://example.com",
+                           "vorn://auth?token=x",
+                           "http:/example.com",
+                           "http://",
+                           "https:///path",
+                           "http://host:abc/",
+                           "http://[::1",
+                           "https://a b.example",
+                           "https://example.com\n",
+                           " https://example.com",
+                           "mailto:",
+                           "-https://example.com",
                            "x-apple.systempreferences:com.apple.preference.security?Privacy_Microphone"};
   for (const char* url : refused) {
     auto answer = call("open_external", {{"url", url}});
@@ -68,7 +85,8 @@ TEST_F(AppCommandsTest, OpenExternalFailuresReachThePage) {
             "invalid args `url` for command `open_external`: invalid type: integer `5`, expected a string");
   EXPECT_TRUE(opener->opened().empty());
   opener->fail_with("Failed to launch the browser: no handler");
-  EXPECT_EQ(call("open_external", {{"url", "https://example.com"}}).error(), "Failed to launch the browser: no handler");
+  EXPECT_EQ(call("open_external", {{"url", "https://example.com"}}).error(),
+            "Failed to launch the browser: no handler");
 }
 
 TEST_F(AppCommandsTest, QuitEndsTheProcessWithStatusZeroWithoutAnswering) {

@@ -27,14 +27,15 @@ Json seven_values() {
 }
 
 TEST(AppSettingsTest, DefaultRecordIsWrittenCompactInDeclaredOrder) {
-  EXPECT_EQ(to_json(default_app_settings()).dump(),
-            R"({"audioSource":"system","qualityMode":"balanced","alwaysOnTop":true,"autoDeleteDays":30,)"
-            R"("enableNotifications":true,"hasSeenTutorial":false,"shortcuts":{"listen":"CommandOrControl+Shift+L",)"
-            R"("answer":"CommandOrControl+Shift+I","panel":"CommandOrControl+Shift+P","notes":"CommandOrControl+Shift+N",)"
-            R"("context":"CommandOrControl+Shift+V","hide":"CommandOrControl+Shift+H","opacity":"CommandOrControl+Shift+O",)"
-            R"("opacityUp":"CommandOrControl+Shift+Up","opacityDown":"CommandOrControl+Shift+Down",)"
-            R"("suggestion1":"CommandOrControl+1","suggestion2":"CommandOrControl+2","suggestion3":"CommandOrControl+3",)"
-            R"("suggestion4":"CommandOrControl+4"}})");
+  EXPECT_EQ(
+      to_json(default_app_settings()).dump(),
+      R"({"audioSource":"system","qualityMode":"balanced","alwaysOnTop":true,"autoDeleteDays":30,)"
+      R"("enableNotifications":true,"hasSeenTutorial":false,"shortcuts":{"listen":"CommandOrControl+Shift+L",)"
+      R"("answer":"CommandOrControl+Shift+I","panel":"CommandOrControl+Shift+P","notes":"CommandOrControl+Shift+N",)"
+      R"("context":"CommandOrControl+Shift+V","hide":"CommandOrControl+Shift+H","opacity":"CommandOrControl+Shift+O",)"
+      R"("opacityUp":"CommandOrControl+Shift+Up","opacityDown":"CommandOrControl+Shift+Down",)"
+      R"("suggestion1":"CommandOrControl+1","suggestion2":"CommandOrControl+2","suggestion3":"CommandOrControl+3",)"
+      R"("suggestion4":"CommandOrControl+4"}})");
 }
 
 TEST(AppSettingsTest, ObjectAndArrayFormsReadTheSameRecord) {

@@ -118,8 +118,9 @@ TEST_F(SettingsPaneTest, AnUnknownKindIsRefusedAndOpensNothing) {
   install("gnome-control-center");
   EXPECT_EQ(call("open_settings_pane", {{"kind", "Screen"}}).error(), "Unknown permission kind: Screen");
   EXPECT_EQ(call("open_settings_pane", {{"kind", ""}}).error(), "Unknown permission kind: ");
-  EXPECT_EQ(call("open_settings_pane").error(),
-            "invalid args `kind` for command `open_settings_pane`: command open_settings_pane missing required key kind");
+  EXPECT_EQ(
+      call("open_settings_pane").error(),
+      "invalid args `kind` for command `open_settings_pane`: command open_settings_pane missing required key kind");
   EXPECT_EQ(wait_launch(300ms), "");
 }
 

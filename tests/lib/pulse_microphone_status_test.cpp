@@ -1,17 +1,17 @@
 #include "platform/linux/pulse_microphone_status.h"
 
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <fstream>
 #include <future>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
@@ -50,9 +50,16 @@ class PrivateSoundServer {
         << modules;
     auto program = find_program("pulseaudio");
     if (!program) return;
-    std::vector<std::string> args{"pulseaudio", "-n", "-F", (folder_.path() / "default.pa").string(),
-                                  "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-                                  "--disallow-exit", "--log-target=stderr", "--log-level=error"};
+    std::vector<std::string> args{"pulseaudio",
+                                  "-n",
+                                  "-F",
+                                  (folder_.path() / "default.pa").string(),
+                                  "--daemonize=no",
+                                  "--exit-idle-time=-1",
+                                  "--use-pid-file=no",
+                                  "--disallow-exit",
+                                  "--log-target=stderr",
+                                  "--log-level=error"};
     std::vector<std::string> env_text{"HOME=" + folder_.path().string(), "XDG_RUNTIME_DIR=" + folder_.path().string(),
                                       "PATH=/usr/bin:/bin"};
     std::vector<char*> argv, envp;
@@ -110,9 +117,10 @@ TEST_F(PulseMicrophoneTest, NoServerMeansTheMicrophoneCannotBeUsed) {
 }
 
 TEST_F(PulseMicrophoneTest, AServerWithADefaultSourceGrantsTheMicrophone) {
-  PrivateSoundServer server("load-module module-null-sink sink_name=out\n"
-                            "load-module module-pipe-source source_name=mic file={folder}/mic.fifo format=s16le rate=24000 "
-                            "channels=1\nset-default-source mic\n");
+  PrivateSoundServer server(
+      "load-module module-null-sink sink_name=out\n"
+      "load-module module-pipe-source source_name=mic file={folder}/mic.fifo format=s16le rate=24000 "
+      "channels=1\nset-default-source mic\n");
   if (!server.ready()) GTEST_SKIP() << "pulseaudio could not be started here";
   ::setenv("PULSE_SERVER", server.address().c_str(), 1);
   EXPECT_TRUE(PulseMicrophoneStatus().has_usable_input());

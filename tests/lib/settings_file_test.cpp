@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <fstream>
 #include <random>
 #include <sstream>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
@@ -31,7 +31,9 @@ std::string read_file(const fs::path& file) {
   return text.str();
 }
 
-void write_file(const fs::path& file, std::string_view text) { std::ofstream(file, std::ios::binary) << text; }
+void write_file(const fs::path& file, std::string_view text) {
+  std::ofstream(file, std::ios::binary) << text;
+}
 
 // One launch of the app over a data folder: its own state, facility and dispatcher.
 struct Launch {
@@ -54,7 +56,9 @@ struct Launch {
 const Json kRecord = Json::parse(R"({"audioSource":"mic","qualityMode":"fast","alwaysOnTop":false,
   "autoDeleteDays":7,"enableNotifications":false,"hasSeenTutorial":true,"shortcuts":{"listen":"Alt+L"}})");
 
-Json full_record(const Json& record) { return to_json(read_json<AppSettings>(record).value()); }
+Json full_record(const Json& record) {
+  return to_json(read_json<AppSettings>(record).value());
+}
 
 struct SettingsFileTest : testing::Test {
   TempFolder folder;
@@ -88,9 +92,9 @@ TEST_F(SettingsFileTest, ASavedRecordIsAnsweredInDeclaredOrderNowAndAtTheNextLau
 TEST_F(SettingsFileTest, AStoredValueThatCannotBeReadGivesTheDefaultsAndStaysUntilTheNextSave) {
   Json no_tutorial = kRecord;
   no_tutorial.erase("hasSeenTutorial");
-  for (std::string contents : {std::string("{\"settings\": {\"audioSource\""), std::string("[1,2]"),
-                               Json{{"settings", "x"}}.dump(), Json{{"settings", 5}}.dump(),
-                               Json{{"settings", no_tutorial}}.dump()}) {
+  for (std::string contents :
+       {std::string("{\"settings\": {\"audioSource\""), std::string("[1,2]"), Json{{"settings", "x"}}.dump(),
+        Json{{"settings", 5}}.dump(), Json{{"settings", no_tutorial}}.dump()}) {
     write_file(file, contents);
     Launch launch(folder.path());
     EXPECT_EQ(launch.call("get_settings").value(), to_json(default_app_settings())) << contents;

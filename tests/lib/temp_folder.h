@@ -1,7 +1,8 @@
 #pragma once
 // A fresh folder under the system temp folder, removed with everything in it at the end of the test.
-#include <filesystem>
 #include <stdlib.h>
+
+#include <filesystem>
 #include <string>
 
 namespace vorn {

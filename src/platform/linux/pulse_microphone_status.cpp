@@ -1,10 +1,11 @@
 #include "platform/linux/pulse_microphone_status.h"
 
-#include <memory>
 #include <pulse/context.h>
 #include <pulse/introspect.h>
 #include <pulse/mainloop.h>
 #include <pulse/timeval.h>
+
+#include <memory>
 
 namespace vorn {
 
@@ -55,8 +56,10 @@ void on_state(pa_context* context, void* data) {
       return drop(op);
     }
     case PA_CONTEXT_FAILED:
-    case PA_CONTEXT_TERMINATED: return probe->finish();
-    default: return;
+    case PA_CONTEXT_TERMINATED:
+      return probe->finish();
+    default:
+      return;
   }
 }
 
