@@ -11,22 +11,23 @@ struct ShortcutMember {
   std::string_view key;
   std::string Shortcuts::*field;
   std::string_view fallback;
+  std::string_view type;
 };
 
 constexpr std::array<ShortcutMember, 13> kShortcutMembers{{
-    {"listen", &Shortcuts::listen, "CommandOrControl+Shift+L"},
-    {"answer", &Shortcuts::answer, "CommandOrControl+Shift+I"},
-    {"panel", &Shortcuts::panel, "CommandOrControl+Shift+P"},
-    {"notes", &Shortcuts::notes, "CommandOrControl+Shift+N"},
-    {"context", &Shortcuts::context, "CommandOrControl+Shift+V"},
-    {"hide", &Shortcuts::hide, "CommandOrControl+Shift+H"},
-    {"opacity", &Shortcuts::opacity, "CommandOrControl+Shift+O"},
-    {"opacityUp", &Shortcuts::opacity_up, "CommandOrControl+Shift+Up"},
-    {"opacityDown", &Shortcuts::opacity_down, "CommandOrControl+Shift+Down"},
-    {"suggestion1", &Shortcuts::suggestion1, "CommandOrControl+1"},
-    {"suggestion2", &Shortcuts::suggestion2, "CommandOrControl+2"},
-    {"suggestion3", &Shortcuts::suggestion3, "CommandOrControl+3"},
-    {"suggestion4", &Shortcuts::suggestion4, "CommandOrControl+4"},
+    {"listen", &Shortcuts::listen, "CommandOrControl+Shift+L", "listen"},
+    {"answer", &Shortcuts::answer, "CommandOrControl+Shift+I", "answer"},
+    {"panel", &Shortcuts::panel, "CommandOrControl+Shift+P", "panel"},
+    {"notes", &Shortcuts::notes, "CommandOrControl+Shift+N", "notes"},
+    {"context", &Shortcuts::context, "CommandOrControl+Shift+V", "context"},
+    {"hide", &Shortcuts::hide, "CommandOrControl+Shift+H", "hide"},
+    {"opacity", &Shortcuts::opacity, "CommandOrControl+Shift+O", "opacity"},
+    {"opacityUp", &Shortcuts::opacity_up, "CommandOrControl+Shift+Up", "opacity_up"},
+    {"opacityDown", &Shortcuts::opacity_down, "CommandOrControl+Shift+Down", "opacity_down"},
+    {"suggestion1", &Shortcuts::suggestion1, "CommandOrControl+1", "suggestion1"},
+    {"suggestion2", &Shortcuts::suggestion2, "CommandOrControl+2", "suggestion2"},
+    {"suggestion3", &Shortcuts::suggestion3, "CommandOrControl+3", "suggestion3"},
+    {"suggestion4", &Shortcuts::suggestion4, "CommandOrControl+4", "suggestion4"},
 }};
 
 // Reads one member of AppSettings from its JSON value into the record.
@@ -99,6 +100,13 @@ AppSettings default_app_settings() {
                      .enable_notifications = true,
                      .has_seen_tutorial = false,
                      .shortcuts = default_shortcut_map()};
+}
+
+std::array<ShortcutBinding, 13> shortcut_bindings(const Shortcuts& shortcuts) {
+  std::array<ShortcutBinding, 13> bindings;
+  for (std::size_t i = 0; i < kShortcutMembers.size(); ++i)
+    bindings[i] = {kShortcutMembers[i].type, shortcuts.*kShortcutMembers[i].field};
+  return bindings;
 }
 
 Json to_json(const Shortcuts& shortcuts) {

@@ -1,7 +1,9 @@
 #pragma once
 // The user's settings record and its thirteen global-shortcut accelerators, with their JSON form.
+#include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/json.h"
 #include "core/json_read.h"
@@ -39,6 +41,14 @@ struct AppSettings {
 };
 
 [[nodiscard]] Shortcuts default_shortcut_map();
+
+// The shortcut type ("listen", ..., "opacity_up", "opacity_down", "suggestion1".."suggestion4") that each
+// accelerator is bound under, in the order the thirteen are registered at start-up.
+struct ShortcutBinding {
+  std::string_view type;
+  std::string accelerator;
+};
+[[nodiscard]] std::array<ShortcutBinding, 13> shortcut_bindings(const Shortcuts& shortcuts);
 [[nodiscard]] AppSettings default_app_settings();
 
 // Members in declared order, camelCase keys, every accelerator included.

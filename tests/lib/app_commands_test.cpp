@@ -6,7 +6,7 @@
 #include "config/build_settings.h"
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
-#include "fakes/recording_url_opener.h"
+#include "fakes/recording_opener.h"
 #include "lib/dispatcher.h"
 
 namespace vorn {
@@ -22,7 +22,7 @@ struct AppCommandsTest : testing::Test {
     EXPECT_TRUE(dispatcher.invoke({name, std::move(args)}, [&](Result<Json> r) { answer = std::move(r); }));
     return answer;
   }
-  std::shared_ptr<RecordingUrlOpener> opener = std::make_shared<RecordingUrlOpener>();
+  std::shared_ptr<RecordingOpener> opener = std::make_shared<RecordingOpener>();
   RecordingEvents events;
   Runtime runtime{1, 1};
   InlineMainThread main;
@@ -48,7 +48,7 @@ TEST_F(AppCommandsTest, OnlyAbsoluteWebAndMailAddressesReachTheOpener) {
                             "mailto:a@b.example?subject=Hi%20there",
                             "https://example.com/caf\xc3\xa9"};
   for (const char* url : accepted) EXPECT_EQ(call("open_external", {{"url", url}}).value(), nullptr) << url;
-  EXPECT_EQ(opener->opened(), std::vector<std::string>(std::begin(accepted), std::end(accepted)));
+  EXPECT_EQ(opener->opened, std::vector<std::string>(std::begin(accepted), std::end(accepted)));
 
   const char* refused[] = {"",
                            "example.com",
@@ -75,7 +75,7 @@ TEST_F(AppCommandsTest, OnlyAbsoluteWebAndMailAddressesReachTheOpener) {
   }
   EXPECT_EQ(call("open_external", {{"url", "file:///etc/passwd"}}).error(),
             R"(Refused to open "file:///etc/passwd": only absolute http, https and mailto URLs can be opened)");
-  EXPECT_EQ(opener->opened().size(), std::size(accepted));
+  EXPECT_EQ(opener->opened.size(), std::size(accepted));
 }
 
 TEST_F(AppCommandsTest, OpenExternalFailuresReachThePage) {
@@ -83,8 +83,8 @@ TEST_F(AppCommandsTest, OpenExternalFailuresReachThePage) {
             "invalid args `url` for command `open_external`: command open_external missing required key url");
   EXPECT_EQ(call("open_external", {{"url", 5}}).error(),
             "invalid args `url` for command `open_external`: invalid type: integer `5`, expected a string");
-  EXPECT_TRUE(opener->opened().empty());
-  opener->fail_with("Failed to launch the browser: no handler");
+  EXPECT_TRUE(opener->opened.empty());
+  opener->error = "Failed to launch the browser: no handler";
   EXPECT_EQ(call("open_external", {{"url", "https://example.com"}}).error(),
             "Failed to launch the browser: no handler");
 }

@@ -130,3 +130,23 @@ TEST(AppSettingsTest, MissingAcceleratorsTakeTheirDefaults) {
 
 }  // namespace
 }  // namespace vorn
+
+namespace vorn {
+namespace {
+
+TEST(AppSettingsTest, AcceleratorsAreBoundUnderTheirTypesInRegistrationOrder) {
+  auto shortcuts = default_shortcut_map();
+  shortcuts.opacity_up = "Alt+Up";
+  std::string listed;
+  for (const auto& [type, accelerator] : shortcut_bindings(shortcuts))
+    listed += fmt::format("{}={};", type, accelerator);
+  EXPECT_EQ(listed,
+            "listen=CommandOrControl+Shift+L;answer=CommandOrControl+Shift+I;panel=CommandOrControl+Shift+P;"
+            "notes=CommandOrControl+Shift+N;context=CommandOrControl+Shift+V;hide=CommandOrControl+Shift+H;"
+            "opacity=CommandOrControl+Shift+O;opacity_up=Alt+Up;opacity_down=CommandOrControl+Shift+Down;"
+            "suggestion1=CommandOrControl+1;suggestion2=CommandOrControl+2;suggestion3=CommandOrControl+3;"
+            "suggestion4=CommandOrControl+4;");
+}
+
+}  // namespace
+}  // namespace vorn
