@@ -128,12 +128,6 @@ TEST(AppSettingsTest, MissingAcceleratorsTakeTheirDefaults) {
   EXPECT_EQ(all->suggestion4, "Xsuggestion4");
 }
 
-}  // namespace
-}  // namespace vorn
-
-namespace vorn {
-namespace {
-
 TEST(AppSettingsTest, AcceleratorsAreBoundUnderTheirTypesInRegistrationOrder) {
   auto shortcuts = default_shortcut_map();
   shortcuts.opacity_up = "Alt+Up";
