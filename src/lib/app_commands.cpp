@@ -1,6 +1,5 @@
 #include "lib/app_commands.h"
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "config/build_settings.h"
@@ -16,9 +15,8 @@ namespace {
 
 constexpr const char* kPlatform = "linux";
 
-// Ends the process at once; the page's call is never answered.
+// Ends the process at once through the normal exit steps (buffered output is flushed); the call is never answered.
 Result<Json> quit(App&, const CommandCall&) {
-  std::fflush(nullptr);
   std::exit(0);
 }
 

@@ -28,6 +28,11 @@ constexpr std::array<SettingsProgram, 4> kSettingsPrograms{{
 
 constexpr std::array<std::string_view, 3> kPermissionKinds{"screen", "microphone", "accessibility"};
 
+// "restricted": no sound server answered, or it has no input source; the user cannot grant that away.
+std::string_view microphone_status_word(bool usable) {
+  return usable ? "granted" : "restricted";
+}
+
 bool microphone_usable(App& app) {
   auto* status = app.state.get<MicrophoneStatus>();
   return status && status->has_usable_input();
