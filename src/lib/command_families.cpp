@@ -1,9 +1,10 @@
+#include "account/account_commands.h"
 #include "lib/dispatcher.h"
 
 namespace vorn {
 
 void register_all_commands(Dispatcher& dispatcher) {
-  (void)dispatcher;
+  register_account_commands(dispatcher);
 }
 
 }  // namespace vorn
