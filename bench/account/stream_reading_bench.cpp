@@ -11,7 +11,8 @@ namespace {
 std::string chat_body(int lines) {
   std::string body;
   for (int i = 0; i < lines; ++i)
-    body += R"(data: {"choices":[{"delta":{"content":"un mot é "}}],"usage":null})" "\n\n";
+    body += R"(data: {"choices":[{"delta":{"content":"un mot é "}}],"usage":null})"
+            "\n\n";
   body += "data: [DONE]\n";
   return body;
 }

@@ -172,11 +172,14 @@ std::optional<std::string_view> ResponseHead::header(std::string_view name) cons
 
 Result<Response> send(const Request& request) {
   Response response;
+  bool too_long = false;
   ChunkFn collect = [&](const ResponseHead&, std::string_view chunk) {
-    response.body.append(chunk);
-    return true;
+    too_long = response.body.size() + chunk.size() > request.max_body_bytes;
+    if (!too_long) response.body.append(chunk);
+    return !too_long;
   };
   static_cast<ResponseHead&>(response) = VORN_TRY(perform(request, collect));
+  if (too_long) return fail(fmt::format("response body longer than {} bytes", request.max_body_bytes));
   return response;
 }
 
