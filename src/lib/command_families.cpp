@@ -1,3 +1,4 @@
+#include "account/account_commands.h"
 #include "lib/app_commands.h"
 #include "lib/dispatcher.h"
 
@@ -5,6 +6,7 @@ namespace vorn {
 
 void register_all_commands(Dispatcher& dispatcher) {
   register_app_commands(dispatcher);
+  register_account_commands(dispatcher);
 }
 
 }  // namespace vorn
