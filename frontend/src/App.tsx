@@ -2,6 +2,7 @@ import { useEffect, useMemo } from "react";
 import { RootSwitch } from "./components/RootSwitch";
 import { useAppInit } from "./hooks/useAppInit";
 import { useDockDrag } from "./hooks/useDockDrag";
+import { useTranslation } from "./i18n/useTranslation";
 import { parseRoute, type RouteFlags } from "./lib/route";
 import type { DockedWindow } from "./bridge/api/dockApi";
 
@@ -14,6 +15,8 @@ function dockable(flags: RouteFlags): DockedWindow | null {
 
 export function App() {
   useAppInit();
+  // The frame follows the interface language too (direction, pack), whatever view is shown.
+  useTranslation();
   const flags = useMemo(() => parseRoute(window.location.hash), []);
   const isDragging = useDockDrag(dockable(flags));
 

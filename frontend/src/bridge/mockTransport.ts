@@ -110,6 +110,7 @@ declare global {
     __vornMock?: MockTransport;
     /** Answers a test driver sets before the page's scripts run. */
     __vornMockAnswers?: Record<string, unknown>;
+    __vornBridge?: Pick<typeof import("./bridge"), "invoke" | "listen" | "listenWindow" | "emit" | "emitTo">;
   }
 }
 
@@ -119,5 +120,9 @@ export function installMockTransport(): MockTransport {
   const mock = createMockTransport(typeof window.__vornWindowLabel === "string" ? window.__vornWindowLabel : "main");
   for (const [cmd, answer] of Object.entries(window.__vornMockAnswers ?? {})) mock.answer(cmd, answer);
   window.__vornMock = mock;
+  // Test drivers reach the page's own fan-out through the same functions the views use.
+  void import("./bridge").then((b) => {
+    window.__vornBridge = { invoke: b.invoke, listen: b.listen, listenWindow: b.listenWindow, emit: b.emit, emitTo: b.emitTo };
+  });
   return mock;
 }
