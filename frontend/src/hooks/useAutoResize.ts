@@ -6,7 +6,9 @@ type Options = { isRealtime?: boolean; initialDelayMs?: number; throttleMs?: num
 export function useAutoResize(triggerResize: () => void, deps: readonly unknown[], options: Options = {}): void {
   const { isRealtime = false, initialDelayMs = 300, throttleMs = 100 } = options;
   const latest = useRef(triggerResize);
-  latest.current = triggerResize;
+  useEffect(() => {
+    latest.current = triggerResize;
+  });
   const lastCall = useRef(0);
   const deferred = useRef<ReturnType<typeof setTimeout> | null>(null);
   const mounted = useRef(false);

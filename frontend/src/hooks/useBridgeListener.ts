@@ -11,7 +11,9 @@ export function useBridgeListener<T>(
   deps: readonly unknown[] = [],
 ): void {
   const latest = useRef(handler);
-  latest.current = handler;
+  useEffect(() => {
+    latest.current = handler;
+  });
   useEffect(() => {
     let gone = false;
     let off: Unlisten | undefined;

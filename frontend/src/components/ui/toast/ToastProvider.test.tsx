@@ -1,3 +1,4 @@
+import { useEffect } from "react";
 import { act, cleanup, render, screen } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { setTransport } from "../../../bridge/bridge";
@@ -8,9 +9,12 @@ import { ToastProvider } from "./ToastProvider";
 import { useToast, type ToastApi } from "./toastContext";
 
 let mock: MockTransport;
-let api: ToastApi;
+const held: { api?: ToastApi } = {};
 function Grab() {
-  api = useToast();
+  const api = useToast();
+  useEffect(() => {
+    held.api = api;
+  });
   return null;
 }
 const flush = () => act(() => new Promise((r) => setTimeout(r, 0)));
@@ -38,7 +42,7 @@ describe("toasts", () => {
   ])("notch %s, mode %s: %s in-app, %s to the strip", async (hasNotch, mode, inApp, strip) => {
     settingsStore.setState({ notchNotificationMode: mode });
     await mount(hasNotch);
-    act(() => api.success("Saved", 1500));
+    act(() => held.api!.success("Saved", 1500));
     await flush();
     expect(screen.queryAllByTestId("toast")).toHaveLength(inApp);
     expect(notchCalls().map((c) => c.args)).toEqual(strip ? [{ message: "Saved", notifType: "success", durationMs: 1500 }] : []);
@@ -47,7 +51,7 @@ describe("toasts", () => {
   it("show nothing anywhere with notifications off", async () => {
     settingsStore.setState({ enableNotifications: false, notchNotificationMode: "both" });
     await mount(true);
-    act(() => api.error("x"));
+    act(() => held.api!.error("x"));
     await flush();
     expect(screen.queryAllByTestId("toast")).toHaveLength(0);
     expect(notchCalls()).toHaveLength(0);
@@ -55,7 +59,7 @@ describe("toasts", () => {
 
   it("keep at most five, the newest first", async () => {
     await mount(false);
-    act(() => ["1", "2", "3", "4", "5", "6"].forEach((m) => api.info(m)));
+    act(() => ["1", "2", "3", "4", "5", "6"].forEach((m) => held.api!.info(m)));
     expect(screen.getAllByTestId("toast").map((t) => t.textContent)).toEqual(["6", "5", "4", "3", "2"]);
   });
 
