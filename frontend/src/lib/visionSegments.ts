@@ -1,7 +1,6 @@
 export type VisionSegment = { type: "text" | "code" | "code-streaming"; content: string };
 
 const OPEN = ">>>CODE";
-const CLOSE = "<<<CODE";
 
 /** Splits a Vision answer into text and code blocks; an unterminated last block is still streaming. */
 export function segmentVisionAnswer(answer: string): VisionSegment[] {
@@ -19,7 +18,7 @@ export function segmentVisionAnswer(answer: string): VisionSegment[] {
   if (open >= 0) {
     text(tail.slice(0, open));
     const streaming = tail.slice(open + OPEN.length).replace(/^[ \t\r\n]+/, "");
-    if (streaming && !streaming.startsWith(CLOSE)) segments.push({ type: "code-streaming", content: streaming });
+    if (streaming) segments.push({ type: "code-streaming", content: streaming });
   } else {
     text(tail);
   }
