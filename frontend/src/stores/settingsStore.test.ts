@@ -55,6 +55,13 @@ describe("saveSettings", () => {
     expect(saved().at(-1)).toMatchObject({ qualityMode: "precise", alwaysOnTop: false });
   });
 
+  it("stores only the record's own fields, so no token can reach web storage", () => {
+    settingsStore.getState().saveSettings({ token: "secret", audioSource: "system" } as never);
+    expect(stored()).toMatchObject({ audioSource: "system" });
+    expect(JSON.stringify(stored())).not.toContain("secret");
+    expect("token" in settingsStore.getState()).toBe(false);
+  });
+
   it("posts only real changes on the settings channel", async () => {
     const channel = new BroadcastChannel(SETTINGS_CHANNEL);
     const messages: unknown[] = [];
