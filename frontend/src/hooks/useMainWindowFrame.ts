@@ -1,12 +1,11 @@
 import { useCallback, useEffect, useRef, useState } from "react";
-import { windowOperation } from "../bridge/bridge";
 import { authApi } from "../bridge/api/authApi";
+import { currentWindowApi, type Monitor } from "../bridge/api/currentWindowApi";
 import { listen } from "../bridge/bridge";
 import { windowApi } from "../bridge/api/windowApi";
 import { logger } from "../lib/logger";
 
 export type OnboardingStep = "loading" | "tutorial" | "auth" | "permissions" | "update" | "done";
-type Monitor = { size: { width: number; height: number }; position: { x: number; y: number } };
 
 const MONITOR_RETRIES = 10;
 const MONITOR_RETRY_MS = 100;
@@ -23,11 +22,11 @@ const STEP_WINDOWS = {
 
 async function findMonitor(): Promise<Monitor | null> {
   for (let attempt = 0; attempt <= MONITOR_RETRIES; attempt++) {
-    const monitor = await windowOperation<Monitor | null>("current_monitor").catch(() => null);
+    const monitor = await currentWindowApi.currentMonitor().catch(() => null);
     if (monitor) return monitor;
     if (attempt < MONITOR_RETRIES) await sleep(MONITOR_RETRY_MS);
   }
-  return windowOperation<Monitor | null>("primary_monitor").catch(() => null);
+  return currentWindowApi.primaryMonitor().catch(() => null);
 }
 
 /** Sizes "main" to a whole screen for the onboarding. */
@@ -35,21 +34,21 @@ export async function fillScreen(): Promise<void> {
   const monitor = await findMonitor();
   if (!monitor) return logger.error("❌ No monitor found (currentMonitor/primaryMonitor both null)");
   const { width, height } = monitor.size;
-  await windowOperation("set_size", { width, height, unit: "physical" }).catch(() => undefined);
-  await windowOperation("set_position", { ...monitor.position, unit: "physical" }).catch(() => undefined);
+  await currentWindowApi.setSize({ width, height }, "physical").catch(() => undefined);
+  await currentWindowApi.setPosition(monitor.position, "physical").catch(() => undefined);
   logger.info(`✅ Window resized to screen size (${width}×${height})`);
 }
 
 /** Shrinks "main" to the launcher bar, centred, and shows it once the bar has been painted. */
 export async function becomeLauncherBar(markReady: () => void): Promise<void> {
-  const step = async (op: string, args?: Record<string, unknown>) =>
-    windowOperation(op, args).catch((error: unknown) => logger.error(`❌ Failed to ${op} main window:`, { error }));
-  await step("hide");
-  await step("set_size", { ...HUB_SIZE, unit: "logical" });
-  await step("center");
+  const step = (what: string, run: () => Promise<unknown>) =>
+    run().catch((error: unknown) => logger.error(`❌ Failed to ${what} main window:`, { error }));
+  await step("hide", currentWindowApi.hide);
+  await step("resize", () => currentWindowApi.setSize(HUB_SIZE, "logical"));
+  await step("center", currentWindowApi.center);
   markReady();
   await nextTurn();
-  await step("show");
+  await step("show", currentWindowApi.show);
 }
 
 /** The main window's life: onboarding on a full screen, then the launcher bar, and back on restart or sign-out. */
@@ -66,7 +65,7 @@ export function useMainWindowFrame(isMainWindow: boolean) {
   useEffect(() => {
     if (!isMainWindow || !(step in STEP_WINDOWS)) return;
     const windows = STEP_WINDOWS[step as keyof typeof STEP_WINDOWS];
-    windowOperation("hide").catch((error: unknown) => logger.error("❌ Failed to hide main window:", { error }));
+    currentWindowApi.hide().catch((error: unknown) => logger.error("❌ Failed to hide main window:", { error }));
     windows.open().catch((error: unknown) => logger.error(`❌ Failed to open ${step} window:`, { error }));
     return () => {
       windows.close().catch((error: unknown) => logger.error(`❌ Failed to close ${step} window:`, { error }));
