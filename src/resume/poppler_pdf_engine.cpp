@@ -31,7 +31,8 @@ class PopplerDocument final : public PdfDocument {
     if (!page) return std::nullopt;
     auto utf8 = page->text(poppler::rectf(), poppler::page::raw_order_layout).to_utf8();
     std::string text(utf8.begin(), utf8.end());
-    // poppler ends the text of every page with a line break of its own.
+    // poppler ends every page with a form feed, after a line break when the page has text.
+    if (text.ends_with('\f')) text.pop_back();
     if (text.ends_with('\n')) text.pop_back();
     return text;
   }
