@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "core/result.h"
 
@@ -19,5 +20,8 @@ struct DocxLimits {
 };
 
 [[nodiscard]] Result<std::string> extract_docx_text(std::span<const std::uint8_t> bytes, DocxLimits limits = {});
+
+// The text of the WordprocessingML of word/document.xml, already checked to be UTF-8.
+[[nodiscard]] Result<std::string> document_xml_text(std::string_view xml, std::size_t max_depth);
 
 }  // namespace vorn

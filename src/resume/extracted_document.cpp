@@ -1,5 +1,7 @@
 #include "resume/extracted_document.h"
 
+#include <fmt/format.h>
+
 #include <sodium.h>
 
 #include "resume/document_file.h"

@@ -1,5 +1,7 @@
 #include "resume/resume_store.h"
 
+#include <fmt/format.h>
+
 #include <fmt/ranges.h>
 
 #include <vector>

@@ -1,5 +1,7 @@
 #include "resume/xml_event_reader.h"
 
+#include <fmt/format.h>
+
 namespace vorn {
 namespace {
 

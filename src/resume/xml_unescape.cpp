@@ -1,5 +1,7 @@
 #include "resume/xml_unescape.h"
 
+#include <fmt/format.h>
+
 #include <cstdint>
 #include <optional>
 

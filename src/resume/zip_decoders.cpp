@@ -1,5 +1,7 @@
 #include "resume/zip_decoders.h"
 
+#include <fmt/format.h>
+
 #include <bzlib.h>
 #include <lzma.h>
 #include <zlib.h>
