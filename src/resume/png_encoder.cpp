@@ -21,6 +21,7 @@ bool vips_ready() {
   static const bool ready = [] {
     if (VIPS_INIT("vorn") != 0) return false;
     vips_cache_set_max(0);  // every image is used once
+    vips_concurrency_set(1);  // images this small gain nothing from worker threads
     return true;
   }();
   return ready;

@@ -8,6 +8,7 @@
 
 #include "core/log.h"
 #include "resume/pdf_engine.h"
+#include "resume/utf8_text.h"
 
 namespace vorn {
 namespace {
@@ -29,8 +30,10 @@ class PopplerDocument final : public PdfDocument {
   std::optional<std::string> page_text(int index) override {
     std::unique_ptr<poppler::page> page(doc_->create_page(index));
     if (!page) return std::nullopt;
-    auto utf8 = page->text(poppler::rectf(), poppler::page::raw_order_layout).to_utf8();
-    std::string text(utf8.begin(), utf8.end());
+    poppler::ustring units = page->text(poppler::rectf(), poppler::page::raw_order_layout);
+    auto decoded = utf16_to_utf8({reinterpret_cast<const char16_t*>(units.data()), units.size()});
+    // Text that is not valid UTF-16 counts as an empty page.
+    std::string text = decoded ? std::move(*decoded) : std::string();
     // poppler ends every page with a form feed, after a line break when the page has text.
     if (text.ends_with('\f')) text.pop_back();
     if (text.ends_with('\n')) text.pop_back();
