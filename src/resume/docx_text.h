@@ -15,7 +15,7 @@ inline constexpr const char* kDocxMissingDocument =
     "This .docx file is missing word/document.xml — is it a real Word document?";
 
 struct DocxLimits {
-  std::size_t max_document_bytes = std::size_t{256} << 20;  // decompressed word/document.xml
+  std::size_t max_document_bytes = std::size_t{128} << 20;  // decompressed word/document.xml
   std::size_t max_depth = 4096;                             // element nesting
 };
 

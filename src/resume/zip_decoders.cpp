@@ -17,6 +17,8 @@ namespace vorn {
 namespace {
 
 constexpr std::size_t kChunk = 64 * 1024;
+// LZMA and XZ dictionaries are allocated as declared: an entry may not ask for more than this.
+constexpr std::uint64_t kLzmaMemoryLimit = std::uint64_t{256} << 20;
 
 // Grows `out` by up to one chunk, never past the cap; false when the cap is reached.
 bool grow(std::string& out, std::size_t used, std::size_t max_bytes) {
@@ -112,14 +114,14 @@ Result<std::string> lzma_zip(std::span<const std::uint8_t> in, std::uint16_t fla
   for (int i = 0; i < 8; ++i) stream.push_back(static_cast<char>((size >> (8 * i)) & 0xff));
   stream.append(reinterpret_cast<const char*>(in.data() + 9), in.size() - 9);
   lzma_stream ls = LZMA_STREAM_INIT;
-  if (lzma_alone_decoder(&ls, 1ull << 30) != LZMA_OK) return fail("i/o error: could not start the LZMA decoder");
+  if (lzma_alone_decoder(&ls, kLzmaMemoryLimit) != LZMA_OK) return fail("i/o error: could not start the LZMA decoder");
   auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(stream.data()), stream.size());
   return run_lzma(ls, bytes, hint, max_bytes);
 }
 
 Result<std::string> xz(std::span<const std::uint8_t> in, std::size_t hint, std::size_t max_bytes) {
   lzma_stream ls = LZMA_STREAM_INIT;
-  if (lzma_stream_decoder(&ls, 1ull << 30, 0) != LZMA_OK) return fail("i/o error: could not start the XZ decoder");
+  if (lzma_stream_decoder(&ls, kLzmaMemoryLimit, 0) != LZMA_OK) return fail("i/o error: could not start the XZ decoder");
   return run_lzma(ls, in, hint, max_bytes);
 }
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <sodium.h>
 #include <sys/stat.h>
+#include <vips/vips.h>
 
 #include <atomic>
 #include <thread>
 
+#include "core/log.h"
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
 #include "resume/cairo_pdf.h"
@@ -139,6 +141,34 @@ TEST_F(DocumentImport, MakesA240PixelWideThumbnailOfPageOne) {
   EXPECT_FALSE(word->thumbnail);
 }
 
+// The RGBA value of one pixel of a PNG, decoded by libvips.
+std::vector<double> png_pixel(const std::vector<std::uint8_t>& png, int x, int y) {
+  VipsImage* image = vips_image_new_from_buffer(png.data(), png.size(), "", nullptr);
+  if (!image) return {};
+  double* values = nullptr;
+  int n = 0;
+  std::vector<double> pixel;
+  if (vips_getpoint(image, &values, &n, x, y, nullptr) == 0) pixel.assign(values, values + n);
+  g_free(values);
+  g_object_unref(image);
+  return pixel;
+}
+
+TEST_F(DocumentImport, TheThumbnailShowsThePageInItsColours) {
+  PdfPage page{595, 842, {"text"}};
+  page.fill = "1 0 0";  // red over the lower-left quarter
+  auto doc = import("red.pdf", test::write_pdf({page}));
+  ASSERT_TRUE(doc && doc->thumbnail) << (doc ? "no thumbnail" : doc.error());
+  auto red = png_pixel(*doc->thumbnail, 20, 320);
+  auto white = png_pixel(*doc->thumbnail, 220, 20);
+  ASSERT_EQ(red.size(), 4u);
+  EXPECT_GT(red[0], 240);
+  EXPECT_LT(red[1], 15);
+  EXPECT_LT(red[2], 15);
+  EXPECT_EQ(red[3], 255);
+  EXPECT_EQ(white, (std::vector<double>{255, 255, 255, 255}));
+}
+
 TEST(ThumbnailSize, FollowsThePageAndRejectsDegeneratePages) {
   EXPECT_EQ(thumbnail_size({595, 842})->height, 340);
   EXPECT_EQ(thumbnail_size({842, 595})->height, 170);
@@ -161,6 +191,7 @@ TEST_F(DocumentImport, RefusesAUserPasswordButOpensAnOwnerOnlyPassword) {
 }
 
 TEST_F(DocumentImport, AnEngineThatFailsToLoadIsTriedOnceAndWordStillWorks) {
+  ASSERT_TRUE(log::init(dir.path() / "logs" / "vorn.log"));
   std::atomic<int> loads = 0;
   app.state.emplace<PdfEngineSlot>(PdfEngineLoad{"libbroken.so", [&]() -> Result<std::unique_ptr<PdfEngine>> {
                                                    ++loads;
@@ -177,6 +208,11 @@ TEST_F(DocumentImport, AnEngineThatFailsToLoadIsTriedOnceAndWordStillWorks) {
   for (auto& t : callers) t.join();
   EXPECT_EQ(refused, 4);
   EXPECT_EQ(loads, 1);
+  log::target("app_lib::resume")->flush();
+  std::string logged = test::read_file(dir.path() / "logs" / "vorn.log");
+  const std::string line = "[app_lib::resume][ERROR] Failed to load PDF library at libbroken.so: cannot open shared object file\n";
+  ASSERT_NE(logged.find(line), std::string::npos) << logged;
+  EXPECT_EQ(logged.find(line), logged.rfind(line)) << "logged more than once";
   auto word = import("cv.docx", hello_docx());
   ASSERT_TRUE(word) << word.error();
   EXPECT_EQ(word->content, "Hello\nWorld");

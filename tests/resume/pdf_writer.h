@@ -13,6 +13,7 @@ struct PdfPage {
   double height = 842;
   std::vector<std::string> lines;  // plain ASCII; each drawn on its own line
   bool image_only = false;         // a grey image filling the page instead of text
+  std::string fill;                // "r g b" of a rectangle drawn over the page's lower-left quarter
 };
 
 inline std::string escape_pdf_text(const std::string& text) {
@@ -44,6 +45,8 @@ inline std::string write_pdf(const std::vector<PdfPage>& pages) {
       for (const auto& line : page.lines) content += fmt::format(" ({}) Tj T*", escape_pdf_text(line));
       content += " ET";
     }
+    if (!page.fill.empty())
+      content = fmt::format("{} rg 0 0 {} {} re f ", page.fill, page.width / 2, page.height / 2) + content;
     int stream = static_cast<int>(objects.size()) + 1;
     objects.push_back(fmt::format("<< /Length {} >>\nstream\n{}\nendstream", content.size() + 1, content));
     int page_id = static_cast<int>(objects.size()) + 1;
