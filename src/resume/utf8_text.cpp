@@ -12,14 +12,22 @@ int sequence(const std::uint8_t* p, const std::uint8_t* end) {
   if (c < 0x80) return 1;
   int n;
   std::uint8_t lo = 0x80, hi = 0xBF;  // allowed range of the second byte
-  if (c >= 0xC2 && c <= 0xDF) n = 1;
-  else if (c == 0xE0) n = 2, lo = 0xA0;
-  else if (c == 0xED) n = 2, hi = 0x9F;
-  else if (c >= 0xE1 && c <= 0xEF) n = 2;
-  else if (c == 0xF0) n = 3, lo = 0x90;
-  else if (c == 0xF4) n = 3, hi = 0x8F;
-  else if (c >= 0xF1 && c <= 0xF3) n = 3;
-  else return -1;
+  if (c >= 0xC2 && c <= 0xDF)
+    n = 1;
+  else if (c == 0xE0)
+    n = 2, lo = 0xA0;
+  else if (c == 0xED)
+    n = 2, hi = 0x9F;
+  else if (c >= 0xE1 && c <= 0xEF)
+    n = 2;
+  else if (c == 0xF0)
+    n = 3, lo = 0x90;
+  else if (c == 0xF4)
+    n = 3, hi = 0x8F;
+  else if (c >= 0xF1 && c <= 0xF3)
+    n = 3;
+  else
+    return -1;
   for (int i = 1; i <= n; ++i) {
     if (p + i >= end) return -i;
     std::uint8_t b = p[i];
@@ -37,8 +45,7 @@ std::uint32_t decode(const std::uint8_t* p, int n) {
 
 bool is_white_space(std::uint32_t cp) {
   return (cp >= 0x09 && cp <= 0x0D) || cp == 0x20 || cp == 0x85 || cp == 0xA0 || cp == 0x1680 ||
-         (cp >= 0x2000 && cp <= 0x200A) || cp == 0x2028 || cp == 0x2029 || cp == 0x202F || cp == 0x205F ||
-         cp == 0x3000;
+         (cp >= 0x2000 && cp <= 0x200A) || cp == 0x2028 || cp == 0x2029 || cp == 0x202F || cp == 0x205F || cp == 0x3000;
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ namespace {
 using test::PdfPage;
 
 std::string hello_docx() {
-  return test::write_docx("<w:document><w:body><w:p><w:t>Hello</w:t></w:p><w:p><w:t>World</w:t></w:p></w:body></w:document>");
+  return test::write_docx(
+      "<w:document><w:body><w:p><w:t>Hello</w:t></w:p><w:p><w:t>World</w:t></w:p></w:body></w:document>");
 }
 
 // Width and height from a PNG's IHDR chunk.
@@ -210,7 +211,8 @@ TEST_F(DocumentImport, AnEngineThatFailsToLoadIsTriedOnceAndWordStillWorks) {
   EXPECT_EQ(loads, 1);
   log::target("app_lib::resume")->flush();
   std::string logged = test::read_file(dir.path() / "logs" / "vorn.log");
-  const std::string line = "[app_lib::resume][ERROR] Failed to load PDF library at libbroken.so: cannot open shared object file\n";
+  const std::string line =
+      "[app_lib::resume][ERROR] Failed to load PDF library at libbroken.so: cannot open shared object file\n";
   ASSERT_NE(logged.find(line), std::string::npos) << logged;
   EXPECT_EQ(logged.find(line), logged.rfind(line)) << "logged more than once";
   auto word = import("cv.docx", hello_docx());
@@ -248,8 +250,12 @@ TEST(DocumentName, TakesTheLastComponentAndItsExtension) {
     const char* name;
     const char* extension;
   } cases[] = {
-      {"/home/me/Report.PDF", "Report.PDF", "pdf"}, {"/a/b/cv.docx/", "cv.docx", "docx"}, {"/a/./cv.pdf/.", "cv.pdf", "pdf"},
-      {"/a/.pdf", ".pdf", ""},                      {"/a/resume", "resume", ""},           {"/", "", ""},
+      {"/home/me/Report.PDF", "Report.PDF", "pdf"},
+      {"/a/b/cv.docx/", "cv.docx", "docx"},
+      {"/a/./cv.pdf/.", "cv.pdf", "pdf"},
+      {"/a/.pdf", ".pdf", ""},
+      {"/a/resume", "resume", ""},
+      {"/", "", ""},
       {"/a/x\xFF.pdf", "x\xEF\xBF\xBD.pdf", "pdf"},
   };
   for (const auto& c : cases) {

@@ -36,8 +36,9 @@ inline std::string write_pdf(const std::vector<PdfPage>& pages) {
     std::string resources = "/Font << /F1 3 0 R >>";
     if (page.image_only) {
       int image = static_cast<int>(objects.size()) + 1;
-      objects.push_back(fmt::format("<< /Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceGray "
-                                    "/BitsPerComponent 8 /Length 4 >>\nstream\n\x40\x80\xc0\xff\nendstream"));
+      objects.push_back(
+          fmt::format("<< /Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceGray "
+                      "/BitsPerComponent 8 /Length 4 >>\nstream\n\x40\x80\xc0\xff\nendstream"));
       resources += fmt::format(" /XObject << /Im1 {} 0 R >>", image);
       content = fmt::format("q {} 0 0 {} 0 0 cm /Im1 Do Q", page.width, page.height);
     } else if (!page.lines.empty()) {
@@ -50,9 +51,10 @@ inline std::string write_pdf(const std::vector<PdfPage>& pages) {
     int stream = static_cast<int>(objects.size()) + 1;
     objects.push_back(fmt::format("<< /Length {} >>\nstream\n{}\nendstream", content.size() + 1, content));
     int page_id = static_cast<int>(objects.size()) + 1;
-    objects.push_back(fmt::format("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 {} {}] /Resources << {} >> "
-                                  "/Contents {} 0 R >>",
-                                  page.width, page.height, resources, stream));
+    objects.push_back(
+        fmt::format("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 {} {}] /Resources << {} >> "
+                    "/Contents {} 0 R >>",
+                    page.width, page.height, resources, stream));
     kids += fmt::format("{} 0 R ", page_id);
   }
   objects[1] = fmt::format("<< /Type /Pages /Kids [{}] /Count {} >>", kids, pages.size());

@@ -29,7 +29,8 @@ std::string sample_text() {
 std::string bzip2_of(const std::string& data) {
   std::string out(data.size() + data.size() / 100 + 600, '\0');
   auto len = static_cast<unsigned>(out.size());
-  BZ2_bzBuffToBuffCompress(out.data(), &len, const_cast<char*>(data.data()), static_cast<unsigned>(data.size()), 9, 0, 0);
+  BZ2_bzBuffToBuffCompress(out.data(), &len, const_cast<char*>(data.data()), static_cast<unsigned>(data.size()), 9, 0,
+                           0);
   out.resize(len);
   return out;
 }
@@ -76,8 +77,8 @@ TEST(ZipArchive, DecodesEveryMethodWrittenByOurWriter) {
     std::uint16_t method;
     std::optional<std::string> data;
   } cases[] = {
-      {"stored", 0, std::nullopt},          {"deflate", 8, std::nullopt}, {"bzip2", 12, bzip2_of(text)},
-      {"zstd", 93, zstd_of(text)},          {"xz", 95, xz_of(text)},
+      {"stored", 0, std::nullopt}, {"deflate", 8, std::nullopt}, {"bzip2", 12, bzip2_of(text)},
+      {"zstd", 93, zstd_of(text)}, {"xz", 95, xz_of(text)},
   };
   for (const auto& c : cases) {
     std::string zip = test::write_zip({{"a.txt", "x"}, {"word/document.xml", text, c.method, c.data}});
@@ -93,7 +94,8 @@ TEST(ZipArchive, DecodesArchivesWrittenBy7Zip) {
   test::write_file(dir.path() / "word/document.xml", text);
   for (const char* method : {"Deflate", "Deflate64", "BZip2", "LZMA", "XZ"}) {
     std::string zip = (dir.path() / fmt::format("{}.zip", method)).string();
-    ASSERT_TRUE(test::run(fmt::format("cd '{}' && 7zz a -tzip -mm={} '{}' word/document.xml", dir.path().string(), method, zip)))
+    ASSERT_TRUE(test::run(
+        fmt::format("cd '{}' && 7zz a -tzip -mm={} '{}' word/document.xml", dir.path().string(), method, zip)))
         << method;
     auto read = read_entry(test::read_file(zip), "word/document.xml");
     ASSERT_TRUE(read) << method << ": " << read.error();
@@ -152,8 +154,8 @@ TEST(ZipArchive, StopsEveryDecoderAtTheCapWhateverTheEntryDeclares) {
     std::uint16_t method;
     std::optional<std::string> data;
   } cases[] = {
-      {"stored", 0, std::nullopt}, {"deflate", 8, std::nullopt}, {"bzip2", 12, bzip2_of(zeros)},
-      {"zstd", 93, zstd_of(zeros)}, {"xz", 95, xz_of(zeros)},    {"deflate64", 9, deflate64_of(zeros)},
+      {"stored", 0, std::nullopt},  {"deflate", 8, std::nullopt}, {"bzip2", 12, bzip2_of(zeros)},
+      {"zstd", 93, zstd_of(zeros)}, {"xz", 95, xz_of(zeros)},     {"deflate64", 9, deflate64_of(zeros)},
   };
   for (const auto& c : cases) {
     // The entry claims 100 bytes; only the cap stops the decoder.
