@@ -44,14 +44,10 @@ struct Files {
   ~Files() { std::filesystem::remove_all(dir); }
 };
 
-}  // namespace
-
 Files& files() {
   static Files f;
   return f;
 }
-
-namespace {
 
 void BM_PdfText(benchmark::State& state) {
   PdfEngineSlot slot;
