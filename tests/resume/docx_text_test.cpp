@@ -59,7 +59,7 @@ TEST(DocxText, FollowsTheParagraphTabBreakAndReferenceRules) {
 }
 
 TEST(DocxText, KeepsTextOutsideElementsAndSkipsTheByteOrderMark) {
-  std::string xml = "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!DOCTYPE w [<!ENTITY e \"boom\">]><w:p><w:t>a</w:t></w:p>";
+  std::string xml = "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!DOCTYPE w [<!ENTITY e \"bo>om\">]><w:p><w:t>a</w:t></w:p>";
   auto text = extract_docx_text(bytes_of(test::write_docx(xml)));
   ASSERT_TRUE(text) << text.error();
   EXPECT_EQ(*text, "\na\n");
