@@ -88,18 +88,28 @@ TEST(ZipArchive, DecodesEveryMethodWrittenByOurWriter) {
   }
 }
 
-TEST(ZipArchive, DecodesArchivesWrittenBy7Zip) {
+TEST(ZipArchive, DecodesArchivesWrittenByZipTools) {
   TempDir dir;
   const std::string text = sample_text();
   test::write_file(dir.path() / "word/document.xml", text);
-  for (const char* method : {"Deflate", "Deflate64", "BZip2", "LZMA", "XZ"}) {
-    std::string zip = (dir.path() / fmt::format("{}.zip", method)).string();
-    ASSERT_TRUE(test::run(
-        fmt::format("cd '{}' && 7zz a -tzip -mm={} '{}' word/document.xml", dir.path().string(), method, zip)))
-        << method;
-    auto read = read_entry(test::read_file(zip), "word/document.xml");
-    ASSERT_TRUE(read) << method << ": " << read.error();
-    EXPECT_EQ(*read, text) << method;
+  struct Case {
+    const char* what;
+    const char* command;  // writes out.zip in the folder
+  } cases[] = {
+      {"7-Zip Deflate", "7zz a -tzip -mm=Deflate out.zip word/document.xml"},
+      {"7-Zip Deflate64", "7zz a -tzip -mm=Deflate64 out.zip word/document.xml"},
+      {"7-Zip BZip2", "7zz a -tzip -mm=BZip2 out.zip word/document.xml"},
+      {"7-Zip LZMA", "7zz a -tzip -mm=LZMA out.zip word/document.xml"},
+      {"7-Zip XZ", "7zz a -tzip -mm=XZ out.zip word/document.xml"},
+      {"Info-ZIP ZIP64 records", "zip -fz out.zip word/document.xml"},
+      {"Info-ZIP streamed, with data descriptors", "zip - word/document.xml > out.zip"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(dir.path() / "out.zip");
+    ASSERT_TRUE(test::run(fmt::format("cd '{}' && {}", dir.path().string(), c.command))) << c.what;
+    auto read = read_entry(test::read_file(dir.path() / "out.zip"), "word/document.xml");
+    ASSERT_TRUE(read) << c.what << ": " << read.error();
+    EXPECT_EQ(*read, text) << c.what;
   }
 }
 
