@@ -15,15 +15,20 @@ namespace {
 
 using test::bytes_of;
 
-// Text with repeats both near and more than 32 KiB apart, so Deflate64's long distances get used.
-std::string sample_text() {
+std::string random_words(std::size_t size, std::uint32_t seed) {
   std::string text;
-  std::uint32_t state = 7;
-  while (text.size() < 300'000) {
-    state = state * 1103515245 + 12345;
-    text += fmt::format("word{} résumé ", (state >> 16) % 5000);
+  while (text.size() < size) {
+    seed = seed * 1103515245 + 12345;
+    text += fmt::format("word{} résumé ", (seed >> 16) % 5000);
   }
   return text;
+}
+
+// Repeats near and between 32 and 64 KiB back, and a long run, so that Deflate64's distance codes
+// 30 and 31 and its 16-bit length code get used.
+std::string sample_text() {
+  std::string a = random_words(20'000, 7), b = random_words(30'000, 11);
+  return a + b + a + std::string(1 << 20, '\0') + random_words(200'000, 13);
 }
 
 std::string bzip2_of(const std::string& data) {
@@ -78,7 +83,7 @@ TEST(ZipArchive, DecodesEveryMethodWrittenByOurWriter) {
     std::optional<std::string> data;
   } cases[] = {
       {"stored", 0, std::nullopt}, {"deflate", 8, std::nullopt}, {"bzip2", 12, bzip2_of(text)},
-      {"zstd", 93, zstd_of(text)}, {"xz", 95, xz_of(text)},
+      {"zstd", 93, zstd_of(text)}, {"xz", 95, xz_of(text)},      {"deflate64 by 7-Zip", 9, deflate64_of(text)},
   };
   for (const auto& c : cases) {
     std::string zip = test::write_zip({{"a.txt", "x"}, {"word/document.xml", text, c.method, c.data}});
