@@ -24,8 +24,7 @@ std::string random_words(std::size_t size, std::uint32_t seed) {
   return text;
 }
 
-// Repeats near and between 32 and 64 KiB back, and a long run, so that Deflate64's distance codes
-// 30 and 31 and its 16-bit length code get used.
+// Repeats near and between 32 and 64 KiB back (Deflate64's distance codes 30 and 31), and a long run.
 std::string sample_text() {
   std::string a = random_words(20'000, 7), b = random_words(30'000, 11);
   return a + b + a + std::string(1 << 20, '\0') + random_words(200'000, 13);
@@ -179,6 +178,42 @@ TEST(ZipArchive, StopsEveryDecoderAtTheCapWhateverTheEntryDeclares) {
     ASSERT_FALSE(read) << c.what;
     EXPECT_EQ(read.error(), "i/o error: the entry decompresses to more than 1048576 bytes") << c.what;
   }
+}
+
+// Writes deflate bits: plain values least significant bit first, Huffman codes most significant first.
+struct BitWriter {
+  std::string out;
+  int used = 0;
+  void bits(std::uint32_t value, int n) {
+    for (int i = 0; i < n; ++i) {
+      if (used == 0) out.push_back(0);
+      out.back() = static_cast<char>(out.back() | (((value >> i) & 1) << used));
+      used = (used + 1) % 8;
+    }
+  }
+  void code(std::uint32_t code, int n) {
+    for (int i = n - 1; i >= 0; --i) bits((code >> i) & 1, 1);
+  }
+};
+
+TEST(Deflate64Decoder, DecodesTheLongLengthAndTheFarDistanceCodes) {
+  BitWriter w;
+  w.bits(1, 1);                   // final block
+  w.bits(1, 2);                   // fixed codes
+  w.code(0x30 + 'b', 8);          // literal b
+  w.code(0x30 + 'a', 8);          // literal a
+  w.code(0xC0 + (285 - 280), 8);  // length 3 + 16 extra bits
+  w.bits(40'000 - 3, 16);
+  w.code(0, 5);          // distance 1
+  w.code(257 - 256, 7);  // length 3
+  w.code(30, 5);         // distance 32769 + 14 extra bits, back to the b
+  w.bits(40'002 - 32'769, 14);
+  w.code(0, 7);  // end of block
+  auto out = inflate_raw(bytes_of(w.out), InflateVariant::deflate64, 1 << 20);
+  ASSERT_TRUE(out) << out.error();
+  EXPECT_EQ(*out, "b" + std::string(40'001, 'a') + "baa");
+  // In plain Deflate the same codes mean length 258 and an invalid distance.
+  EXPECT_FALSE(inflate_raw(bytes_of(w.out), InflateVariant::deflate, 1 << 20));
 }
 
 TEST(Deflate64Decoder, AgreesWithZlibOnPlainDeflateAndRejectsGarbage) {
