@@ -122,14 +122,18 @@ TEST_F(DocumentImport, MakesA240PixelWideThumbnailOfPageOne) {
     const char* what;
     double width, height;
     std::optional<std::pair<int, int>> size;
+    int rotate = 0;
   } cases[] = {
       {"portrait A4", 595, 842, std::pair{240, 340}},
       {"US Letter", 612, 792, std::pair{240, 311}},
       {"landscape A4", 842, 595, std::pair{240, 170}},
       {"narrow strip beyond the pixel bound", 10, 14400, std::nullopt},
+      {"portrait A4 turned a quarter", 595, 842, std::pair{240, 170}, 90},
   };
   for (const auto& c : cases) {
-    auto doc = import("page.pdf", test::write_pdf({{c.width, c.height, {"text"}}, {595, 842, {"second"}}}));
+    PdfPage first{c.width, c.height, {"text"}};
+    first.rotate = c.rotate;
+    auto doc = import("page.pdf", test::write_pdf({first, {595, 842, {"second"}}}));
     ASSERT_TRUE(doc) << c.what << ": " << doc.error();
     ASSERT_EQ(doc->thumbnail.has_value(), c.size.has_value()) << c.what;
     if (c.size) {

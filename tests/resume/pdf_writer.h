@@ -13,6 +13,7 @@ struct PdfPage {
   double height = 842;
   std::vector<std::string> lines;  // plain ASCII; each drawn on its own line
   bool image_only = false;         // a grey image filling the page instead of text
+  int rotate = 0;                  // the page's /Rotate
   std::string fill;                // "r g b" of a rectangle drawn over the page's lower-left quarter
 };
 
@@ -53,8 +54,8 @@ inline std::string write_pdf(const std::vector<PdfPage>& pages) {
     int page_id = static_cast<int>(objects.size()) + 1;
     objects.push_back(
         fmt::format("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 {} {}] /Resources << {} >> "
-                    "/Contents {} 0 R >>",
-                    page.width, page.height, resources, stream));
+                    "/Contents {} 0 R /Rotate {} >>",
+                    page.width, page.height, resources, stream, page.rotate));
     kids += fmt::format("{} 0 R ", page_id);
   }
   objects[1] = fmt::format("<< /Type /Pages /Kids [{}] /Count {} >>", kids, pages.size());
