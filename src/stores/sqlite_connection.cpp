@@ -38,6 +38,16 @@ Result<std::int64_t> execute_statement(SqliteConnection& db, std::string_view sq
 
 Result<std::int64_t> execute_sql(SqliteConnection& db, std::string_view sql) { return execute_statement(db, sql, {}); }
 
+Result<std::vector<std::string>> select_texts(SqliteConnection& db, std::string_view sql,
+                                              std::initializer_list<SqlValue> values) {
+  auto statement = VORN_TRY(db.prepare(sql));
+  VORN_TRY_VOID(statement.bind(values));
+  std::vector<std::string> ids;
+  while (VORN_TRY(statement.step())) ids.push_back(VORN_TRY(statement.text(0)));
+  statement.finish();
+  return ids;
+}
+
 Status execute_batch(SqliteConnection& db, std::string_view sql) {
   const char* rest = sql.data();
   const char* end = sql.data() + sql.size();
