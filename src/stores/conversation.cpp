@@ -4,8 +4,8 @@ namespace vorn {
 namespace {
 
 template <class T>
-Json or_null(const std::optional<T>& value) {
-  return value ? Json(*value) : Json(nullptr);
+Json or_null(std::optional<T>&& value) {
+  return value ? Json(std::move(*value)) : Json(nullptr);
 }
 
 template <class T>
@@ -16,35 +16,38 @@ Status read_into(const Json& value, T& out) {
 
 }  // namespace
 
-Json conversation_message_json(const ConversationMessage& message) {
-  const auto& f = message.fields;
+Json conversation_message_json(ConversationMessage message) {
+  auto& f = message.fields;
   Json out = Json::object();
-  out["id"] = message.id;
-  out["conversationId"] = message.conversation_id;
-  out["role"] = f.role;
-  out["content"] = f.content;
-  out["type"] = f.type;
+  out.get_ref<Json::object_t&>().reserve(10);
+  out["id"] = std::move(message.id);
+  out["conversationId"] = std::move(message.conversation_id);
+  out["role"] = std::move(f.role);
+  out["content"] = std::move(f.content);
+  out["type"] = std::move(f.type);
   out["timestamp"] = f.timestamp;
-  out["tokensUsed"] = or_null(f.tokens_used);
-  out["audioUrl"] = or_null(f.audio_url);
-  out["imageUrl"] = or_null(f.image_url);
-  out["model"] = or_null(f.model);
+  out["tokensUsed"] = or_null(std::move(f.tokens_used));
+  out["audioUrl"] = or_null(std::move(f.audio_url));
+  out["imageUrl"] = or_null(std::move(f.image_url));
+  out["model"] = or_null(std::move(f.model));
   return out;
 }
 
-Json conversation_json(const Conversation& c) {
+Json conversation_json(Conversation c) {
   Json out = Json::object();
-  out["id"] = c.id;
-  out["title"] = c.title;
-  out["type"] = c.type;
+  out.get_ref<Json::object_t&>().reserve(10);
+  out["id"] = std::move(c.id);
+  out["title"] = std::move(c.title);
+  out["type"] = std::move(c.type);
   out["createdAt"] = c.created_at;
   out["updatedAt"] = c.updated_at;
   out["totalTokens"] = c.total_tokens;
-  out["noteIds"] = or_null(c.note_ids);
-  out["tags"] = or_null(c.tags);
+  out["noteIds"] = or_null(std::move(c.note_ids));
+  out["tags"] = or_null(std::move(c.tags));
   out["pinned"] = c.pinned;
   Json messages = Json::array();
-  for (const auto& m : c.messages) messages.push_back(conversation_message_json(m));
+  messages.get_ref<Json::array_t&>().reserve(c.messages.size());
+  for (auto& m : c.messages) messages.push_back(conversation_message_json(std::move(m)));
   out["messages"] = std::move(messages);
   return out;
 }

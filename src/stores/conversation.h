@@ -41,8 +41,9 @@ struct Conversation {
   std::vector<ConversationMessage> messages;
 };
 
-Json conversation_message_json(const ConversationMessage& message);
-Json conversation_json(const Conversation& conversation);
+// By value, so that a record read for one reply gives its texts to the JSON.
+Json conversation_message_json(ConversationMessage message);
+Json conversation_json(Conversation conversation);
 
 template <>
 struct JsonReader<NewConversationMessage> {

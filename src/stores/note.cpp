@@ -4,28 +4,29 @@ namespace vorn {
 namespace {
 
 template <class T>
-Json or_null(const std::optional<T>& value) {
-  return value ? Json(*value) : Json(nullptr);
+Json or_null(std::optional<T>&& value) {
+  return value ? Json(std::move(*value)) : Json(nullptr);
 }
 
 }  // namespace
 
-Json note_json(const Note& note) {
+Json note_json(Note note) {
   Json out = Json::object();
-  out["id"] = note.id;
-  out["title"] = note.title;
-  out["content"] = note.content;
-  out["tags"] = or_null(note.tags);
-  out["noteType"] = note.note_type;
-  out["status"] = note.status;
-  out["transcript"] = or_null(note.transcript);
-  out["duration"] = or_null(note.duration);
+  out.get_ref<Json::object_t&>().reserve(14);
+  out["id"] = std::move(note.id);
+  out["title"] = std::move(note.title);
+  out["content"] = std::move(note.content);
+  out["tags"] = or_null(std::move(note.tags));
+  out["noteType"] = std::move(note.note_type);
+  out["status"] = std::move(note.status);
+  out["transcript"] = or_null(std::move(note.transcript));
+  out["duration"] = or_null(std::move(note.duration));
   out["createdAt"] = note.created_at;
   out["updatedAt"] = note.updated_at;
   out["favorite"] = note.favorite;
   out["archived"] = note.archived;
-  out["color"] = or_null(note.color);
-  out["typeLabel"] = or_null(note.type_label);
+  out["color"] = or_null(std::move(note.color));
+  out["typeLabel"] = or_null(std::move(note.type_label));
   return out;
 }
 

@@ -32,7 +32,8 @@ inline constexpr std::string_view kNoteSelect =
     "SELECT id, title, content, tags, noteType, status, transcript, duration, createdAt, updatedAt, favorite, "
     "archived, color, typeLabel FROM notes";
 
-Json note_json(const Note& note);
+// Takes the note by value so that a note read for one reply gives its texts to the JSON.
+Json note_json(Note note);
 // Reads the current row of a query that selected the columns of kNoteSelect.
 [[nodiscard]] Result<Note> read_note_row(const SqliteStatement& row);
 

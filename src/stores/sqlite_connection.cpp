@@ -2,7 +2,22 @@
 
 namespace vorn {
 
+namespace {
+
+// SQLite's allocation statistics take a global mutex on every allocation; nothing here reads them.
+// The setting only takes effect before the library's first use, so it is made once, before any open.
+void configure_library() {
+  static const bool done = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return true;
+  }();
+  (void)done;
+}
+
+}  // namespace
+
 Result<SqliteConnection> SqliteConnection::open(const std::filesystem::path& path) {
+  configure_library();
   const std::string& name = path.native();
   if (auto zero = name.find('\0'); zero != std::string::npos)
     return fail(fmt::format("nul byte found in provided data at position: {}", zero));
