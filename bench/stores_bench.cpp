@@ -61,13 +61,14 @@ struct Fixture {
       (void)execute_sql(*db, "BEGIN");
       for (int i = 0; i < kNotes; ++i) {
         bool automatic = i % 3 == 0;
-        (void)execute_statement(*db,
-                                "INSERT INTO notes (id, title, content, tags, noteType, status, transcript, duration, "
-                                "createdAt, updatedAt) VALUES (?1, ?2, ?3, NULL, ?4, ?5, ?6, ?7, ?8, ?8)",
-                                {fmt::format("note-{:05}", i), fmt::format("Note {} {}", i, i % 50 == 0 ? "Budget" : "plan"),
-                                 body, automatic ? "automatic" : "manual", i % 7 == 0 ? "processing" : "ready",
-                                 automatic ? std::optional<std::string>(body) : std::nullopt,
-                                 std::optional<std::int64_t>(automatic ? 1800 : 0), std::int64_t{1'700'000'000'000} + i});
+        (void)execute_statement(
+            *db,
+            "INSERT INTO notes (id, title, content, tags, noteType, status, transcript, duration, "
+            "createdAt, updatedAt) VALUES (?1, ?2, ?3, NULL, ?4, ?5, ?6, ?7, ?8, ?8)",
+            {fmt::format("note-{:05}", i), fmt::format("Note {} {}", i, i % 50 == 0 ? "Budget" : "plan"), body,
+             automatic ? "automatic" : "manual", i % 7 == 0 ? "processing" : "ready",
+             automatic ? std::optional<std::string>(body) : std::nullopt,
+             std::optional<std::int64_t>(automatic ? 1800 : 0), std::int64_t{1'700'000'000'000} + i});
       }
       (void)execute_sql(*db, "COMMIT");
     }
@@ -81,11 +82,11 @@ struct Fixture {
                               "VALUES (?1, 'Chat', 'chat', ?2, ?2, 0, ?3)",
                               {id, std::int64_t{c}, std::int64_t{c % 10 == 0}});
       for (int m = 0; m < kMessagesEach; ++m)
-        (void)execute_statement(*db,
-                                "INSERT INTO conversation_messages (id, conversationId, role, content, type, timestamp, "
-                                "tokensUsed, model) VALUES (?1, ?2, ?3, ?4, 'text', ?5, 12, 'model-a')",
-                                {fmt::format("{}-m{:03}", id, m), id, m % 2 ? "assistant" : "user", body,
-                                 std::int64_t{m}});
+        (void)execute_statement(
+            *db,
+            "INSERT INTO conversation_messages (id, conversationId, role, content, type, timestamp, "
+            "tokensUsed, model) VALUES (?1, ?2, ?3, ?4, 'text', ?5, 12, 'model-a')",
+            {fmt::format("{}-m{:03}", id, m), id, m % 2 ? "assistant" : "user", body, std::int64_t{m}});
     }
     (void)execute_sql(*db, "COMMIT");
     cli_startup_s = run_cli("notes.db", "");
@@ -151,11 +152,17 @@ std::vector<Query> queries() {
         id);
   return {
       {"list_notes", "get_notes", Json::object(), "notes.db", kNoteColumns + " ORDER BY createdAt DESC;\n"},
-      {"search_notes", "search_notes", {{"query", "budget"}}, "notes.db",
+      {"search_notes",
+       "search_notes",
+       {{"query", "budget"}},
+       "notes.db",
        kNoteColumns +
            " WHERE title LIKE '%budget%' OR content LIKE '%budget%' OR transcript LIKE '%budget%' ORDER BY createdAt "
            "DESC;\n"},
-      {"filter_notes", "filter_notes", {{"noteType", "automatic"}, {"status", "ready"}}, "notes.db",
+      {"filter_notes",
+       "filter_notes",
+       {{"noteType", "automatic"}, {"status", "ready"}},
+       "notes.db",
        kNoteColumns + " WHERE noteType = 'automatic' AND status = 'ready' ORDER BY createdAt DESC;\n"},
       {"list_conversations", "get_conversations", Json::object(), "conversations.db", conversations},
   };
@@ -189,7 +196,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::printf("\nratio store / sqlite3 CLI in JSON mode (target: at most 1.5)\n");
-    std::printf("  %-20s %10s %10s %12s %12s %10s\n", "query", "to text", "to value", "store ms", "of it text", "CLI ms");
+    std::printf("  %-20s %10s %10s %12s %12s %10s\n", "query", "to text", "to value", "store ms", "of it text",
+                "CLI ms");
     for (const auto& q : queries()) {
       auto store = find("store/" + std::string(q.name));
       auto cli = find("cli/" + std::string(q.name));

@@ -16,11 +16,12 @@ Result<Json> get_conversations(App& app, const CommandCall& call) {
   auto* store = VORN_TRY(store_state<ConversationsDb>(app));
   auto type = VORN_TRY(Args(call).opt<std::string>("conversationType"));
   auto db = VORN_TRY(store->lock());
-  auto ids = type ? VORN_TRY(select_texts(*db,
-                                          "SELECT id FROM conversations WHERE type = ?1 ORDER BY pinned DESC, "
-                                          "updatedAt DESC",
-                                          {*type}))
-                  : VORN_TRY(select_texts(*db, "SELECT id FROM conversations ORDER BY pinned DESC, updatedAt DESC", {}));
+  auto ids = type
+                 ? VORN_TRY(select_texts(*db,
+                                         "SELECT id FROM conversations WHERE type = ?1 ORDER BY pinned DESC, "
+                                         "updatedAt DESC",
+                                         {*type}))
+                 : VORN_TRY(select_texts(*db, "SELECT id FROM conversations ORDER BY pinned DESC, updatedAt DESC", {}));
   Json list = Json::array();
   for (const auto& id : ids) list.push_back(conversation_json(VORN_TRY(load_conversation(*db, id))));
   return list;
@@ -35,11 +36,11 @@ Result<Json> get_conversation(App& app, const CommandCall& call) {
 
 Result<std::int64_t> insert_message(SqliteConnection& db, const std::string& id, const std::string& conversation_id,
                                     const NewConversationMessage& m) {
-  return execute_statement(db,
-                           "INSERT INTO conversation_messages (id, conversationId, role, content, type, timestamp, "
-                           "tokensUsed, audioUrl, imageUrl, model) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)",
-                           {id, conversation_id, m.role, m.content, m.type, m.timestamp, m.tokens_used, m.audio_url,
-                            m.image_url, m.model});
+  return execute_statement(
+      db,
+      "INSERT INTO conversation_messages (id, conversationId, role, content, type, timestamp, "
+      "tokensUsed, audioUrl, imageUrl, model) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)",
+      {id, conversation_id, m.role, m.content, m.type, m.timestamp, m.tokens_used, m.audio_url, m.image_url, m.model});
 }
 
 Result<std::int64_t> count_conversations(SqliteConnection& db) {
@@ -115,7 +116,8 @@ Result<Json> rename_conversation(App& app, const CommandCall& call) {
 
   auto db = VORN_TRY(store->lock());
   auto now = VORN_TRY(now_ms(app));
-  VORN_TRY(execute_statement(*db, "UPDATE conversations SET title = ?1, updatedAt = ?2 WHERE id = ?3", {title, now, id}));
+  VORN_TRY(
+      execute_statement(*db, "UPDATE conversations SET title = ?1, updatedAt = ?2 WHERE id = ?3", {title, now, id}));
   auto conversation = conversation_json(VORN_TRY(load_conversation(*db, id)));
   app.events.emit_to_all("conversations:updated", Json{{"conversationId", id}});
   return conversation;

@@ -36,9 +36,9 @@ Result<Conversation> load_conversation(SqliteConnection& db, const std::string& 
   c.tags = VORN_TRY(head.optional_text(6));
   c.pinned = VORN_TRY(head.integer(7)) != 0;
 
-  auto messages = VORN_TRY(
-      db.prepare("SELECT id, conversationId, role, content, type, timestamp, tokensUsed, audioUrl, imageUrl, model FROM "
-                 "conversation_messages WHERE conversationId = ?1 ORDER BY timestamp ASC"));
+  auto messages = VORN_TRY(db.prepare(
+      "SELECT id, conversationId, role, content, type, timestamp, tokensUsed, audioUrl, imageUrl, model FROM "
+      "conversation_messages WHERE conversationId = ?1 ORDER BY timestamp ASC"));
   VORN_TRY_VOID(messages.bind({id}));
   while (VORN_TRY(messages.step())) c.messages.push_back(VORN_TRY(read_message_row(messages)));
   return c;

@@ -13,8 +13,8 @@ Result<Json> toggle_pin(App& app, const CommandCall& call) {
   auto* store = VORN_TRY(store_state<ConversationsDb>(app));
   auto id = VORN_TRY(Args(call).get<std::string>("id"));
   auto db = VORN_TRY(store->lock());
-  VORN_TRY(execute_statement(*db, "UPDATE conversations SET pinned = CASE WHEN pinned = 0 THEN 1 ELSE 0 END WHERE id = ?1",
-                             {id}));
+  VORN_TRY(execute_statement(
+      *db, "UPDATE conversations SET pinned = CASE WHEN pinned = 0 THEN 1 ELSE 0 END WHERE id = ?1", {id}));
   auto conversation = conversation_json(VORN_TRY(load_conversation(*db, id)));
   app.events.emit_to_all("conversations:updated", Json{{"conversationId", id}});
   return conversation;

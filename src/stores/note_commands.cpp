@@ -59,12 +59,13 @@ Result<Json> update_note(App& app, const CommandCall& call) {
   auto db = VORN_TRY(store->lock());
   auto now = VORN_TRY(now_ms(app));
   auto transaction = VORN_TRY(SqliteTransaction::begin(*db));
-  VORN_TRY(execute_statement(*db,
-                             "UPDATE notes SET title = COALESCE(?1, title), content = COALESCE(?2, content), tags = "
-                             "COALESCE(?3, tags), status = COALESCE(?4, status), transcript = COALESCE(?5, transcript), "
-                             "duration = COALESCE(?6, duration), favorite = COALESCE(?7, favorite), archived = "
-                             "COALESCE(?8, archived), createdAt = COALESCE(?9, createdAt), updatedAt = ?10 WHERE id = ?11",
-                             {title, content, tags, status, transcript, duration, favorite, archived, created_at, now, id}));
+  VORN_TRY(
+      execute_statement(*db,
+                        "UPDATE notes SET title = COALESCE(?1, title), content = COALESCE(?2, content), tags = "
+                        "COALESCE(?3, tags), status = COALESCE(?4, status), transcript = COALESCE(?5, transcript), "
+                        "duration = COALESCE(?6, duration), favorite = COALESCE(?7, favorite), archived = "
+                        "COALESCE(?8, archived), createdAt = COALESCE(?9, createdAt), updatedAt = ?10 WHERE id = ?11",
+                        {title, content, tags, status, transcript, duration, favorite, archived, created_at, now, id}));
   VORN_TRY_VOID(set_or_clear(*db, color, id, "UPDATE notes SET color = ?1 WHERE id = ?2",
                              "UPDATE notes SET color = NULL WHERE id = ?1"));
   VORN_TRY_VOID(set_or_clear(*db, type_label, id, "UPDATE notes SET typeLabel = ?1 WHERE id = ?2",

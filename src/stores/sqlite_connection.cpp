@@ -51,7 +51,9 @@ Result<std::int64_t> execute_statement(SqliteConnection& db, std::string_view sq
   return sqlite3_changes64(db.handle());
 }
 
-Result<std::int64_t> execute_sql(SqliteConnection& db, std::string_view sql) { return execute_statement(db, sql, {}); }
+Result<std::int64_t> execute_sql(SqliteConnection& db, std::string_view sql) {
+  return execute_statement(db, sql, {});
+}
 
 Result<std::vector<std::string>> select_texts(SqliteConnection& db, std::string_view sql,
                                               std::initializer_list<SqlValue> values) {

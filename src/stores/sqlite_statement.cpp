@@ -10,11 +10,16 @@ namespace {
 
 const char* type_name(int type) {
   switch (type) {
-    case SQLITE_INTEGER: return "Integer";
-    case SQLITE_FLOAT: return "Real";
-    case SQLITE_TEXT: return "Text";
-    case SQLITE_BLOB: return "Blob";
-    default: return "Null";
+    case SQLITE_INTEGER:
+      return "Integer";
+    case SQLITE_FLOAT:
+      return "Real";
+    case SQLITE_TEXT:
+      return "Text";
+    case SQLITE_BLOB:
+      return "Blob";
+    default:
+      return "Null";
   }
 }
 
@@ -82,7 +87,9 @@ Result<bool> SqliteStatement::step() {
   return fail(error_text());
 }
 
-void SqliteStatement::finish() { sqlite3_reset(stmt_.get()); }
+void SqliteStatement::finish() {
+  sqlite3_reset(stmt_.get());
+}
 
 std::string SqliteStatement::column_type_error(int column) const {
   const char* name = sqlite3_column_name(stmt_.get(), column);

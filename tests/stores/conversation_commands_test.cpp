@@ -68,18 +68,33 @@ TEST_F(ConversationTest, UnreadableArgumentsStoreNothing) {
     const char* error;
   };
   for (const auto& c : std::vector<Case>{
-           {"create_conversation", {{"title", "t"}, {"conversationType", "chat"}, {"initialMessage", {{"role", "user"}, {"content", "x"}, {"type", "text"}}}},
+           {"create_conversation",
+            {{"title", "t"},
+             {"conversationType", "chat"},
+             {"initialMessage", {{"role", "user"}, {"content", "x"}, {"type", "text"}}}},
             "invalid args `initialMessage` for command `create_conversation`: missing field `timestamp`"},
-           {"create_conversation", {{"title", "t"}, {"conversationType", "chat"}, {"initialMessage", Json::object()}},
+           {"create_conversation",
+            {{"title", "t"}, {"conversationType", "chat"}, {"initialMessage", Json::object()}},
             "invalid args `initialMessage` for command `create_conversation`: missing field `role`"},
-           {"create_conversation", {{"title", "t"}, {"conversationType", "chat"}, {"initialMessage", "hello"}},
-            "invalid args `initialMessage` for command `create_conversation`: invalid type: string \"hello\", expected struct NewConversationMessage"},
-           {"create_conversation", {{"title", "t"}, {"conversationType", "chat"}, {"initialMessage", message(1, {{"timestamp", 1.0}})}},
-            "invalid args `initialMessage` for command `create_conversation`: invalid type: floating point `1`, expected i64"},
-           {"create_conversation", {{"title", "t"}}, "invalid args `conversationType` for command `create_conversation`: command create_conversation missing required key conversationType"},
-           {"add_message", {{"conversationId", "c"}, {"message", message(1, {{"role", nullptr}})}},
+           {"create_conversation",
+            {{"title", "t"}, {"conversationType", "chat"}, {"initialMessage", "hello"}},
+            "invalid args `initialMessage` for command `create_conversation`: invalid type: string \"hello\", expected "
+            "struct NewConversationMessage"},
+           {"create_conversation",
+            {{"title", "t"}, {"conversationType", "chat"}, {"initialMessage", message(1, {{"timestamp", 1.0}})}},
+            "invalid args `initialMessage` for command `create_conversation`: invalid type: floating point `1`, "
+            "expected i64"},
+           {"create_conversation",
+            {{"title", "t"}},
+            "invalid args `conversationType` for command `create_conversation`: command create_conversation missing "
+            "required key conversationType"},
+           {"add_message",
+            {{"conversationId", "c"}, {"message", message(1, {{"role", nullptr}})}},
             "invalid args `message` for command `add_message`: invalid type: null, expected a string"},
-           {"rename_conversation", {{"id", "c"}}, "invalid args `newTitle` for command `rename_conversation`: command rename_conversation missing required key newTitle"},
+           {"rename_conversation",
+            {{"id", "c"}},
+            "invalid args `newTitle` for command `rename_conversation`: command rename_conversation missing required "
+            "key newTitle"},
        }) {
     auto answer = call(c.command, c.args);
     ASSERT_FALSE(answer) << c.command;
@@ -128,7 +143,8 @@ TEST_F(ConversationTest, AddMessageUpdatesTotalsAndOrdersByTimestamp) {
   auto id = create("c", {{"initialMessage", message(50, {{"tokensUsed", 10}})}})["id"];
   clock->t += std::chrono::milliseconds(7);
   events.clear();
-  auto added = ok("add_message", {{"conversationId", id}, {"message", message(20, {{"tokensUsed", -5}, {"audioUrl", "a"}})}});
+  auto added =
+      ok("add_message", {{"conversationId", id}, {"message", message(20, {{"tokensUsed", -5}, {"audioUrl", "a"}})}});
   EXPECT_EQ(added["conversationId"], id);
   EXPECT_EQ(added["tokensUsed"], -5);
   EXPECT_EQ(added["audioUrl"], "a");
@@ -151,8 +167,9 @@ TEST_F(ConversationTest, AddMessageFailuresKeepNothing) {
   EXPECT_EQ(missing.error(), "FOREIGN KEY constraint failed");
 
   auto id = create("c")["id"];
-  exec<ConversationsDb>("CREATE TRIGGER refuse BEFORE UPDATE OF totalTokens ON conversations "
-                        "BEGIN SELECT RAISE(ABORT, 'update refused'); END;");
+  exec<ConversationsDb>(
+      "CREATE TRIGGER refuse BEFORE UPDATE OF totalTokens ON conversations "
+      "BEGIN SELECT RAISE(ABORT, 'update refused'); END;");
   events.clear();
   auto half = call("add_message", {{"conversationId", id}, {"message", message(1, {{"tokensUsed", 3}})}});
   ASSERT_FALSE(half);

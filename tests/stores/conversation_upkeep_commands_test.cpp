@@ -46,8 +46,8 @@ TEST_F(ConversationUpkeepTest, LinkAppendsEachNoteOnceAndRefreshesUpdatedAt) {
     const char* note;
     const char* stored;
   };
-  for (const auto& c : std::vector<Case>{{"n1", R"(["n1"])"}, {"n2", R"(["n1","n2"])"}, {"n1", R"(["n1","n2"])"},
-                                         {"N1", R"(["n1","n2","N1"])"}}) {
+  for (const auto& c : std::vector<Case>{
+           {"n1", R"(["n1"])"}, {"n2", R"(["n1","n2"])"}, {"n1", R"(["n1","n2"])"}, {"N1", R"(["n1","n2","N1"])"}}) {
     clock->t += std::chrono::milliseconds(10);
     events.clear();
     auto linked = ok("link_conversation_to_note", {{"conversationId", id}, {"noteId", c.note}});

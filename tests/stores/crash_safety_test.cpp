@@ -75,13 +75,15 @@ TEST_F(CrashSafetyTest, KilledWriterLeavesEveryCommittedCommandWhole) {
     for (const auto& id : written.notes)
       EXPECT_EQ(select_texts(*notes, "SELECT id FROM notes WHERE id = ?1", {id}).value().size(), 1u) << id;
     // An edit is all three of its statements or none of them.
-    auto half_edited = select_texts(*notes,
-                                    "SELECT id FROM notes WHERE NOT ((title = 'note' AND color IS NULL AND typeLabel IS "
-                                    "NULL) OR (title = 'edited' AND color = 'red' AND typeLabel = 't'))",
-                                    {});
+    auto half_edited =
+        select_texts(*notes,
+                     "SELECT id FROM notes WHERE NOT ((title = 'note' AND color IS NULL AND typeLabel IS "
+                     "NULL) OR (title = 'edited' AND color = 'red' AND typeLabel = 't'))",
+                     {});
     EXPECT_EQ(half_edited.value(), std::vector<std::string>{});
     for (const auto& id : written.edited)
-      EXPECT_EQ(select_texts(*notes, "SELECT id FROM notes WHERE id = ?1 AND title = 'edited'", {id}).value().size(), 1u);
+      EXPECT_EQ(select_texts(*notes, "SELECT id FROM notes WHERE id = ?1 AND title = 'edited'", {id}).value().size(),
+                1u);
 
     auto conversations = reopened.state.get<ConversationsDb>()->lock().value();
     for (const auto& id : written.conversations)

@@ -17,18 +17,19 @@ std::vector<std::string> keys_of(const Json& object) {
 
 TEST_F(NoteCommandsTest, CreateWithTitleAndContentOnlyTakesTheDefaults) {
   auto created = note({{"title", "T"}, {"content", "C"}});
-  EXPECT_EQ(keys_of(created), (std::vector<std::string>{"id", "title", "content", "tags", "noteType", "status",
-                                                        "transcript", "duration", "createdAt", "updatedAt", "favorite",
-                                                        "archived", "color", "typeLabel"}));
+  EXPECT_EQ(keys_of(created),
+            (std::vector<std::string>{"id", "title", "content", "tags", "noteType", "status", "transcript", "duration",
+                                      "createdAt", "updatedAt", "favorite", "archived", "color", "typeLabel"}));
   EXPECT_EQ(created["id"].get<std::string>().size(), 36u);
   EXPECT_EQ(created["id"].get<std::string>()[14], '4');
   Json expected = created;
   expected.erase("id");
-  EXPECT_EQ(expected.dump(),
-            fmt::format(R"({{"title":"T","content":"C","tags":null,"noteType":"manual","status":"ready","transcript":null,)"
-                        R"("duration":null,"createdAt":{0},"updatedAt":{0},"favorite":false,"archived":false,)"
-                        R"("color":null,"typeLabel":null}})",
-                        now()));
+  EXPECT_EQ(
+      expected.dump(),
+      fmt::format(R"({{"title":"T","content":"C","tags":null,"noteType":"manual","status":"ready","transcript":null,)"
+                  R"("duration":null,"createdAt":{0},"updatedAt":{0},"favorite":false,"archived":false,)"
+                  R"("color":null,"typeLabel":null}})",
+                  now()));
   ASSERT_EQ(events.events().size(), 1u);
   EXPECT_EQ(events.events()[0].name, "notes:created");
   EXPECT_EQ(events.events()[0].window, std::nullopt);
@@ -37,8 +38,14 @@ TEST_F(NoteCommandsTest, CreateWithTitleAndContentOnlyTakesTheDefaults) {
 }
 
 TEST_F(NoteCommandsTest, GivenValuesAreStoredAsGiven) {
-  auto created = note({{"title", ""}, {"content", "c"}, {"tags", "[\"a\"]"}, {"noteType", ""}, {"status", "draft"},
-                       {"transcript", "t"}, {"duration", 42}, {"createdAt", 0}});
+  auto created = note({{"title", ""},
+                       {"content", "c"},
+                       {"tags", "[\"a\"]"},
+                       {"noteType", ""},
+                       {"status", "draft"},
+                       {"transcript", "t"},
+                       {"duration", 42},
+                       {"createdAt", 0}});
   auto listed = ok("get_notes")[0];
   EXPECT_EQ(listed, created);
   EXPECT_EQ(listed["title"], "");
@@ -67,11 +74,21 @@ TEST_F(NoteCommandsTest, ArgumentErrorsChangeNothing) {
     const char* error;
   };
   for (const auto& c : std::vector<Case>{
-           {"create_note", {{"content", "b"}}, "invalid args `title` for command `create_note`: command create_note missing required key title"},
-           {"create_note", {{"title", "a"}, {"content", "b"}, {"duration", 1.5}}, "invalid args `duration` for command `create_note`: invalid type: floating point `1.5`, expected i64"},
-           {"update_note", {{"id", id}, {"favorite", 1}}, "invalid args `favorite` for command `update_note`: invalid type: integer `1`, expected a boolean"},
-           {"update_note", {{"title", "x"}}, "invalid args `id` for command `update_note`: command update_note missing required key id"},
-           {"delete_note", {{"id", 5}}, "invalid args `id` for command `delete_note`: invalid type: integer `5`, expected a string"},
+           {"create_note",
+            {{"content", "b"}},
+            "invalid args `title` for command `create_note`: command create_note missing required key title"},
+           {"create_note",
+            {{"title", "a"}, {"content", "b"}, {"duration", 1.5}},
+            "invalid args `duration` for command `create_note`: invalid type: floating point `1.5`, expected i64"},
+           {"update_note",
+            {{"id", id}, {"favorite", 1}},
+            "invalid args `favorite` for command `update_note`: invalid type: integer `1`, expected a boolean"},
+           {"update_note",
+            {{"title", "x"}},
+            "invalid args `id` for command `update_note`: command update_note missing required key id"},
+           {"delete_note",
+            {{"id", 5}},
+            "invalid args `id` for command `delete_note`: invalid type: integer `5`, expected a string"},
        }) {
     auto answer = call(c.command, c.args);
     ASSERT_FALSE(answer) << c.command;
@@ -93,7 +110,8 @@ TEST_F(NoteCommandsTest, UpdateChangesOnlyWhatIsGiven) {
            {{{"color", nullptr}, {"typeLabel", nullptr}}, Json::object()},
            {{{"color", ""}}, {{"color", nullptr}}},
            {{{"typeLabel", " "}}, {{"typeLabel", " "}}},
-           {{{"title", ""}, {"archived", true}, {"favorite", false}}, {{"title", ""}, {"archived", true}, {"favorite", false}}},
+           {{{"title", ""}, {"archived", true}, {"favorite", false}},
+            {{"title", ""}, {"archived", true}, {"favorite", false}}},
            {{{"content", "new"}, {"duration", 9}, {"transcript", "tr"}, {"createdAt", 3}, {"status", "done"}},
             {{"content", "new"}, {"duration", 9}, {"transcript", "tr"}, {"createdAt", 3}, {"status", "done"}}},
        }) {

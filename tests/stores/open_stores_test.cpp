@@ -26,7 +26,9 @@ std::string single_text(SqliteConnection& db, const char* sql) {
   return statement.text(0).value();
 }
 
-SqliteConnection raw_open(const std::filesystem::path& file) { return SqliteConnection::open(file).value(); }
+SqliteConnection raw_open(const std::filesystem::path& file) {
+  return SqliteConnection::open(file).value();
+}
 
 struct OpenStoresTest : testing::Test {
   TempDir tmp;
@@ -48,10 +50,12 @@ TEST_F(OpenStoresTest, FreshFolderGetsThreeStoresWithTheFullSchema) {
   EXPECT_EQ(single_text(*notes, "PRAGMA journal_mode"), "wal");
 
   auto resume = app.state.get<ResumeDb>()->lock().value();
-  EXPECT_EQ(columns_of(*resume, "resume"), (std::vector<std::string>{"id", "fileName", "content", "updatedAt", "thumbnail"}));
+  EXPECT_EQ(columns_of(*resume, "resume"),
+            (std::vector<std::string>{"id", "fileName", "content", "updatedAt", "thumbnail"}));
   EXPECT_EQ(columns_of(*resume, "context_attachments"),
             (std::vector<std::string>{"id", "fileName", "content", "updatedAt", "thumbnail"}));
-  auto second_row = execute_sql(*resume, "INSERT INTO resume (id, fileName, content, updatedAt) VALUES (2, 'a', 'b', 0)");
+  auto second_row =
+      execute_sql(*resume, "INSERT INTO resume (id, fileName, content, updatedAt) VALUES (2, 'a', 'b', 0)");
   EXPECT_EQ(second_row.error(), "CHECK constraint failed: id = 1");
 
   auto conversations = app.state.get<ConversationsDb>()->lock().value();
@@ -65,12 +69,13 @@ TEST_F(OpenStoresTest, FreshFolderGetsThreeStoresWithTheFullSchema) {
 TEST_F(OpenStoresTest, OlderFilesGainTheMissingColumnsAndKeepTheirRows) {
   {
     auto notes = raw_open(tmp.path() / "notes.db");
-    ASSERT_TRUE(execute_batch(notes,
-                              "CREATE TABLE notes (id TEXT PRIMARY KEY, title TEXT NOT NULL DEFAULT '', content TEXT NOT "
-                              "NULL DEFAULT '', tags TEXT, noteType TEXT NOT NULL DEFAULT 'manual', status TEXT NOT NULL "
-                              "DEFAULT 'ready', transcript TEXT, duration INTEGER, createdAt INTEGER NOT NULL, updatedAt "
-                              "INTEGER NOT NULL, favorite INTEGER NOT NULL DEFAULT 0, archived INTEGER NOT NULL DEFAULT 0);"
-                              "INSERT INTO notes (id, title, createdAt, updatedAt, favorite) VALUES ('n1', 'kept', 5, 6, 1);"));
+    ASSERT_TRUE(
+        execute_batch(notes,
+                      "CREATE TABLE notes (id TEXT PRIMARY KEY, title TEXT NOT NULL DEFAULT '', content TEXT NOT "
+                      "NULL DEFAULT '', tags TEXT, noteType TEXT NOT NULL DEFAULT 'manual', status TEXT NOT NULL "
+                      "DEFAULT 'ready', transcript TEXT, duration INTEGER, createdAt INTEGER NOT NULL, updatedAt "
+                      "INTEGER NOT NULL, favorite INTEGER NOT NULL DEFAULT 0, archived INTEGER NOT NULL DEFAULT 0);"
+                      "INSERT INTO notes (id, title, createdAt, updatedAt, favorite) VALUES ('n1', 'kept', 5, 6, 1);"));
     auto resume = raw_open(tmp.path() / "resume.db");
     ASSERT_TRUE(execute_batch(resume,
                               "CREATE TABLE resume (id INTEGER PRIMARY KEY CHECK (id = 1), fileName TEXT NOT NULL, "
@@ -102,8 +107,9 @@ TEST_F(OpenStoresTest, SecondOpeningOfUpToDateFilesChangesNothing) {
 TEST_F(OpenStoresTest, ColumnDifferingOnlyInCaseFailsWithTheDatabaseText) {
   {
     auto notes = raw_open(tmp.path() / "notes.db");
-    ASSERT_TRUE(execute_batch(notes, "CREATE TABLE notes (id TEXT PRIMARY KEY, createdAt INTEGER NOT NULL, updatedAt "
-                                     "INTEGER NOT NULL, Favorite INTEGER)"));
+    ASSERT_TRUE(execute_batch(notes,
+                              "CREATE TABLE notes (id TEXT PRIMARY KEY, createdAt INTEGER NOT NULL, updatedAt "
+                              "INTEGER NOT NULL, Favorite INTEGER)"));
   }
   auto opened = open_stores(app, tmp.path());
   ASSERT_FALSE(opened);

@@ -21,8 +21,11 @@ struct SqliteLayerTest : testing::Test {
 TEST_F(SqliteLayerTest, BoundValuesRoundTripByKind) {
   const std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', 0, 0xFF};
   const std::string text = std::string("a\0b'", 4);
-  ASSERT_EQ(execute_statement(db, "INSERT INTO t (k, v, b) VALUES (?1, ?2, ?3)", {std::int64_t{1}, text, SqlBlob{png}}), 1);
-  ASSERT_EQ(execute_statement(db, "INSERT INTO t (k, v, b) VALUES (?1, ?2, ?3)", {std::int64_t{2}, std::nullopt, std::nullopt}), 1);
+  ASSERT_EQ(execute_statement(db, "INSERT INTO t (k, v, b) VALUES (?1, ?2, ?3)", {std::int64_t{1}, text, SqlBlob{png}}),
+            1);
+  ASSERT_EQ(execute_statement(db, "INSERT INTO t (k, v, b) VALUES (?1, ?2, ?3)",
+                              {std::int64_t{2}, std::nullopt, std::nullopt}),
+            1);
   EXPECT_EQ(db.last_insert_rowid(), 2);
   auto s = db.prepare("SELECT v, b FROM t ORDER BY k").value();
   ASSERT_TRUE(s.step().value());
