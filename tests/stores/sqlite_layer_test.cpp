@@ -39,6 +39,36 @@ TEST_F(SqliteLayerTest, BoundValuesRoundTripByKind) {
   EXPECT_FALSE(s.step().value());
 }
 
+TEST_F(SqliteLayerTest, TextColumnsMustBeValidUtf8) {
+  struct Case {
+    std::string bytes;
+    bool valid;
+  };
+  for (const auto& c : std::vector<Case>{
+           {"plain ascii text longer than eight", true},
+           {"eight ascii then \xC3\xA4 \xE2\x82\xAC \xF0\x9F\x98\x80 end", true},
+           {"eight ascii then a lone continuation \x80", false},
+           {"truncated at the very end \xE2\x82", false},
+           {"overlong \xC0\xAF", false},
+           {"surrogate \xED\xA0\x80 in it", false},
+           {"beyond U+10FFFF \xF4\x90\x80\x80", false},
+       }) {
+    ASSERT_TRUE(execute_sql(db, "DELETE FROM t"));
+    ASSERT_TRUE(
+        execute_statement(db, "INSERT INTO t (k, v) VALUES (1, CAST(?1 AS TEXT))",
+                          {SqlBlob{std::span(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size())}}));
+    auto s = db.prepare("SELECT v FROM t").value();
+    ASSERT_TRUE(s.step().value());
+    auto text = s.text(0);
+    EXPECT_EQ(text.has_value(), c.valid) << c.bytes;
+    if (c.valid) {
+      EXPECT_EQ(*text, c.bytes);
+    } else {
+      EXPECT_EQ(text.error(), "Invalid UTF-8 text at index: 0, name: v");
+    }
+  }
+}
+
 TEST_F(SqliteLayerTest, MisuseAndDatabaseErrorsCarryTheirTexts) {
   EXPECT_EQ(execute_statement(db, "INSERT INTO t (k) VALUES (?1)", {}).error(),
             "Wrong number of parameters passed to query. Got 0, needed 1");
