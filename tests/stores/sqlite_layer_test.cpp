@@ -2,13 +2,13 @@
 
 #include "stores/sqlite_connection.h"
 #include "stores/sqlite_transaction.h"
-#include "temp_dir.h"
+#include "lib/temp_folder.h"
 
 namespace vorn {
 namespace {
 
 struct SqliteLayerTest : testing::Test {
-  TempDir tmp;
+  TempFolder tmp;
   SqliteConnection db = SqliteConnection::open(tmp.path() / "t.db").value();
   void SetUp() override { ASSERT_TRUE(execute_batch(db, "CREATE TABLE t (k INTEGER PRIMARY KEY, v, b BLOB);")); }
   std::int64_t rows() {
