@@ -2,7 +2,22 @@
 
 namespace vorn {
 
+namespace {
+
+// SQLite's allocation statistics take a global mutex on every allocation; nothing here reads them.
+// The setting only takes effect before the library's first use, so it is made once, before any open.
+void configure_library() {
+  static const bool done = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return true;
+  }();
+  (void)done;
+}
+
+}  // namespace
+
 Result<SqliteConnection> SqliteConnection::open(const std::filesystem::path& path) {
+  configure_library();
   const std::string& name = path.native();
   if (auto zero = name.find('\0'); zero != std::string::npos)
     return fail(fmt::format("nul byte found in provided data at position: {}", zero));
@@ -36,7 +51,19 @@ Result<std::int64_t> execute_statement(SqliteConnection& db, std::string_view sq
   return sqlite3_changes64(db.handle());
 }
 
-Result<std::int64_t> execute_sql(SqliteConnection& db, std::string_view sql) { return execute_statement(db, sql, {}); }
+Result<std::int64_t> execute_sql(SqliteConnection& db, std::string_view sql) {
+  return execute_statement(db, sql, {});
+}
+
+Result<std::vector<std::string>> select_texts(SqliteConnection& db, std::string_view sql,
+                                              std::initializer_list<SqlValue> values) {
+  auto statement = VORN_TRY(db.prepare(sql));
+  VORN_TRY_VOID(statement.bind(values));
+  std::vector<std::string> ids;
+  while (VORN_TRY(statement.step())) ids.push_back(VORN_TRY(statement.text(0)));
+  statement.finish();
+  return ids;
+}
 
 Status execute_batch(SqliteConnection& db, std::string_view sql) {
   const char* rest = sql.data();

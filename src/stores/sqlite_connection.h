@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/result.h"
 #include "stores/sqlite_statement.h"
@@ -38,6 +40,10 @@ class SqliteConnection {
                                                      std::initializer_list<SqlValue> values);
 // The same for a statement without parameters.
 [[nodiscard]] Result<std::int64_t> execute_sql(SqliteConnection& db, std::string_view sql);
+// Column 0 of every row of a query selecting one text column, in row order; the first row that
+// cannot be read fails the whole read.
+[[nodiscard]] Result<std::vector<std::string>> select_texts(SqliteConnection& db, std::string_view sql,
+                                                            std::initializer_list<SqlValue> values);
 // Runs each statement of a text in turn; a statement that yields rows is stepped once.
 [[nodiscard]] Status execute_batch(SqliteConnection& db, std::string_view sql);
 

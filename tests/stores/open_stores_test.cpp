@@ -7,7 +7,7 @@
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
 #include "stores/store_state.h"
-#include "temp_dir.h"
+#include "lib/temp_folder.h"
 
 namespace vorn {
 namespace {
@@ -26,10 +26,12 @@ std::string single_text(SqliteConnection& db, const char* sql) {
   return statement.text(0).value();
 }
 
-SqliteConnection raw_open(const std::filesystem::path& file) { return SqliteConnection::open(file).value(); }
+SqliteConnection raw_open(const std::filesystem::path& file) {
+  return SqliteConnection::open(file).value();
+}
 
 struct OpenStoresTest : testing::Test {
-  TempDir tmp;
+  TempFolder tmp;
   RecordingEvents events;
   Runtime runtime{1, 1};
   InlineMainThread main;
@@ -48,10 +50,12 @@ TEST_F(OpenStoresTest, FreshFolderGetsThreeStoresWithTheFullSchema) {
   EXPECT_EQ(single_text(*notes, "PRAGMA journal_mode"), "wal");
 
   auto resume = app.state.get<ResumeDb>()->lock().value();
-  EXPECT_EQ(columns_of(*resume, "resume"), (std::vector<std::string>{"id", "fileName", "content", "updatedAt", "thumbnail"}));
+  EXPECT_EQ(columns_of(*resume, "resume"),
+            (std::vector<std::string>{"id", "fileName", "content", "updatedAt", "thumbnail"}));
   EXPECT_EQ(columns_of(*resume, "context_attachments"),
             (std::vector<std::string>{"id", "fileName", "content", "updatedAt", "thumbnail"}));
-  auto second_row = execute_sql(*resume, "INSERT INTO resume (id, fileName, content, updatedAt) VALUES (2, 'a', 'b', 0)");
+  auto second_row =
+      execute_sql(*resume, "INSERT INTO resume (id, fileName, content, updatedAt) VALUES (2, 'a', 'b', 0)");
   EXPECT_EQ(second_row.error(), "CHECK constraint failed: id = 1");
 
   auto conversations = app.state.get<ConversationsDb>()->lock().value();
@@ -65,12 +69,13 @@ TEST_F(OpenStoresTest, FreshFolderGetsThreeStoresWithTheFullSchema) {
 TEST_F(OpenStoresTest, OlderFilesGainTheMissingColumnsAndKeepTheirRows) {
   {
     auto notes = raw_open(tmp.path() / "notes.db");
-    ASSERT_TRUE(execute_batch(notes,
-                              "CREATE TABLE notes (id TEXT PRIMARY KEY, title TEXT NOT NULL DEFAULT '', content TEXT NOT "
-                              "NULL DEFAULT '', tags TEXT, noteType TEXT NOT NULL DEFAULT 'manual', status TEXT NOT NULL "
-                              "DEFAULT 'ready', transcript TEXT, duration INTEGER, createdAt INTEGER NOT NULL, updatedAt "
-                              "INTEGER NOT NULL, favorite INTEGER NOT NULL DEFAULT 0, archived INTEGER NOT NULL DEFAULT 0);"
-                              "INSERT INTO notes (id, title, createdAt, updatedAt, favorite) VALUES ('n1', 'kept', 5, 6, 1);"));
+    ASSERT_TRUE(
+        execute_batch(notes,
+                      "CREATE TABLE notes (id TEXT PRIMARY KEY, title TEXT NOT NULL DEFAULT '', content TEXT NOT "
+                      "NULL DEFAULT '', tags TEXT, noteType TEXT NOT NULL DEFAULT 'manual', status TEXT NOT NULL "
+                      "DEFAULT 'ready', transcript TEXT, duration INTEGER, createdAt INTEGER NOT NULL, updatedAt "
+                      "INTEGER NOT NULL, favorite INTEGER NOT NULL DEFAULT 0, archived INTEGER NOT NULL DEFAULT 0);"
+                      "INSERT INTO notes (id, title, createdAt, updatedAt, favorite) VALUES ('n1', 'kept', 5, 6, 1);"));
     auto resume = raw_open(tmp.path() / "resume.db");
     ASSERT_TRUE(execute_batch(resume,
                               "CREATE TABLE resume (id INTEGER PRIMARY KEY CHECK (id = 1), fileName TEXT NOT NULL, "
@@ -102,8 +107,9 @@ TEST_F(OpenStoresTest, SecondOpeningOfUpToDateFilesChangesNothing) {
 TEST_F(OpenStoresTest, ColumnDifferingOnlyInCaseFailsWithTheDatabaseText) {
   {
     auto notes = raw_open(tmp.path() / "notes.db");
-    ASSERT_TRUE(execute_batch(notes, "CREATE TABLE notes (id TEXT PRIMARY KEY, createdAt INTEGER NOT NULL, updatedAt "
-                                     "INTEGER NOT NULL, Favorite INTEGER)"));
+    ASSERT_TRUE(execute_batch(notes,
+                              "CREATE TABLE notes (id TEXT PRIMARY KEY, createdAt INTEGER NOT NULL, updatedAt "
+                              "INTEGER NOT NULL, Favorite INTEGER)"));
   }
   auto opened = open_stores(app, tmp.path());
   ASSERT_FALSE(opened);
@@ -120,7 +126,7 @@ TEST_F(OpenStoresTest, FailureStopsTheSequenceAndKeepsEarlierStores) {
   };
   for (const Case& c : {Case{"notes.db", false, false, "resume.db"}, Case{"resume.db", true, false, "conversations.db"},
                         Case{"conversations.db", true, true, nullptr}}) {
-    TempDir dir;
+    TempFolder dir;
     std::filesystem::create_directory(dir.path() / c.blocked);
     App fresh{events, runtime, main};
     auto opened = open_stores(fresh, dir.path());
