@@ -18,7 +18,7 @@
 #include "resume/pdf_thumbnail.h"
 #include "resume/pdf_writer.h"
 #include "resume/zip_writer.h"
-#include "stores/temp_dir.h"
+#include "lib/temp_folder.h"
 
 namespace vorn {
 namespace {
@@ -41,7 +41,7 @@ struct DocumentImport : testing::Test {
   Runtime runtime{1, 1};
   InlineMainThread main;
   App app{events, runtime, main};
-  TempDir dir;
+  TempFolder dir;
 
   std::string file(const std::string& name, const std::string& bytes) {
     auto path = dir.path() / name;

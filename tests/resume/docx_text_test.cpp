@@ -4,7 +4,7 @@
 
 #include "resume/fixture_files.h"
 #include "resume/zip_writer.h"
-#include "stores/temp_dir.h"
+#include "lib/temp_folder.h"
 
 namespace vorn {
 namespace {
@@ -117,7 +117,7 @@ TEST(DocxText, BoundsNestingAndDocumentSize) {
 }
 
 TEST(DocxText, ReadsADocumentWrittenByPandoc) {
-  TempDir dir;
+  TempFolder dir;
   test::write_file(dir.path() / "cv.md",
                    "# Jane Doe\n\nSenior *engineer* at **Acme & Co**.\n\n| Skill | Years |\n|---|---|\n| C++ | 10 |\n\n"
                    "- Café owner\n- Runner\n");

@@ -10,7 +10,7 @@
 #include "resume/resume_store.h"
 #include "resume/zip_writer.h"
 #include "stores/open_stores.h"
-#include "stores/temp_dir.h"
+#include "lib/temp_folder.h"
 #include "stores/wall_clock.h"
 
 namespace vorn {
@@ -32,7 +32,7 @@ struct ResumeCommands : testing::Test {
   InlineMainThread main;
   App app{events, runtime, main};
   Dispatcher dispatcher{app};
-  TempDir dir;
+  TempFolder dir;
   std::shared_ptr<RecordingDialogPaths> dialog = std::make_shared<RecordingDialogPaths>();
 
   void SetUp() override {

@@ -8,7 +8,7 @@
 #include "resume/deflate64_decoder.h"
 #include "resume/fixture_files.h"
 #include "resume/zip_writer.h"
-#include "stores/temp_dir.h"
+#include "lib/temp_folder.h"
 
 namespace vorn {
 namespace {
@@ -56,7 +56,7 @@ std::string xz_of(const std::string& data) {
 
 // Deflate64 data as 7-Zip writes it: the one entry of an archive it made.
 std::string deflate64_of(const std::string& data) {
-  TempDir dir;
+  TempFolder dir;
   test::write_file(dir.path() / "data", data);
   std::string zip = (dir.path() / "d.zip").string();
   if (!test::run(fmt::format("cd '{}' && 7zz a -tzip -mm=Deflate64 '{}' data", dir.path().string(), zip))) return {};
@@ -93,7 +93,7 @@ TEST(ZipArchive, DecodesEveryMethodWrittenByOurWriter) {
 }
 
 TEST(ZipArchive, DecodesArchivesWrittenByZipTools) {
-  TempDir dir;
+  TempFolder dir;
   const std::string text = sample_text();
   test::write_file(dir.path() / "word/document.xml", text);
   struct Case {
