@@ -1,4 +1,5 @@
 #include "account/account_commands.h"
+#include "account/ai_commands.h"
 #include "lib/app_commands.h"
 #include "lib/dispatcher.h"
 #include "stores/store_commands.h"
@@ -9,6 +10,7 @@ void register_all_commands(Dispatcher& dispatcher) {
   register_app_commands(dispatcher);
   register_account_commands(dispatcher);
   register_store_commands(dispatcher);
+  register_ai_commands(dispatcher);
 }
 
 }  // namespace vorn

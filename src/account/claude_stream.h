@@ -1,0 +1,18 @@
+#pragma once
+// The text chat answered by one of the backend's two Claude models.
+#include <atomic>
+
+#include "core/app.h"
+#include "core/command.h"
+
+namespace vorn {
+
+// As stream_chat, with "text_delta" pieces and "usage" payloads; "CLAUDE_REQUEST_REJECTED" for a
+// model that is not offered.
+[[nodiscard]] Result<Json> stream_claude_chat(App& app, const CommandCall& call, const std::atomic<bool>& cancelled);
+
+// The kept usage of a "usage" payload: three signed 64-bit counts, the total defaulting to the
+// (overflow-checked) sum of the other two.
+Json claude_usage(const Json& usage);
+
+}  // namespace vorn

@@ -1,0 +1,111 @@
+#include "account/meeting_note.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "account/backend_stream.h"
+#include "account/note_html.h"
+#include "account/utf8.h"
+#include "stores/note_store.h"
+
+namespace vorn {
+namespace {
+
+constexpr std::size_t kMinTranscriptChars = 40;
+constexpr std::string_view kUntitled = "Untitled note";
+constexpr std::string_view kInstruction =
+    "You are a note-taking assistant. Read the conversation transcript below and respond with ONLY a JSON object "
+    "(no other text, no markdown fences) with exactly two fields: \"title\" (a short 3-8 word title, plain text) and "
+    "\"content\" (a concise summary as simple HTML using only <p>, <ul> and <li> tags \u2014 no headings, no "
+    "markdown). Base the note only on what's actually said in the transcript, don't invent anything.";
+
+std::string paragraph(std::string_view text) {
+  return fmt::format("<p>{}</p>", escape_html(text));
+}
+
+std::vector<std::string_view> split_lines(std::string_view text) {
+  std::vector<std::string_view> lines;
+  if (text.empty()) return lines;
+  for (std::size_t start = 0;;) {
+    auto end = text.find('\n', start);
+    auto line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+    if (end != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
+    lines.push_back(line);
+    if (end == std::string_view::npos) return lines;
+    start = end + 1;
+  }
+}
+
+// Characters of valid UTF-8 text: the bytes that start one.
+std::size_t char_count(std::string_view text) {
+  return std::ranges::count_if(text, [](unsigned char c) { return (c & 0xC0) != 0x80; });
+}
+
+}  // namespace
+
+NoteText derive_note_text(std::string_view reply) {
+  auto trimmed = utf8::trim(reply);
+  auto parsed = Json::parse(trimmed, nullptr, /*allow_exceptions=*/false);
+  if (!parsed.is_discarded()) {
+    auto member = [&](const char* key) -> const Json* {
+      if (!parsed.is_object()) return nullptr;
+      auto it = parsed.find(key);
+      return it != parsed.end() && it->is_string() ? &*it : nullptr;
+    };
+    const Json* title = member("title");
+    const Json* content = member("content");
+    return {title ? title->get<std::string>() : std::string(kUntitled),
+            content ? keep_note_tags(content->get_ref<const std::string&>()) : paragraph(trimmed)};
+  }
+  auto lines = split_lines(trimmed);
+  if (lines.empty()) return {std::string(kUntitled), paragraph("")};
+  std::string rest;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    if (i > 1) rest += ' ';
+    rest += lines[i];
+  }
+  return {std::string(utf8::trim(lines[0])), paragraph(rest)};
+}
+
+Result<Json> generate_note_from_transcript(App& app, const CommandCall& call) {
+  auto* store = app.state.get<NotesDb>();
+  if (!store) return fail("the local stores are not open");
+  Args args(call);
+  auto transcript = VORN_TRY(args.get<std::string>("transcript"));
+  auto token = VORN_TRY(args.get<std::string>("token"));
+  auto duration = VORN_TRY(args.opt<std::int64_t>("durationSec"));
+  auto started_at = VORN_TRY(args.opt<std::int64_t>("sessionStartedAt"));
+
+  std::string trimmed(utf8::trim(transcript));
+  if (char_count(trimmed) < kMinTranscriptChars) return Json(nullptr);
+
+  nlohmann::json body = {{"messages",
+                          {{{"role", "system"}, {"content", kInstruction}}, {{"role", "user"}, {"content", trimmed}}}},
+                         {"model", "gpt-4o-mini"},
+                         {"stream", true}};
+  std::string answer;
+  static const Json::json_pointer kContent("/choices/0/delta/content");
+  auto on_payload = [&](const Json& payload) {
+    if (payload.contains(kContent))
+      if (const auto& piece = payload.at(kContent); piece.is_string()) answer += piece.get_ref<const std::string&>();
+  };
+  auto reply = VORN_TRY(post_backend_stream("/api/ai/openai/stream", token, body, on_payload));
+  if (reply.refused())
+    return fail(fmt::format("Note generation request failed: {} {}", http::status_text(reply.head.status),
+                            utf8::prefix_chars(utf8::lossy(reply.refusal_body), 500)));
+
+  auto text = derive_note_text(answer);
+  auto note = VORN_TRY(insert_note(*store, app,
+                                   NewNote{.title = std::move(text.title),
+                                           .content = std::move(text.content),
+                                           .note_type = "automatic",
+                                           .status = "ready",
+                                           .transcript = std::move(trimmed),
+                                           .duration = duration,
+                                           .created_at = started_at}));
+  return note_json(std::move(note));
+}
+
+}  // namespace vorn
