@@ -4,16 +4,10 @@
 #include "account/chat_api_error.h"
 #include "account/chat_end.h"
 #include "account/chat_messages.h"
-#include "usage/token_count.h"
+#include "account/claude_usage.h"
 
 namespace vorn {
 namespace {
-
-std::optional<std::int64_t> count_member(const Json& usage, const char* key) {
-  if (!usage.is_object()) return std::nullopt;
-  auto it = usage.find(key);
-  return it == usage.end() ? std::nullopt : token_count(*it);
-}
 
 bool has_type(const Json& payload, std::string_view type) {
   if (!payload.is_object()) return false;
@@ -22,17 +16,6 @@ bool has_type(const Json& payload, std::string_view type) {
 }
 
 }  // namespace
-
-Json claude_usage(const Json& usage) {
-  auto input = count_member(usage, "input_tokens").value_or(0);
-  auto output = count_member(usage, "output_tokens").value_or(0);
-  auto total = count_member(usage, "total_tokens").value_or(add_tokens(input, output));
-  Json kept = Json::object();
-  kept["input_tokens"] = input;
-  kept["output_tokens"] = output;
-  kept["total_tokens"] = total;
-  return kept;
-}
 
 Result<Json> stream_claude_chat(App& app, const CommandCall& call, const std::atomic<bool>& cancelled) {
   Args args(call);

@@ -11,8 +11,4 @@ namespace vorn {
 // model that is not offered.
 [[nodiscard]] Result<Json> stream_claude_chat(App& app, const CommandCall& call, const std::atomic<bool>& cancelled);
 
-// The kept usage of a "usage" payload: three signed 64-bit counts, the total defaulting to the
-// (overflow-checked) sum of the other two.
-Json claude_usage(const Json& usage);
-
 }  // namespace vorn

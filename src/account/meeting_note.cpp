@@ -3,10 +3,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <vector>
 
 #include "account/backend_stream.h"
-#include "account/note_html.h"
+#include "account/note_text.h"
 #include "account/utf8.h"
 #include "stores/note_store.h"
 
@@ -14,29 +13,11 @@ namespace vorn {
 namespace {
 
 constexpr std::size_t kMinTranscriptChars = 40;
-constexpr std::string_view kUntitled = "Untitled note";
 constexpr std::string_view kInstruction =
     "You are a note-taking assistant. Read the conversation transcript below and respond with ONLY a JSON object "
     "(no other text, no markdown fences) with exactly two fields: \"title\" (a short 3-8 word title, plain text) and "
     "\"content\" (a concise summary as simple HTML using only <p>, <ul> and <li> tags \u2014 no headings, no "
     "markdown). Base the note only on what's actually said in the transcript, don't invent anything.";
-
-std::string paragraph(std::string_view text) {
-  return fmt::format("<p>{}</p>", escape_html(text));
-}
-
-std::vector<std::string_view> split_lines(std::string_view text) {
-  std::vector<std::string_view> lines;
-  if (text.empty()) return lines;
-  for (std::size_t start = 0;;) {
-    auto end = text.find('\n', start);
-    auto line = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-    if (end != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
-    lines.push_back(line);
-    if (end == std::string_view::npos) return lines;
-    start = end + 1;
-  }
-}
 
 // Characters of valid UTF-8 text: the bytes that start one.
 std::size_t char_count(std::string_view text) {
@@ -44,30 +25,6 @@ std::size_t char_count(std::string_view text) {
 }
 
 }  // namespace
-
-NoteText derive_note_text(std::string_view reply) {
-  auto trimmed = utf8::trim(reply);
-  auto parsed = Json::parse(trimmed, nullptr, /*allow_exceptions=*/false);
-  if (!parsed.is_discarded()) {
-    auto member = [&](const char* key) -> const Json* {
-      if (!parsed.is_object()) return nullptr;
-      auto it = parsed.find(key);
-      return it != parsed.end() && it->is_string() ? &*it : nullptr;
-    };
-    const Json* title = member("title");
-    const Json* content = member("content");
-    return {title ? title->get<std::string>() : std::string(kUntitled),
-            content ? keep_note_tags(content->get_ref<const std::string&>()) : paragraph(trimmed)};
-  }
-  auto lines = split_lines(trimmed);
-  if (lines.empty()) return {std::string(kUntitled), paragraph("")};
-  std::string rest;
-  for (std::size_t i = 1; i < lines.size(); ++i) {
-    if (i > 1) rest += ' ';
-    rest += lines[i];
-  }
-  return {std::string(utf8::trim(lines[0])), paragraph(rest)};
-}
 
 Result<Json> generate_note_from_transcript(App& app, const CommandCall& call) {
   auto* store = app.state.get<NotesDb>();

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "account/meeting_note.h"
+#include "account/note_text.h"
 #include "account/note_html.h"
 
 namespace vorn {
