@@ -3,6 +3,7 @@
 // one was emitted, so each figure is one chunk's own path (socket, HTTP client, line reader, JSON,
 // event) with no queueing. Usage: chunk_latency_bench [chunks, default 10000]
 #include <arpa/inet.h>
+#include <fmt/format.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -17,8 +18,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <fmt/format.h>
 
 #include "account/openai_stream.h"
 #include "fakes/inline_main_thread.h"
@@ -113,8 +112,10 @@ int run(std::size_t count) {
   std::thread server([&] { serve(listener, events, count, sent); });
 
   std::atomic<bool> cancelled{false};
-  CommandCall call{"stream_chat", {{"messages", Json::array({Json{{"role", "user"}, {"content", "hi"}}})}, {"token", "t"}},
-                   false, "main"};
+  CommandCall call{"stream_chat",
+                   {{"messages", Json::array({Json{{"role", "user"}, {"content", "hi"}}})}, {"token", "t"}},
+                   false,
+                   "main"};
   auto result = stream_chat(app, call, cancelled);
   server.join();
   ::close(listener);

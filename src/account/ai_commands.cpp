@@ -15,8 +15,8 @@ using StreamFn = Result<Json> (*)(App&, const CommandCall&, const std::atomic<bo
 DeferredCommandFn streamed(StreamFn body) {
   return [body](App& app, CommandCall call, CommandReply reply) {
     auto window = call.window;
-    stream_tasks(app).start(std::move(window), [&app, body, call = std::move(call), reply = std::move(reply)](
-                                                   const std::atomic<bool>& cancelled) {
+    stream_tasks(app).start(std::move(window), [&app, body, call = std::move(call),
+                                                reply = std::move(reply)](const std::atomic<bool>& cancelled) {
       Result<Json> result = fail("unknown failure");
       try {
         result = body(app, call, cancelled);

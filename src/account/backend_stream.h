@@ -1,10 +1,9 @@
 #pragma once
 // One streamed POST to the backend under the request convention (bearer, client identification, JSON
 // body), its "data: " payloads handed on as they complete. Shared by every AI stream.
-#include <nlohmann/json.hpp>
-
 #include <atomic>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 

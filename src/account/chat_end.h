@@ -13,8 +13,8 @@ struct ChatEnd {
   std::optional<UsageFinalizeContext> finalize;  // none: no usage report (the screenshot question)
   std::string window;
   std::optional<std::string> model;
-  Json usage;                             // the kept usage; null when none was kept
-  std::optional<std::string> provider;    // "anthropic" for the Claude stream
+  Json usage;                           // the kept usage; null when none was kept
+  std::optional<std::string> provider;  // "anthropic" for the Claude stream
 };
 
 void finish_chat_stream(App& app, const ChatEnd& end);

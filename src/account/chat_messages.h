@@ -2,7 +2,6 @@
 // The conversation a chat page sends, how it is read from the call and written into a request body,
 // and the usage tier of a model name.
 #include <nlohmann/json.hpp>
-
 #include <string>
 #include <string_view>
 #include <vector>

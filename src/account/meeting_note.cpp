@@ -38,10 +38,10 @@ Result<Json> generate_note_from_transcript(App& app, const CommandCall& call) {
   std::string trimmed(utf8::trim(transcript));
   if (char_count(trimmed) < kMinTranscriptChars) return Json(nullptr);
 
-  nlohmann::json body = {{"messages",
-                          {{{"role", "system"}, {"content", kInstruction}}, {{"role", "user"}, {"content", trimmed}}}},
-                         {"model", "gpt-4o-mini"},
-                         {"stream", true}};
+  nlohmann::json body = {
+      {"messages", {{{"role", "system"}, {"content", kInstruction}}, {{"role", "user"}, {"content", trimmed}}}},
+      {"model", "gpt-4o-mini"},
+      {"stream", true}};
   std::string answer;
   static const Json::json_pointer kContent("/choices/0/delta/content");
   auto on_payload = [&](const Json& payload) {

@@ -1,6 +1,7 @@
 #include "usage/realtime_usage_report.h"
 
 #include <fmt/format.h>
+
 #include <nlohmann/json.hpp>
 
 #include "account/api_base_url.h"

@@ -13,9 +13,8 @@ std::string usage_feature_label(const std::optional<std::string>& feature) {
 }
 
 void finalize_usage(const UsageFinalizeContext& context, std::int64_t tokens_used) {
-  nlohmann::json body = {{"actual",
-                          {{"units", 1}, {"tokensUsed", tokens_used}, {"tier", context.tier},
-                           {"feature", context.feature}}}};
+  nlohmann::json body = {
+      {"actual", {{"units", 1}, {"tokensUsed", tokens_used}, {"tier", context.tier}, {"feature", context.feature}}}};
   http::Request request;
   request.method = http::Method::post;
   request.url = api_base_url() + "/api/usage/finalize";

@@ -9,8 +9,8 @@
 
 #include "account/chat_api_error.h"
 #include "account/claude_usage.h"
-#include "account/note_text.h"
 #include "account/note_html.h"
+#include "account/note_text.h"
 #include "account/sse_reader.h"
 
 namespace {

@@ -44,10 +44,14 @@ TEST(ChatMessages, RejectsWhatFitsNeitherForm) {
 
 TEST(ChatMessages, UsageTierComparesTheWholeNameExactly) {
   const std::vector<std::pair<const char*, const char*>> cases = {
-      {"gpt-5.6", "premium"},          {"claude-sonnet-5", "premium"},
-      {"gpt-5.4-mini", "standard"},    {"claude-haiku-4-5-20251001", "standard"},
-      {"GPT-5.6", "economy"},          {"gpt-5.6 ", "economy"},
-      {"claude-haiku-4-5", "economy"}, {"gpt-4o-mini", "economy"},
+      {"gpt-5.6", "premium"},
+      {"claude-sonnet-5", "premium"},
+      {"gpt-5.4-mini", "standard"},
+      {"claude-haiku-4-5-20251001", "standard"},
+      {"GPT-5.6", "economy"},
+      {"gpt-5.6 ", "economy"},
+      {"claude-haiku-4-5", "economy"},
+      {"gpt-4o-mini", "economy"},
       {"", "economy"},
   };
   for (const auto& [model, tier] : cases) EXPECT_EQ(usage_tier_for_model(model), tier) << model;

@@ -56,9 +56,8 @@ TEST_F(StreamTest, ClaudeRelaysTextDeltasKeepsTheLastUsageAndReportsIt) {
   auto end = named("text-chat-end");
   ASSERT_EQ(end.size(), 1u);
   EXPECT_EQ(end[0].window, "input");
-  EXPECT_EQ(end[0].payload->dump(),
-            R"({"model":"claude-sonnet-5","provider":"anthropic","success":true,)"
-            R"("usage":{"input_tokens":10,"output_tokens":5,"total_tokens":15}})");
+  EXPECT_EQ(end[0].payload->dump(), R"({"model":"claude-sonnet-5","provider":"anthropic","success":true,)"
+                                    R"("usage":{"input_tokens":10,"output_tokens":5,"total_tokens":15}})");
   for (const auto& e : events.events()) EXPECT_EQ(e.window, "input");
   auto finalize = requests_to("/api/usage/finalize");
   ASSERT_EQ(finalize.size(), 1u);

@@ -1,6 +1,6 @@
 // generate_note_from_transcript against the test backend and a real notes store.
-#include "stream_fixture.h"
 #include "stores/store_state.h"
+#include "stream_fixture.h"
 
 namespace vorn {
 namespace {
@@ -17,11 +17,12 @@ std::int64_t note_rows(App& app) {
 TEST_F(StreamTest, NoteFromTheStreamedReplyIsStoredAsAnAutomaticNote) {
   std::string reply = R"({"title": "Release plan", "content": "<p>Ship Friday</p><ul><li>Notes: Bob</li></ul>"})";
   auto half = reply.size() / 2;
-  backend.enqueue(test::Reply::sse({sse_body({delta(reply.substr(0, half)), R"({"usage": {"total_tokens": 5}})",
-                                              delta(reply.substr(half))})}));
-  auto note = call("generate_note_from_transcript",
-                   {{"transcript", "\n  " + kTranscript + " \t"}, {"token", "tok-n"}, {"durationSec", 95},
-                    {"sessionStartedAt", 1'700'000'000'000LL}});
+  backend.enqueue(test::Reply::sse(
+      {sse_body({delta(reply.substr(0, half)), R"({"usage": {"total_tokens": 5}})", delta(reply.substr(half))})}));
+  auto note = call("generate_note_from_transcript", {{"transcript", "\n  " + kTranscript + " \t"},
+                                                     {"token", "tok-n"},
+                                                     {"durationSec", 95},
+                                                     {"sessionStartedAt", 1'700'000'000'000LL}});
   ASSERT_TRUE(note) << note.error();
   EXPECT_EQ((*note)["title"], "Release plan");
   EXPECT_EQ((*note)["content"], "<p>Ship Friday</p><ul><li>Notes: Bob</li></ul>");

@@ -1,6 +1,7 @@
+#include "account/note_text.h"
+
 #include <gtest/gtest.h>
 
-#include "account/note_text.h"
 #include "account/note_html.h"
 
 namespace vorn {
@@ -40,7 +41,8 @@ TEST(NoteText, HostileMarkupIsEscapedAndOnlyParagraphsAndListsStay) {
       {"<p onclick=\"steal()\">a</p>", "&lt;p onclick=&quot;steal()&quot;&gt;a</p>"},
       {"<pre>a</pre><li", "&lt;pre&gt;a&lt;/pre&gt;&lt;li"},
       {"Tom &amp; Jerry &#233; &#x1F600; & more &bogus", "Tom &amp; Jerry &#233; &#x1F600; &amp; more &amp;bogus"},
-      {"<a href=\"javascript:x\">l</a><iframe srcdoc='<p>'>", "&lt;a href=&quot;javascript:x&quot;&gt;l&lt;/a&gt;&lt;iframe srcdoc=&#39;<p>&#39;&gt;"},
+      {"<a href=\"javascript:x\">l</a><iframe srcdoc='<p>'>",
+       "&lt;a href=&quot;javascript:x&quot;&gt;l&lt;/a&gt;&lt;iframe srcdoc=&#39;<p>&#39;&gt;"},
   };
   for (const auto& [html, kept] : cases) EXPECT_EQ(keep_note_tags(html), kept) << html;
 

@@ -22,9 +22,8 @@ TEST_F(StreamTest, ChatSendsTheConventionAndRelaysPiecesToTheInvokingWindowOnly)
   auto sent = requests_to("/api/ai/openai/stream");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0].method, "POST");
-  EXPECT_EQ(sent[0].body,
-            R"({"messages":[{"content":"hello","role":"user"}],"model":"gpt-5.6","stream":true,)"
-            R"("stream_options":{"include_usage":true}})");
+  EXPECT_EQ(sent[0].body, R"({"messages":[{"content":"hello","role":"user"}],"model":"gpt-5.6","stream":true,)"
+                          R"("stream_options":{"include_usage":true}})");
   EXPECT_EQ(sent[0].header("Authorization"), "Bearer tok-1");
   EXPECT_EQ(sent[0].header("X-App-Client"), "VornApp/1.1.2 webkitgtk");
 
@@ -32,8 +31,9 @@ TEST_F(StreamTest, ChatSendsTheConventionAndRelaysPiecesToTheInvokingWindowOnly)
   for (const auto& e : events.events()) EXPECT_EQ(e.window, "listen") << e.name;
   auto end = named("text-chat-end");
   ASSERT_EQ(end.size(), 1u);
-  EXPECT_EQ(end[0].payload->dump(),
-            R"({"model":"gpt-5.6","success":true,"usage":{"completion_tokens":12,"prompt_tokens":30,"total_tokens":42}})");
+  EXPECT_EQ(
+      end[0].payload->dump(),
+      R"({"model":"gpt-5.6","success":true,"usage":{"completion_tokens":12,"prompt_tokens":30,"total_tokens":42}})");
   EXPECT_EQ(events.names().back(), "text-chat-end");
 
   auto finalize = requests_to("/api/usage/finalize");
@@ -46,8 +46,9 @@ TEST_F(StreamTest, ChatSendsTheConventionAndRelaysPiecesToTheInvokingWindowOnly)
 TEST_F(StreamTest, ChatLinesSurviveChunkBoundariesAnywhere) {
   // CRLF ends, comments, "data:" without the space, a payload that is not JSON, a 3-byte character
   // and the end marker followed by lines that must never be read.
-  std::string body = ": ping\r\nevent: delta\r\n" + std::string("data: ") + delta("un €") + "\r\n\r\ndata:" + delta("no") +
-                     "\ndata: {not json\n" + "data: " + delta("deux") + "\ndata: [DONE]\ndata: " + delta("after") + "\n";
+  std::string body = ": ping\r\nevent: delta\r\n" + std::string("data: ") + delta("un €") +
+                     "\r\n\r\ndata:" + delta("no") + "\ndata: {not json\n" + "data: " + delta("deux") +
+                     "\ndata: [DONE]\ndata: " + delta("after") + "\n";
   std::vector<std::string> bytes;
   for (char c : body) bytes.emplace_back(1, c);
   auto reply = test::Reply::sse(bytes);
@@ -68,22 +69,40 @@ TEST_F(StreamTest, ChatModelFeatureAndUsageDecideTheEndAndTheReport) {
   };
   const std::string null_usage = R"({"usage": null})";
   const std::vector<Case> cases = {
-      {Json::object(), {kUsage, null_usage}, true,
+      {Json::object(),
+       {kUsage, null_usage},
+       true,
        R"({"model":"gpt-4o-mini","success":true,"usage":{"completion_tokens":12,"prompt_tokens":30,"total_tokens":42}})",
        R"({"actual":{"feature":"ask","tier":"economy","tokensUsed":42,"units":1}})"},
-      {{{"model", ""}, {"feature", "vision"}}, {R"({"usage": {"total_tokens": 0}})"}, false,
+      {{{"model", ""}, {"feature", "vision"}},
+       {R"({"usage": {"total_tokens": 0}})"},
+       false,
        R"({"model":"","success":true,"usage":{"total_tokens":0}})",
        R"({"actual":{"feature":"vision","tier":"economy","tokensUsed":0,"units":1}})"},
-      {{{"model", "gpt-5.4-mini"}, {"feature", "Vision"}}, {R"({"usage": {"total_tokens": -3}})"}, true,
+      {{{"model", "gpt-5.4-mini"}, {"feature", "Vision"}},
+       {R"({"usage": {"total_tokens": -3}})"},
+       true,
        R"({"model":"gpt-5.4-mini","success":true,"usage":{"total_tokens":-3}})",
        R"({"actual":{"feature":"ask","tier":"standard","tokensUsed":-3,"units":1}})"},
-      {Json::object(), {R"({"usage": {"total_tokens": 12.5}})"}, true,
-       R"({"model":"gpt-4o-mini","success":true,"usage":{"total_tokens":12.5}})", std::nullopt},
-      {Json::object(), {R"({"usage": {"total_tokens": 9223372036854775808}})"}, true,
-       R"({"model":"gpt-4o-mini","success":true,"usage":{"total_tokens":9223372036854775808}})", std::nullopt},
-      {Json::object(), {R"({"usage": {"total_tokens": "7"}})"}, true,
-       R"({"model":"gpt-4o-mini","success":true,"usage":{"total_tokens":"7"}})", std::nullopt},
-      {Json::object(), {null_usage, delta("x")}, true, R"({"model":"gpt-4o-mini","success":true,"usage":null})",
+      {Json::object(),
+       {R"({"usage": {"total_tokens": 12.5}})"},
+       true,
+       R"({"model":"gpt-4o-mini","success":true,"usage":{"total_tokens":12.5}})",
+       std::nullopt},
+      {Json::object(),
+       {R"({"usage": {"total_tokens": 9223372036854775808}})"},
+       true,
+       R"({"model":"gpt-4o-mini","success":true,"usage":{"total_tokens":9223372036854775808}})",
+       std::nullopt},
+      {Json::object(),
+       {R"({"usage": {"total_tokens": "7"}})"},
+       true,
+       R"({"model":"gpt-4o-mini","success":true,"usage":{"total_tokens":"7"}})",
+       std::nullopt},
+      {Json::object(),
+       {null_usage, delta("x")},
+       true,
+       R"({"model":"gpt-4o-mini","success":true,"usage":null})",
        std::nullopt},
   };
   for (const auto& c : cases) {
@@ -143,7 +162,8 @@ TEST_F(StreamTest, ChatDroppedMidStreamKeepsTheSentPiecesAndHasNoEnd) {
 TEST_F(StreamTest, ChatTransportAndArgumentFailures) {
   auto bad = call("stream_chat", chat_args({{"model", 5}}));
   ASSERT_FALSE(bad);
-  EXPECT_EQ(bad.error(), "invalid args `model` for command `stream_chat`: invalid type: integer `5`, expected a string");
+  EXPECT_EQ(bad.error(),
+            "invalid args `model` for command `stream_chat`: invalid type: integer `5`, expected a string");
   auto no_token = call("stream_chat", Json{{"messages", Json::array()}});
   ASSERT_FALSE(no_token);
   EXPECT_TRUE(no_token.error().starts_with("invalid args `token` for command `stream_chat`")) << no_token.error();
@@ -157,8 +177,8 @@ TEST_F(StreamTest, ChatTransportAndArgumentFailures) {
 }
 
 TEST_F(StreamTest, VisionBoundsTheAnswerLengthAndReportsNoUsage) {
-  const std::vector<std::pair<Json, int>> cases = {
-      {nullptr, 800}, {100, 400}, {400, 400}, {600, 600}, {800, 800}, {5000, 800}, {0, 400}};
+  const std::vector<std::pair<Json, int>> cases = {{nullptr, 800}, {100, 400},  {400, 400}, {600, 600},
+                                                   {800, 800},     {5000, 800}, {0, 400}};
   for (const auto& [max_tokens, sent] : cases) {
     Json args = {{"prompt", ""}, {"imageData", "data:image/jpeg;base64,AAAA"}, {"token", "tok-2"}};
     args["maxTokens"] = max_tokens;

@@ -35,15 +35,16 @@ TEST_F(StreamTest, LongStreamsLeaveTheBlockingPoolFree) {
   for (const auto& e : events.events()) EXPECT_NE(e.name, "text-chat-end");
   cancel_window_streams(app, "main");
   cancel_window_streams(app, "input");
-  for (auto* s : {&streams[0], &streams[2]}) ASSERT_EQ(s->wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  for (auto* s : {&streams[0], &streams[2]})
+    ASSERT_EQ(s->wait_for(std::chrono::seconds(10)), std::future_status::ready);
 }
 
 TEST_F(StreamTest, AStreamWaitingForItsHeadIsCancelledToo) {
   auto slow = test::Reply::sse({sse_body({delta("x")})});
   slow.head_delay = std::chrono::seconds(60);
   backend.enqueue(slow);
-  auto stream = start("stream_claude_chat",
-                      {{"messages", Json::array()}, {"model", "claude-sonnet-5"}, {"token", "t"}}, "context");
+  auto stream = start("stream_claude_chat", {{"messages", Json::array()}, {"model", "claude-sonnet-5"}, {"token", "t"}},
+                      "context");
   ASSERT_TRUE(backend.wait_for_requests(1));
   cancel_window_streams(app, "other");
   EXPECT_EQ(stream.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);

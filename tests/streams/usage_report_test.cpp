@@ -18,7 +18,8 @@ struct UsageReportTest : testing::Test {
 };
 
 TEST_F(UsageReportTest, RealtimeReportSendsTheCumulativeTotalAndReadsOnlyTheStatus) {
-  const std::string long_body = fmt::format("{}\xC3\xA9{}", std::string(499, 'z'), std::string(100, 'y'));  // 600 characters
+  const std::string long_body =
+      fmt::format("{}\xC3\xA9{}", std::string(499, 'z'), std::string(100, 'y'));  // 600 characters
   const std::vector<std::tuple<int, std::string, std::optional<std::string>>> cases = {
       {200, "not json", std::nullopt},
       {204, "", std::nullopt},
