@@ -4,19 +4,10 @@
 #include "account/chat_api_error.h"
 #include "account/chat_end.h"
 #include "account/chat_messages.h"
+#include "account/chat_payloads.h"
 #include "account/claude_usage.h"
 
 namespace vorn {
-namespace {
-
-bool has_type(const Json& payload, std::string_view type) {
-  if (!payload.is_object()) return false;
-  auto it = payload.find("type");
-  return it != payload.end() && it->is_string() && it->get_ref<const std::string&>() == type;
-}
-
-}  // namespace
-
 Result<Json> stream_claude_chat(App& app, const CommandCall& call, const std::atomic<bool>& cancelled) {
   Args args(call);
   auto messages = VORN_TRY(deserialize_chat_messages(call));
@@ -32,11 +23,8 @@ Result<Json> stream_claude_chat(App& app, const CommandCall& call, const std::at
   ChatEnd end{UsageFinalizeContext{token, std::string(usage_tier_for_model(model)), usage_feature_label(feature)},
               call.window, model, nullptr, "anthropic"};
   auto on_payload = [&](const Json& payload) {
-    if (has_type(payload, "text_delta"))
-      if (auto text = payload.find("text"); text != payload.end() && text->is_string())
-        app.events.emit_to(end.window, "text-chat-chunk", *text);
-    if (has_type(payload, "usage"))
-      if (auto usage = payload.find("usage"); usage != payload.end()) end.usage = claude_usage(*usage);
+    if (const Json* piece = claude_piece(payload)) app.events.emit_to(end.window, "text-chat-chunk", *piece);
+    if (const Json* usage = claude_usage_member(payload)) end.usage = claude_usage(*usage);
   };
   auto reply = VORN_TRY(post_backend_stream("/api/ai/claude/stream", token, body, on_payload, &cancelled));
   if (reply.refused()) return fail(format_chat_api_error(reply.head, reply.refusal_body));

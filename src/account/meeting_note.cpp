@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "account/backend_stream.h"
+#include "account/chat_payloads.h"
 #include "account/note_text.h"
 #include "account/utf8.h"
 #include "stores/note_store.h"
@@ -43,10 +44,8 @@ Result<Json> generate_note_from_transcript(App& app, const CommandCall& call) {
       {"model", "gpt-4o-mini"},
       {"stream", true}};
   std::string answer;
-  static const Json::json_pointer kContent("/choices/0/delta/content");
   auto on_payload = [&](const Json& payload) {
-    if (payload.contains(kContent))
-      if (const auto& piece = payload.at(kContent); piece.is_string()) answer += piece.get_ref<const std::string&>();
+    if (const Json* piece = openai_piece(payload)) answer += piece->get_ref<const std::string&>();
   };
   auto reply = VORN_TRY(post_backend_stream("/api/ai/openai/stream", token, body, on_payload));
   if (reply.refused())

@@ -6,6 +6,7 @@
 #include "account/chat_api_error.h"
 #include "account/chat_end.h"
 #include "account/chat_messages.h"
+#include "account/chat_payloads.h"
 
 namespace vorn {
 namespace {
@@ -14,13 +15,9 @@ namespace {
 // chat with that usage.
 Status read_openai_stream(App& app, std::string_view path, std::string_view token, const nlohmann::json& body,
                           ChatEnd end, const std::atomic<bool>& cancelled) {
-  static const Json::json_pointer kContent("/choices/0/delta/content");
   auto on_payload = [&](const Json& payload) {
-    if (payload.contains(kContent))
-      if (const auto& piece = payload.at(kContent); piece.is_string())
-        app.events.emit_to(end.window, "text-chat-chunk", piece);
-    if (payload.is_object())
-      if (auto usage = payload.find("usage"); usage != payload.end() && !usage->is_null()) end.usage = *usage;
+    if (const Json* piece = openai_piece(payload)) app.events.emit_to(end.window, "text-chat-chunk", *piece);
+    if (const Json* usage = openai_usage(payload)) end.usage = *usage;
   };
   auto reply = VORN_TRY(post_backend_stream(path, token, body, on_payload, &cancelled));
   if (reply.refused()) return fail(format_chat_api_error(reply.head, reply.refusal_body));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "account/chat_api_error.h"
+#include "account/chat_payloads.h"
 #include "account/claude_usage.h"
 #include "account/note_html.h"
 #include "account/note_text.h"
@@ -20,7 +21,10 @@ std::vector<std::string> read(std::string_view body, const std::vector<std::size
   std::vector<std::string> payloads;
   auto on_payload = [&](const vorn::Json& payload) {
     payloads.push_back(payload.dump());
-    if (payload.is_object() && payload.contains("usage")) (void)vorn::claude_usage(payload["usage"]);
+    if (const auto* piece = vorn::openai_piece(payload)) payloads.push_back(piece->get<std::string>());
+    if (const auto* piece = vorn::claude_piece(payload)) payloads.push_back(piece->get<std::string>());
+    if (const auto* usage = vorn::openai_usage(payload)) payloads.push_back(usage->dump());
+    if (const auto* usage = vorn::claude_usage_member(payload)) payloads.push_back(vorn::claude_usage(*usage).dump());
     return true;
   };
   std::size_t at = 0;
