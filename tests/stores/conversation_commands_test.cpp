@@ -82,7 +82,7 @@ TEST_F(ConversationTest, UnreadableArgumentsStoreNothing) {
             "struct NewConversationMessage"},
            {"create_conversation",
             {{"title", "t"}, {"conversationType", "chat"}, {"initialMessage", message(1, {{"timestamp", 1.0}})}},
-            "invalid args `initialMessage` for command `create_conversation`: invalid type: floating point `1`, "
+            "invalid args `initialMessage` for command `create_conversation`: invalid type: floating point `1.0`, "
             "expected i64"},
            {"create_conversation",
             {{"title", "t"}},

@@ -65,7 +65,7 @@ TEST_F(CrashSafetyTest, KilledWriterLeavesEveryCommittedCommandWhole) {
   // up to a buffer of lines ahead of its report).
   for (auto [lines, delay_us] : std::vector<std::pair<int, int>>{
            {6, 0}, {30, 1700}, {60, 3900}, {120, 6100}, {200, 8300}, {300, 11900}, {400, 2500}, {450, 17000}}) {
-    TempDir dir;
+    TempFolder dir;
     auto written = write_then_kill(dir.path(), lines, std::chrono::microseconds(delay_us));
     ASSERT_GE(written.notes.size() + written.conversations.size(), 1u);
 

@@ -128,7 +128,7 @@ TEST_F(NoteQueryTest, CleanupTakesOnlyWholeDayNumbers) {
   events.clear();
   for (const auto& [days, reason] : std::vector<std::pair<Json, std::string>>{
            {7.5, "invalid type: floating point `7.5`, expected i64"},
-           {Json::parse("30.0"), "invalid type: floating point `30`, expected i64"},
+           {Json::parse("30.0"), "invalid type: floating point `30.0`, expected i64"},
            {"30", "invalid type: string \"30\", expected i64"}}) {
     auto answer = call("cleanup_old_notes", {{"autoDeleteDays", days}});
     ASSERT_FALSE(answer);

@@ -7,7 +7,7 @@
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
 #include "stores/store_state.h"
-#include "temp_dir.h"
+#include "lib/temp_folder.h"
 
 namespace vorn {
 namespace {
@@ -31,7 +31,7 @@ SqliteConnection raw_open(const std::filesystem::path& file) {
 }
 
 struct OpenStoresTest : testing::Test {
-  TempDir tmp;
+  TempFolder tmp;
   RecordingEvents events;
   Runtime runtime{1, 1};
   InlineMainThread main;
@@ -126,7 +126,7 @@ TEST_F(OpenStoresTest, FailureStopsTheSequenceAndKeepsEarlierStores) {
   };
   for (const Case& c : {Case{"notes.db", false, false, "resume.db"}, Case{"resume.db", true, false, "conversations.db"},
                         Case{"conversations.db", true, true, nullptr}}) {
-    TempDir dir;
+    TempFolder dir;
     std::filesystem::create_directory(dir.path() / c.blocked);
     App fresh{events, runtime, main};
     auto opened = open_stores(fresh, dir.path());

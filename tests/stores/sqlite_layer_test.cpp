@@ -2,13 +2,13 @@
 
 #include "stores/sqlite_connection.h"
 #include "stores/sqlite_transaction.h"
-#include "temp_dir.h"
+#include "lib/temp_folder.h"
 
 namespace vorn {
 namespace {
 
 struct SqliteLayerTest : testing::Test {
-  TempDir tmp;
+  TempFolder tmp;
   SqliteConnection db = SqliteConnection::open(tmp.path() / "t.db").value();
   void SetUp() override { ASSERT_TRUE(execute_batch(db, "CREATE TABLE t (k INTEGER PRIMARY KEY, v, b BLOB);")); }
   std::int64_t rows() {
@@ -37,6 +37,36 @@ TEST_F(SqliteLayerTest, BoundValuesRoundTripByKind) {
   EXPECT_EQ(s.optional_blob(1).value(), std::nullopt);
   EXPECT_EQ(s.text(0).error(), "Invalid column type Null at index: 0, name: v");
   EXPECT_FALSE(s.step().value());
+}
+
+TEST_F(SqliteLayerTest, TextColumnsMustBeValidUtf8) {
+  struct Case {
+    std::string bytes;
+    bool valid;
+  };
+  for (const auto& c : std::vector<Case>{
+           {"plain ascii text longer than eight", true},
+           {"eight ascii then \xC3\xA4 \xE2\x82\xAC \xF0\x9F\x98\x80 end", true},
+           {"eight ascii then a lone continuation \x80", false},
+           {"truncated at the very end \xE2\x82", false},
+           {"overlong \xC0\xAF", false},
+           {"surrogate \xED\xA0\x80 in it", false},
+           {"beyond U+10FFFF \xF4\x90\x80\x80", false},
+       }) {
+    ASSERT_TRUE(execute_sql(db, "DELETE FROM t"));
+    ASSERT_TRUE(
+        execute_statement(db, "INSERT INTO t (k, v) VALUES (1, CAST(?1 AS TEXT))",
+                          {SqlBlob{std::span(reinterpret_cast<const std::uint8_t*>(c.bytes.data()), c.bytes.size())}}));
+    auto s = db.prepare("SELECT v FROM t").value();
+    ASSERT_TRUE(s.step().value());
+    auto text = s.text(0);
+    EXPECT_EQ(text.has_value(), c.valid) << c.bytes;
+    if (c.valid) {
+      EXPECT_EQ(*text, c.bytes);
+    } else {
+      EXPECT_EQ(text.error(), "Invalid UTF-8 text at index: 0, name: v");
+    }
+  }
 }
 
 TEST_F(SqliteLayerTest, MisuseAndDatabaseErrorsCarryTheirTexts) {

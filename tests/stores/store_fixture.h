@@ -9,7 +9,7 @@
 #include "stores/open_stores.h"
 #include "stores/store_state.h"
 #include "stores/wall_clock.h"
-#include "temp_dir.h"
+#include "lib/temp_folder.h"
 
 namespace vorn {
 
@@ -21,7 +21,7 @@ struct ManualClock final : WallClock {
 inline constexpr std::int64_t kDayMs = 86'400'000;
 
 struct StoreTest : testing::Test {
-  TempDir tmp;
+  TempFolder tmp;
   RecordingEvents events;
   Runtime runtime{1, 1};
   InlineMainThread main;

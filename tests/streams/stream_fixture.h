@@ -12,12 +12,12 @@
 #include "lib/dispatcher.h"
 #include "servers/test_backend.h"
 #include "stores/open_stores.h"
-#include "stores/temp_dir.h"
+#include "lib/temp_folder.h"
 
 namespace vorn {
 
 struct StreamTest : testing::Test {
-  TempDir tmp;
+  TempFolder tmp;
   RecordingEvents events;
   Runtime runtime{1, 2};
   InlineMainThread main;

@@ -19,7 +19,7 @@
 #include "lib/dispatcher.h"
 #include "stores/open_stores.h"
 #include "stores/store_state.h"
-#include "stores/temp_dir.h"
+#include "lib/temp_folder.h"
 
 extern char** environ;
 
@@ -37,7 +37,7 @@ struct NoEvents final : EventSink {
 };
 
 struct Fixture {
-  TempDir tmp;
+  TempFolder tmp;
   NoEvents events;
   Runtime runtime{1, 1};
   InlineMainThread main;
