@@ -18,21 +18,22 @@ std::string top_frame_prelude(std::string_view label) {
 }
 
 std::string_view sub_frame_guard() {
+  // window.webkit cannot be replaced, but the frame's own handler prototype can: its postMessage then
+  // wraps every message so that the native side sees where it came from.
   return R"JS((() => {
   if (window === window.top) return;
   const handlers = window.webkit && window.webkit.messageHandlers;
   const real = handlers && handlers.vorn;
   if (!real) return;
-  const post = real.postMessage.bind(real);
-  const guard = Object.freeze({
-    postMessage: (text) => post(JSON.stringify({ frame: 'sub', message: String(text) })),
+  const proto = Object.getPrototypeOf(real);
+  const post = proto.postMessage;
+  Object.defineProperty(proto, 'postMessage', {
+    value: function postMessage(text) {
+      return post.call(this, JSON.stringify({ frame: 'sub', message: String(text) }));
+    },
+    writable: false,
+    configurable: false,
   });
-  const shadow = Object.freeze({ messageHandlers: Object.freeze({ vorn: guard }) });
-  for (let o = Object.getPrototypeOf(window); o; o = Object.getPrototypeOf(o)) {
-    const d = Object.getOwnPropertyDescriptor(o, 'webkit');
-    if (d && d.configurable) delete o.webkit;
-  }
-  Object.defineProperty(window, 'webkit', { value: shadow, writable: false, configurable: false });
 })();
 )JS";
 }

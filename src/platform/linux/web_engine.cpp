@@ -80,9 +80,10 @@ WebKitWebView* WebEngine::create_view(const ViewSpec& spec, WebKitWebView* relat
   webkit_user_content_manager_register_script_message_handler_with_reply(manager, "vorn", nullptr);
 
   gboolean automated = automation_ == AutomationMode::on;
-  GObject* object = relative ? static_cast<GObject*>(g_object_new(
-                                   WEBKIT_TYPE_WEB_VIEW, "related-view", relative, "settings", settings_.get(),
-                                   "user-content-manager", manager, "is-controlled-by-automation", automated, nullptr))
+  // A related view takes the context and the automation mode from the view it relates to.
+  GObject* object = relative ? static_cast<GObject*>(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", relative,
+                                                                  "settings", settings_.get(), "user-content-manager",
+                                                                  manager, nullptr))
                              : static_cast<GObject*>(g_object_new(
                                    WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), "settings", settings_.get(),
                                    "user-content-manager", manager, "is-controlled-by-automation", automated, nullptr));
@@ -126,6 +127,7 @@ void WebEngine::on_scheme_request(WebKitURISchemeRequest* request, gpointer self
     webkit_uri_scheme_response_set_content_type(response.get(), served->content_type.c_str());
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
     std::string origin(kAppOrigin);
+    soup_message_headers_append(headers, "Content-Type", served->content_type.c_str());
     soup_message_headers_append(headers, "Access-Control-Allow-Origin", origin.c_str());
     if (served->is_page) {
       std::string csp(kPageContentSecurityPolicy);
