@@ -6,19 +6,9 @@
 #include "lib/setup_app.h"
 #include "platform/linux/gio_opener.h"
 #include "platform/linux/shell_app.h"
-#include "platform/window_system.h"
+#include "lib/second_instance.h"
 
 namespace vorn {
-
-void second_instance_handler(App& app, const std::vector<std::string>&, const std::string&) {
-  auto* windows = app.state.get<WindowSystem>();
-  if (!windows) return;
-  for (const char* modal : {"auth", "permissions", "update"})
-    if (windows->exists(modal)) return;
-  if (!windows->exists("main")) return;
-  (void)windows->show("main");
-  (void)windows->focus("main");
-}
 
 void invoke_dispatcher(Dispatcher& dispatcher, CommandCall call, BridgeReply reply) {
   std::string name = call.name;

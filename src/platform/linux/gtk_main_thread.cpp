@@ -16,8 +16,16 @@ Status GtkMainThread::post(std::function<void()> fn) {
     schedule = queue_.empty() && !draining_;
     queue_.push_back(std::move(fn));
   }
-  // One drain per batch keeps every posted closure in the order it was posted.
-  if (schedule) g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, &GtkMainThread::drain, this, nullptr);
+  // One drain per batch keeps every posted closure in the order it was posted. An idle source rather
+  // than g_main_context_invoke_full: that runs the function on the calling thread whenever the caller
+  // can acquire the context (before the loop runs, or between its iterations).
+  if (schedule) {
+    GSource* source = g_idle_source_new();
+    g_source_set_priority(source, G_PRIORITY_DEFAULT);
+    g_source_set_callback(source, &GtkMainThread::drain, this, nullptr);
+    g_source_attach(source, g_main_context_default());
+    g_source_unref(source);
+  }
   return {};
 }
 
