@@ -2,7 +2,8 @@
 // second launch. Usage: node shell.e2e.mjs <app binary> <page dist folder>
 import assert from 'node:assert/strict';
 import { execFile, spawn } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { readFileSync, readdirSync } from 'node:fs';
+import { createServer } from 'node:http';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 import { Driver, until } from './webdriver.mjs';
@@ -17,6 +18,24 @@ const watchdog = setTimeout(() => {
   process.exit(1);
 }, 120000);
 const exec = promisify(execFile);
+
+// The app's descendants whose command name is `name`, from /proc.
+function descendants(pid, name) {
+  const all = [];
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const comm = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
+      const [state, ppid] = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      if (state !== 'Z') all.push({ pid: Number(entry), ppid: Number(ppid), comm });
+    } catch {}
+  }
+  const found = [];
+  const walk = (parent) => all.filter((p) => p.ppid === parent).forEach((p) => (found.push(p), walk(p.pid)));
+  walk(pid);
+  return found.filter((p) => p.comm.startsWith(name));
+}
 const x11 = async (cmd, ...args) => (await exec(cmd, args)).stdout.trim();
 
 // Resolves the page's promise into {ok} or {err}: the answer of one bridge call as the page sees it.
@@ -87,9 +106,16 @@ try {
   assert.deepEqual(await invoke({ cmd: 'no_such_command' }, true), {
     err: 'refused: native commands may be called only from the top-level page',
   });
-  await driver.run(`document.querySelector('iframe').remove(); location.href = 'http://127.0.0.1:9/away';`);
+  const visits = [];
+  const web = createServer((req, res) => (visits.push(req.url), res.end('away')));
+  await new Promise((ok) => web.listen(0, '127.0.0.1', ok));
+  await driver.run(`document.querySelector('iframe').remove(); location.href = arguments[0];`, [
+    `http://127.0.0.1:${web.address().port}/away`,
+  ]);
   await new Promise((ok) => setTimeout(ok, 500));
+  web.close();
   assert.match(await driver.run('return location.href'), /^vorn-app:\/\/localhost\//);
+  assert.deepEqual(visits, [], 'the page never left the app');
 
   // A second launch hands its arguments over and exits 0; the running app brings "main" forward.
   await driver.newWindow();
@@ -103,6 +129,17 @@ try {
   assert.equal(status, 0);
   await until('"main" to be focused again', async () => (await x11('xdotool', 'getactivewindow')) === ids[0]);
   assert.equal((await x11('xdotool', 'search', '--onlyvisible', '--name', '^Vorn$')).split('\n').length, 1);
+
+  // Every window shares one web process; when it dies, the pages are loaded again in a new one. (The
+  // driver's session does not survive the crash, so this check comes last and watches the processes.)
+  const appPid = Number(await x11('xdotool', 'getwindowpid', ids[0]));
+  const webProcesses = descendants(appPid, 'WebKitWebProces');
+  assert.equal(webProcesses.length, 1, `one web process for ${(await driver.handles()).length} windows`);
+  process.kill(webProcesses[0].pid, 'SIGKILL');
+  await until('a new web process for the reloaded pages', async () => {
+    const now = descendants(appPid, 'WebKitWebProces');
+    return now.length === 1 && now[0].pid !== webProcesses[0].pid;
+  });
   console.log('shell end-to-end: all checks passed');
 } catch (e) {
   failed = true;

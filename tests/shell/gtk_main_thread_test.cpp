@@ -49,10 +49,10 @@ TEST(GtkMainThread, RunsPostsInOrderOnTheLoopAndCancelsAfterClose) {
 
 TEST(PageEvents, WritesTheWholeEventAsOneLiteral) {
   EXPECT_EQ(dispatch_script("notes:created", Json({{"title", "</script>\u2028"}}), std::nullopt),
-            "window.__vornDispatch({\"event\":\"notes:created\",\"payload\":{\"title\":\"</script>\u2028\"},"
+            "window.__vornDispatch && window.__vornDispatch({\"event\":\"notes:created\",\"payload\":{\"title\":\"</script>\u2028\"},"
             "\"target\":null});");
   EXPECT_EQ(dispatch_script("text-chat-end", std::nullopt, "listen"),
-            R"(window.__vornDispatch({"event":"text-chat-end","payload":null,"target":"listen"});)");
+            R"(window.__vornDispatch && window.__vornDispatch({"event":"text-chat-end","payload":null,"target":"listen"});)");
 }
 
 }  // namespace

@@ -76,23 +76,30 @@ Status GtkWindowSystem::create(const WindowSpec& spec) {
     gtk_widget_set_app_paintable(window, TRUE);
   }
 
-  ViewSpec view_spec{spec.label, spec.url, spec.init_script, spec.transparent};
-  entry->view = GObjectPtr<WebKitWebView>::adopt(engine_->create_view(view_spec, any_view()));
-  GtkWidget* view = GTK_WIDGET(entry->view.get());
-  gtk_container_add(GTK_CONTAINER(window), view);
-  gtk_widget_show(view);
+  entry->view_spec = ViewSpec{spec.label, spec.url, spec.init_script, spec.transparent};
+  attach_view(*entry, entry->view_spec.url, any_view());
 
   Entry* raw = entry.get();
   g_signal_connect(window, "focus-in-event", G_CALLBACK(&GtkWindowSystem::on_focus_in), raw);
   g_signal_connect(window, "focus-out-event", G_CALLBACK(&GtkWindowSystem::on_focus_out), raw);
   g_signal_connect(window, "configure-event", G_CALLBACK(&GtkWindowSystem::on_configure), raw);
   g_signal_connect(window, "destroy", G_CALLBACK(&GtkWindowSystem::on_destroy), raw);
-  g_signal_connect(view, "web-process-terminated", G_CALLBACK(&GtkWindowSystem::on_web_process_terminated), this);
-  g_signal_connect(view, "load-changed", G_CALLBACK(&GtkWindowSystem::on_load_changed), raw);
-  g_signal_connect(view, "drag-drop", G_CALLBACK(&GtkWindowSystem::on_drag_drop), nullptr);
   windows_.emplace(spec.label, std::move(entry));
   if (spec.visible) gtk_widget_show(window);
   return {};
+}
+
+void GtkWindowSystem::attach_view(Entry& entry, const std::string& url, WebKitWebView* relative) {
+  ViewSpec spec = entry.view_spec;
+  spec.url = url;
+  if (entry.view) gtk_container_remove(GTK_CONTAINER(entry.window), GTK_WIDGET(entry.view.get()));
+  entry.view = GObjectPtr<WebKitWebView>::adopt(engine_->create_view(spec, relative));
+  GtkWidget* view = GTK_WIDGET(entry.view.get());
+  gtk_container_add(GTK_CONTAINER(entry.window), view);
+  gtk_widget_show(view);
+  g_signal_connect(view, "web-process-terminated", G_CALLBACK(&GtkWindowSystem::on_web_process_terminated), this);
+  g_signal_connect(view, "load-changed", G_CALLBACK(&GtkWindowSystem::on_load_changed), &entry);
+  g_signal_connect(view, "drag-drop", G_CALLBACK(&GtkWindowSystem::on_drag_drop), nullptr);
 }
 
 bool GtkWindowSystem::exists(std::string_view label) const { return windows_.contains(label); }
@@ -188,6 +195,7 @@ Status GtkWindowSystem::set_size(std::string_view label, Size size) {
 Status GtkWindowSystem::make_transparent(std::string_view label) {
   auto* entry = VORN_TRY(find(label));
   gtk_widget_set_app_paintable(entry->window, TRUE);
+  entry->view_spec.transparent = true;
   GdkRGBA clear{0, 0, 0, 0};
   webkit_web_view_set_background_color(entry->view.get(), &clear);
   return {};
@@ -256,15 +264,29 @@ void GtkWindowSystem::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpo
 
 void GtkWindowSystem::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
                                                 gpointer owner_ptr) {
+  auto* owner = static_cast<GtkWindowSystem*>(owner_ptr);
+  // Every view reports the same termination: rebuild once, after the signal has returned.
+  if (owner->rebuild_pending_) return;
+  owner->rebuild_pending_ = true;
+  log::app()->warn("web process ended (reason {}); loading every window again", static_cast<int>(reason));
+  g_idle_add(&GtkWindowSystem::rebuild_views, owner);
+}
+
+gboolean GtkWindowSystem::rebuild_views(gpointer owner_ptr) {
+  auto* owner = static_cast<GtkWindowSystem*>(owner_ptr);
+  owner->rebuild_pending_ = false;
   guarded([&] {
-    // Every view shares the one web process: reload them all, once per termination.
-    auto* owner = static_cast<GtkWindowSystem*>(owner_ptr);
-    gint64 now = g_get_monotonic_time();
-    if (now - owner->last_reload_ < G_USEC_PER_SEC / 2) return;
-    owner->last_reload_ = now;
-    log::app()->warn("web process ended (reason {}); reloading every window", static_cast<int>(reason));
-    for (const auto& [label, entry] : owner->windows_) webkit_web_view_reload(entry->view.get());
+    // Reloading each view would give each its own new web process; new views related to the first
+    // new one share one again. Each page keeps its address (and so its route).
+    WebKitWebView* first = nullptr;
+    for (const auto& [label, entry] : owner->windows_) {
+      const char* current = webkit_web_view_get_uri(entry->view.get());
+      std::string url = current && std::string_view(current).starts_with(kAppOrigin) ? current : entry->view_spec.url;
+      owner->attach_view(*entry, url, first);
+      if (!first) first = entry->view.get();
+    }
   });
+  return G_SOURCE_REMOVE;
 }
 
 gboolean GtkWindowSystem::on_drag_drop(GtkWidget*, GdkDragContext* context, gint, gint, guint time, gpointer) {

@@ -42,6 +42,7 @@ class GtkWindowSystem final : public WindowSystem {
   struct Entry {
     std::string label;
     GtkWidget* window = nullptr;  // owned by GTK's toplevel list until destroyed
+    ViewSpec view_spec;  // how to make the view again
     GObjectPtr<WebKitWebView> view;
     std::vector<WindowEventHandler> handlers;
     GtkWindowSystem* owner = nullptr;
@@ -49,6 +50,9 @@ class GtkWindowSystem final : public WindowSystem {
   };
   Result<Entry*> find(std::string_view label) const;
   WebKitWebView* any_view() const;
+  // Puts a new view for `url` into the entry's window, replacing the old one.
+  void attach_view(Entry& entry, const std::string& url, WebKitWebView* relative);
+  static gboolean rebuild_views(gpointer owner);
   WebKitWebView* automation_view();
   static void fire(Entry& entry, WindowEventKind kind);
   static gboolean on_focus_in(GtkWidget*, GdkEvent*, gpointer entry);
@@ -62,7 +66,7 @@ class GtkWindowSystem final : public WindowSystem {
   WebEngine* engine_ = nullptr;
   std::map<std::string, std::unique_ptr<Entry>, std::less<>> windows_;
   int automation_windows_ = 0;
-  gint64 last_reload_ = 0;  // every view reports the same termination
+  bool rebuild_pending_ = false;
 };
 
 }  // namespace vorn::gtk

@@ -10,7 +10,9 @@ std::string dispatch_script(std::string_view event, const std::optional<Json>& p
   e["event"] = std::string(event);
   e["payload"] = payload ? *payload : Json(nullptr);
   e["target"] = target ? Json(std::string(*target)) : Json(nullptr);
-  return "window.__vornDispatch(" + e.dump(-1, ' ', false, Json::error_handler_t::replace) + ");";
+  // A page that is still loading has no dispatcher yet and cannot hear the event anyway.
+  return "window.__vornDispatch && window.__vornDispatch(" + e.dump(-1, ' ', false, Json::error_handler_t::replace) +
+         ");";
 }
 
 void PageEvents::emit_to_all(std::string_view event, std::optional<Json> payload) {
