@@ -3,10 +3,10 @@
 #include "config/asset_table.h"
 #include "config/generated_context.h"
 #include "lib/dispatcher.h"
+#include "lib/second_instance.h"
 #include "lib/setup_app.h"
 #include "platform/linux/gio_opener.h"
 #include "platform/linux/shell_app.h"
-#include "lib/second_instance.h"
 
 namespace vorn {
 

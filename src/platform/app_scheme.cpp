@@ -17,7 +17,9 @@ const std::string_view kPageContentSecurityPolicy =
     "connect-src 'self' https: wss: http://127.0.0.1:* http://localhost:* ws://127.0.0.1:*; "
     "frame-src 'self'; frame-ancestors 'self'; object-src 'none'; base-uri 'self'";
 
-std::string app_page_url(std::string_view hash) { return fmt::format("{}/index.html{}", kAppOrigin, hash); }
+std::string app_page_url(std::string_view hash) {
+  return fmt::format("{}/index.html{}", kAppOrigin, hash);
+}
 
 namespace {
 
@@ -83,19 +85,19 @@ struct Extension {
 };
 
 constexpr std::array kExtensionTypes{
-    Extension{".html", "text/html"},         Extension{".htm", "text/html"},
-    Extension{".js", "text/javascript"},     Extension{".mjs", "text/javascript"},
-    Extension{".css", "text/css"},           Extension{".json", "application/json"},
-    Extension{".map", "application/json"},   Extension{".webmanifest", "application/manifest+json"},
-    Extension{".txt", "text/plain"},         Extension{".xml", "application/xml"},
-    Extension{".wasm", "application/wasm"},  Extension{".png", "image/png"},
-    Extension{".jpg", "image/jpeg"},         Extension{".jpeg", "image/jpeg"},
-    Extension{".gif", "image/gif"},          Extension{".webp", "image/webp"},
-    Extension{".ico", "image/x-icon"},       Extension{".woff", "font/woff"},
-    Extension{".woff2", "font/woff2"},       Extension{".ttf", "font/ttf"},
-    Extension{".otf", "font/otf"},           Extension{".mp3", "audio/mpeg"},
-    Extension{".wav", "audio/wav"},          Extension{".ogg", "audio/ogg"},
-    Extension{".mp4", "video/mp4"},          Extension{".webm", "video/webm"},
+    Extension{".html", "text/html"},        Extension{".htm", "text/html"},
+    Extension{".js", "text/javascript"},    Extension{".mjs", "text/javascript"},
+    Extension{".css", "text/css"},          Extension{".json", "application/json"},
+    Extension{".map", "application/json"},  Extension{".webmanifest", "application/manifest+json"},
+    Extension{".txt", "text/plain"},        Extension{".xml", "application/xml"},
+    Extension{".wasm", "application/wasm"}, Extension{".png", "image/png"},
+    Extension{".jpg", "image/jpeg"},        Extension{".jpeg", "image/jpeg"},
+    Extension{".gif", "image/gif"},         Extension{".webp", "image/webp"},
+    Extension{".ico", "image/x-icon"},      Extension{".woff", "font/woff"},
+    Extension{".woff2", "font/woff2"},      Extension{".ttf", "font/ttf"},
+    Extension{".otf", "font/otf"},          Extension{".mp3", "audio/mpeg"},
+    Extension{".wav", "audio/wav"},         Extension{".ogg", "audio/ogg"},
+    Extension{".mp4", "video/mp4"},         Extension{".webm", "video/webm"},
     Extension{".pdf", "application/pdf"},
 };
 
@@ -155,8 +157,10 @@ Result<std::vector<std::uint8_t>> brotli_decode(std::span<const std::uint8_t> st
 
 Result<ServedAsset> serve_asset(const AssetTable& table, std::string_view url) {
   std::string path = request_path(url);
-  if (path.empty()) path = "index.html";
-  else if (path.front() == '/') path.erase(0, 1);
+  if (path.empty())
+    path = "index.html";
+  else if (path.front() == '/')
+    path.erase(0, 1);
 
   const Asset* found = nullptr;
   for (const auto& candidate : {"/" + path, "/" + path + ".html", "/" + path + "/index.html"})

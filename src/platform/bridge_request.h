@@ -24,6 +24,8 @@ enum class FrameKind { top_level, sub_frame };
 [[nodiscard]] Status admit_bridge_call(std::string_view page_uri, FrameKind kind);
 
 // Names of shell operations ("plugin:event|emit"), as opposed to commands.
-inline bool is_shell_operation(std::string_view name) { return name.starts_with("plugin:"); }
+inline bool is_shell_operation(std::string_view name) {
+  return name.starts_with("plugin:");
+}
 
 }  // namespace vorn

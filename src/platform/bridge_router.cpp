@@ -5,8 +5,7 @@
 
 namespace vorn {
 
-void BridgeRouter::route(std::string_view window, std::string_view page_uri, std::string_view text,
-                         BridgeReply reply) {
+void BridgeRouter::route(std::string_view window, std::string_view page_uri, std::string_view text, BridgeReply reply) {
   auto request = parse_bridge_message(text);
   if (!request) return reply(std::unexpected(request.error()));
   auto admitted = admit_bridge_call(page_uri, request->from_sub_frame ? FrameKind::sub_frame : FrameKind::top_level);

@@ -4,7 +4,9 @@
 
 namespace vorn {
 
-std::string not_allowed_by_acl(std::string_view name) { return fmt::format("Command {} not allowed by ACL", name); }
+std::string not_allowed_by_acl(std::string_view name) {
+  return fmt::format("Command {} not allowed by ACL", name);
+}
 
 namespace {
 

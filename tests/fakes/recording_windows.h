@@ -30,9 +30,15 @@ class RecordingWindows final : public WindowSystem {
     for (const auto& [label, w] : windows_) out.push_back(label);
     return out;
   }
-  Status show(std::string_view label) override { return change(label, "show", [](Window& w) { w.visible = true; }); }
-  Status hide(std::string_view label) override { return change(label, "hide", [](Window& w) { w.visible = false; }); }
-  Status focus(std::string_view label) override { return change(label, "focus", [](Window&) {}); }
+  Status show(std::string_view label) override {
+    return change(label, "show", [](Window& w) { w.visible = true; });
+  }
+  Status hide(std::string_view label) override {
+    return change(label, "hide", [](Window& w) { w.visible = false; });
+  }
+  Status focus(std::string_view label) override {
+    return change(label, "focus", [](Window&) {});
+  }
   Status destroy(std::string_view label) override {
     VORN_TRY_VOID(change(label, "destroy", [](Window&) {}));
     windows_.erase(std::string(label));
@@ -56,17 +62,23 @@ class RecordingWindows final : public WindowSystem {
   }
   Status set_position(std::string_view label, Position p) override {
     return change(label, "set_position", [&](Window& w) {
-      if (auto* l = std::get_if<LogicalPoint>(&p)) w.position = {int(l->x * scale), int(l->y * scale)};
-      else w.position = std::get<PhysicalPoint>(p);
+      if (auto* l = std::get_if<LogicalPoint>(&p))
+        w.position = {int(l->x * scale), int(l->y * scale)};
+      else
+        w.position = std::get<PhysicalPoint>(p);
     });
   }
   Status set_size(std::string_view label, Size s) override {
     return change(label, "set_size", [&](Window& w) {
-      if (auto* l = std::get_if<LogicalSize>(&s)) w.size = {int(l->width * scale), int(l->height * scale)};
-      else w.size = std::get<PhysicalSize>(s);
+      if (auto* l = std::get_if<LogicalSize>(&s))
+        w.size = {int(l->width * scale), int(l->height * scale)};
+      else
+        w.size = std::get<PhysicalSize>(s);
     });
   }
-  Status make_transparent(std::string_view label) override { return change(label, "make_transparent", [](Window&) {}); }
+  Status make_transparent(std::string_view label) override {
+    return change(label, "make_transparent", [](Window&) {});
+  }
   Status on_event(std::string_view label, WindowEventHandler handler) override {
     return change(label, "on_event", [&](Window& w) { w.handlers.push_back(std::move(handler)); });
   }

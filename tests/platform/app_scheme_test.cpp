@@ -105,10 +105,14 @@ TEST(AppScheme, SniffsBinaryTypesBeforeTheExtension) {
   using Bytes = std::vector<std::uint8_t>;
   auto bytes = [](std::string_view s) { return Bytes(s.begin(), s.end()); };
   const std::pair<Bytes, const char*> cases[] = {
-      {bytes("\xff\xd8\xff\xe0xx"), "image/jpeg"},       {bytes("GIF89a..."), "image/gif"},
-      {bytes(std::string_view("RIFF\x10\0\0\0WEBPVP8 ", 16)), "image/webp"},   {bytes("wOF2...."), "font/woff2"},
-      {bytes("wOFF...."), "font/woff"},                  {bytes(std::string_view("\0\1\0\0xx", 6)), "font/ttf"},
-      {bytes("ID3\x04..."), "audio/mpeg"},               {bytes("\xff\xfb\x90\x64"), "audio/mpeg"},
+      {bytes("\xff\xd8\xff\xe0xx"), "image/jpeg"},
+      {bytes("GIF89a..."), "image/gif"},
+      {bytes(std::string_view("RIFF\x10\0\0\0WEBPVP8 ", 16)), "image/webp"},
+      {bytes("wOF2...."), "font/woff2"},
+      {bytes("wOFF...."), "font/woff"},
+      {bytes(std::string_view("\0\1\0\0xx", 6)), "font/ttf"},
+      {bytes("ID3\x04..."), "audio/mpeg"},
+      {bytes("\xff\xfb\x90\x64"), "audio/mpeg"},
       {bytes("plain words"), "application/octet-stream"},
   };
   for (const auto& [body, type] : cases) EXPECT_EQ(content_type_for("/file.bin", body), type);

@@ -24,14 +24,16 @@ TEST(BridgeAdmission, AcceptsOnlyTopLevelPagesOfTheAppScheme) {
        "refused: pages of `https://evil.example` may not call native commands"},
       {"vorn-app://localhost.evil.example/", FrameKind::top_level,
        "refused: pages of `vorn-app://localhost.evil.example` may not call native commands"},
-      {"vorn-app://other/index.html", FrameKind::top_level, "refused: pages of `vorn-app://other` may not call native commands"},
+      {"vorn-app://other/index.html", FrameKind::top_level,
+       "refused: pages of `vorn-app://other` may not call native commands"},
       {"about:blank", FrameKind::top_level, "refused: pages of `about` may not call native commands"},
       {"", FrameKind::top_level, "refused: pages of `` may not call native commands"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.uri);
     auto admitted = admit_bridge_call(c.uri, c.frame);
-    if (!c.error) EXPECT_TRUE(admitted) << admitted.error();
+    if (!c.error)
+      EXPECT_TRUE(admitted) << admitted.error();
     else {
       ASSERT_FALSE(admitted);
       EXPECT_EQ(admitted.error(), c.error);
@@ -105,8 +107,9 @@ TEST_F(RouterFixture, ShellOperationsGoToTheRegisteredHandler) {
   EXPECT_EQ(route(R"({"cmd":"plugin:window|close"})").error(), "Command plugin:window|close not allowed by ACL");
   EXPECT_EQ(route(R"({"cmd":"plugin:event|emit","args":{"event":"bad name!"}})").error(),
             "Event name must include only alphanumeric characters, `-`, `/`, `:` and `_`.");
-  EXPECT_EQ(route(R"({"cmd":"plugin:event|emit","args":{}})").error(),
-            "invalid args `event` for command `plugin:event|emit`: command plugin:event|emit missing required key event");
+  EXPECT_EQ(
+      route(R"({"cmd":"plugin:event|emit","args":{}})").error(),
+      "invalid args `event` for command `plugin:event|emit`: command plugin:event|emit missing required key event");
 
   auto sent = events.events();
   ASSERT_EQ(sent.size(), 2u);

@@ -72,7 +72,8 @@ Status GtkWindowSystem::create(const WindowSpec& spec) {
   if (!spec.resizable) gtk_widget_set_size_request(window, spec.width, spec.height);
   if (spec.transparent) {
     // The visual is fixed at realize: choose the RGBA one now.
-    if (GdkVisual* rgba = gdk_screen_get_rgba_visual(gtk_widget_get_screen(window))) gtk_widget_set_visual(window, rgba);
+    if (GdkVisual* rgba = gdk_screen_get_rgba_visual(gtk_widget_get_screen(window)))
+      gtk_widget_set_visual(window, rgba);
     gtk_widget_set_app_paintable(window, TRUE);
   }
 
@@ -102,7 +103,9 @@ void GtkWindowSystem::attach_view(Entry& entry, const std::string& url, WebKitWe
   g_signal_connect(view, "drag-drop", G_CALLBACK(&GtkWindowSystem::on_drag_drop), nullptr);
 }
 
-bool GtkWindowSystem::exists(std::string_view label) const { return windows_.contains(label); }
+bool GtkWindowSystem::exists(std::string_view label) const {
+  return windows_.contains(label);
+}
 
 std::vector<std::string> GtkWindowSystem::labels() const {
   std::vector<std::string> out;
@@ -164,8 +167,10 @@ Status GtkWindowSystem::set_position(std::string_view label, Position position) 
   double scale = gtk_widget_get_scale_factor(entry->window);
   auto [x, y] = std::visit(
       [&](const auto& p) -> std::pair<double, double> {
-        if constexpr (std::is_same_v<std::decay_t<decltype(p)>, LogicalPoint>) return {p.x, p.y};
-        else return {p.x / scale, p.y / scale};
+        if constexpr (std::is_same_v<std::decay_t<decltype(p)>, LogicalPoint>)
+          return {p.x, p.y};
+        else
+          return {p.x / scale, p.y / scale};
       },
       position);
   gtk_window_move(GTK_WINDOW(entry->window), static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
@@ -177,8 +182,10 @@ Status GtkWindowSystem::set_size(std::string_view label, Size size) {
   double scale = gtk_widget_get_scale_factor(entry->window);
   auto [w, h] = std::visit(
       [&](const auto& s) -> std::pair<double, double> {
-        if constexpr (std::is_same_v<std::decay_t<decltype(s)>, LogicalSize>) return {s.width, s.height};
-        else return {s.width / scale, s.height / scale};
+        if constexpr (std::is_same_v<std::decay_t<decltype(s)>, LogicalSize>)
+          return {s.width, s.height};
+        else
+          return {s.width / scale, s.height / scale};
       },
       size);
   int width = std::max(1, static_cast<int>(std::lround(w))), height = std::max(1, static_cast<int>(std::lround(h)));

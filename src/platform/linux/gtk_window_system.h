@@ -42,7 +42,7 @@ class GtkWindowSystem final : public WindowSystem {
   struct Entry {
     std::string label;
     GtkWidget* window = nullptr;  // owned by GTK's toplevel list until destroyed
-    ViewSpec view_spec;  // how to make the view again
+    ViewSpec view_spec;           // how to make the view again
     GObjectPtr<WebKitWebView> view;
     std::vector<WindowEventHandler> handlers;
     GtkWindowSystem* owner = nullptr;

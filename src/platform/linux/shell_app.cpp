@@ -101,11 +101,21 @@ ShellApp::~ShellApp() {
   if (impl_->application) g_object_unref(impl_->application);
 }
 
-App& ShellApp::app() { return impl_->app; }
-std::shared_ptr<DeepLinkHub> ShellApp::deep_links() { return impl_->deep_links; }
-void ShellApp::on_second_instance(SecondInstanceHook hook) { impl_->second_instance_hook = std::move(hook); }
-void ShellApp::on_setup(SetupHook hook) { impl_->setup_hook = std::move(hook); }
-void ShellApp::on_command(CommandHook hook) { impl_->command_hook = std::move(hook); }
+App& ShellApp::app() {
+  return impl_->app;
+}
+std::shared_ptr<DeepLinkHub> ShellApp::deep_links() {
+  return impl_->deep_links;
+}
+void ShellApp::on_second_instance(SecondInstanceHook hook) {
+  impl_->second_instance_hook = std::move(hook);
+}
+void ShellApp::on_setup(SetupHook hook) {
+  impl_->setup_hook = std::move(hook);
+}
+void ShellApp::on_command(CommandHook hook) {
+  impl_->command_hook = std::move(hook);
+}
 
 int ShellApp::run(const GeneratedContext& context, int argc, char** argv) {
   impl_->context = &context;

@@ -25,7 +25,8 @@ void free_message_source(gpointer data, GClosure*) {
   delete source;
 }
 
-void add_user_script(WebKitUserContentManager* manager, std::string_view source, WebKitUserContentInjectedFrames frames) {
+void add_user_script(WebKitUserContentManager* manager, std::string_view source,
+                     WebKitUserContentInjectedFrames frames) {
   std::string text(source);
   WebKitUserScript* script =
       webkit_user_script_new(text.c_str(), frames, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
@@ -37,7 +38,9 @@ bool is_external_link(std::string_view uri) {
   return uri.starts_with("http://") || uri.starts_with("https://") || uri.starts_with("mailto:");
 }
 
-bool is_app_uri(std::string_view uri) { return uri.starts_with(kAppOrigin) || uri == "about:blank" || uri == "about:srcdoc"; }
+bool is_app_uri(std::string_view uri) {
+  return uri.starts_with(kAppOrigin) || uri == "about:blank" || uri == "about:srcdoc";
+}
 
 }  // namespace
 
@@ -45,9 +48,9 @@ WebEngine::WebEngine(const AssetTable& assets, const std::filesystem::path& data
                      BridgeRouter& router, MainThread& main)
     : assets_(assets), automation_(automation), router_(router), main_(main) {
   std::string data = (data_dir / "webkit").string(), cache = (data_dir / "webkit-cache").string();
-  data_manager_ = GObjectPtr<WebKitWebsiteDataManager>::adopt(WEBKIT_WEBSITE_DATA_MANAGER(
-      g_object_new(WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory", data.c_str(), "base-cache-directory",
-                   cache.c_str(), nullptr)));
+  data_manager_ = GObjectPtr<WebKitWebsiteDataManager>::adopt(
+      WEBKIT_WEBSITE_DATA_MANAGER(g_object_new(WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory", data.c_str(),
+                                               "base-cache-directory", cache.c_str(), nullptr)));
   context_ = GObjectPtr<WebKitWebContext>::adopt(
       WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data_manager_.get(), nullptr)));
   webkit_web_context_set_cache_model(context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
@@ -81,12 +84,12 @@ WebKitWebView* WebEngine::create_view(const ViewSpec& spec, WebKitWebView* relat
 
   gboolean automated = automation_ == AutomationMode::on;
   // A related view takes the context and the automation mode from the view it relates to.
-  GObject* object = relative ? static_cast<GObject*>(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", relative,
-                                                                  "settings", settings_.get(), "user-content-manager",
-                                                                  manager, nullptr))
-                             : static_cast<GObject*>(g_object_new(
-                                   WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), "settings", settings_.get(),
-                                   "user-content-manager", manager, "is-controlled-by-automation", automated, nullptr));
+  GObject* object =
+      relative ? static_cast<GObject*>(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", relative, "settings",
+                                                    settings_.get(), "user-content-manager", manager, nullptr))
+               : static_cast<GObject*>(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), "settings",
+                                                    settings_.get(), "user-content-manager", manager,
+                                                    "is-controlled-by-automation", automated, nullptr));
   g_object_unref(manager);
   auto* view = WEBKIT_WEB_VIEW(g_object_ref_sink(object));
 
@@ -116,8 +119,8 @@ void WebEngine::on_scheme_request(WebKitURISchemeRequest* request, gpointer self
       return;
     }
     auto* body = new std::vector<std::uint8_t>(std::move(served->body));
-    GBytes* bytes = g_bytes_new_with_free_func(body->data(), body->size(),
-                                               [](gpointer p) { delete static_cast<std::vector<std::uint8_t>*>(p); }, body);
+    GBytes* bytes = g_bytes_new_with_free_func(
+        body->data(), body->size(), [](gpointer p) { delete static_cast<std::vector<std::uint8_t>*>(p); }, body);
     auto size = static_cast<gint64>(g_bytes_get_size(bytes));
     GObjectPtr<GInputStream> stream = GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes));
     g_bytes_unref(bytes);
@@ -156,8 +159,10 @@ gboolean WebEngine::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decis
     // Pages never leave the app: a link to the web opens in the desktop's browser instead.
     webkit_policy_decision_ignore(decision);
     bool clicked = webkit_navigation_action_is_user_gesture(action);
-    if (clicked && is_external_link(uri) && self->opener_) (void)self->opener_->open(uri);
-    else log::app()->warn("refused navigation to {}", std::string(uri.substr(0, uri.find_first_of("?#"))));
+    if (clicked && is_external_link(uri) && self->opener_)
+      (void)self->opener_->open(uri);
+    else
+      log::app()->warn("refused navigation to {}", std::string(uri.substr(0, uri.find_first_of("?#"))));
   } catch (...) {
     webkit_policy_decision_ignore(decision);
   }
@@ -175,8 +180,9 @@ gboolean WebEngine::on_script_message(WebKitUserContentManager*, JSCValue* value
     }
     GCharPtr text(jsc_value_is_string(value) ? jsc_value_to_string(value) : jsc_value_to_json(value, 0));
     const char* uri = webkit_web_view_get_uri(source->view);
-    source->engine->router_.route(source->label, uri ? uri : "", text ? text.get() : "",
-                                  [pending](Result<Json> result) { pending->answer_from_any_thread(std::move(result)); });
+    source->engine->router_.route(
+        source->label, uri ? uri : "", text ? text.get() : "",
+        [pending](Result<Json> result) { pending->answer_from_any_thread(std::move(result)); });
   } catch (const std::exception& e) {
     webkit_script_message_reply_return_error_message(reply, e.what());
   }
