@@ -1,9 +1,12 @@
+#include "account/account_commands.h"
+#include "lib/app_commands.h"
 #include "lib/dispatcher.h"
 
 namespace vorn {
 
 void register_all_commands(Dispatcher& dispatcher) {
-  (void)dispatcher;
+  register_app_commands(dispatcher);
+  register_account_commands(dispatcher);
 }
 
 }  // namespace vorn

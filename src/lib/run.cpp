@@ -22,7 +22,7 @@ int run(int argc, char** argv) {
   // The facilities, in the order the shell initialises them. The panel registry, the key-value store,
   // process control, native dialogs and the updater join here as their features are built.
   shell.on_second_instance(second_instance_handler);
-  app.state.manage<UrlOpener>(std::make_shared<gtk::GioOpener>());
+  app.state.manage<UrlOpener>(make_gio_opener());
   app.state.manage<DeepLinkService>(shell.deep_links());
 
   Dispatcher dispatcher(app);

@@ -13,8 +13,18 @@ if (!process.env.VORN_RIG) {
   console.log('skipped: needs the rig (tests/rig/run)');
   process.exit(77);
 }
+// The app is started by the driver; it must not outlive the test (ctest waits for its output pipe).
+let appPid = 0;
+let driver;
+const stopApp = () => {
+  try {
+    if (appPid) process.kill(appPid, 'SIGTERM');
+  } catch {}
+};
 const watchdog = setTimeout(() => {
   console.error('watchdog: the test took too long');
+  stopApp();
+  driver?.proc.kill('SIGKILL');
   process.exit(1);
 }, 120000);
 const exec = promisify(execFile);
@@ -43,7 +53,7 @@ const INVOKE = `const [text, frame, done] = arguments;
   const target = frame ? document.querySelector('iframe').contentWindow : window;
   target.webkit.messageHandlers.vorn.postMessage(text).then((ok) => done({ ok }), (e) => done({ err: e.message }));`;
 
-const driver = await Driver.start();
+driver = await Driver.start();
 let failed = false;
 try {
   await driver.newSession(app, ['--automation']);
@@ -73,12 +83,19 @@ try {
   // The window: shown, frameless, with an RGBA visual.
   const ids = (await x11('xdotool', 'search', '--onlyvisible', '--name', '^Vorn$')).split('\n');
   assert.equal(ids.length, 1, 'one visible window "main"');
+  appPid = Number(await x11('xdotool', 'getwindowpid', ids[0]));
   const info = await x11('xwininfo', '-id', ids[0]);
   assert.match(info, /Depth: 32/);
   assert.match(info, /Map State: IsViewable/);
   assert.match(await x11('xprop', '-id', ids[0], '_MOTIF_WM_HINTS'), /= 0x2, 0x0, 0x0/);
 
-  // Commands through the real bridge: an unknown name, and a shell operation with its result.
+  // Commands through the real bridge: a bound command's result and its argument failure, an unknown
+  // name, and shell operations.
+  const version = await invoke({ cmd: 'get_version', args: {} });
+  assert.match(version.ok, /^"\d+\.\d+\.\d+"$/, JSON.stringify(version));
+  assert.deepEqual(await invoke({ cmd: 'open_external', args: { href: 'https://example.com/' } }), {
+    err: 'invalid args `url` for command `open_external`: command open_external missing required key url',
+  });
   assert.deepEqual(await invoke({ cmd: 'no_such_command', args: {} }), { err: 'Command no_such_command not found' });
   assert.deepEqual(await invoke({ cmd: 'plugin:window|close' }), { err: 'Command plugin:window|close not allowed by ACL' });
   assert.deepEqual(await invoke({ cmd: 'plugin:event|emit', args: { event: 'e2e-ping', payload: { n: 1 } } }), {
@@ -132,7 +149,7 @@ try {
 
   // Every window shares one web process; when it dies, the pages are loaded again in a new one. (The
   // driver's session does not survive the crash, so this check comes last and watches the processes.)
-  const appPid = Number(await x11('xdotool', 'getwindowpid', ids[0]));
+  appPid = Number(await x11('xdotool', 'getwindowpid', ids[0]));
   const webProcesses = descendants(appPid, 'WebKitWebProces');
   assert.equal(webProcesses.length, 1, `one web process for ${(await driver.handles()).length} windows`);
   process.kill(webProcesses[0].pid, 'SIGKILL');
@@ -146,6 +163,7 @@ try {
   console.error(e);
 } finally {
   await driver.stop();
+  stopApp();
   clearTimeout(watchdog);
 }
 process.exit(failed ? 1 : 0);

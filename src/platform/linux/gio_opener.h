@@ -1,12 +1,11 @@
 #pragma once
+#include <memory>
+
 #include "platform/opener.h"
 
-namespace vorn::gtk {
+namespace vorn {
 
-// The desktop's default handler through GIO.
-class GioOpener final : public UrlOpener {
- public:
-  Status open(std::string_view url) override;
-};
+// Opens addresses with the desktop's default handler through GIO.
+std::shared_ptr<UrlOpener> make_gio_opener();
 
-}  // namespace vorn::gtk
+}  // namespace vorn
