@@ -5,6 +5,7 @@
 #include "lib/dispatcher.h"
 #include "lib/second_instance.h"
 #include "lib/setup_app.h"
+#include "platform/kv_store.h"
 #include "platform/linux/gio_opener.h"
 #include "platform/linux/shell_app.h"
 
@@ -19,9 +20,10 @@ int run(int argc, char** argv) {
   gtk::ShellApp shell(gtk::shell_options(argc, argv));
   App& app = shell.app();
 
-  // The facilities, in the order the shell initialises them. The panel registry, the key-value store,
-  // process control, native dialogs and the updater join here as their features are built.
+  // The facilities, in the order the shell initialises them. The panel registry, process control,
+  // native dialogs and the updater join here as their features are built.
   shell.on_second_instance(second_instance_handler);
+  app.state.emplace<KvStoreFacility>(app.runtime);
   app.state.manage<UrlOpener>(make_gio_opener());
   app.state.manage<DeepLinkService>(shell.deep_links());
 

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <thread>
 
+#include "account/account_commands.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "platform/linux/shell_app.h"
@@ -31,6 +32,9 @@ void sleep_through_signals(std::chrono::milliseconds delay) {
 Status setup_app(App& app) {
   auto log_file = VORN_TRY(app_log_file());
   VORN_TRY_VOID(log::init(log_file));
+
+  // Sign-in state and the deep-link subscription (URLs of the launch were held until now).
+  setup_account(app);
 
   auto* windows = app.state.get<WindowSystem>();
   if (windows && windows->exists("main")) {

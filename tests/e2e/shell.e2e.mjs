@@ -96,6 +96,9 @@ try {
   assert.deepEqual(await invoke({ cmd: 'open_external', args: { href: 'https://example.com/' } }), {
     err: 'invalid args `url` for command `open_external`: command open_external missing required key url',
   });
+  const settings = await invoke({ cmd: 'get_settings', args: {} });
+  const record = settings.ok && JSON.parse(settings.ok);
+  assert.ok(record && typeof record === 'object' && !Array.isArray(record), JSON.stringify(settings));
   assert.deepEqual(await invoke({ cmd: 'no_such_command', args: {} }), { err: 'Command no_such_command not found' });
   assert.deepEqual(await invoke({ cmd: 'plugin:window|close' }), { err: 'Command plugin:window|close not allowed by ACL' });
   assert.deepEqual(await invoke({ cmd: 'plugin:event|emit', args: { event: 'e2e-ping', payload: { n: 1 } } }), {
