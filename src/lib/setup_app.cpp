@@ -10,6 +10,7 @@
 #include "core/paths.h"
 #include "platform/linux/shell_app.h"
 #include "platform/window_system.h"
+#include "stores/open_stores.h"
 
 namespace vorn {
 namespace {
@@ -35,6 +36,9 @@ Status setup_app(App& app) {
 
   // Sign-in state and the deep-link subscription (URLs of the launch were held until now).
   setup_account(app);
+
+  auto data_dir = VORN_TRY(app_data_dir());
+  VORN_TRY_VOID(open_stores(app, data_dir));
 
   auto* windows = app.state.get<WindowSystem>();
   if (windows && windows->exists("main")) {

@@ -30,6 +30,7 @@ describe("translate", () => {
     ["dotted key walks the nested object", "de", "listen", "context.apply_button", "x", "Anwenden"],
     ["a dot past a plain text gives the default", "de", "settings", "days.more", "d", "d"],
     ["unknown namespace gives the default", "de", "nope", "k", "d", "d"],
+    ["inherited names are not texts", "fr", "__proto__", "toString", "d", "d"],
     ["import texts are French everywhere", "en", "import", "import_notes", "x", fr.import!.import_notes],
     ["French itself", "fr", "notes", "delete", "x", fr.notes!.delete],
   ])("%s", (_label, language, namespace, key, fallback, expected) => {
