@@ -170,6 +170,7 @@ Status LiveConnection::connect(const std::string& client_secret) {
   std::optional<beast::error_code> result;
   asio::co_spawn(impl_->io, impl_->open(client_secret, url), [&](std::exception_ptr error, beast::error_code ec) {
     result = error ? asio::error::make_error_code(asio::error::fault) : ec;
+    impl_->io.stop();  // the stream's timers may still be armed; they are not this call's business
   });
   impl_->io.run();
   impl_->io.restart();

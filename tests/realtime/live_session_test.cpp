@@ -173,6 +173,7 @@ TEST_F(LiveSessionTest, AHalfOpenConnectionIsDetectedByPings) {
 TEST_F(LiveSessionTest, AnEndedSessionStartsAgainWithoutAStopAndKeepsItsPause) {
   ASSERT_TRUE(start());
   ASSERT_TRUE(pause_realtime_session(app));
+  ASSERT_TRUE(server.wait_for_frames(2));  // session.update and the pause's clear
   server.close();
   ASSERT_TRUE(wait_event("realtime:disconnected"));
   ASSERT_TRUE(start());
@@ -226,7 +227,7 @@ TEST_F(LiveSessionTest, AStopDuringTheStartWins) {
     EXPECT_FALSE(s.starting);
     EXPECT_FALSE(s.connection);
   });
-  EXPECT_TRUE(server.wait_for_disconnect(std::chrono::seconds(2)) || server.handshakes().empty());
+  EXPECT_TRUE(server.handshakes().empty());  // the start gave up before connecting
   ASSERT_TRUE(start());  // and the next start is not refused
 }
 
@@ -235,11 +236,11 @@ TEST_F(LiveSessionTest, StopThenStartQuicklyGetsNoFalseDisconnect) {
     ASSERT_TRUE(start()) << round;
     ASSERT_TRUE(stop_live_session(app));
   }
+  // Each stop waited for the service's close answer: one disconnect per stopped session, before the next start.
+  EXPECT_EQ(count("realtime:disconnected"), 5u);
   ASSERT_TRUE(start());
-  auto disconnects = count("realtime:disconnected");
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_EQ(count("realtime:disconnected"), disconnects);
-  EXPECT_LE(disconnects, 5u);
+  EXPECT_EQ(count("realtime:disconnected"), 5u);
   EXPECT_TRUE(with_session([](RealtimeSession& s) { return s.is_active; }));
   // The newest session still streams.
   server.send(R"({"type":"response.text.delta","delta":"fresh"})");
