@@ -18,6 +18,7 @@
 #include <future>
 #include <mutex>
 #include <optional>
+#include <pthread.h>
 #include <thread>
 
 namespace vorn {
@@ -188,6 +189,7 @@ void LiveConnection::run(OutgoingReceiver receiver, ConnectionHandlers handlers)
   asio::co_spawn(impl_->io, impl_->write_loop(), asio::detached);
   asio::co_spawn(impl_->io, impl_->read_loop(), asio::detached);
   impl_->thread = std::thread([impl = impl_.get()] {
+    pthread_setname_np(pthread_self(), "vorn-realtime");
     try {
       impl->io.run();
     } catch (...) {
