@@ -178,6 +178,19 @@ int main() {
   std::printf("CPU per second of streamed 24 kHz audio: %.3f%% of one core (socket thread %.4f s, producer %.4f s,"
               " over %.1f s of audio)\n",
               100.0 * (socket + producer) / audio_seconds, socket, producer, audio_seconds);
+
+  // The same work without the pauses between chunks: the share of wake-ups in the figure above.
+  double hot_socket_before = thread_cpu_seconds("vorn-realtime");
+  double hot_producer = 0;
+  for (int i = 0; i < kChunks; ++i) {
+    double c0 = own_cpu_seconds();
+    (void)send_audio_chunk(app, encode());
+    hot_producer += own_cpu_seconds() - c0;
+  }
+  wait_frames(1 + kEvents + 2 * kChunks);
+  double hot_socket = thread_cpu_seconds("vorn-realtime") - hot_socket_before;
+  std::printf("Same chunks back to back: %.1f us of CPU per chunk (socket thread %.1f us, producer %.1f us)\n",
+              1e6 * (hot_socket + hot_producer) / kChunks, 1e6 * hot_socket / kChunks, 1e6 * hot_producer / kChunks);
   (void)stop_live_session(app);
   return 0;
 }

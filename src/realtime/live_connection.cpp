@@ -42,6 +42,7 @@ struct LiveConnection::Impl {
   std::optional<WsStream> ws;
   std::optional<OutgoingReceiver> receiver;
   ConnectionHandlers handlers;
+  std::weak_ptr<LiveConnection> owner;
   asio::steady_timer wake{io, std::chrono::steady_clock::time_point::max()};
   std::atomic<bool> cancelled = false;
   int running_tasks = 0;  // touched on the connection's thread only
@@ -114,9 +115,10 @@ struct LiveConnection::Impl {
   asio::awaitable<void> write_loop() {
     for (;;) {
       OutgoingMessage message;
-      auto polled = receiver->poll(message, [this] {
-        // Runs on the producer's thread; the timer is touched on the connection's thread only.
-        asio::post(io, [this] { wake.cancel(); });
+      auto polled = receiver->poll(message, [owner = owner] {
+        // Runs on the producer's thread; the timer is touched on the connection's thread only. The
+        // owner keeps the io_context alive while posting, however late the producer fires.
+        if (auto self = owner.lock()) self->wake_writer();
       });
       if (polled == OutgoingReceiver::Poll::closed) break;
       beast::error_code ec;
@@ -183,6 +185,7 @@ Status LiveConnection::connect(const std::string& client_secret) {
 void LiveConnection::run(OutgoingReceiver receiver, ConnectionHandlers handlers) {
   std::lock_guard lock(impl_->life);
   if (impl_->finished) return;  // stopped before it ran
+  impl_->owner = weak_from_this();
   impl_->receiver.emplace(std::move(receiver));
   impl_->handlers = std::move(handlers);
   impl_->running_tasks = 2;
@@ -198,6 +201,10 @@ void LiveConnection::run(OutgoingReceiver receiver, ConnectionHandlers handlers)
     impl->close_socket();
     impl->ended.set_value();
   });
+}
+
+void LiveConnection::wake_writer() {
+  asio::post(impl_->io, [impl = impl_.get()] { impl->wake.cancel(); });
 }
 
 void LiveConnection::cancel() {

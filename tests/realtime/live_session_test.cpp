@@ -3,6 +3,9 @@
 #include "live_session_fixture.h"
 #include "realtime/client_messages.h"
 #include "realtime/session_mint.h"
+#include "lib/dispatcher.h"
+#include "realtime/realtime_commands.h"
+#include <future>
 
 namespace vorn {
 namespace {
@@ -270,6 +273,61 @@ TEST_F(LiveSessionTest, AFailedAudioStartEndsTheSessionAndStopStillReports) {
   ASSERT_TRUE(start({"user-token", std::nullopt, "microphone"}));
   ASSERT_TRUE(stop_live_session(app));
   EXPECT_EQ(reaped, 1);  // the audio source is ended and reaped by the stop
+}
+
+}  // namespace
+}  // namespace vorn
+
+namespace vorn {
+namespace {
+
+Result<Json> invoke(Dispatcher& dispatcher, CommandCall call) {
+  std::promise<Result<Json>> answer;
+  EXPECT_TRUE(dispatcher.invoke(std::move(call), [&](Result<Json> r) { answer.set_value(std::move(r)); }));
+  return answer.get_future().get();
+}
+
+TEST_F(LiveSessionTest, ThePageDrivesTheSessionThroughItsCommands) {
+  app.state.emplace<RealtimeEndpoint>(endpoint);
+  Dispatcher dispatcher(app);
+  register_realtime_commands(dispatcher);
+
+  auto bad_context = invoke(dispatcher, {"start_realtime_session", {{"token", "t"}, {"context", 5}}});
+  EXPECT_EQ(bad_context.error(),
+            "invalid args `context` for command `start_realtime_session`: invalid type: integer `5`, expected struct "
+            "ListenContext");
+  auto no_audio = invoke(dispatcher, {"send_audio_chunk", Json::object()});
+  EXPECT_TRUE(no_audio.error().starts_with("invalid args `audioBase64` for command `send_audio_chunk`: ")) << no_audio.error();
+  EXPECT_FALSE(invoke(dispatcher, {"send_audio_chunk", {{"audioBase64", 1}}}));
+  EXPECT_TRUE(backend.requests().empty());
+
+  // The stored context applies when the page passes none.
+  listen_context_store_of(app)->with([](std::optional<ListenContext>& stored) {
+    stored = ListenContext{};
+    stored->language = "de";
+    stored->response_length = "short";
+  }).value();
+  EXPECT_EQ(invoke(dispatcher, {"start_realtime_session", {{"token", "t"}, {"context", nullptr}}}).value(), nullptr);
+  EXPECT_EQ(invoke(dispatcher, {"send_audio_chunk", {{"audioBase64", "QQ=="}}}).value(), nullptr);
+  EXPECT_EQ(invoke(dispatcher, {"pause_realtime_session", Json::object()}).value(), nullptr);
+  EXPECT_EQ(invoke(dispatcher, {"resume_realtime_session", Json::object()}).value(), nullptr);
+  ASSERT_TRUE(server.wait_for_frames(3));
+  auto texts = server.texts();
+  EXPECT_EQ(texts[0], session_update_message("de", std::nullopt));
+  EXPECT_EQ(texts[1], audio_append_message("QQ=="));
+  EXPECT_EQ(texts[2], audio_clear_message());
+  EXPECT_EQ(with_session([](RealtimeSession& s) { return s.reply_token_budget; }), 160u);
+  EXPECT_EQ(invoke(dispatcher, {"stop_realtime_session", Json::object()}).value(), nullptr);
+  EXPECT_EQ(count("realtime:disconnected"), 1u);
+}
+
+TEST_F(LiveSessionTest, APoisonedRecordFailsEveryCommandAndChangesNothing) {
+  EXPECT_THROW((void)session().with([](RealtimeSession&) -> int { throw std::runtime_error("x"); }),
+               std::runtime_error);
+  for (auto result : {start(), stop_live_session(app), pause_realtime_session(app), resume_realtime_session(app),
+                      send_audio_chunk(app, "x")})
+    EXPECT_EQ(result.error(), "poisoned lock: another task failed inside");
+  EXPECT_TRUE(backend.requests().empty());
 }
 
 }  // namespace
