@@ -30,8 +30,13 @@ TEST_F(LiveSessionTest, StartStreamPauseResumeStop) {
   auto handshake = server.handshakes()[0];
   EXPECT_EQ(handshake.target, "/v1/realtime?model=gpt-realtime-mini");
   EXPECT_EQ(handshake.header("Authorization"), "Bearer ek_secret");
-  EXPECT_FALSE(handshake.header("Sec-WebSocket-Protocol"));
-  EXPECT_FALSE(handshake.header("Origin"));
+  std::vector<std::string> names;
+  for (const auto& [name, value] : handshake.headers) names.push_back(name);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Authorization", "Connection", "Host", "Sec-WebSocket-Key",
+                                             "Sec-WebSocket-Version", "Upgrade"}));
+  EXPECT_EQ(handshake.header("Sec-WebSocket-Version"), "13");
+  EXPECT_EQ(handshake.header("Host"), server.url().substr(6));  // "localhost:<port>"
 
   ASSERT_TRUE(send_audio_chunk(app, "AAAA"));
   ASSERT_TRUE(send_audio_chunk(app, ""));
@@ -328,6 +333,59 @@ TEST_F(LiveSessionTest, APoisonedRecordFailsEveryCommandAndChangesNothing) {
                       send_audio_chunk(app, "x")})
     EXPECT_EQ(result.error(), "poisoned lock: another task failed inside");
   EXPECT_TRUE(backend.requests().empty());
+}
+
+}  // namespace
+}  // namespace vorn
+
+namespace vorn {
+namespace {
+
+// A main thread that is busy: posted work waits in a queue until the test runs it.
+struct BusyMainThread final : MainThread {
+  std::mutex mutex;
+  std::vector<std::function<void()>> queued;
+  Status post(std::function<void()> fn) override {
+    std::lock_guard lock(mutex);
+    queued.push_back(std::move(fn));
+    return {};
+  }
+  bool is_main_thread() const override { return false; }
+  std::size_t size() {
+    std::lock_guard lock(mutex);
+    return queued.size();
+  }
+};
+
+// Delivers like the shell: each event is posted to the main thread, never waited for.
+struct PostingEvents final : EventSink {
+  MainThread& main;
+  RecordingEvents delivered;
+  explicit PostingEvents(MainThread& main) : main(main) {}
+  void emit_to_all(std::string_view event, std::optional<Json> payload) override {
+    (void)main.post([this, name = std::string(event), payload = std::move(payload)] {
+      delivered.emit_to_all(name, payload);
+    });
+  }
+  void emit_to(std::string_view, std::string_view, std::optional<Json>) override {}
+};
+
+TEST_F(LiveSessionTest, TheReaderNeverWaitsForTheMainThread) {
+  BusyMainThread busy;
+  PostingEvents posting(busy);
+  App busy_app{posting, runtime, busy};
+  ASSERT_TRUE(start_live_session(busy_app, {"user-token", std::nullopt, std::nullopt}, endpoint));
+  std::vector<std::string> deltas(200, R"({"type":"response.text.delta","delta":"x"})");
+  server.send_all(deltas);
+  // The page pauses again and again while the answer streams; the main thread runs nothing posted.
+  for (int i = 0; i < 50; ++i) ASSERT_TRUE(pause_realtime_session(busy_app));
+  ASSERT_TRUE(eventually([&] { return busy.size() >= 1 + 200 * 2; }));  // connected + at least two per delta
+  ASSERT_TRUE(stop_live_session(busy_app));
+  for (auto& fn : busy.queued) fn();
+  auto names = posting.delivered.names();
+  EXPECT_EQ(std::count(names.begin(), names.end(), "realtime:response-delta"), 200);
+  EXPECT_EQ(names.front(), "realtime:connected");
+  EXPECT_EQ(names.back(), "realtime:disconnected");
 }
 
 }  // namespace
