@@ -98,6 +98,11 @@ TEST_F(LiveSessionTest, AudioWithoutQueueAndAfterTheWriterEnded) {
   with_session([](RealtimeSession& s) { s.ws_sender.reset(); });
   EXPECT_EQ(send_audio_chunk(app, "x").error(), "No active WebSocket");
   EXPECT_TRUE(with_session([](RealtimeSession& s) { return s.last_audio_sent_at.has_value(); }));
+  auto ended = make_outgoing_queue();
+  ended.receiver.close();  // as when the writer has ended
+  with_session([&](RealtimeSession& s) { s.ws_sender = ended.sender; });
+  EXPECT_EQ(send_audio_chunk(app, "x").error(), "channel closed");
+  EXPECT_TRUE(pause_realtime_session(app));  // failed puts are ignored by the pause
 }
 
 TEST_F(LiveSessionTest, MintFailuresLeaveTheRecordIdle) {
