@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+
 #include "live_session_fixture.h"
 #include "realtime/client_messages.h"
 #include "realtime/session_mint.h"
@@ -391,6 +394,28 @@ TEST_F(LiveSessionTest, TheReaderNeverWaitsForTheMainThread) {
   EXPECT_EQ(std::count(names.begin(), names.end(), "realtime:response-delta"), 200);
   EXPECT_EQ(names.front(), "realtime:connected");
   EXPECT_EQ(names.back(), "realtime:disconnected");
+}
+
+}  // namespace
+}  // namespace vorn
+
+namespace vorn {
+namespace {
+
+TEST_F(LiveSessionTest, AStopCutsAConnectThatHangsInTheTlsHandshake) {
+  // Accepts TCP (through the kernel's backlog) and never answers the TLS hello.
+  boost::asio::io_context io;
+  boost::asio::ip::tcp::acceptor mute(io, {boost::asio::ip::make_address("127.0.0.1"), 0});
+  endpoint.base_url = "wss://localhost:" + std::to_string(mute.local_endpoint().port());
+  endpoint.handshake_timeout = std::chrono::minutes(5);
+  auto started = std::async(std::launch::async, [&] { return start(); });
+  ASSERT_TRUE(eventually([&] { return with_session([](RealtimeSession& s) { return s.connection != nullptr; }); }));
+  ASSERT_TRUE(stop_live_session(app));
+  // Liveness, not speed: without the cut the start would wait out the five-minute handshake limit.
+  ASSERT_EQ(started.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+  EXPECT_EQ(started.get().error(), "Session stopped before it started");
+  EXPECT_EQ(count("realtime:connected"), 0u);
+  EXPECT_FALSE(with_session([](RealtimeSession& s) { return s.is_active || s.starting; }));
 }
 
 }  // namespace
