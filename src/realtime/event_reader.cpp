@@ -9,13 +9,17 @@ namespace vorn {
 
 namespace {
 
-auto logger() { return log::target("app_lib::realtime"); }
+auto logger() {
+  return log::target("app_lib::realtime");
+}
 
 void emit(const ReaderContext& r, std::string_view event, std::optional<Json> payload = std::nullopt) {
   r.app.events.emit_to_all(event, std::move(payload));
 }
 
-const ListeningHooks* hooks(const ReaderContext& r) { return r.app.state.get<ListeningHooks>(); }
+const ListeningHooks* hooks(const ReaderContext& r) {
+  return r.app.state.get<ListeningHooks>();
+}
 
 // The record for this reader's session; empty when the lock is poisoned. `stale` is set when a newer
 // session owns the record: the reader then leaves it, and the pages, alone.
@@ -30,7 +34,9 @@ Access access(const ReaderContext& r) {
   return {std::move(*held), false};
 }
 
-bool is_stale(const ReaderContext& r) { return access(r).stale; }
+bool is_stale(const ReaderContext& r) {
+  return access(r).stale;
+}
 
 const Json* pointer(const Json& doc, const char* path) {
   Json::json_pointer ptr(path);

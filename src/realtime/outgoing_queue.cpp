@@ -28,7 +28,9 @@ OutgoingSender& OutgoingSender::operator=(OutgoingSender&& other) noexcept {
   return *this;
 }
 
-OutgoingSender::~OutgoingSender() { release(); }
+OutgoingSender::~OutgoingSender() {
+  release();
+}
 
 void OutgoingSender::release() {
   if (!core_) return;

@@ -176,8 +176,7 @@ TEST_F(EventReaderTest, AReaderOfAnEndedSessionLeavesANewerOneAlone) {
 }
 
 TEST_F(EventReaderTest, APoisonedRecordStillGivesTheEventsThatDoNotNeedIt) {
-  EXPECT_THROW((void)session->with([](RealtimeSession&) -> int { throw std::runtime_error("x"); }),
-               std::runtime_error);
+  EXPECT_THROW((void)session->with([](RealtimeSession&) -> int { throw std::runtime_error("x"); }), std::runtime_error);
   feed({R"({"type":"response.text.delta","delta":"d"})", R"({"type":"response.done"})", R"({"type":"error"})",
         R"({"type":"conversation.item.input_audio_transcription.completed","transcript":"t"})"});
   handle_end_of_connection(reader);

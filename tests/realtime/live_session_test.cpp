@@ -2,13 +2,13 @@
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <future>
 
+#include "lib/dispatcher.h"
 #include "live_session_fixture.h"
 #include "realtime/client_messages.h"
-#include "realtime/session_mint.h"
-#include "lib/dispatcher.h"
 #include "realtime/realtime_commands.h"
-#include <future>
+#include "realtime/session_mint.h"
 
 namespace vorn {
 namespace {
@@ -50,7 +50,8 @@ TEST_F(LiveSessionTest, StartStreamPauseResumeStop) {
 
   // An answer streams, then the page pauses it.
   with_session([](RealtimeSession& s) { s.answer_requested = true; });
-  server.send_all({R"({"type":"response.text.delta","delta":"Hel"})", R"({"type":"response.text.delta","delta":"lo"})"});
+  server.send_all(
+      {R"({"type":"response.text.delta","delta":"Hel"})", R"({"type":"response.text.delta","delta":"lo"})"});
   ASSERT_TRUE(wait_event("realtime:answer-chunk", 2));
   ASSERT_TRUE(pause_realtime_session(app));
   EXPECT_EQ(count("realtime:answer-interrupted"), 1u);
@@ -244,7 +245,7 @@ TEST_F(LiveSessionTest, AStopDuringTheStartWins) {
     EXPECT_FALSE(s.connection);
   });
   EXPECT_TRUE(server.handshakes().empty());  // the start gave up before connecting
-  ASSERT_TRUE(start());  // and the next start is not refused
+  ASSERT_TRUE(start());                      // and the next start is not refused
 }
 
 TEST_F(LiveSessionTest, StopThenStartQuicklyGetsNoFalseDisconnect) {
@@ -310,16 +311,19 @@ TEST_F(LiveSessionTest, ThePageDrivesTheSessionThroughItsCommands) {
             "invalid args `context` for command `start_realtime_session`: invalid type: integer `5`, expected struct "
             "ListenContext");
   auto no_audio = invoke(dispatcher, {"send_audio_chunk", Json::object()});
-  EXPECT_TRUE(no_audio.error().starts_with("invalid args `audioBase64` for command `send_audio_chunk`: ")) << no_audio.error();
+  EXPECT_TRUE(no_audio.error().starts_with("invalid args `audioBase64` for command `send_audio_chunk`: "))
+      << no_audio.error();
   EXPECT_FALSE(invoke(dispatcher, {"send_audio_chunk", {{"audioBase64", 1}}}));
   EXPECT_TRUE(backend.requests().empty());
 
   // The stored context applies when the page passes none.
-  listen_context_store_of(app)->with([](std::optional<ListenContext>& stored) {
-    stored = ListenContext{};
-    stored->language = "de";
-    stored->response_length = "short";
-  }).value();
+  listen_context_store_of(app)
+      ->with([](std::optional<ListenContext>& stored) {
+        stored = ListenContext{};
+        stored->language = "de";
+        stored->response_length = "short";
+      })
+      .value();
   EXPECT_EQ(invoke(dispatcher, {"start_realtime_session", {{"token", "t"}, {"context", nullptr}}}).value(), nullptr);
   EXPECT_EQ(invoke(dispatcher, {"send_audio_chunk", {{"audioBase64", "QQ=="}}}).value(), nullptr);
   EXPECT_EQ(invoke(dispatcher, {"pause_realtime_session", Json::object()}).value(), nullptr);
@@ -371,9 +375,8 @@ struct PostingEvents final : EventSink {
   RecordingEvents delivered;
   explicit PostingEvents(MainThread& main) : main(main) {}
   void emit_to_all(std::string_view event, std::optional<Json> payload) override {
-    (void)main.post([this, name = std::string(event), payload = std::move(payload)] {
-      delivered.emit_to_all(name, payload);
-    });
+    (void)main.post(
+        [this, name = std::string(event), payload = std::move(payload)] { delivered.emit_to_all(name, payload); });
   }
   void emit_to(std::string_view, std::string_view, std::optional<Json>) override {}
 };

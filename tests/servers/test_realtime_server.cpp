@@ -1,5 +1,7 @@
 #include "servers/test_realtime_server.h"
 
+#include <strings.h>
+
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/redirect_error.hpp>
@@ -13,7 +15,6 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <strings.h>
 #include <thread>
 
 namespace vorn::test {
@@ -197,7 +198,9 @@ std::string TestRealtimeServer::url() const {
   return "wss://localhost:" + std::to_string(impl_->acceptor.local_endpoint().port());
 }
 
-void TestRealtimeServer::send(std::string text) { send_all({std::move(text)}); }
+void TestRealtimeServer::send(std::string text) {
+  send_all({std::move(text)});
+}
 
 void TestRealtimeServer::send_all(const std::vector<std::string>& texts) {
   impl_->on_newest([impl = impl_.get(), texts](const std::shared_ptr<Connection>& c) {
@@ -260,9 +263,8 @@ bool TestRealtimeServer::wait_for_handshakes(std::size_t count, std::chrono::mil
 }
 
 bool TestRealtimeServer::wait_for_disconnect(std::chrono::milliseconds timeout) const {
-  return impl_->wait(timeout, [&] {
-    return impl_->connections_seen > 0 && impl_->connections_ended >= impl_->connections_seen;
-  });
+  return impl_->wait(
+      timeout, [&] { return impl_->connections_seen > 0 && impl_->connections_ended >= impl_->connections_seen; });
 }
 
 }  // namespace vorn::test
