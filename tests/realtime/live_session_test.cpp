@@ -75,6 +75,7 @@ TEST_F(LiveSessionTest, StartStreamPauseResumeStop) {
 
   // Stop: a close frame without code, the socket closed, the final report, then the service's close answer.
   ASSERT_TRUE(stop_live_session(app));
+  ASSERT_TRUE(server.wait_for_frames(8));  // the server records the close once it has answered it
   auto frames = server.frames();
   ASSERT_EQ(frames.size(), 8u);
   EXPECT_EQ(frames.back().kind, Kind::close);
@@ -200,7 +201,9 @@ TEST_F(LiveSessionTest, AnEndedSessionStartsAgainWithoutAStopAndKeepsItsPause) {
   ASSERT_TRUE(send_audio_chunk(app, "CC"));
   ASSERT_TRUE(eventually([&] { return server.texts().size() >= 4; }));
   EXPECT_EQ(server.texts().back(), audio_append_message("CC"));
-  EXPECT_EQ(server.frames().back().connection, 2);
+  auto frames = server.frames();
+  auto last_text = std::find_if(frames.rbegin(), frames.rend(), [](auto& f) { return f.kind == Kind::text; });
+  EXPECT_EQ(last_text->connection, 2);
 }
 
 TEST_F(LiveSessionTest, StartWhileLiveIsRefusedWithoutAMint) {
