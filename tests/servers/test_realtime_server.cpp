@@ -39,6 +39,7 @@ struct Connection {
   int id = 0;
   WsStream ws;
   std::deque<std::string> outbox;
+  bool open = false;  // the WebSocket handshake is done: scripted frames wait until then
   bool writing = false;
   bool silent = false;
   Connection(tcp::socket socket, asio::ssl::context& tls, int id) : id(id), ws(std::move(socket), tls) {}
@@ -129,6 +130,8 @@ struct TestRealtimeServer::Impl {
     }
     co_await c->ws.async_accept(request, on_error);
     if (ec) co_return ended();
+    c->open = true;
+    if (!c->outbox.empty() && !c->writing) asio::co_spawn(io, write_out(c), asio::detached);
     for (;;) {
       beast::flat_buffer frame;
       co_await c->ws.async_read(frame, on_error);
@@ -205,7 +208,7 @@ void TestRealtimeServer::send(std::string text) {
 void TestRealtimeServer::send_all(const std::vector<std::string>& texts) {
   impl_->on_newest([impl = impl_.get(), texts](const std::shared_ptr<Connection>& c) {
     for (const auto& t : texts) c->outbox.push_back(t);
-    if (!c->writing) asio::co_spawn(impl->io, impl->write_out(c), asio::detached);
+    if (c->open && !c->writing) asio::co_spawn(impl->io, impl->write_out(c), asio::detached);
   });
 }
 
