@@ -1,5 +1,7 @@
 #include "realtime/event_reader.h"
 
+#include <limits>
+
 #include "core/app.h"
 #include "core/log.h"
 #include "realtime/client_messages.h"
@@ -109,7 +111,10 @@ void on_response_done(const ReaderContext& r, const Json& event) {
   std::optional<LiveUsage> report;
   bool without_reservation = false;
   if (auto tokens = token_count(usage)) {
-    s.session_total_tokens += *tokens;
+    // Saturates rather than wrapping: a total that went back to small would under-report the reservation.
+    s.session_total_tokens = *tokens > std::numeric_limits<std::uint64_t>::max() - s.session_total_tokens
+                                 ? std::numeric_limits<std::uint64_t>::max()
+                                 : s.session_total_tokens + *tokens;
     logger()->info("[realtime][usage] +{} tokens cet échange, total session: {}", *tokens, s.session_total_tokens);
     if (s.auth_token) {
       if (s.reservation_id)

@@ -1,5 +1,7 @@
 #include "realtime/outgoing_queue.h"
 
+#include <utility>
+
 namespace vorn {
 
 void detail::OutgoingCore::wake_locked(std::unique_lock<std::mutex>& lock) {
