@@ -4,6 +4,7 @@
 #include "lib/dispatcher.h"
 #include "resume/resume_commands.h"
 #include "stores/store_commands.h"
+#include "realtime/realtime_commands.h"
 
 namespace vorn {
 
@@ -13,6 +14,7 @@ void register_all_commands(Dispatcher& dispatcher) {
   register_resume_commands(dispatcher);
   register_store_commands(dispatcher);
   register_ai_commands(dispatcher);
+  register_realtime_commands(dispatcher);
 }
 
 }  // namespace vorn
