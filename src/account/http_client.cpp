@@ -1,0 +1,163 @@
+#include "account/http_client.h"
+
+#include <curl/curl.h>
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+
+#include "config/build_settings.h"
+
+namespace vorn::http {
+namespace {
+
+// The word naming the web-view shell that hosts the app, after the version in "X-App-Client".
+constexpr std::string_view kShellTag = "webkitgtk";
+
+struct EasyDeleter {
+  void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+struct ListDeleter {
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using Easy = std::unique_ptr<CURL, EasyDeleter>;
+using HeaderList = std::unique_ptr<curl_slist, ListDeleter>;
+
+void global_init() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool is_token_char(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         std::string_view("!#$%&'*+-.^_`|~").find(c) != std::string_view::npos;
+}
+
+Status check_header(const Header& h) {
+  if (h.name.empty() || !std::ranges::all_of(h.name, is_token_char))
+    return fail(fmt::format("invalid HTTP header name `{}`", h.name));
+  if (h.value.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
+    return fail(fmt::format("invalid HTTP header value for {}", h.name));
+  return {};
+}
+
+bool same_name(std::string_view a, std::string_view b) {
+  return std::ranges::equal(a, b, [](char x, char y) { return std::tolower(x) == std::tolower(y); });
+}
+
+Result<HeaderList> header_list(const Request& request) {
+  std::vector<Header> headers = request.headers;
+  bool typed = std::ranges::any_of(headers, [](const Header& h) { return same_name(h.name, "Content-Type"); });
+  if (request.body && !typed) headers.push_back(json_content_type());
+  HeaderList list;
+  auto append = [&](const std::string& line) -> Status {
+    curl_slist* grown = curl_slist_append(list.get(), line.c_str());
+    if (!grown) return fail("out of memory building the request headers");
+    (void)list.release();
+    list.reset(grown);
+    return {};
+  };
+  for (const auto& h : headers) {
+    VORN_TRY_VOID(check_header(h));
+    // libcurl drops a header written "Name:"; "Name;" is its spelling of an empty value.
+    VORN_TRY_VOID(append(h.value.empty() ? h.name + ";" : h.name + ": " + h.value));
+  }
+  VORN_TRY_VOID(append("Expect:"));
+  return list;
+}
+
+struct Transfer {
+  CURL* easy;
+  const ChunkFn* on_chunk;
+  bool stopped = false;
+  std::optional<std::string> failure;
+};
+
+size_t write_trampoline(char* data, size_t size, size_t count, void* user) {
+  auto& t = *static_cast<Transfer*>(user);
+  try {
+    long status = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+    if ((*t.on_chunk)(status, std::string_view(data, size * count))) return size * count;
+    t.stopped = true;
+  } catch (const std::exception& e) {
+    t.failure = e.what();
+  } catch (...) {
+    t.failure = "unknown failure while reading the response body";
+  }
+  return CURL_WRITEFUNC_ERROR;
+}
+
+template <class T>
+Status set(CURL* easy, CURLoption option, T value) {
+  CURLcode code = curl_easy_setopt(easy, option, value);
+  if (code != CURLE_OK) return fail(curl_easy_strerror(code));
+  return {};
+}
+
+Result<long> perform(const Request& request, const ChunkFn& on_chunk) {
+  global_init();
+  auto headers = VORN_TRY(header_list(request));
+  Easy easy(curl_easy_init());
+  if (!easy) return fail("failed to create an HTTP client");
+  CURL* e = easy.get();
+  char error[CURL_ERROR_SIZE] = {};
+  Transfer transfer{e, &on_chunk};
+  VORN_TRY_VOID(set(e, CURLOPT_ERRORBUFFER, error));
+  VORN_TRY_VOID(set(e, CURLOPT_URL, request.url.c_str()));
+  VORN_TRY_VOID(set(e, CURLOPT_PROTOCOLS_STR, "http,https"));
+  VORN_TRY_VOID(set(e, CURLOPT_FOLLOWLOCATION, 0L));
+  VORN_TRY_VOID(set(e, CURLOPT_SSL_VERIFYPEER, 1L));
+  VORN_TRY_VOID(set(e, CURLOPT_SSL_VERIFYHOST, 2L));
+  VORN_TRY_VOID(set(e, CURLOPT_NOSIGNAL, 1L));
+  VORN_TRY_VOID(set(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connect_timeout.count())));
+  if (request.timeout) VORN_TRY_VOID(set(e, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout->count())));
+  VORN_TRY_VOID(set(e, CURLOPT_HTTPHEADER, headers.get()));
+  VORN_TRY_VOID(set(e, CURLOPT_WRITEFUNCTION, &write_trampoline));
+  VORN_TRY_VOID(set(e, CURLOPT_WRITEDATA, static_cast<void*>(&transfer)));
+  if (request.method == Method::post) {
+    const std::string& body = request.body ? *request.body : std::string();
+    VORN_TRY_VOID(set(e, CURLOPT_POST, 1L));
+    VORN_TRY_VOID(set(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size())));
+    VORN_TRY_VOID(set(e, CURLOPT_POSTFIELDS, body.data()));
+  } else {
+    VORN_TRY_VOID(set(e, CURLOPT_HTTPGET, 1L));
+  }
+
+  CURLcode code = curl_easy_perform(e);
+  if (transfer.failure) return fail(*transfer.failure);
+  if (code != CURLE_OK && !(code == CURLE_WRITE_ERROR && transfer.stopped))
+    return fail(error[0] ? std::string(error) : std::string(curl_easy_strerror(code)));
+  long status = 0;
+  curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
+  return status;
+}
+
+}  // namespace
+
+Result<Response> send(const Request& request) {
+  Response response;
+  ChunkFn collect = [&](long, std::string_view chunk) {
+    response.body.append(chunk);
+    return true;
+  };
+  response.status = VORN_TRY(perform(request, collect));
+  return response;
+}
+
+Result<long> send_streamed(const Request& request, const ChunkFn& on_chunk) {
+  return perform(request, on_chunk);
+}
+
+Header bearer(std::string_view token) {
+  return {"Authorization", fmt::format("Bearer {}", token)};
+}
+Header json_content_type() {
+  return {"Content-Type", "application/json"};
+}
+Header app_client() {
+  return {"X-App-Client", fmt::format("VornApp/{} {}", kAppVersion, kShellTag)};
+}
+
+}  // namespace vorn::http

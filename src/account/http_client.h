@@ -1,0 +1,58 @@
+#pragma once
+// The one HTTP client of every backend call: a fresh libcurl handle per request, no pooling, TLS
+// verification on, no redirects followed, headers sent exactly in the caller's order.
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/json.h"
+#include "core/result.h"
+
+namespace vorn::http {
+
+enum class Method { get, post };
+
+struct Header {
+  std::string name;
+  std::string value;
+};
+
+struct Request {
+  Method method = Method::get;
+  std::string url;
+  std::vector<Header> headers;      // sent in this order
+  std::optional<std::string> body;  // JSON text; adds "Content-Type: application/json" when none is given
+  std::chrono::milliseconds connect_timeout{30'000};
+  std::optional<std::chrono::milliseconds> timeout;  // the whole exchange; none by default
+};
+
+struct Response {
+  long status = 0;
+  std::string body;
+};
+
+// Receives each piece of the body as it arrives, with the response status; returning false ends the
+// transfer early, which is not an error.
+using ChunkFn = std::function<bool(long status, std::string_view chunk)>;
+
+// Sends and reads the whole body. Fails with the client's own text on a transport error or a header
+// value holding CR, LF or NUL (nothing is sent then). Any status is a response, not an error.
+[[nodiscard]] Result<Response> send(const Request& request);
+// Sends and streams the body into on_chunk; returns the status.
+[[nodiscard]] Result<long> send_streamed(const Request& request, const ChunkFn& on_chunk);
+
+// The request convention's headers.
+Header bearer(std::string_view token);
+Header json_content_type();
+Header app_client();  // "X-App-Client: VornApp/<version> <shell tag>"
+
+bool is_success(long status);
+// "401 Unauthorized"; a code without a standard phrase gets "<unknown status code>".
+std::string status_text(long status);
+// The body as one JSON document, or the client's decoding error text.
+[[nodiscard]] Result<Json> decode_json(std::string_view body);
+
+}  // namespace vorn::http

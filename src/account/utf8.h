@@ -1,0 +1,26 @@
+#pragma once
+// UTF-8 helpers for text that arrives as bytes (streamed bodies, keychain items, decoded URLs).
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vorn::utf8 {
+
+// Appends bytes to out with every invalid sequence replaced by U+FFFD (one per maximal invalid
+// subpart). When `final` is false, an incomplete sequence at the very end is left undecoded and its
+// length returned, so the caller can prepend it to the next piece.
+std::size_t append_lossy(std::string& out, std::string_view bytes, bool final = true);
+std::string lossy(std::string_view bytes);
+
+// nullopt for valid UTF-8, else the decoder's message naming the byte index of the fault.
+std::optional<std::string> validation_error(std::string_view bytes);
+bool is_valid(std::string_view bytes);
+
+// The text of valid UTF-8 with Unicode white space removed at both ends.
+std::string_view trim(std::string_view text);
+
+// The first `count` characters (Unicode scalar values) of valid UTF-8 text.
+std::string_view prefix_chars(std::string_view text, std::size_t count);
+
+}  // namespace vorn::utf8
