@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <mutex>
 
@@ -70,16 +71,41 @@ Result<HeaderList> header_list(const Request& request) {
 struct Transfer {
   CURL* easy;
   const ChunkFn* on_chunk;
+  ResponseHead head;
   bool stopped = false;
   std::optional<std::string> failure;
 };
 
+std::string_view trim_field(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+    s.remove_suffix(1);
+  return s;
+}
+
+// Collects the header fields; a new status line (after a 1xx answer) starts a new set.
+size_t header_trampoline(char* data, size_t size, size_t count, void* user) {
+  auto& t = *static_cast<Transfer*>(user);
+  try {
+    std::string_view line(data, size * count);
+    if (line.starts_with("HTTP/")) {
+      t.head.headers.clear();
+    } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
+      t.head.headers.push_back(
+          {std::string(trim_field(line.substr(0, colon))), std::string(trim_field(line.substr(colon + 1)))});
+    }
+    return size * count;
+  } catch (...) {
+    t.failure = "out of memory reading the response head";
+  }
+  return 0;
+}
+
 size_t write_trampoline(char* data, size_t size, size_t count, void* user) {
   auto& t = *static_cast<Transfer*>(user);
   try {
-    long status = 0;
-    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
-    if ((*t.on_chunk)(status, std::string_view(data, size * count))) return size * count;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &t.head.status);
+    if ((*t.on_chunk)(t.head, std::string_view(data, size * count))) return size * count;
     t.stopped = true;
   } catch (const std::exception& e) {
     t.failure = e.what();
@@ -96,7 +122,7 @@ Status set(CURL* easy, CURLoption option, T value) {
   return {};
 }
 
-Result<long> perform(const Request& request, const ChunkFn& on_chunk) {
+Result<ResponseHead> perform(const Request& request, const ChunkFn& on_chunk) {
   global_init();
   auto headers = VORN_TRY(header_list(request));
   Easy easy(curl_easy_init());
@@ -114,6 +140,8 @@ Result<long> perform(const Request& request, const ChunkFn& on_chunk) {
   VORN_TRY_VOID(set(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connect_timeout.count())));
   if (request.timeout) VORN_TRY_VOID(set(e, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout->count())));
   VORN_TRY_VOID(set(e, CURLOPT_HTTPHEADER, headers.get()));
+  VORN_TRY_VOID(set(e, CURLOPT_HEADERFUNCTION, &header_trampoline));
+  VORN_TRY_VOID(set(e, CURLOPT_HEADERDATA, static_cast<void*>(&transfer)));
   VORN_TRY_VOID(set(e, CURLOPT_WRITEFUNCTION, &write_trampoline));
   VORN_TRY_VOID(set(e, CURLOPT_WRITEDATA, static_cast<void*>(&transfer)));
   if (request.method == Method::post) {
@@ -129,24 +157,29 @@ Result<long> perform(const Request& request, const ChunkFn& on_chunk) {
   if (transfer.failure) return fail(*transfer.failure);
   if (code != CURLE_OK && !(code == CURLE_WRITE_ERROR && transfer.stopped))
     return fail(error[0] ? std::string(error) : std::string(curl_easy_strerror(code)));
-  long status = 0;
-  curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
-  return status;
+  curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &transfer.head.status);
+  return std::move(transfer.head);
 }
 
 }  // namespace
 
+std::optional<std::string_view> ResponseHead::header(std::string_view name) const {
+  for (const auto& h : headers)
+    if (same_name(h.name, name)) return h.value;
+  return std::nullopt;
+}
+
 Result<Response> send(const Request& request) {
   Response response;
-  ChunkFn collect = [&](long, std::string_view chunk) {
+  ChunkFn collect = [&](const ResponseHead&, std::string_view chunk) {
     response.body.append(chunk);
     return true;
   };
-  response.status = VORN_TRY(perform(request, collect));
+  static_cast<ResponseHead&>(response) = VORN_TRY(perform(request, collect));
   return response;
 }
 
-Result<long> send_streamed(const Request& request, const ChunkFn& on_chunk) {
+Result<ResponseHead> send_streamed(const Request& request, const ChunkFn& on_chunk) {
   return perform(request, on_chunk);
 }
 

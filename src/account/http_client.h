@@ -29,20 +29,26 @@ struct Request {
   std::optional<std::chrono::milliseconds> timeout;  // the whole exchange; none by default
 };
 
-struct Response {
+struct ResponseHead {
   long status = 0;
+  std::vector<Header> headers;  // of the final response, in arrival order
+  // The first header of that name (case-insensitive).
+  std::optional<std::string_view> header(std::string_view name) const;
+};
+
+struct Response : ResponseHead {
   std::string body;
 };
 
-// Receives each piece of the body as it arrives, with the response status; returning false ends the
-// transfer early, which is not an error.
-using ChunkFn = std::function<bool(long status, std::string_view chunk)>;
+// Receives each piece of the body as it arrives, after the head; returning false ends the transfer
+// early, which is not an error.
+using ChunkFn = std::function<bool(const ResponseHead& head, std::string_view chunk)>;
 
 // Sends and reads the whole body. Fails with the client's own text on a transport error or a header
 // value holding CR, LF or NUL (nothing is sent then). Any status is a response, not an error.
 [[nodiscard]] Result<Response> send(const Request& request);
-// Sends and streams the body into on_chunk; returns the status.
-[[nodiscard]] Result<long> send_streamed(const Request& request, const ChunkFn& on_chunk);
+// Sends and streams the body into on_chunk; returns the head.
+[[nodiscard]] Result<ResponseHead> send_streamed(const Request& request, const ChunkFn& on_chunk);
 
 // The request convention's headers.
 Header bearer(std::string_view token);

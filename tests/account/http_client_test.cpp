@@ -81,6 +81,8 @@ TEST(HttpClient, AnyStatusIsAResponseAndRedirectsAreNotFollowed) {
   EXPECT_EQ(first->status, 302);
   EXPECT_EQ(second->status, 401);
   EXPECT_EQ(second->body, "nope");
+  EXPECT_EQ(second->header("Content-Type"), "application/json");
+  EXPECT_EQ(first->header("location"), backend.url() + "/elsewhere");
   ASSERT_EQ(backend.requests().size(), 2u);
   EXPECT_EQ(backend.requests()[1].target, "/b");
 }
@@ -123,28 +125,31 @@ TEST(HttpClient, StreamsChunksAndStopsEarlyWithoutAnError) {
   backend.enqueue(Reply::sse({"one", "two", "three"}));
 
   std::vector<std::string> pieces;
-  auto status = send_streamed({Method::post, backend.url() + "/s", {}, "{}"}, [&](long code, std::string_view chunk) {
-    EXPECT_EQ(code, 200);
-    pieces.emplace_back(chunk);
-    return true;
-  });
+  auto status = send_streamed({Method::post, backend.url() + "/s", {}, "{}"},
+                              [&](const ResponseHead& head, std::string_view chunk) {
+                                EXPECT_EQ(head.status, 200);
+                                EXPECT_EQ(head.header("content-type"), "text/event-stream");
+                                pieces.emplace_back(chunk);
+                                return true;
+                              });
   ASSERT_TRUE(status) << status.error();
   EXPECT_EQ(pieces, (std::vector<std::string>{"data: 1\n", "data: 2\n", "data: 3\n"}));
 
   std::string seen;
-  auto stopped = send_streamed({Method::get, backend.url() + "/s"}, [&](long, std::string_view chunk) {
+  auto stopped = send_streamed({Method::get, backend.url() + "/s"}, [&](const ResponseHead&, std::string_view chunk) {
     seen += chunk;
     return false;
   });
   ASSERT_TRUE(stopped) << stopped.error();
-  EXPECT_EQ(*stopped, 200);
+  EXPECT_EQ(stopped->status, 200);
   EXPECT_EQ(seen.substr(0, 3), "one");
 }
 
 TEST(HttpClient, AnExceptionInTheChunkCallbackBecomesTheError) {
   TestBackend backend;
-  auto status = send_streamed({Method::get, backend.url() + "/s"},
-                              [](long, std::string_view) -> bool { throw std::runtime_error("reader broke"); });
+  auto status = send_streamed({Method::get, backend.url() + "/s"}, [](const ResponseHead&, std::string_view) -> bool {
+    throw std::runtime_error("reader broke");
+  });
   ASSERT_FALSE(status);
   EXPECT_EQ(status.error(), "reader broke");
 }
