@@ -145,7 +145,8 @@ Result<ResponseHead> perform(const Request& request, const ChunkFn& on_chunk) {
   VORN_TRY_VOID(set(e, CURLOPT_WRITEFUNCTION, &write_trampoline));
   VORN_TRY_VOID(set(e, CURLOPT_WRITEDATA, static_cast<void*>(&transfer)));
   if (request.method == Method::post) {
-    const std::string& body = request.body ? *request.body : std::string();
+    static const std::string no_body;
+    const std::string& body = request.body ? *request.body : no_body;  // libcurl keeps this pointer
     VORN_TRY_VOID(set(e, CURLOPT_POST, 1L));
     VORN_TRY_VOID(set(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size())));
     VORN_TRY_VOID(set(e, CURLOPT_POSTFIELDS, body.data()));
