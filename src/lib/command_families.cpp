@@ -1,9 +1,10 @@
 #include "lib/dispatcher.h"
+#include "realtime/realtime_commands.h"
 
 namespace vorn {
 
 void register_all_commands(Dispatcher& dispatcher) {
-  (void)dispatcher;
+  register_realtime_commands(dispatcher);
 }
 
 }  // namespace vorn
