@@ -1,10 +1,12 @@
 #include "lib/dispatcher.h"
 #include "realtime/realtime_commands.h"
+#include "resume/resume_commands.h"
 
 namespace vorn {
 
 void register_all_commands(Dispatcher& dispatcher) {
   register_realtime_commands(dispatcher);
+  register_resume_commands(dispatcher);
 }
 
 }  // namespace vorn

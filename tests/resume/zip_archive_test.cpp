@@ -1,0 +1,179 @@
+#include "resume/zip_archive.h"
+
+#include <bzlib.h>
+#include <gtest/gtest.h>
+#include <lzma.h>
+#include <zstd.h>
+
+#include "resume/deflate64_decoder.h"
+#include "resume/fixture_files.h"
+#include "resume/zip_writer.h"
+#include "stores/temp_dir.h"
+
+namespace vorn {
+namespace {
+
+using test::bytes_of;
+
+// Text with repeats both near and more than 32 KiB apart, so Deflate64's long distances get used.
+std::string sample_text() {
+  std::string text;
+  std::uint32_t state = 7;
+  while (text.size() < 300'000) {
+    state = state * 1103515245 + 12345;
+    text += fmt::format("word{} résumé ", (state >> 16) % 5000);
+  }
+  return text;
+}
+
+std::string bzip2_of(const std::string& data) {
+  std::string out(data.size() + data.size() / 100 + 600, '\0');
+  auto len = static_cast<unsigned>(out.size());
+  BZ2_bzBuffToBuffCompress(out.data(), &len, const_cast<char*>(data.data()), static_cast<unsigned>(data.size()), 9, 0, 0);
+  out.resize(len);
+  return out;
+}
+
+std::string zstd_of(const std::string& data) {
+  std::string out(ZSTD_compressBound(data.size()), '\0');
+  out.resize(ZSTD_compress(out.data(), out.size(), data.data(), data.size(), 3));
+  return out;
+}
+
+std::string xz_of(const std::string& data) {
+  std::string out(lzma_stream_buffer_bound(data.size()), '\0');
+  std::size_t pos = 0;
+  lzma_easy_buffer_encode(6, LZMA_CHECK_CRC64, nullptr, reinterpret_cast<const std::uint8_t*>(data.data()), data.size(),
+                          reinterpret_cast<std::uint8_t*>(out.data()), &pos, out.size());
+  out.resize(pos);
+  return out;
+}
+
+// Deflate64 data as 7-Zip writes it: the one entry of an archive it made.
+std::string deflate64_of(const std::string& data) {
+  TempDir dir;
+  test::write_file(dir.path() / "data", data);
+  std::string zip = (dir.path() / "d.zip").string();
+  if (!test::run(fmt::format("cd '{}' && 7zz a -tzip -mm=Deflate64 '{}' data", dir.path().string(), zip))) return {};
+  std::string bytes = test::read_file(zip);
+  auto archive = ZipArchive::open(bytes_of(bytes));
+  auto entry = archive->open_entry("data");
+  return std::string(reinterpret_cast<const char*>(entry->data.data()), entry->data.size());
+}
+
+Result<std::string> read_entry(const std::string& zip, const std::string& name, std::size_t max = 64 << 20) {
+  auto archive = ZipArchive::open(bytes_of(zip));
+  if (!archive) return std::unexpected(archive.error());
+  auto entry = archive->open_entry(name);
+  if (!entry) return std::unexpected(entry.error());
+  return ZipArchive::read(*entry, max);
+}
+
+TEST(ZipArchive, DecodesEveryMethodWrittenByOurWriter) {
+  const std::string text = sample_text();
+  struct Case {
+    const char* what;
+    std::uint16_t method;
+    std::optional<std::string> data;
+  } cases[] = {
+      {"stored", 0, std::nullopt},          {"deflate", 8, std::nullopt}, {"bzip2", 12, bzip2_of(text)},
+      {"zstd", 93, zstd_of(text)},          {"xz", 95, xz_of(text)},
+  };
+  for (const auto& c : cases) {
+    std::string zip = test::write_zip({{"a.txt", "x"}, {"word/document.xml", text, c.method, c.data}});
+    auto read = read_entry(zip, "word/document.xml");
+    ASSERT_TRUE(read) << c.what << ": " << read.error();
+    EXPECT_EQ(*read, text) << c.what;
+  }
+}
+
+TEST(ZipArchive, DecodesArchivesWrittenBy7Zip) {
+  TempDir dir;
+  const std::string text = sample_text();
+  test::write_file(dir.path() / "word/document.xml", text);
+  for (const char* method : {"Deflate", "Deflate64", "BZip2", "LZMA", "XZ"}) {
+    std::string zip = (dir.path() / fmt::format("{}.zip", method)).string();
+    ASSERT_TRUE(test::run(fmt::format("cd '{}' && 7zz a -tzip -mm={} '{}' word/document.xml", dir.path().string(), method, zip)))
+        << method;
+    auto read = read_entry(test::read_file(zip), "word/document.xml");
+    ASSERT_TRUE(read) << method << ": " << read.error();
+    EXPECT_EQ(*read, text) << method;
+  }
+}
+
+TEST(ZipArchive, ReportsDamageInItsErrorForms) {
+  const std::string good = test::write_zip({{"word/document.xml", "<w:p/>"}});
+  std::string bad_signature = good;
+  bad_signature[good.find("PK\x01\x02")] = 'X';
+  struct Case {
+    const char* what;
+    std::string zip;
+    const char* open_error;  // nullptr: the archive opens
+    const char* entry_error;
+  } cases[] = {
+      {"not an archive", "%PDF-1.4 hello", "invalid Zip archive: Could not find EOCD", nullptr},
+      {"empty", "", "invalid Zip archive: Could not find EOCD", nullptr},
+      {"directory cut short", good.substr(0, good.find("PK\x01\x02")) + good.substr(good.size() - 22),
+       "invalid Zip archive: Invalid central directory size or offset", nullptr},
+      {"central header damaged", bad_signature, "invalid Zip archive: Invalid Central Directory header", nullptr},
+      {"missing entry", good, nullptr, "specified file not found in archive"},
+      {"encrypted entry", test::write_zip({{"word/document.xml", "x", 0, std::nullopt, 1}}), nullptr,
+       "unsupported Zip archive: Encrypted files are not supported"},
+      {"PPMd entry", test::write_zip({{"word/document.xml", "x", 98, std::string("??")}}), nullptr,
+       "unsupported Zip archive: Compression method 98 not supported"},
+  };
+  for (const auto& c : cases) {
+    auto archive = ZipArchive::open(bytes_of(c.zip));
+    if (c.open_error) {
+      ASSERT_FALSE(archive) << c.what;
+      EXPECT_EQ(archive.error(), c.open_error) << c.what;
+      continue;
+    }
+    ASSERT_TRUE(archive) << c.what << ": " << archive.error();
+    auto name = std::string(c.what) == "missing entry" ? "other.xml" : "word/document.xml";
+    auto entry = archive->open_entry(name);
+    ASSERT_FALSE(entry) << c.what;
+    EXPECT_EQ(entry.error(), c.entry_error) << c.what;
+  }
+}
+
+TEST(ZipArchive, ChecksTheCrcOfWhatItRead) {
+  std::string zip = test::write_zip({{"word/document.xml", "hello", 8, std::nullopt, 0, 0x12345678u}});
+  auto read = read_entry(zip, "word/document.xml");
+  ASSERT_FALSE(read);
+  EXPECT_EQ(read.error(), "Invalid checksum");
+}
+
+TEST(ZipArchive, StopsEveryDecoderAtTheCapWhateverTheEntryDeclares) {
+  const std::string zeros(8 << 20, '\0');
+  constexpr std::size_t kCap = 1 << 20;
+  struct Case {
+    const char* what;
+    std::uint16_t method;
+    std::optional<std::string> data;
+  } cases[] = {
+      {"stored", 0, std::nullopt}, {"deflate", 8, std::nullopt}, {"bzip2", 12, bzip2_of(zeros)},
+      {"zstd", 93, zstd_of(zeros)}, {"xz", 95, xz_of(zeros)},    {"deflate64", 9, deflate64_of(zeros)},
+  };
+  for (const auto& c : cases) {
+    // The entry claims 100 bytes; only the cap stops the decoder.
+    std::string zip = test::write_zip({{"word/document.xml", zeros, c.method, c.data, 0, std::nullopt, 100u}});
+    auto read = read_entry(zip, "word/document.xml", kCap);
+    ASSERT_FALSE(read) << c.what;
+    EXPECT_EQ(read.error(), "i/o error: the entry decompresses to more than 1048576 bytes") << c.what;
+  }
+}
+
+TEST(Deflate64Decoder, AgreesWithZlibOnPlainDeflateAndRejectsGarbage) {
+  const std::string text = sample_text();
+  auto ours = inflate_raw(bytes_of(test::deflate_raw(text)), InflateVariant::deflate, 64 << 20);
+  ASSERT_TRUE(ours) << ours.error();
+  EXPECT_EQ(*ours, text);
+  for (std::string garbage : {std::string("\xff\xff\xff\xff"), std::string(), test::deflate_raw(text).substr(0, 100)}) {
+    auto bad = inflate_raw(bytes_of(garbage), InflateVariant::deflate64, 1 << 20);
+    EXPECT_FALSE(bad);
+  }
+}
+
+}  // namespace
+}  // namespace vorn
