@@ -13,24 +13,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Sender {
-  std::vector<std::string>* sent;
-};
-bool try_enqueue_text(Sender& sender, std::string text) {
-  sender.sent->push_back(std::move(text));
-  return true;
-}
-
-struct Session {
-  bool is_paused = false, answer_streaming = false, answer_requested = false;
-  std::optional<Sender> ws_sender;
-  std::optional<std::string> auth_token, current_question, last_promoted_question;
-  std::optional<Clock::time_point> last_promotion_at, answer_requested_at;
-  std::uint32_t reply_token_budget = 0;
-  std::vector<std::string> recent_transcript;
-  std::string recent_transcript_text;
-};
-
 const std::string kTranscription =
     "Thanks for joining us today.  So, to start,   can you tell me about the last project you led and what you "
     "would do differently?  Thanks for joining us today.  So, to start, can you tell me about the last project "
@@ -53,20 +35,22 @@ void TranscriptionToResponseCreate(benchmark::State& state) {
   RecordingEvents events;
   SteadyClock clock;
   DetectionEnv env{events, clock, "http://127.0.0.1:9"};
-  std::vector<std::string> sent;
-  Guarded<Session> session;
+  SessionTicket ticket{std::make_shared<SharedRealtimeSession>(), 0};
+  OutgoingQueue queue = make_outgoing_queue();
   std::vector<double> samples;
   for (auto _ : state) {
-    (void)session.with([&](Session& s) {
-      s = Session{};
-      s.ws_sender = Sender{&sent};
+    (void)ticket.session->with([&](RealtimeSession& s) {
+      s = RealtimeSession{};
+      s.is_active = true;
+      s.ws_sender = queue.sender;
     });
     events.clear();
-    sent.clear();
     auto begin = Clock::now();
-    detect_question(session, env, normalize_transcript(kTranscription));
+    detect_question(ticket, env, normalize_transcript(kTranscription));
     samples.push_back(std::chrono::duration<double, std::micro>(Clock::now() - begin).count());
-    if (sent.size() != 1) state.SkipWithError("no response.create was queued");
+    OutgoingMessage message;
+    if (queue.receiver.poll(message, [] {}) != OutgoingReceiver::Poll::item)
+      state.SkipWithError("no response.create was queued");
   }
   std::sort(samples.begin(), samples.end());
   state.counters["median_us"] = samples[samples.size() / 2];

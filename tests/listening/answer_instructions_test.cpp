@@ -52,8 +52,8 @@ const std::string kNaturalFormat = lines({
     "- No bullet points, no numbered list, no headers.",
 });
 
-InstructionContext mode(std::string m) {
-  InstructionContext c;
+ListenContext mode(std::string m) {
+  ListenContext c;
   c.mode = std::move(m);
   return c;
 }
@@ -68,11 +68,11 @@ TEST(AnswerInstructions, NoContextGivesElevenItems) {
   std::string text = build_answer_instructions(std::nullopt, std::nullopt);
   EXPECT_EQ(text, lines({kOpening, "Mode: general/free. " + kStructured, kSameLanguage, kStructuredFormat}));
   EXPECT_EQ(std::ranges::count(text, '\n'), 10);
-  EXPECT_EQ(build_answer_instructions(InstructionContext{}, std::string()), text);
+  EXPECT_EQ(build_answer_instructions(ListenContext{}, std::string()), text);
 }
 
 TEST(AnswerInstructions, MeetingPutsTheCvBetweenTopicsAndScreen) {
-  InstructionContext c = mode("meeting");
+  ListenContext c = mode("meeting");
   c.description = "Weekly sync\nwith the platform team";
   c.keywords = std::vector<std::string>{"a", "", "c"};
   c.screen_context = "A Gantt chart";
@@ -90,7 +90,7 @@ TEST(AnswerInstructions, MeetingPutsTheCvBetweenTopicsAndScreen) {
 }
 
 TEST(AnswerInstructions, NaturalInterviewUsesTheNaturalTexts) {
-  InstructionContext c = mode("interview");
+  ListenContext c = mode("interview");
   c.response_style = "natural";
   c.vocabulary_level = "advanced";
   c.response_length = "long";
@@ -111,7 +111,7 @@ TEST(AnswerInstructions, NaturalInterviewUsesTheNaturalTexts) {
 }
 
 TEST(AnswerInstructions, TranslationModeEndsTheText) {
-  InstructionContext c = mode("interview");
+  ListenContext c = mode("interview");
   c.language = "fr";
   c.description = "";
   c.keywords = std::vector<std::string>{};
@@ -129,7 +129,7 @@ TEST(AnswerInstructions, TranslationModeEndsTheText) {
 }
 
 TEST(AnswerInstructions, OtherModesHaveNoModeItemNorFormat) {
-  InstructionContext sales = mode("sales");
+  ListenContext sales = mode("sales");
   sales.vocabulary_level = "simple";
   std::string text = build_answer_instructions(sales, std::nullopt);
   EXPECT_TRUE(text.starts_with(kOpening + "\nVocabulary: use only the simplest, most common English words (roughly "
@@ -137,7 +137,7 @@ TEST(AnswerInstructions, OtherModesHaveNoModeItemNorFormat) {
   EXPECT_TRUE(text.ends_with("'nevertheless', 'consequently', or 'furthermore'.\n" + kSameLanguage));
   EXPECT_EQ(std::ranges::count(text, '\n'), 5);
   for (auto empty_language : {std::string(""), std::string("auto")}) {
-    InstructionContext c = mode("general");
+    ListenContext c = mode("general");
     c.language = empty_language;
     EXPECT_EQ(build_answer_instructions(c, std::nullopt),
               lines({kOpening, "Mode: general/free. " + kStructured, kSameLanguage, kStructuredFormat}));

@@ -2,20 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "realtime/listening/answer_instructions.h"
+#include "realtime/listen_context.h"
 
 namespace vorn {
 namespace {
 
-using Context = InstructionContext;
+using Context = ListenContext;
 using Words = std::vector<std::string>;
-
-bool operator==(const Context& a, const Context& b) {
-  return a.description == b.description && a.language == b.language && a.mode == b.mode &&
-         a.keywords == b.keywords && a.response_style == b.response_style &&
-         a.vocabulary_level == b.vocabulary_level && a.response_length == b.response_length &&
-         a.screen_context == b.screen_context;
-}
 
 Context with_all() {
   return {"Panel interview", "fr", "interview", Words{"b", "c"}, "natural", "simple", "long", "Slides"};
@@ -31,7 +24,7 @@ struct MergeCase {
 class MergeListenContext : public testing::TestWithParam<MergeCase> {};
 
 TEST_P(MergeListenContext, ReplacesOnlyWhatTheUpdateCarries) {
-  EXPECT_TRUE(merge_listen_context(GetParam().stored, GetParam().update) == GetParam().expected);
+  EXPECT_EQ(merge_listen_context(GetParam().stored, GetParam().update), GetParam().expected);
 }
 
 std::vector<MergeCase> merge_cases() {

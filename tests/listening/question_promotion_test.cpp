@@ -41,7 +41,6 @@ TEST(PromoteQuestion, FirstQuestionIsRecordedAndAllowsAnAnswer) {
   EXPECT_EQ(p->question, "Can you tell me about your last project?");
   EXPECT_DOUBLE_EQ(p->priority, 0.85);
   EXPECT_TRUE(p->answer_allowed);
-  EXPECT_EQ(p->max_output_tokens, 320u);
   EXPECT_EQ(s.current_question, p->question);
   EXPECT_EQ(s.last_promoted_question, p->question);
   EXPECT_EQ(s.last_promotion_at, kStart);
@@ -132,14 +131,6 @@ TEST(PromoteQuestion, AnswerWindowOfFifteenSeconds) {
     auto p = promote_question(s, fresh("Where do you live?"), now);
     ASSERT_TRUE(p);
     EXPECT_EQ(p->answer_allowed, c.allowed) << c.requested_ago.value_or(milliseconds(-1)).count();
-  }
-}
-
-TEST(PromoteQuestion, BudgetOfZeroMeans320) {
-  for (auto [budget, expected] : {std::pair{0u, 320u}, {160u, 160u}, {600u, 600u}}) {
-    SessionFields s;
-    s.reply_token_budget = budget;
-    EXPECT_EQ(promote_question(s, fresh("Where do you live?"), kStart)->max_output_tokens, expected);
   }
 }
 

@@ -94,7 +94,7 @@ void add_format(std::vector<std::string>& items, bool natural) {
 
 }  // namespace
 
-std::string build_answer_instructions(const std::optional<InstructionContext>& context,
+std::string build_answer_instructions(const std::optional<ListenContext>& context,
                                       const std::optional<std::string>& cv_text) {
   std::vector<std::string> items = {
       "You are a real-time copilot for the USER in a live conversation.",

@@ -3,7 +3,6 @@
 // whether an answer may be asked for. Works on any session record with the fields named below, under
 // that record's lock; the caller supplies the time so that the windows can be tested without sleeping.
 #include <chrono>
-#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -20,13 +19,8 @@ struct QuestionCandidate {
 struct Promotion {
   std::string question;
   double priority = 0;
-  bool answer_allowed = false;      // no answer requested within the last 15 s
-  std::uint32_t max_output_tokens = 0;
+  bool answer_allowed = false;  // no answer requested within the last 15 s
 };
-
-inline constexpr std::uint32_t kDefaultReplyTokens = 320;
-
-inline std::uint32_t reply_tokens(std::uint32_t budget) { return budget == 0 ? kDefaultReplyTokens : budget; }
 
 // Applies the rules to `session` and records the promotion in it, or returns none when the candidate
 // is dropped (paused, answer streaming, too close to the previous promotion, a repeat, a fragment).
@@ -54,8 +48,7 @@ std::optional<Promotion> promote_question(Session& session, const QuestionCandid
 
   bool recently_requested = session.answer_requested && session.answer_requested_at &&
                             now - *session.answer_requested_at < seconds(15);
-  return Promotion{std::move(question), candidate.follow_up ? 0.72 : 0.85, !recently_requested,
-                   reply_tokens(session.reply_token_budget)};
+  return Promotion{std::move(question), candidate.follow_up ? 0.72 : 0.85, !recently_requested};
 }
 
 // Marks the answer as requested at the instant its `response.create` entered the queue.
