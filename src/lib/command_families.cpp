@@ -1,4 +1,5 @@
 #include "lib/dispatcher.h"
+#include "realtime/listening/listen_context_commands.h"
 #include "realtime/realtime_commands.h"
 #include "resume/resume_commands.h"
 
@@ -6,6 +7,7 @@ namespace vorn {
 
 void register_all_commands(Dispatcher& dispatcher) {
   register_realtime_commands(dispatcher);
+  register_listen_context_commands(dispatcher);
   register_resume_commands(dispatcher);
 }
 

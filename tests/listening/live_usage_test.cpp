@@ -25,13 +25,13 @@ TEST(LiveUsage, ReportsTheCumulativeTotalAndLogsEachOutcome) {
   ASSERT_TRUE(log::init(file));
 
   std::vector<std::tuple<std::string, std::string, std::uint64_t>> calls;
-  UsageReport report = [&](const std::string& token, const std::string& reservation, std::uint64_t total) -> Status {
-    calls.emplace_back(token, reservation, total);
-    if (total == 350) return fail("Realtime usage report failed: 401 Unauthorized nope");
+  RealtimeUsageReporter reporter{[&](const LiveUsage& usage) -> Status {
+    calls.emplace_back(usage.token, usage.reservation_id, usage.total_tokens);
+    if (usage.total_tokens == 350) return fail("Realtime usage report failed: 401 Unauthorized nope");
     return {};
-  };
+  }};
   std::uint64_t total = 0;
-  for (std::uint64_t answer : {100u, 250u, 50u}) report_live_usage(report, "tok", "res-1", total += answer);
+  for (std::uint64_t answer : {100u, 250u, 50u}) report_live_usage(reporter, {"tok", "res-1", total += answer});
 
   using Call = std::tuple<std::string, std::string, std::uint64_t>;
   EXPECT_EQ(calls, (std::vector<Call>{{"tok", "res-1", 100}, {"tok", "res-1", 350}, {"tok", "res-1", 400}}));
