@@ -145,8 +145,8 @@ Result<ResponseHead> perform(const Request& request, const ChunkFn& on_chunk) {
   VORN_TRY_VOID(set(e, CURLOPT_WRITEFUNCTION, &write_trampoline));
   VORN_TRY_VOID(set(e, CURLOPT_WRITEDATA, static_cast<void*>(&transfer)));
   if (request.method == Method::post) {
-    static const std::string no_body;
-    const std::string& body = request.body ? *request.body : no_body;  // libcurl keeps this pointer
+    // libcurl reads the body in place during the transfer: it stays in the caller's request.
+    std::string_view body = request.body ? std::string_view(*request.body) : std::string_view("");
     VORN_TRY_VOID(set(e, CURLOPT_POST, 1L));
     VORN_TRY_VOID(set(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size())));
     VORN_TRY_VOID(set(e, CURLOPT_POSTFIELDS, body.data()));
@@ -172,11 +172,14 @@ std::optional<std::string_view> ResponseHead::header(std::string_view name) cons
 
 Result<Response> send(const Request& request) {
   Response response;
+  bool too_long = false;
   ChunkFn collect = [&](const ResponseHead&, std::string_view chunk) {
-    response.body.append(chunk);
-    return true;
+    too_long = response.body.size() + chunk.size() > request.max_body_bytes;
+    if (!too_long) response.body.append(chunk);
+    return !too_long;
   };
   static_cast<ResponseHead&>(response) = VORN_TRY(perform(request, collect));
+  if (too_long) return fail(fmt::format("response body longer than {} bytes", request.max_body_bytes));
   return response;
 }
 

@@ -2,6 +2,7 @@
 // The one HTTP client of every backend call: a fresh libcurl handle per request, no pooling, TLS
 // verification on, no redirects followed, headers sent exactly in the caller's order.
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -27,6 +28,7 @@ struct Request {
   std::optional<std::string> body;  // JSON text; adds "Content-Type: application/json" when none is given
   std::chrono::milliseconds connect_timeout{30'000};
   std::optional<std::chrono::milliseconds> timeout;  // the whole exchange; none by default
+  std::size_t max_body_bytes = 16u << 20;            // for send(): a longer reply fails
 };
 
 struct ResponseHead {

@@ -87,7 +87,8 @@ Result<Json> decode_json(std::string_view body) {
   try {
     return Json::parse(body);
   } catch (const Json::parse_error& e) {
-    return fail(fmt::format("error decoding response body: {}", e.what()));
+    // Only the position: nlohmann's own text quotes the body, which may hold a secret.
+    return fail(fmt::format("error decoding response body: invalid JSON at byte {}", e.byte));
   }
 }
 

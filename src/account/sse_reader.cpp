@@ -8,11 +8,13 @@ bool SseReader::feed(std::string_view chunk, const PayloadFn& on_payload) {
   if (ended_) return false;
   std::string bytes = std::move(carry_);
   bytes.append(chunk);
+  // The buffer holds no line feed before this append: only the new text needs scanning.
+  std::size_t scanned = buffer_.size();
   auto cut = utf8::append_lossy(buffer_, bytes, /*final=*/false);
   carry_ = bytes.substr(bytes.size() - cut);
 
   std::size_t start = 0;
-  for (auto end = buffer_.find('\n'); end != std::string::npos; end = buffer_.find('\n', start)) {
+  for (auto end = buffer_.find('\n', scanned); end != std::string::npos; end = buffer_.find('\n', start)) {
     bool more = handle(utf8::trim(std::string_view(buffer_).substr(start, end - start)), on_payload);
     start = end + 1;
     if (!more) {

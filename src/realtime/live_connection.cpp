@@ -18,6 +18,7 @@
 #include <future>
 #include <mutex>
 #include <optional>
+#include <pthread.h>
 #include <thread>
 
 namespace vorn {
@@ -41,6 +42,7 @@ struct LiveConnection::Impl {
   std::optional<WsStream> ws;
   std::optional<OutgoingReceiver> receiver;
   ConnectionHandlers handlers;
+  std::weak_ptr<LiveConnection> owner;
   asio::steady_timer wake{io, std::chrono::steady_clock::time_point::max()};
   std::atomic<bool> cancelled = false;
   int running_tasks = 0;  // touched on the connection's thread only
@@ -113,9 +115,10 @@ struct LiveConnection::Impl {
   asio::awaitable<void> write_loop() {
     for (;;) {
       OutgoingMessage message;
-      auto polled = receiver->poll(message, [this] {
-        // Runs on the producer's thread; the timer is touched on the connection's thread only.
-        asio::post(io, [this] { wake.cancel(); });
+      auto polled = receiver->poll(message, [owner = owner] {
+        // Runs on the producer's thread; the timer is touched on the connection's thread only. The
+        // owner keeps the io_context alive while posting, however late the producer fires.
+        if (auto self = owner.lock()) self->wake_writer();
       });
       if (polled == OutgoingReceiver::Poll::closed) break;
       beast::error_code ec;
@@ -170,6 +173,7 @@ Status LiveConnection::connect(const std::string& client_secret) {
   std::optional<beast::error_code> result;
   asio::co_spawn(impl_->io, impl_->open(client_secret, url), [&](std::exception_ptr error, beast::error_code ec) {
     result = error ? asio::error::make_error_code(asio::error::fault) : ec;
+    impl_->io.stop();  // the stream's timers may still be armed; they are not this call's business
   });
   impl_->io.run();
   impl_->io.restart();
@@ -181,12 +185,14 @@ Status LiveConnection::connect(const std::string& client_secret) {
 void LiveConnection::run(OutgoingReceiver receiver, ConnectionHandlers handlers) {
   std::lock_guard lock(impl_->life);
   if (impl_->finished) return;  // stopped before it ran
+  impl_->owner = weak_from_this();
   impl_->receiver.emplace(std::move(receiver));
   impl_->handlers = std::move(handlers);
   impl_->running_tasks = 2;
   asio::co_spawn(impl_->io, impl_->write_loop(), asio::detached);
   asio::co_spawn(impl_->io, impl_->read_loop(), asio::detached);
   impl_->thread = std::thread([impl = impl_.get()] {
+    pthread_setname_np(pthread_self(), "vorn-realtime");
     try {
       impl->io.run();
     } catch (...) {
@@ -195,6 +201,10 @@ void LiveConnection::run(OutgoingReceiver receiver, ConnectionHandlers handlers)
     impl->close_socket();
     impl->ended.set_value();
   });
+}
+
+void LiveConnection::wake_writer() {
+  asio::post(impl_->io, [impl = impl_.get()] { impl->wake.cancel(); });
 }
 
 void LiveConnection::cancel() {

@@ -42,6 +42,7 @@ class LiveConnection : public std::enable_shared_from_this<LiveConnection> {
   void finish(std::chrono::milliseconds grace);
 
  private:
+  void wake_writer();
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

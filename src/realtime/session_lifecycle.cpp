@@ -32,10 +32,11 @@ class StartClaim {
       : session_(std::move(session)), epoch_(epoch) {}
   ~StartClaim() {
     if (done_) return;
+    std::shared_ptr<LiveConnection> dropped;  // ended after the lock is released
     auto held = session_->lock();
     if (held && (*held)->epoch == epoch_) {
       (*held)->starting = false;
-      (*held)->connection.reset();
+      dropped = std::move((*held)->connection);
     }
   }
   SessionTicket ticket() const { return {session_, epoch_}; }

@@ -117,6 +117,16 @@ TEST(HttpClient, TransportFailuresCarryTheClientText) {
   }
 }
 
+TEST(HttpClient, AReplyLongerThanTheLimitFails) {
+  TestBackend backend;
+  backend.set_fallback(Reply::json(std::string(1000, 'x')));
+  Request request{Method::get, backend.url() + "/big"};
+  request.max_body_bytes = 1000;
+  EXPECT_EQ(send(request).value().body.size(), 1000u);
+  request.max_body_bytes = 999;
+  EXPECT_EQ(send(request), fail("response body longer than 999 bytes"));
+}
+
 TEST(HttpClient, StreamsChunksAndStopsEarlyWithoutAnError) {
   TestBackend backend;
   Reply stream = Reply::sse({"data: 1\n", "data: 2\n", "data: 3\n"});

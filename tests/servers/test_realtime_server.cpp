@@ -117,9 +117,13 @@ struct TestRealtimeServer::Impl {
     if (options.reject_status) {
       http::response<http::string_body> response{static_cast<http::status>(options.reject_status), 11};
       response.body() = "rejected by the test server";
+      response.keep_alive(false);
       response.prepare_payload();
       co_await http::async_write(c->ws.next_layer(), response, on_error);
-      beast::get_lowest_layer(c->ws).close();
+      beast::error_code ignored;
+      auto& socket = beast::get_lowest_layer(c->ws).socket();
+      socket.shutdown(tcp::socket::shutdown_both, ignored);
+      socket.close(ignored);
       co_return ended();
     }
     co_await c->ws.async_accept(request, on_error);

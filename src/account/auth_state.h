@@ -1,0 +1,42 @@
+#pragma once
+// The shared sign-in state: the session token in memory, and the sign-in this process started.
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "core/guarded.h"
+
+namespace vorn {
+
+struct App;
+
+// The session token in memory (empty at start-up).
+struct AuthTokenCache : Guarded<std::optional<std::string>> {};
+
+// A sign-in opened in the browser by this process. A deep link is acted on only while one is pending,
+// and only once; signing out retires it together with any code exchange it started.
+class PendingSignIn {
+ public:
+  using Clock = std::chrono::steady_clock;
+  static constexpr std::chrono::minutes kLifetime{10};
+
+  void start(Clock::time_point now);
+  // The sign-in's generation when one is pending and not expired; it is no longer pending afterwards.
+  std::optional<std::uint64_t> take(Clock::time_point now);
+  // Ends the pending sign-in and makes every generation handed out so far stale.
+  void cancel();
+  bool is_current(std::uint64_t generation) const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::optional<Clock::time_point> deadline_;
+  std::uint64_t generation_ = 0;
+};
+
+// The shared instances, registered on first use.
+AuthTokenCache& lookup_auth_token_cache(App& app);
+PendingSignIn& lookup_pending_sign_in(App& app);
+
+}  // namespace vorn

@@ -1,0 +1,111 @@
+#include "account/deep_link_url.h"
+
+#include <curl/curl.h>
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "account/utf8.h"
+
+namespace vorn {
+namespace {
+
+struct UrlDeleter {
+  void operator()(CURLU* url) const { curl_url_cleanup(url); }
+};
+struct TextDeleter {
+  void operator()(char* text) const { curl_free(text); }
+};
+
+std::string part(CURLU* url, CURLUPart which) {
+  char* raw = nullptr;
+  if (curl_url_get(url, which, &raw, 0) != CURLUE_OK) return {};
+  std::unique_ptr<char, TextDeleter> text(raw);
+  return text ? std::string(text.get()) : std::string();
+}
+
+int hex_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string form_decode(std::string_view text) {
+  std::string bytes;
+  bytes.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '+') {
+      bytes += ' ';
+    } else if (c == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 && hex_value(text[i + 2]) >= 0) {
+      bytes += static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2]));
+      i += 2;
+    } else {
+      bytes += c;
+    }
+  }
+  return utf8::lossy(bytes);
+}
+
+constexpr std::string_view kKnownKeys[] = {"token", "access_token", "session_token", "authToken",
+                                           "code",  "auth_code",    "source"};
+
+}  // namespace
+
+std::optional<DeepLinkUrl> parse_deep_link(std::string_view text) {
+  std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
+  if (!url) return std::nullopt;
+  std::string owned(text);
+  if (owned.find('\0') != std::string::npos) return std::nullopt;
+  if (curl_url_set(url.get(), CURLUPART_URL, owned.c_str(), CURLU_NON_SUPPORT_SCHEME | CURLU_ALLOW_SPACE) != CURLUE_OK)
+    return std::nullopt;
+  return DeepLinkUrl{part(url.get(), CURLUPART_SCHEME), part(url.get(), CURLUPART_HOST),
+                     part(url.get(), CURLUPART_QUERY)};
+}
+
+std::vector<std::pair<std::string, std::string>> parse_query(std::string_view query) {
+  std::vector<std::pair<std::string, std::string>> pairs;
+  while (!query.empty()) {
+    auto end = query.find('&');
+    auto piece = query.substr(0, end);
+    query = end == std::string_view::npos ? std::string_view() : query.substr(end + 1);
+    if (piece.empty()) continue;
+    auto equals = piece.find('=');
+    auto key = piece.substr(0, equals);
+    auto value = equals == std::string_view::npos ? std::string_view() : piece.substr(equals + 1);
+    pairs.emplace_back(form_decode(key), form_decode(value));
+  }
+  return pairs;
+}
+
+std::optional<std::string> find_query_value(const std::vector<std::pair<std::string, std::string>>& pairs,
+                                            std::initializer_list<std::string_view> aliases) {
+  for (const auto& [key, value] : pairs)
+    if (!value.empty() && std::ranges::find(aliases, key) != aliases.end()) return value;
+  return std::nullopt;
+}
+
+std::string describe_for_log(std::string_view text) {
+  auto url = parse_deep_link(text);
+  if (!url) return fmt::format("<{} octets illisibles>", text.size());
+  std::vector<std::string_view> known;
+  std::size_t others = 0;
+  auto pairs = parse_query(url->query);
+  for (const auto& pair : pairs) {
+    auto it = std::ranges::find(kKnownKeys, pair.first);
+    if (it != std::end(kKnownKeys)) {
+      known.push_back(*it);
+    } else {
+      ++others;
+    }
+  }
+  auto host = utf8::lossy(url->host);
+  std::string line = fmt::format("{}://{} clés [{}]", url->scheme, host, fmt::join(known, ", "));
+  if (others > 0) line += fmt::format(" et {} autre(s)", others);
+  return line;
+}
+
+}  // namespace vorn

@@ -1,0 +1,27 @@
+#pragma once
+// Browser sign-in: `sign_in` opens the sign-in page; the site answers with a "vorn://auth" link
+// carrying a token or a one-time code, which `handle_deep_link` turns into the session token.
+#include <string>
+#include <vector>
+
+#include "core/result.h"
+
+namespace vorn {
+
+struct App;
+
+inline constexpr const char* kCallbackSuccess = "auth:callback-success";
+inline constexpr const char* kCallbackError = "auth:callback-error";
+inline constexpr const char* kSignedOut = "auth:signed-out";
+
+// Opens <base>/signin?redirect=electron in the default browser and opens the window in which a
+// sign-in link is accepted.
+[[nodiscard]] Status sign_in(App& app);
+// Main thread. Acts on sign-in links only while a sign-in of this process is pending, once.
+void handle_deep_link(App& app, const std::vector<std::string>& urls);
+// Keeps a token received by sign-in: cache, keychain, then "auth:callback-success".
+void store_session_token(App& app, const std::string& token);
+// Forgets the token and any pending sign-in or code exchange, then tells the pages.
+[[nodiscard]] Status sign_out(App& app);
+
+}  // namespace vorn
