@@ -38,13 +38,14 @@ bool is_token_char(char c) {
 Status check_header(const Header& h) {
   if (h.name.empty() || !std::ranges::all_of(h.name, is_token_char))
     return fail(fmt::format("invalid HTTP header name `{}`", h.name));
-  if (h.value.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
-    return fail(fmt::format("invalid HTTP header value for {}", h.name));
+  // CR, LF and NUL would split or cut the header; the other controls are no field content either.
+  auto is_control = [](unsigned char c) { return (c < 0x20 && c != '\t') || c == 0x7F; };
+  if (std::ranges::any_of(h.value, is_control)) return fail(fmt::format("invalid HTTP header value for {}", h.name));
   return {};
 }
 
 bool same_name(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) { return std::tolower(x) == std::tolower(y); });
+  return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 Result<HeaderList> header_list(const Request& request) {

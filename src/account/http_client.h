@@ -47,7 +47,8 @@ struct Response : ResponseHead {
 using ChunkFn = std::function<bool(const ResponseHead& head, std::string_view chunk)>;
 
 // Sends and reads the whole body. Fails with the client's own text on a transport error or a header
-// value holding CR, LF or NUL (nothing is sent then). Any status is a response, not an error.
+// value holding a control character such as CR, LF or NUL (nothing is sent then). Any status is a
+// response, not an error.
 [[nodiscard]] Result<Response> send(const Request& request);
 // Sends and streams the body into on_chunk; returns the head.
 [[nodiscard]] Result<ResponseHead> send_streamed(const Request& request, const ChunkFn& on_chunk);
