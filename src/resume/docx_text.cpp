@@ -13,8 +13,11 @@ Result<std::string> extract_docx_text(std::span<const std::uint8_t> bytes, DocxL
   if (!entry) return fail(kDocxMissingDocument);
   std::string xml = VORN_TRY(ZipArchive::read(*entry, limits.max_document_bytes));
   if (!is_valid_utf8(xml)) return fail("stream did not contain valid UTF-8");
+  return document_xml_text(xml, limits.max_depth);
+}
 
-  XmlEventReader reader(xml, limits.max_depth);
+Result<std::string> document_xml_text(std::string_view xml, std::size_t max_depth) {
+  XmlEventReader reader(xml, max_depth);
   std::string text;
   for (;;) {
     XmlEvent event = VORN_TRY(reader.next());

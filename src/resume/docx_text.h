@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "core/result.h"
 
@@ -14,10 +15,13 @@ inline constexpr const char* kDocxMissingDocument =
     "This .docx file is missing word/document.xml — is it a real Word document?";
 
 struct DocxLimits {
-  std::size_t max_document_bytes = std::size_t{256} << 20;  // decompressed word/document.xml
+  std::size_t max_document_bytes = std::size_t{128} << 20;  // decompressed word/document.xml
   std::size_t max_depth = 4096;                             // element nesting
 };
 
 [[nodiscard]] Result<std::string> extract_docx_text(std::span<const std::uint8_t> bytes, DocxLimits limits = {});
+
+// The text of the WordprocessingML of word/document.xml, already checked to be UTF-8.
+[[nodiscard]] Result<std::string> document_xml_text(std::string_view xml, std::size_t max_depth);
 
 }  // namespace vorn

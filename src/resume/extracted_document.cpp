@@ -1,5 +1,6 @@
 #include "resume/extracted_document.h"
 
+#include <fmt/format.h>
 #include <sodium.h>
 
 #include "resume/document_file.h"
@@ -31,8 +32,8 @@ Result<ExtractedDocument> extract_document_text(App& app, const std::string& pat
     raw = std::move(pdf.text);
     doc.thumbnail = std::move(pdf.thumbnail);
   } else {
-    return fail(fmt::format("Unsupported file type \".{}\" — please upload a PDF or Word (.docx) document.",
-                            name.extension));
+    return fail(
+        fmt::format("Unsupported file type \".{}\" — please upload a PDF or Word (.docx) document.", name.extension));
   }
   doc.content = std::string(trim_unicode_space(raw));
   if (doc.content.empty()) return fail(kNoTextInDocument);

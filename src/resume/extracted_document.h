@@ -16,9 +16,9 @@ inline constexpr const char* kNoTextInDocument =
 
 struct ExtractedDocument {
   std::string fileName;
-  std::string content;  // trimmed, never empty
+  std::string content;                                 // trimmed, never empty
   std::optional<std::vector<std::uint8_t>> thumbnail;  // PNG; PDF only
-  std::int64_t updatedAt = 0;  // milliseconds since the Unix epoch
+  std::int64_t updatedAt = 0;                          // milliseconds since the Unix epoch
 };
 
 // Reads the file at `path` and imports it by its extension ("pdf" or "docx", any letter case). The PDF

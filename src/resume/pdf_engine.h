@@ -15,7 +15,7 @@
 namespace vorn {
 
 struct PdfPageSize {
-  double width = 0;   // points, as displayed (the page's rotation applied)
+  double width = 0;  // points, as displayed (the page's rotation applied)
   double height = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "resume/pdf_text.h"
 
+#include <fmt/format.h>
+
 #include "resume/pdf_thumbnail.h"
 
 namespace vorn {

@@ -20,7 +20,8 @@ struct GFree {
 bool vips_ready() {
   static const bool ready = [] {
     if (VIPS_INIT("vorn") != 0) return false;
-    vips_cache_set_max(0);  // every image is used once
+    vips_cache_set_max(0);    // every image is used once
+    vips_concurrency_set(1);  // images this small gain nothing from worker threads
     return true;
   }();
   return ready;
@@ -48,7 +49,8 @@ std::optional<std::vector<std::uint8_t>> encode_png(const RgbaImage& image, int 
     }
     resized.reset(out);
   }
-  if (vips_image_get_width(resized.get()) != width || vips_image_get_height(resized.get()) != height) return std::nullopt;
+  if (vips_image_get_width(resized.get()) != width || vips_image_get_height(resized.get()) != height)
+    return std::nullopt;
   void* buffer = nullptr;
   std::size_t length = 0;
   if (vips_pngsave_buffer(resized.get(), &buffer, &length, nullptr) != 0) {

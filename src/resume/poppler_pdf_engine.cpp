@@ -8,6 +8,7 @@
 
 #include "core/log.h"
 #include "resume/pdf_engine.h"
+#include "resume/utf8_text.h"
 
 namespace vorn {
 namespace {
@@ -29,8 +30,10 @@ class PopplerDocument final : public PdfDocument {
   std::optional<std::string> page_text(int index) override {
     std::unique_ptr<poppler::page> page(doc_->create_page(index));
     if (!page) return std::nullopt;
-    auto utf8 = page->text(poppler::rectf(), poppler::page::raw_order_layout).to_utf8();
-    std::string text(utf8.begin(), utf8.end());
+    poppler::ustring units = page->text(poppler::rectf(), poppler::page::raw_order_layout);
+    auto decoded = utf16_to_utf8({reinterpret_cast<const char16_t*>(units.data()), units.size()});
+    // Text that is not valid UTF-16 counts as an empty page.
+    std::string text = decoded ? std::move(*decoded) : std::string();
     // poppler ends every page with a form feed, after a line break when the page has text.
     if (text.ends_with('\f')) text.pop_back();
     if (text.ends_with('\n')) text.pop_back();
@@ -61,7 +64,8 @@ class PopplerDocument final : public PdfDocument {
     // argb32 is one native-endian 32-bit word per pixel: blue, green, red, alpha in memory here.
     RgbaImage out{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4)};
     for (int y = 0; y < height; ++y) {
-      const auto* row = reinterpret_cast<const std::uint8_t*>(image.const_data()) + std::size_t(y) * image.bytes_per_row();
+      const auto* row =
+          reinterpret_cast<const std::uint8_t*>(image.const_data()) + std::size_t(y) * image.bytes_per_row();
       std::uint8_t* dst = out.pixels.data() + std::size_t(y) * width * 4;
       for (int x = 0; x < width; ++x) {
         dst[4 * x + 0] = row[4 * x + 2];
@@ -81,8 +85,8 @@ class PopplerEngine final : public PdfEngine {
  public:
   Result<std::unique_ptr<PdfDocument>> open(std::span<const std::uint8_t> bytes) override {
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return fail("the file is too large to open (file error)");
-    std::unique_ptr<poppler::document> doc(
-        poppler::document::load_from_raw_data(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())));
+    std::unique_ptr<poppler::document> doc(poppler::document::load_from_raw_data(
+        reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())));
     if (!doc) return fail("the file is not a PDF or is damaged (format error)");
     if (doc->is_locked()) return fail("the document needs a password to be opened (password error)");
     return std::make_unique<PopplerDocument>(std::move(doc));

@@ -1,5 +1,6 @@
 #include "resume/resume_store.h"
 
+#include <fmt/format.h>
 #include <fmt/ranges.h>
 
 #include <vector>
@@ -28,7 +29,8 @@ Json resume_info(const std::string& file_name, std::int64_t updated_at, std::opt
 
 Json attachment(std::int64_t id, const std::string& file_name, std::int64_t updated_at,
                 std::optional<std::vector<std::uint8_t>> png) {
-  return Json{{"id", id}, {"fileName", file_name}, {"updatedAt", updated_at}, {"thumbnail", url_or_null(std::move(png))}};
+  return Json{
+      {"id", id}, {"fileName", file_name}, {"updatedAt", updated_at}, {"thumbnail", url_or_null(std::move(png))}};
 }
 
 std::optional<std::string> stored_resume_text(SqliteConnection& db) {
@@ -59,7 +61,9 @@ std::vector<std::pair<std::string, std::string>> stored_documents(SqliteConnecti
 
 }  // namespace
 
-ResumeDb* resume_db_state(App& app) { return app.state.get<ResumeDb>(); }
+ResumeDb* resume_db_state(App& app) {
+  return app.state.get<ResumeDb>();
+}
 
 Result<Json> store_resume(ResumeDb& db, const ExtractedDocument& doc) {
   auto conn = VORN_TRY(db.lock());
@@ -125,7 +129,8 @@ std::optional<std::string> load_resume_context(ResumeDb& db) {
   }
   std::vector<std::string> parts;
   if (resume) parts.push_back(fmt::format("User's CV/resume:\n{}", *resume));
-  for (const auto& [name, content] : docs) parts.push_back(fmt::format("Additional context document ({}):\n{}", name, content));
+  for (const auto& [name, content] : docs)
+    parts.push_back(fmt::format("Additional context document ({}):\n{}", name, content));
   if (parts.empty()) return std::nullopt;
   return fmt::format("{}", fmt::join(parts, "\n\n"));
 }

@@ -1,9 +1,13 @@
 #include "resume/xml_event_reader.h"
 
+#include <fmt/format.h>
+
 namespace vorn {
 namespace {
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool is_space(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 
 bool starts_with_ignoring_case(std::string_view s, std::string_view prefix) {
   if (s.size() < prefix.size()) return false;
@@ -75,10 +79,16 @@ Result<XmlEvent> XmlEventReader::bang() {
     if (rest.size() < 9) return fail("syntax error: unclosed `<!`: markup not closed before end of input");
     return fail("syntax error: unrecognized symbol after `<!`: expected a comment, CDATA or DOCTYPE");
   }
-  // The internal subset may hold markup of its own: the declaration ends at the `>` that balances it.
+  // The internal subset may hold markup and quoted `>` of its own: the declaration ends at the `>`
+  // that balances it.
   std::size_t depth = 0;
+  char quote = 0;
   for (std::size_t i = pos_ + 1; i < xml_.size(); ++i) {
-    if (xml_[i] == '<') {
+    if (quote) {
+      if (xml_[i] == quote) quote = 0;
+    } else if (xml_[i] == '"' || xml_[i] == '\'') {
+      quote = xml_[i];
+    } else if (xml_[i] == '<') {
       ++depth;
     } else if (xml_[i] == '>') {
       if (depth == 0) {

@@ -1,5 +1,7 @@
 #include "resume/xml_unescape.h"
 
+#include <fmt/format.h>
+
 #include <cstdint>
 #include <optional>
 
@@ -41,10 +43,14 @@ Result<std::uint32_t> char_ref(std::string_view ref) {
   std::uint32_t value = 0;
   for (char c : digits) {
     int d;
-    if (c >= '0' && c <= '9') d = c - '0';
-    else if (hex && c >= 'a' && c <= 'f') d = c - 'a' + 10;
-    else if (hex && c >= 'A' && c <= 'F') d = c - 'A' + 10;
-    else return fail(fmt::format("invalid character reference: `{}` is not a number", digits));
+    if (c >= '0' && c <= '9')
+      d = c - '0';
+    else if (hex && c >= 'a' && c <= 'f')
+      d = c - 'a' + 10;
+    else if (hex && c >= 'A' && c <= 'F')
+      d = c - 'A' + 10;
+    else
+      return fail(fmt::format("invalid character reference: `{}` is not a number", digits));
     value = value * (hex ? 16 : 10) + static_cast<std::uint32_t>(d);
     if (value > 0x10FFFF) return fail(fmt::format("invalid character reference: {} is out of range", digits));
   }
@@ -66,8 +72,8 @@ Status xml_unescape(std::string_view raw, std::string& out) {
     out.append(raw.substr(pos, amp - pos));
     std::size_t semi = raw.find(';', amp + 1);
     if (semi == std::string_view::npos)
-      return fail(fmt::format("Error while escaping character at range {}..{}: Cannot find ';' after '&'", amp,
-                              raw.size()));
+      return fail(
+          fmt::format("Error while escaping character at range {}..{}: Cannot find ';' after '&'", amp, raw.size()));
     std::string_view name = raw.substr(amp + 1, semi - amp - 1);
     if (name.starts_with('#')) {
       append_utf8(VORN_TRY(char_ref(name)), out);

@@ -1,5 +1,6 @@
 #include "resume/zip_archive.h"
 
+#include <fmt/format.h>
 #include <zlib.h>
 
 #include <algorithm>

@@ -1,6 +1,7 @@
 #include "resume/zip_decoders.h"
 
 #include <bzlib.h>
+#include <fmt/format.h>
 #include <lzma.h>
 #include <zlib.h>
 #include <zstd.h>
@@ -15,6 +16,8 @@ namespace vorn {
 namespace {
 
 constexpr std::size_t kChunk = 64 * 1024;
+// LZMA and XZ dictionaries are allocated as declared: an entry may not ask for more than this.
+constexpr std::uint64_t kLzmaMemoryLimit = std::uint64_t{256} << 20;
 
 // Grows `out` by up to one chunk, never past the cap; false when the cap is reached.
 bool grow(std::string& out, std::size_t used, std::size_t max_bytes) {
@@ -24,7 +27,9 @@ bool grow(std::string& out, std::size_t used, std::size_t max_bytes) {
 }
 
 // The output reached the cap: an error only when the decoder still has bytes to give.
-Result<std::string> limit(std::size_t max_bytes) { return fail(decompressed_limit_text(max_bytes)); }
+Result<std::string> limit(std::size_t max_bytes) {
+  return fail(decompressed_limit_text(max_bytes));
+}
 
 Result<std::string> stored(std::span<const std::uint8_t> in, std::size_t max_bytes) {
   if (in.size() > max_bytes) return limit(max_bytes);
@@ -48,7 +53,8 @@ Result<std::string> deflate(std::span<const std::uint8_t> in, std::size_t hint, 
     used = out.size() - zs.avail_out;
     if (rc == Z_STREAM_END) break;
     if (rc == Z_BUF_ERROR && zs.avail_out != 0) return fail("i/o error: unexpected end of deflate stream");
-    if (rc != Z_OK && rc != Z_BUF_ERROR) return fail(fmt::format("i/o error: corrupt deflate stream ({})", zs.msg ? zs.msg : "unknown"));
+    if (rc != Z_OK && rc != Z_BUF_ERROR)
+      return fail(fmt::format("i/o error: corrupt deflate stream ({})", zs.msg ? zs.msg : "unknown"));
   }
   out.resize(used);
   return out;
@@ -110,14 +116,15 @@ Result<std::string> lzma_zip(std::span<const std::uint8_t> in, std::uint16_t fla
   for (int i = 0; i < 8; ++i) stream.push_back(static_cast<char>((size >> (8 * i)) & 0xff));
   stream.append(reinterpret_cast<const char*>(in.data() + 9), in.size() - 9);
   lzma_stream ls = LZMA_STREAM_INIT;
-  if (lzma_alone_decoder(&ls, 1ull << 30) != LZMA_OK) return fail("i/o error: could not start the LZMA decoder");
+  if (lzma_alone_decoder(&ls, kLzmaMemoryLimit) != LZMA_OK) return fail("i/o error: could not start the LZMA decoder");
   auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(stream.data()), stream.size());
   return run_lzma(ls, bytes, hint, max_bytes);
 }
 
 Result<std::string> xz(std::span<const std::uint8_t> in, std::size_t hint, std::size_t max_bytes) {
   lzma_stream ls = LZMA_STREAM_INIT;
-  if (lzma_stream_decoder(&ls, 1ull << 30, 0) != LZMA_OK) return fail("i/o error: could not start the XZ decoder");
+  if (lzma_stream_decoder(&ls, kLzmaMemoryLimit, 0) != LZMA_OK)
+    return fail("i/o error: could not start the XZ decoder");
   return run_lzma(ls, in, hint, max_bytes);
 }
 
@@ -137,7 +144,8 @@ Result<std::string> zstd(std::span<const std::uint8_t> in, std::size_t hint, std
     used = output.pos;
     if (ZSTD_isError(rc)) return fail(fmt::format("i/o error: corrupt Zstandard stream ({})", ZSTD_getErrorName(rc)));
     if (rc == 0 && input.pos == input.size) break;
-    if (input.pos == input.size && output.pos < output.size) return fail("i/o error: unexpected end of Zstandard stream");
+    if (input.pos == input.size && output.pos < output.size)
+      return fail("i/o error: unexpected end of Zstandard stream");
   }
   out.resize(used);
   return out;

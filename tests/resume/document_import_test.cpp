@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <sodium.h>
 #include <sys/stat.h>
+#include <vips/vips.h>
 
 #include <atomic>
 #include <thread>
 
+#include "core/log.h"
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
 #include "resume/cairo_pdf.h"
@@ -24,7 +26,8 @@ namespace {
 using test::PdfPage;
 
 std::string hello_docx() {
-  return test::write_docx("<w:document><w:body><w:p><w:t>Hello</w:t></w:p><w:p><w:t>World</w:t></w:p></w:body></w:document>");
+  return test::write_docx(
+      "<w:document><w:body><w:p><w:t>Hello</w:t></w:p><w:p><w:t>World</w:t></w:p></w:body></w:document>");
 }
 
 // Width and height from a PNG's IHDR chunk.
@@ -119,14 +122,18 @@ TEST_F(DocumentImport, MakesA240PixelWideThumbnailOfPageOne) {
     const char* what;
     double width, height;
     std::optional<std::pair<int, int>> size;
+    int rotate = 0;
   } cases[] = {
       {"portrait A4", 595, 842, std::pair{240, 340}},
       {"US Letter", 612, 792, std::pair{240, 311}},
       {"landscape A4", 842, 595, std::pair{240, 170}},
       {"narrow strip beyond the pixel bound", 10, 14400, std::nullopt},
+      {"portrait A4 turned a quarter", 595, 842, std::pair{240, 170}, 90},
   };
   for (const auto& c : cases) {
-    auto doc = import("page.pdf", test::write_pdf({{c.width, c.height, {"text"}}, {595, 842, {"second"}}}));
+    PdfPage first{c.width, c.height, {"text"}};
+    first.rotate = c.rotate;
+    auto doc = import("page.pdf", test::write_pdf({first, {595, 842, {"second"}}}));
     ASSERT_TRUE(doc) << c.what << ": " << doc.error();
     ASSERT_EQ(doc->thumbnail.has_value(), c.size.has_value()) << c.what;
     if (c.size) {
@@ -137,6 +144,34 @@ TEST_F(DocumentImport, MakesA240PixelWideThumbnailOfPageOne) {
   auto word = import("cv.docx", hello_docx());
   ASSERT_TRUE(word);
   EXPECT_FALSE(word->thumbnail);
+}
+
+// The RGBA value of one pixel of a PNG, decoded by libvips.
+std::vector<double> png_pixel(const std::vector<std::uint8_t>& png, int x, int y) {
+  VipsImage* image = vips_image_new_from_buffer(png.data(), png.size(), "", nullptr);
+  if (!image) return {};
+  double* values = nullptr;
+  int n = 0;
+  std::vector<double> pixel;
+  if (vips_getpoint(image, &values, &n, x, y, nullptr) == 0) pixel.assign(values, values + n);
+  g_free(values);
+  g_object_unref(image);
+  return pixel;
+}
+
+TEST_F(DocumentImport, TheThumbnailShowsThePageInItsColours) {
+  PdfPage page{595, 842, {"text"}};
+  page.fill = "1 0 0";  // red over the lower-left quarter
+  auto doc = import("red.pdf", test::write_pdf({page}));
+  ASSERT_TRUE(doc && doc->thumbnail) << (doc ? "no thumbnail" : doc.error());
+  auto red = png_pixel(*doc->thumbnail, 20, 320);
+  auto white = png_pixel(*doc->thumbnail, 220, 20);
+  ASSERT_EQ(red.size(), 4u);
+  EXPECT_GT(red[0], 240);
+  EXPECT_LT(red[1], 15);
+  EXPECT_LT(red[2], 15);
+  EXPECT_EQ(red[3], 255);
+  EXPECT_EQ(white, (std::vector<double>{255, 255, 255, 255}));
 }
 
 TEST(ThumbnailSize, FollowsThePageAndRejectsDegeneratePages) {
@@ -161,6 +196,7 @@ TEST_F(DocumentImport, RefusesAUserPasswordButOpensAnOwnerOnlyPassword) {
 }
 
 TEST_F(DocumentImport, AnEngineThatFailsToLoadIsTriedOnceAndWordStillWorks) {
+  ASSERT_TRUE(log::init(dir.path() / "logs" / "vorn.log"));
   std::atomic<int> loads = 0;
   app.state.emplace<PdfEngineSlot>(PdfEngineLoad{"libbroken.so", [&]() -> Result<std::unique_ptr<PdfEngine>> {
                                                    ++loads;
@@ -177,6 +213,12 @@ TEST_F(DocumentImport, AnEngineThatFailsToLoadIsTriedOnceAndWordStillWorks) {
   for (auto& t : callers) t.join();
   EXPECT_EQ(refused, 4);
   EXPECT_EQ(loads, 1);
+  log::target("app_lib::resume")->flush();
+  std::string logged = test::read_file(dir.path() / "logs" / "vorn.log");
+  const std::string line =
+      "[app_lib::resume][ERROR] Failed to load PDF library at libbroken.so: cannot open shared object file\n";
+  ASSERT_NE(logged.find(line), std::string::npos) << logged;
+  EXPECT_EQ(logged.find(line), logged.rfind(line)) << "logged more than once";
   auto word = import("cv.docx", hello_docx());
   ASSERT_TRUE(word) << word.error();
   EXPECT_EQ(word->content, "Hello\nWorld");
@@ -212,8 +254,12 @@ TEST(DocumentName, TakesTheLastComponentAndItsExtension) {
     const char* name;
     const char* extension;
   } cases[] = {
-      {"/home/me/Report.PDF", "Report.PDF", "pdf"}, {"/a/b/cv.docx/", "cv.docx", "docx"}, {"/a/./cv.pdf/.", "cv.pdf", "pdf"},
-      {"/a/.pdf", ".pdf", ""},                      {"/a/resume", "resume", ""},           {"/", "", ""},
+      {"/home/me/Report.PDF", "Report.PDF", "pdf"},
+      {"/a/b/cv.docx/", "cv.docx", "docx"},
+      {"/a/./cv.pdf/.", "cv.pdf", "pdf"},
+      {"/a/.pdf", ".pdf", ""},
+      {"/a/resume", "resume", ""},
+      {"/", "", ""},
       {"/a/x\xFF.pdf", "x\xEF\xBF\xBD.pdf", "pdf"},
   };
   for (const auto& c : cases) {

@@ -29,15 +29,19 @@ TEST(DocxText, FollowsTheParagraphTabBreakAndReferenceRules) {
   } cases[] = {
       {"two paragraphs", "<w:p><w:r><w:t>Hello</w:t></w:r></w:p><w:p><w:r><w:t>World</w:t></w:r></w:p>",
        "Hello\nWorld\n"},
-      {"runs join", "<w:p><w:r><w:t>Hel</w:t></w:r><w:r><w:t xml:space=\"preserve\">lo </w:t></w:r><w:r><w:t>you</w:t></w:r></w:p>",
+      {"runs join",
+       "<w:p><w:r><w:t>Hel</w:t></w:r><w:r><w:t xml:space=\"preserve\">lo </w:t></w:r><w:r><w:t>you</w:t></w:r></w:p>",
        "Hello you\n"},
-      {"tab and break add nothing", "<w:p><w:r><w:t>a</w:t><w:tab/><w:t>b</w:t><w:br/><w:t>c</w:t></w:r></w:p>", "abc\n"},
+      {"tab and break add nothing", "<w:p><w:r><w:t>a</w:t><w:tab/><w:t>b</w:t><w:br/><w:t>c</w:t></w:r></w:p>",
+       "abc\n"},
       {"references", "<w:p><w:t>Tom &amp; Jerry &lt;3 caf&#233; &#x263A; &quot;&apos;&gt;</w:t></w:p>",
        "Tom & Jerry <3 café ☺ \"'>\n"},
       {"empty paragraphs", "<w:p/><w:p></w:p><w:p><w:pPr/></w:p>", "\n\n"},
-      {"table cells", "<w:tbl><w:tr><w:tc><w:p><w:t>A</w:t></w:p></w:tc><w:tc><w:p><w:t>B</w:t></w:p></w:tc></w:tr></w:tbl>",
+      {"table cells",
+       "<w:tbl><w:tr><w:tc><w:p><w:t>A</w:t></w:p></w:tc><w:tc><w:p><w:t>B</w:t></w:p></w:tc></w:tr></w:tbl>",
        "A\nB\n"},
-      {"other prefix gets no line feeds", "<x:p xmlns:x=\"urn:x\"><x:t>one</x:t></x:p><x:p><x:t>two</x:t></x:p>", "onetwo"},
+      {"other prefix gets no line feeds", "<x:p xmlns:x=\"urn:x\"><x:t>one</x:t></x:p><x:p><x:t>two</x:t></x:p>",
+       "onetwo"},
       {"white space in end tag name", "<w:p><w:t>a</w:t></w:p  ><w:p><w:t>b</w:t></w:p\n>", "a\nb\n"},
       {"CDATA, comments and instructions skipped",
        "<w:p><![CDATA[hidden]]><!-- a -- comment --><?pi data?><w:t>shown</w:t></w:p>", "shown\n"},
@@ -55,7 +59,7 @@ TEST(DocxText, FollowsTheParagraphTabBreakAndReferenceRules) {
 }
 
 TEST(DocxText, KeepsTextOutsideElementsAndSkipsTheByteOrderMark) {
-  std::string xml = "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!DOCTYPE w [<!ENTITY e \"boom\">]><w:p><w:t>a</w:t></w:p>";
+  std::string xml = "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<!DOCTYPE w [<!ENTITY e \"bo>om\">]><w:p><w:t>a</w:t></w:p>";
   auto text = extract_docx_text(bytes_of(test::write_docx(xml)));
   ASSERT_TRUE(text) << text.error();
   EXPECT_EQ(*text, "\na\n");
@@ -77,7 +81,8 @@ TEST(DocxText, FailsWithTheReaderErrorForms) {
        "ill-formed document: expected `</w:r>`, but `</w:p>` was found"},
       {"unmatched end tag", test::write_docx("<w:p></w:p></w:body>"),
        "ill-formed document: close tag `</w:body>` does not match any open tag"},
-      {"unclosed tag", test::write_docx("<w:p><w:t"), "syntax error: tag not closed: `>` not found before end of input"},
+      {"unclosed tag", test::write_docx("<w:p><w:t"),
+       "syntax error: tag not closed: `>` not found before end of input"},
       {"unclosed comment", test::write_docx("<w:p><!-- x"),
        "syntax error: comment not closed: `-->` not found before end of input"},
       {"unknown symbol after <!", test::write_docx("<w:p><!ELEMENT x></w:p>"),
@@ -85,7 +90,8 @@ TEST(DocxText, FailsWithTheReaderErrorForms) {
       {"unknown entity", test::write_docx("<w:t>a &nbsp; b</w:t>"), "at 3..7: unrecognized entity `nbsp`"},
       {"ampersand without semicolon", test::write_docx("<w:t>fish & chips</w:t>"),
        "Error while escaping character at range 5..12: Cannot find ';' after '&'"},
-      {"reference to no character", test::write_docx("<w:t>&#0;</w:t>"), "invalid character reference: 0 is not a character"},
+      {"reference to no character", test::write_docx("<w:t>&#0;</w:t>"),
+       "invalid character reference: 0 is not a character"},
       {"surrogate reference", test::write_docx("<w:t>&#xD800;</w:t>"),
        "invalid character reference: D800 is not a character"},
       {"reference past Unicode", test::write_docx("<w:t>&#x110000;</w:t>"),

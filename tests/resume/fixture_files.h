@@ -25,6 +25,8 @@ inline std::span<const std::uint8_t> bytes_of(const std::string& s) {
 }
 
 // Runs a shell command line; true when it exits with status 0.
-inline bool run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()) == 0; }
+inline bool run(const std::string& command) {
+  return std::system(("(" + command + ") >/dev/null 2>&1").c_str()) == 0;
+}
 
 }  // namespace vorn::test

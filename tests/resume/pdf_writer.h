@@ -13,6 +13,8 @@ struct PdfPage {
   double height = 842;
   std::vector<std::string> lines;  // plain ASCII; each drawn on its own line
   bool image_only = false;         // a grey image filling the page instead of text
+  int rotate = 0;                  // the page's /Rotate
+  std::string fill;                // "r g b" of a rectangle drawn over the page's lower-left quarter
 };
 
 inline std::string escape_pdf_text(const std::string& text) {
@@ -35,8 +37,9 @@ inline std::string write_pdf(const std::vector<PdfPage>& pages) {
     std::string resources = "/Font << /F1 3 0 R >>";
     if (page.image_only) {
       int image = static_cast<int>(objects.size()) + 1;
-      objects.push_back(fmt::format("<< /Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceGray "
-                                    "/BitsPerComponent 8 /Length 4 >>\nstream\n\x40\x80\xc0\xff\nendstream"));
+      objects.push_back(
+          fmt::format("<< /Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceGray "
+                      "/BitsPerComponent 8 /Length 4 >>\nstream\n\x40\x80\xc0\xff\nendstream"));
       resources += fmt::format(" /XObject << /Im1 {} 0 R >>", image);
       content = fmt::format("q {} 0 0 {} 0 0 cm /Im1 Do Q", page.width, page.height);
     } else if (!page.lines.empty()) {
@@ -44,12 +47,15 @@ inline std::string write_pdf(const std::vector<PdfPage>& pages) {
       for (const auto& line : page.lines) content += fmt::format(" ({}) Tj T*", escape_pdf_text(line));
       content += " ET";
     }
+    if (!page.fill.empty())
+      content = fmt::format("{} rg 0 0 {} {} re f ", page.fill, page.width / 2, page.height / 2) + content;
     int stream = static_cast<int>(objects.size()) + 1;
     objects.push_back(fmt::format("<< /Length {} >>\nstream\n{}\nendstream", content.size() + 1, content));
     int page_id = static_cast<int>(objects.size()) + 1;
-    objects.push_back(fmt::format("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 {} {}] /Resources << {} >> "
-                                  "/Contents {} 0 R >>",
-                                  page.width, page.height, resources, stream));
+    objects.push_back(
+        fmt::format("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 {} {}] /Resources << {} >> "
+                    "/Contents {} 0 R /Rotate {} >>",
+                    page.width, page.height, resources, stream, page.rotate));
     kids += fmt::format("{} 0 R ", page_id);
   }
   objects[1] = fmt::format("<< /Type /Pages /Kids [{}] /Count {} >>", kids, pages.size());

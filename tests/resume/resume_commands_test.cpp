@@ -96,8 +96,9 @@ TEST_F(ResumeCommands, ContextDocumentsKeepTheirIdsAndOrderInThePromptText) {
   for (int i = 0; i < 3; ++i) {
     auto added = call("upload_context_attachment", {{"filePath", notes}});
     ASSERT_TRUE(added) << added.error();
-    EXPECT_EQ(added->dump(), fmt::format(R"({{"id":{},"fileName":"notes.docx","updatedAt":1700000000123,"thumbnail":null}})",
-                                         (*added)["id"].get<std::int64_t>()));
+    EXPECT_EQ(added->dump(),
+              fmt::format(R"({{"id":{},"fileName":"notes.docx","updatedAt":1700000000123,"thumbnail":null}})",
+                          (*added)["id"].get<std::int64_t>()));
     ids.push_back((*added)["id"].get<std::int64_t>());
   }
   EXPECT_LT(ids[0], ids[1]);
@@ -107,7 +108,8 @@ TEST_F(ResumeCommands, ContextDocumentsKeepTheirIdsAndOrderInThePromptText) {
             "Additional context document (notes.docx):\nTeam notes");
 
   ASSERT_TRUE(call("clear_context_attachment", {{"attachmentId", ids[0]}}));
-  auto added = call("upload_context_attachment", {{"filePath", picked("plan.pdf", test::write_pdf({{595, 842, {"Plan"}}}))}});
+  auto added =
+      call("upload_context_attachment", {{"filePath", picked("plan.pdf", test::write_pdf({{595, 842, {"Plan"}}}))}});
   ASSERT_TRUE(added);
   EXPECT_GT((*added)["id"].get<std::int64_t>(), ids[2]);
   auto list = call("get_context_attachments").value();
@@ -134,16 +136,18 @@ TEST_F(ResumeCommands, UploadsOnlyPathsPickedInTheDialogAndChecksArguments) {
   }
   EXPECT_EQ(call("upload_resume", {{"filePath", 3}}).error(),
             "invalid args `filePath` for command `upload_resume`: invalid type: integer `3`, expected a string");
-  EXPECT_EQ(call("clear_context_attachment", {{"attachmentId", "1"}}).error(),
-            "invalid args `attachmentId` for command `clear_context_attachment`: invalid type: string \"1\", expected i64");
+  EXPECT_EQ(
+      call("clear_context_attachment", {{"attachmentId", "1"}}).error(),
+      "invalid args `attachmentId` for command `clear_context_attachment`: invalid type: string \"1\", expected i64");
   EXPECT_EQ(call("get_resume_status").value(), nullptr);
 }
 
 TEST_F(ResumeCommands, AStoredThumbnailOfTheWrongKindFailsTheListing) {
   {
     auto conn = resume_db_state(app)->lock();
-    ASSERT_TRUE(execute_sql(**conn, "INSERT INTO context_attachments (fileName, content, updatedAt, thumbnail) "
-                                    "VALUES ('a', 'b', 1, 'text')"));
+    ASSERT_TRUE(execute_sql(**conn,
+                            "INSERT INTO context_attachments (fileName, content, updatedAt, thumbnail) "
+                            "VALUES ('a', 'b', 1, 'text')"));
   }
   auto list = call("get_context_attachments");
   ASSERT_FALSE(list);

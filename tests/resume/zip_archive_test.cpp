@@ -15,21 +15,26 @@ namespace {
 
 using test::bytes_of;
 
-// Text with repeats both near and more than 32 KiB apart, so Deflate64's long distances get used.
-std::string sample_text() {
+std::string random_words(std::size_t size, std::uint32_t seed) {
   std::string text;
-  std::uint32_t state = 7;
-  while (text.size() < 300'000) {
-    state = state * 1103515245 + 12345;
-    text += fmt::format("word{} résumé ", (state >> 16) % 5000);
+  while (text.size() < size) {
+    seed = seed * 1103515245 + 12345;
+    text += fmt::format("word{} résumé ", (seed >> 16) % 5000);
   }
   return text;
+}
+
+// Repeats near and between 32 and 64 KiB back (Deflate64's distance codes 30 and 31), and a long run.
+std::string sample_text() {
+  std::string a = random_words(20'000, 7), b = random_words(30'000, 11);
+  return a + b + a + std::string(1 << 20, '\0') + random_words(200'000, 13);
 }
 
 std::string bzip2_of(const std::string& data) {
   std::string out(data.size() + data.size() / 100 + 600, '\0');
   auto len = static_cast<unsigned>(out.size());
-  BZ2_bzBuffToBuffCompress(out.data(), &len, const_cast<char*>(data.data()), static_cast<unsigned>(data.size()), 9, 0, 0);
+  BZ2_bzBuffToBuffCompress(out.data(), &len, const_cast<char*>(data.data()), static_cast<unsigned>(data.size()), 9, 0,
+                           0);
   out.resize(len);
   return out;
 }
@@ -76,8 +81,8 @@ TEST(ZipArchive, DecodesEveryMethodWrittenByOurWriter) {
     std::uint16_t method;
     std::optional<std::string> data;
   } cases[] = {
-      {"stored", 0, std::nullopt},          {"deflate", 8, std::nullopt}, {"bzip2", 12, bzip2_of(text)},
-      {"zstd", 93, zstd_of(text)},          {"xz", 95, xz_of(text)},
+      {"stored", 0, std::nullopt}, {"deflate", 8, std::nullopt}, {"bzip2", 12, bzip2_of(text)},
+      {"zstd", 93, zstd_of(text)}, {"xz", 95, xz_of(text)},      {"deflate64 by 7-Zip", 9, deflate64_of(text)},
   };
   for (const auto& c : cases) {
     std::string zip = test::write_zip({{"a.txt", "x"}, {"word/document.xml", text, c.method, c.data}});
@@ -87,17 +92,28 @@ TEST(ZipArchive, DecodesEveryMethodWrittenByOurWriter) {
   }
 }
 
-TEST(ZipArchive, DecodesArchivesWrittenBy7Zip) {
+TEST(ZipArchive, DecodesArchivesWrittenByZipTools) {
   TempDir dir;
   const std::string text = sample_text();
   test::write_file(dir.path() / "word/document.xml", text);
-  for (const char* method : {"Deflate", "Deflate64", "BZip2", "LZMA", "XZ"}) {
-    std::string zip = (dir.path() / fmt::format("{}.zip", method)).string();
-    ASSERT_TRUE(test::run(fmt::format("cd '{}' && 7zz a -tzip -mm={} '{}' word/document.xml", dir.path().string(), method, zip)))
-        << method;
-    auto read = read_entry(test::read_file(zip), "word/document.xml");
-    ASSERT_TRUE(read) << method << ": " << read.error();
-    EXPECT_EQ(*read, text) << method;
+  struct Case {
+    const char* what;
+    const char* command;  // writes out.zip in the folder
+  } cases[] = {
+      {"7-Zip Deflate", "7zz a -tzip -mm=Deflate out.zip word/document.xml"},
+      {"7-Zip Deflate64", "7zz a -tzip -mm=Deflate64 out.zip word/document.xml"},
+      {"7-Zip BZip2", "7zz a -tzip -mm=BZip2 out.zip word/document.xml"},
+      {"7-Zip LZMA", "7zz a -tzip -mm=LZMA out.zip word/document.xml"},
+      {"7-Zip XZ", "7zz a -tzip -mm=XZ out.zip word/document.xml"},
+      {"Info-ZIP ZIP64 records", "zip -fz out.zip word/document.xml"},
+      {"Info-ZIP streamed, with data descriptors", "zip - word/document.xml > out.zip"},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(dir.path() / "out.zip");
+    ASSERT_TRUE(test::run(fmt::format("cd '{}' && {}", dir.path().string(), c.command))) << c.what;
+    auto read = read_entry(test::read_file(dir.path() / "out.zip"), "word/document.xml");
+    ASSERT_TRUE(read) << c.what << ": " << read.error();
+    EXPECT_EQ(*read, text) << c.what;
   }
 }
 
@@ -152,8 +168,8 @@ TEST(ZipArchive, StopsEveryDecoderAtTheCapWhateverTheEntryDeclares) {
     std::uint16_t method;
     std::optional<std::string> data;
   } cases[] = {
-      {"stored", 0, std::nullopt}, {"deflate", 8, std::nullopt}, {"bzip2", 12, bzip2_of(zeros)},
-      {"zstd", 93, zstd_of(zeros)}, {"xz", 95, xz_of(zeros)},    {"deflate64", 9, deflate64_of(zeros)},
+      {"stored", 0, std::nullopt},  {"deflate", 8, std::nullopt}, {"bzip2", 12, bzip2_of(zeros)},
+      {"zstd", 93, zstd_of(zeros)}, {"xz", 95, xz_of(zeros)},     {"deflate64", 9, deflate64_of(zeros)},
   };
   for (const auto& c : cases) {
     // The entry claims 100 bytes; only the cap stops the decoder.
@@ -162,6 +178,42 @@ TEST(ZipArchive, StopsEveryDecoderAtTheCapWhateverTheEntryDeclares) {
     ASSERT_FALSE(read) << c.what;
     EXPECT_EQ(read.error(), "i/o error: the entry decompresses to more than 1048576 bytes") << c.what;
   }
+}
+
+// Writes deflate bits: plain values least significant bit first, Huffman codes most significant first.
+struct BitWriter {
+  std::string out;
+  int used = 0;
+  void bits(std::uint32_t value, int n) {
+    for (int i = 0; i < n; ++i) {
+      if (used == 0) out.push_back(0);
+      out.back() = static_cast<char>(out.back() | (((value >> i) & 1) << used));
+      used = (used + 1) % 8;
+    }
+  }
+  void code(std::uint32_t code, int n) {
+    for (int i = n - 1; i >= 0; --i) bits((code >> i) & 1, 1);
+  }
+};
+
+TEST(Deflate64Decoder, DecodesTheLongLengthAndTheFarDistanceCodes) {
+  BitWriter w;
+  w.bits(1, 1);                   // final block
+  w.bits(1, 2);                   // fixed codes
+  w.code(0x30 + 'b', 8);          // literal b
+  w.code(0x30 + 'a', 8);          // literal a
+  w.code(0xC0 + (285 - 280), 8);  // length 3 + 16 extra bits
+  w.bits(40'000 - 3, 16);
+  w.code(0, 5);          // distance 1
+  w.code(257 - 256, 7);  // length 3
+  w.code(30, 5);         // distance 32769 + 14 extra bits, back to the b
+  w.bits(40'002 - 32'769, 14);
+  w.code(0, 7);  // end of block
+  auto out = inflate_raw(bytes_of(w.out), InflateVariant::deflate64, 1 << 20);
+  ASSERT_TRUE(out) << out.error();
+  EXPECT_EQ(*out, "b" + std::string(40'001, 'a') + "baa");
+  // In plain Deflate the same codes mean length 258 and an invalid distance.
+  EXPECT_FALSE(inflate_raw(bytes_of(w.out), InflateVariant::deflate, 1 << 20));
 }
 
 TEST(Deflate64Decoder, AgreesWithZlibOnPlainDeflateAndRejectsGarbage) {

@@ -12,12 +12,12 @@ namespace vorn::test {
 
 struct ZipFixtureEntry {
   std::string name;
-  std::string content;                   // the uncompressed bytes
-  std::uint16_t method = 8;              // 0 stored, 8 deflated here; any other: `compressed` is used as is
-  std::optional<std::string> compressed; // data for other methods (or to override)
+  std::string content;                    // the uncompressed bytes
+  std::uint16_t method = 8;               // 0 stored, 8 deflated here; any other: `compressed` is used as is
+  std::optional<std::string> compressed;  // data for other methods (or to override)
   std::uint16_t flags = 0;
-  std::optional<std::uint32_t> crc;      // override of the CRC-32
-  std::optional<std::uint32_t> size;     // override of the declared uncompressed size
+  std::optional<std::uint32_t> crc;   // override of the CRC-32
+  std::optional<std::uint32_t> size;  // override of the declared uncompressed size
 };
 
 inline std::string deflate_raw(const std::string& data) {
