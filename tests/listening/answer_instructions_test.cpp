@@ -116,16 +116,14 @@ TEST(AnswerInstructions, TranslationModeEndsTheText) {
   c.description = "";
   c.keywords = std::vector<std::string>{};
   c.screen_context = "";
-  EXPECT_EQ(build_answer_instructions(c, std::string()),
-            lines({kOpening, "Mode: interview. " + kStructured,
-                   "Translation mode is enabled with target language: fr.",
-                   "Return exactly four sections using these markers and no other section labels:",
-                   "[ORIGINAL_QUESTION]",
-                   "Write the other speaker's question in the conversation's original language.",
-                   "[ORIGINAL_ANSWER]", "Write the user's answer in the conversation's original language.",
-                   "[TRANSLATED_QUESTION]", "Translate the question to fr.", "[TRANSLATED_ANSWER]",
-                   "Translate the answer to fr.",
-                   "If the original conversation is already in fr, still fill both translated sections in fr."}));
+  EXPECT_EQ(
+      build_answer_instructions(c, std::string()),
+      lines({kOpening, "Mode: interview. " + kStructured, "Translation mode is enabled with target language: fr.",
+             "Return exactly four sections using these markers and no other section labels:", "[ORIGINAL_QUESTION]",
+             "Write the other speaker's question in the conversation's original language.", "[ORIGINAL_ANSWER]",
+             "Write the user's answer in the conversation's original language.", "[TRANSLATED_QUESTION]",
+             "Translate the question to fr.", "[TRANSLATED_ANSWER]", "Translate the answer to fr.",
+             "If the original conversation is already in fr, still fill both translated sections in fr."}));
 }
 
 TEST(AnswerInstructions, OtherModesHaveNoModeItemNorFormat) {

@@ -40,15 +40,18 @@ struct ListenContextCommands : testing::Test {
     return answer.value_or(Json("failed"));
   }
   void go_live() {
-    realtime_session_of(app)->with([&](RealtimeSession& s) {
-      s.is_active = true;
-      s.ws_sender = queue.sender;
-    }).value();
+    realtime_session_of(app)
+        ->with([&](RealtimeSession& s) {
+          s.is_active = true;
+          s.ws_sender = queue.sender;
+        })
+        .value();
   }
   std::vector<Json> sent() {
     std::vector<Json> out;
     OutgoingMessage message;
-    while (queue.receiver.poll(message, [] {}) == OutgoingReceiver::Poll::item) out.push_back(Json::parse(message.text));
+    while (queue.receiver.poll(message, [] {}) == OutgoingReceiver::Poll::item)
+      out.push_back(Json::parse(message.text));
     return out;
   }
   std::uint32_t budget() {
@@ -97,8 +100,9 @@ TEST_F(ListenContextCommands, UnreadableContextIsRejectedAndNothingStored) {
     std::string error;
   };
   std::vector<Case> cases = {
-      {Json::object(), "invalid args `context` for command `set_listen_context`: command set_listen_context missing "
-                       "required key context"},
+      {Json::object(),
+       "invalid args `context` for command `set_listen_context`: command set_listen_context missing "
+       "required key context"},
       {{{"context", Json::array({nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr})}},
        "invalid args `context` for command `set_listen_context`: invalid length 7, expected struct ListenContext with "
        "8 elements"},
@@ -186,8 +190,9 @@ TEST_F(ListenContextCommands, PreferredLanguage) {
 
   auto bad = call("set_preferred_language", {{"language", 7}});
   ASSERT_FALSE(bad);
-  EXPECT_EQ(bad.error(), "invalid args `language` for command `set_preferred_language`: invalid type: integer `7`, "
-                         "expected a string");
+  EXPECT_EQ(bad.error(),
+            "invalid args `language` for command `set_preferred_language`: invalid type: integer `7`, "
+            "expected a string");
 }
 
 TEST_F(ListenContextCommands, ClearAndSetDuringASessionSendNothing) {

@@ -101,14 +101,17 @@ TEST_F(LiveListening, SpokenQuestionToStreamedAnswer) {
   ASSERT_TRUE(wait_for_event("realtime:question-promoted"));
   EXPECT_EQ(payload_of("realtime:transcript-final"),
             (Json{{"text", "Tell me about a hard bug. Why was it hard?"}, {"isFinal", true}}));
-  EXPECT_EQ(payload_of("realtime:question-promoted"), (Json{{"question", "Tell me about a hard bug. Why was it hard?"}, {"priority", 0.85}}));
+  EXPECT_EQ(payload_of("realtime:question-promoted"),
+            (Json{{"question", "Tell me about a hard bug. Why was it hard?"}, {"priority", 0.85}}));
 
   provider.send_all({R"({"type":"response.output_text.delta","delta":"It was "})",
                      R"({"type":"response.output_text.delta","delta":"a race."})",
                      R"({"type":"response.done","response":{"usage":{"total_tokens":120}}})"});
   ASSERT_TRUE(wait_for_event("realtime:answer-end"));
-  EXPECT_EQ(payload_of("realtime:answer-end"), (Json{{"answer", "It was a race."}, {"question", "Tell me about a hard bug. Why was it hard?"}}));
-  for (auto deadline = std::chrono::steady_clock::now() + 5s; reported().empty() && std::chrono::steady_clock::now() < deadline;)
+  EXPECT_EQ(payload_of("realtime:answer-end"),
+            (Json{{"answer", "It was a race."}, {"question", "Tell me about a hard bug. Why was it hard?"}}));
+  for (auto deadline = std::chrono::steady_clock::now() + 5s;
+       reported().empty() && std::chrono::steady_clock::now() < deadline;)
     std::this_thread::sleep_for(5ms);
   EXPECT_EQ(reported(), std::vector<std::uint64_t>{120});
 

@@ -36,7 +36,8 @@ TEST(LiveUsage, ReportsTheCumulativeTotalAndLogsEachOutcome) {
   using Call = std::tuple<std::string, std::string, std::uint64_t>;
   EXPECT_EQ(calls, (std::vector<Call>{{"tok", "res-1", 100}, {"tok", "res-1", 350}, {"tok", "res-1", 400}}));
   auto text = read_all(file);
-  EXPECT_NE(text.find("[app_lib::realtime][INFO] [realtime][usage] Report réussi (totalTokens=100)\n"), std::string::npos);
+  EXPECT_NE(text.find("[app_lib::realtime][INFO] [realtime][usage] Report réussi (totalTokens=100)\n"),
+            std::string::npos);
   EXPECT_NE(text.find("[app_lib::realtime][WARN] [realtime][usage] Échec du reporting d'usage en direct: "
                       "Realtime usage report failed: 401 Unauthorized nope\n"),
             std::string::npos);

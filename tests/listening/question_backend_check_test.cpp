@@ -14,7 +14,9 @@ using namespace std::chrono_literals;
 
 const std::string kWindow = "so we shipped it last spring and then what would you change about the rollout";
 
-QuestionCheck check_against(const std::string& url) { return {url, "tok-7", "Why Go?", kWindow}; }
+QuestionCheck check_against(const std::string& url) {
+  return {url, "tok-7", "Why Go?", kWindow};
+}
 
 std::string decision(std::string_view kind, std::string_view question) {
   return Json{{"content", Json{{"decision", kind}, {"inferredQuestion", question}, {"reason", "r"}}.dump()}}.dump();

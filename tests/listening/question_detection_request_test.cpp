@@ -1,8 +1,8 @@
 #include "realtime/listening/question_detection_request.h"
 
-#include "realtime/listening/text_measure.h"
-
 #include <gtest/gtest.h>
+
+#include "realtime/listening/text_measure.h"
 
 namespace vorn {
 namespace {
@@ -13,7 +13,8 @@ TEST(QuestionDetectionBody, HoldsTheModelAndBothPrompts) {
   EXPECT_EQ(body.begin().key(), "model");
   EXPECT_EQ(body["model"], "gpt-4o-mini");
   EXPECT_EQ(body["systemPrompt"].get<std::string>().size(), 437u);
-  EXPECT_EQ(body["systemPrompt"].get<std::string>().substr(0, 49), "You analyze a live interview/meeting transcript.\n");
+  EXPECT_EQ(body["systemPrompt"].get<std::string>().substr(0, 49),
+            "You analyze a live interview/meeting transcript.\n");
   EXPECT_EQ(body["userPrompt"],
             "Context:\n"
             "- current_question: None\n"
@@ -61,7 +62,9 @@ TEST_P(ReadQuestionDecision, ReadsOnlyTheExpectedShape) {
   EXPECT_EQ(candidate->follow_up, GetParam().follow_up);
 }
 
-Json content(std::string text) { return Json{{"content", std::move(text)}}; }
+Json content(std::string text) {
+  return Json{{"content", std::move(text)}};
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReadQuestionDecision,
@@ -77,8 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
         DecisionCase{"QuestionNotText", content(R"({"decision":"new_question","inferredQuestion":5})"), std::nullopt,
                      false},
         DecisionCase{"Ignore", content(R"({"decision":"ignore","inferredQuestion":"Why?"})"), std::nullopt, false},
-        DecisionCase{"OtherDecision", content(R"({"decision":"New_Question","inferredQuestion":"Why?"})"),
-                     std::nullopt, false},
+        DecisionCase{"OtherDecision", content(R"({"decision":"New_Question","inferredQuestion":"Why?"})"), std::nullopt,
+                     false},
         DecisionCase{"DecisionNotText", content(R"({"decision":1,"inferredQuestion":"Why?"})"), std::nullopt, false},
         DecisionCase{"Wrapped", content("Sure: {\"decision\":\"new_question\",\"inferredQuestion\":\"Why?\"}"),
                      std::nullopt, false},

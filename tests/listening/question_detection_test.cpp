@@ -25,11 +25,13 @@ struct ManualClock final : MonotonicClock {
 class QuestionDetection : public testing::Test {
  protected:
   QuestionDetection() {
-    ticket.session->with([&](RealtimeSession& s) {
-      s.is_active = true;
-      s.ws_sender = queue.sender;
-      s.epoch = ticket.epoch;
-    }).value();
+    ticket.session
+        ->with([&](RealtimeSession& s) {
+          s.is_active = true;
+          s.ws_sender = queue.sender;
+          s.epoch = ticket.epoch;
+        })
+        .value();
   }
   void detect(std::string_view text) { detect_question(ticket, env, text); }
   template <class Fn>
@@ -62,7 +64,8 @@ class QuestionDetection : public testing::Test {
 };
 
 const std::string kAsk = "Can you tell me about your last project?";
-const std::string kCreate320 = R"({"response":{"max_output_tokens":320,"output_modalities":["text"]},"type":"response.create"})";
+const std::string kCreate320 =
+    R"({"response":{"max_output_tokens":320,"output_modalities":["text"]},"type":"response.create"})";
 
 TEST_F(QuestionDetection, LocalQuestionIsPromotedAndAnswerRequested) {
   detect("  " + kAsk + " ");
@@ -119,8 +122,9 @@ TEST_F(QuestionDetection, FollowUpWhileAnswerRequestedIsAnnouncedButNotAskedAgai
   auto p = promotions();
   ASSERT_EQ(p.size(), 2u);
   EXPECT_EQ(p[1], (Json{{"question", "How did you handle the database migration at scale?"}, {"priority", 0.72}}));
-  EXPECT_EQ(sent(), std::vector<std::string>{
-                        R"({"response":{"max_output_tokens":600,"output_modalities":["text"]},"type":"response.create"})"});
+  EXPECT_EQ(sent(),
+            std::vector<std::string>{
+                R"({"response":{"max_output_tokens":600,"output_modalities":["text"]},"type":"response.create"})"});
   // The first-token time runs from the request that was actually sent.
   EXPECT_EQ(read([](RealtimeSession& s) { return s.answer_requested_at; }), clock.t - 2s);
 }

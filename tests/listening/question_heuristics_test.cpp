@@ -27,7 +27,9 @@ struct PickCase {
 
 class PickLocalQuestion : public testing::TestWithParam<PickCase> {};
 
-TEST_P(PickLocalQuestion, PicksTheMarkedQuestion) { EXPECT_EQ(pick_local_question(GetParam().input), GetParam().expected); }
+TEST_P(PickLocalQuestion, PicksTheMarkedQuestion) {
+  EXPECT_EQ(pick_local_question(GetParam().input), GetParam().expected);
+}
 
 std::vector<PickCase> pick_cases() {
   std::string pourquoi = "Pourquoi " + numbered(2, 31, "mot");  // 31 words
@@ -112,12 +114,12 @@ TEST(IsFollowUpQuestion, ComparesWordSets) {
     bool expected;
   };
   std::vector<Case> cases = {
-      {numbered(1, 40), short_latest, numbered(10, 50), true},    // 31/50
-      {numbered(1, 40), short_latest, numbered(11, 50), false},   // 30/50
-      {numbered(1, 29), long_latest, numbered(12, 40), true},     // 18/40 without "?"
+      {numbered(1, 40), short_latest, numbered(10, 50), true},   // 31/50
+      {numbered(1, 40), short_latest, numbered(11, 50), false},  // 30/50
+      {numbered(1, 29), long_latest, numbered(12, 40), true},    // 18/40 without "?"
       {numbered(1, 29), long_latest + "?", numbered(12, 40), false},
-      {numbered(1, 28), long_latest, numbered(12, 40), false},    // 17/40
-      {numbered(1, 29), short_latest, numbered(12, 40), false},   // 0.45 needs 20 words
+      {numbered(1, 28), long_latest, numbered(12, 40), false},   // 17/40
+      {numbered(1, 29), short_latest, numbered(12, 40), false},  // 0.45 needs 20 words
       {"How did you handle the database migration?", short_latest,
        "How did you handle the database migration at scale?", true},  // 7/9
       {std::nullopt, short_latest, "Same words here", false},

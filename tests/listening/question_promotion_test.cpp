@@ -22,8 +22,12 @@ struct SessionFields {
 
 const Clock::time_point kStart{std::chrono::hours(1)};
 
-QuestionCandidate fresh(std::string text) { return {std::move(text), false}; }
-QuestionCandidate follow(std::string text) { return {std::move(text), true}; }
+QuestionCandidate fresh(std::string text) {
+  return {std::move(text), false};
+}
+QuestionCandidate follow(std::string text) {
+  return {std::move(text), true};
+}
 
 // A session whose last promotion of `question` happened at kStart.
 SessionFields promoted(std::string question) {
@@ -75,27 +79,25 @@ const std::string kLong = "Could you walk me through the architecture of the las
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PromotionWindows,
-    testing::Values(WindowCase{"NewAt7900ms", kShort, fresh("Where do you live?"), milliseconds(7900), false},
-                    WindowCase{"NewAt8s", kShort, fresh("Where do you live?"), milliseconds(8000), true},
-                    WindowCase{"FollowUpAt1s", kShort, follow("What is your full name?"), milliseconds(1000), true},
-                    WindowCase{"RepeatOtherCaseAt9s", kShort, fresh("WHAT is your NAME?"), milliseconds(9000), false},
-                    WindowCase{"RepeatFollowUpAt9s", kShort, follow("what is your name?"), milliseconds(9000), false},
-                    WindowCase{"RepeatAt10s", kShort, fresh("WHAT is your NAME?"), milliseconds(10000), true},
-                    WindowCase{"FragmentAfterCompoundAt9s", kCompound, fresh("Where do you live?"),
-                               milliseconds(9000), false},
-                    WindowCase{"FragmentAfterCompoundAt12s", kCompound, follow("And the salary?"),
-                               milliseconds(12000), false},
-                    WindowCase{"FragmentAfterCompoundAt12001ms", kCompound, fresh("Where do you live?"),
-                               milliseconds(12001), true},
-                    WindowCase{"FragmentAfterLongAt11s", kLong, fresh("Where do you live?"), milliseconds(11000), false},
-                    WindowCase{"ThirteenWordsAfterCompoundAt9s", kCompound,
-                               fresh("So tell me one two three four five six seven eight nine ten?"),
-                               milliseconds(9000), true}),
+    testing::Values(
+        WindowCase{"NewAt7900ms", kShort, fresh("Where do you live?"), milliseconds(7900), false},
+        WindowCase{"NewAt8s", kShort, fresh("Where do you live?"), milliseconds(8000), true},
+        WindowCase{"FollowUpAt1s", kShort, follow("What is your full name?"), milliseconds(1000), true},
+        WindowCase{"RepeatOtherCaseAt9s", kShort, fresh("WHAT is your NAME?"), milliseconds(9000), false},
+        WindowCase{"RepeatFollowUpAt9s", kShort, follow("what is your name?"), milliseconds(9000), false},
+        WindowCase{"RepeatAt10s", kShort, fresh("WHAT is your NAME?"), milliseconds(10000), true},
+        WindowCase{"FragmentAfterCompoundAt9s", kCompound, fresh("Where do you live?"), milliseconds(9000), false},
+        WindowCase{"FragmentAfterCompoundAt12s", kCompound, follow("And the salary?"), milliseconds(12000), false},
+        WindowCase{"FragmentAfterCompoundAt12001ms", kCompound, fresh("Where do you live?"), milliseconds(12001), true},
+        WindowCase{"FragmentAfterLongAt11s", kLong, fresh("Where do you live?"), milliseconds(11000), false},
+        WindowCase{"ThirteenWordsAfterCompoundAt9s", kCompound,
+                   fresh("So tell me one two three four five six seven eight nine ten?"), milliseconds(9000), true}),
     [](const auto& info) { return info.param.name; });
 
 TEST(PromoteQuestion, FollowUpMergesIntoTheLongerQuestion) {
   SessionFields s = promoted("How did you handle the database migration?");
-  auto p = promote_question(s, follow("How did you handle the database migration at scale?"), kStart + milliseconds(500));
+  auto p =
+      promote_question(s, follow("How did you handle the database migration at scale?"), kStart + milliseconds(500));
   ASSERT_TRUE(p);
   EXPECT_EQ(p->question, "How did you handle the database migration at scale?");
   EXPECT_DOUBLE_EQ(p->priority, 0.72);

@@ -18,17 +18,16 @@ TEST_P(ComparisonForm, LowersAndKeepsOnlyLettersAndDigits) {
   EXPECT_EQ(comparison_form(GetParam().input), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ComparisonForm,
-                         testing::Values(TextCase{"Hello, World!", "hello world"}, TextCase{"e-mail", "e mail"},
-                                         TextCase{"?!", ""}, TextCase{"", ""}, TextCase{"Ça va ?", "ça va"},
-                                         TextCase{"Room 101.", "room 101"},
-                                         // final capital sigma lowers to the final small sigma
-                                         TextCase{"ΟΔΟΣ ΚΑΛΟΣ.", "οδος καλος"},
-                                         TextCase{"Привет,\u00a0МИР!", "привет мир"},
-                                         TextCase{"東京\u3000は？", "東京 は"},
-                                         // Arabic-Indic digit (Nd), roman numeral (Nl), superscript two (No)
-                                         TextCase{"\u0663 apples, \u216B and x\u00b2", "\u0663 apples \u217B and x\u00b2"},
-                                         TextCase{"STRAßE", "straße"}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ComparisonForm,
+    testing::Values(TextCase{"Hello, World!", "hello world"}, TextCase{"e-mail", "e mail"}, TextCase{"?!", ""},
+                    TextCase{"", ""}, TextCase{"Ça va ?", "ça va"}, TextCase{"Room 101.", "room 101"},
+                    // final capital sigma lowers to the final small sigma
+                    TextCase{"ΟΔΟΣ ΚΑΛΟΣ.", "οδος καλος"}, TextCase{"Привет,\u00a0МИР!", "привет мир"},
+                    TextCase{"東京\u3000は？", "東京 は"},
+                    // Arabic-Indic digit (Nd), roman numeral (Nl), superscript two (No)
+                    TextCase{"\u0663 apples, \u216B and x\u00b2", "\u0663 apples \u217B and x\u00b2"},
+                    TextCase{"STRAßE", "straße"}));
 
 TEST(SplitSentences, ClosesOnlyBeforeWhiteSpaceOrTheEnd) {
   using V = std::vector<std::string_view>;
@@ -47,23 +46,22 @@ TEST_P(NormalizeTranscript, CollapsesSpaceAndCutsARepeatedHalf) {
   EXPECT_EQ(normalize_transcript(GetParam().input), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, NormalizeTranscript,
-    testing::Values(TextCase{"  so   we  start ", "so we start"}, TextCase{" \t\n\u3000 ", ""},
-                    TextCase{"Hello there. Hello there.", "Hello there."},
-                    TextCase{"Hello there. hello, there", "Hello there."},
-                    TextCase{"Yes. Yes. Yes.", "Yes. Yes. Yes."},
-                    TextCase{"one two three one two three", "one two three"},
-                    TextCase{"hello world hello world", "hello world hello world"},
-                    // halves that differ keep everything
-                    TextCase{"How are you? How were you?", "How are you? How were you?"},
-                    // said three times: no cut at all
-                    TextCase{"a b c a b c a b c", "a b c a b c a b c"},
-                    // only marks in both halves: an empty key never cuts
-                    TextCase{"... ...", "... ..."},
-                    TextCase{"Comment ça va ?\u00a0Comment ÇA va ?", "Comment ça va ?"},
-                    TextCase{"Как дела у тебя Как дела у тебя", "Как дела у тебя"},
-                    TextCase{"Hi. Hi.\nBye. Bye.", "Hi. Hi. Bye. Bye."}));
+INSTANTIATE_TEST_SUITE_P(Cases, NormalizeTranscript,
+                         testing::Values(TextCase{"  so   we  start ", "so we start"}, TextCase{" \t\n\u3000 ", ""},
+                                         TextCase{"Hello there. Hello there.", "Hello there."},
+                                         TextCase{"Hello there. hello, there", "Hello there."},
+                                         TextCase{"Yes. Yes. Yes.", "Yes. Yes. Yes."},
+                                         TextCase{"one two three one two three", "one two three"},
+                                         TextCase{"hello world hello world", "hello world hello world"},
+                                         // halves that differ keep everything
+                                         TextCase{"How are you? How were you?", "How are you? How were you?"},
+                                         // said three times: no cut at all
+                                         TextCase{"a b c a b c a b c", "a b c a b c a b c"},
+                                         // only marks in both halves: an empty key never cuts
+                                         TextCase{"... ...", "... ..."},
+                                         TextCase{"Comment ça va ?\u00a0Comment ÇA va ?", "Comment ça va ?"},
+                                         TextCase{"Как дела у тебя Как дела у тебя", "Как дела у тебя"},
+                                         TextCase{"Hi. Hi.\nBye. Bye.", "Hi. Hi. Bye. Bye."}));
 
 TEST(TextMeasure, CountsCharactersNotBytes) {
   EXPECT_EQ(count_chars("été"), 3u);

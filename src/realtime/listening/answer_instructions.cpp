@@ -35,7 +35,9 @@ constexpr std::string_view kLongLength =
     "Length: give a fuller, more developed answer than usual \u2014 add relevant detail, a brief example, or a short "
     "explanation of the 'why' behind the answer, while still staying spoken-style and on-topic.";
 
-bool given(const std::optional<std::string>& field) { return field && !field->empty(); }
+bool given(const std::optional<std::string>& field) {
+  return field && !field->empty();
+}
 
 std::string joined_keywords(const std::vector<std::string>& keywords) {
   std::string out;
@@ -68,8 +70,8 @@ void add_translation(std::vector<std::string>& items, const std::string& languag
   items.push_back(fmt::format("Translate the question to {}.", language));
   items.emplace_back("[TRANSLATED_ANSWER]");
   items.push_back(fmt::format("Translate the answer to {}.", language));
-  items.push_back(fmt::format("If the original conversation is already in {}, still fill both translated sections in {}.",
-                              language, language));
+  items.push_back(fmt::format(
+      "If the original conversation is already in {}, still fill both translated sections in {}.", language, language));
 }
 
 void add_format(std::vector<std::string>& items, bool natural) {

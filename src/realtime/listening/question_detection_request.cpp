@@ -61,8 +61,9 @@ std::optional<QuestionCandidate> read_question_decision(const Json& reply) {
   const auto& kind = decision->get_ref<const std::string&>();
   if (kind != "new_question" && kind != "clarification" && kind != "same_question_more_context") return std::nullopt;
   auto inferred = inner.find("inferredQuestion");
-  std::string question =
-      inferred != inner.end() && inferred->is_string() ? normalize_whitespace(inferred->get_ref<const std::string&>()) : "";
+  std::string question = inferred != inner.end() && inferred->is_string()
+                             ? normalize_whitespace(inferred->get_ref<const std::string&>())
+                             : "";
   if (question.empty()) return std::nullopt;
   return QuestionCandidate{std::move(question), kind != "new_question"};
 }

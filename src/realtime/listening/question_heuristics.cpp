@@ -11,9 +11,9 @@ namespace vorn {
 namespace {
 
 constexpr std::array<std::string_view, 28> kQuestionWords = {
-    "who",  "what",  "when",  "where", "why",   "how",    "is",     "are",      "can",    "could",
-    "would", "should", "do",  "does",  "did",   "quel",   "quelle", "quels",    "quelles", "qui",
-    "quoi", "comment", "pourquoi", "est-ce", "peux", "puis", "dois", "faut-il"};
+    "who",   "what",    "when",     "where",  "why",  "how",  "is",     "are",    "can",     "could",
+    "would", "should",  "do",       "does",   "did",  "quel", "quelle", "quels",  "quelles", "qui",
+    "quoi",  "comment", "pourquoi", "est-ce", "peux", "puis", "dois",   "faut-il"};
 
 constexpr std::size_t kMinQuestionWords = 3;
 constexpr std::size_t kMaxPieceWords = 26;
@@ -47,7 +47,9 @@ std::vector<std::string_view> split_trimmed(std::string_view text, std::string_v
   return pieces;
 }
 
-std::size_t count_of(std::string_view text, char c) { return static_cast<std::size_t>(std::ranges::count(text, c)); }
+std::size_t count_of(std::string_view text, char c) {
+  return static_cast<std::size_t>(std::ranges::count(text, c));
+}
 
 // Jaccard index of the distinct words of the two comparison forms, as a fraction.
 struct Similarity {
@@ -138,7 +140,9 @@ bool is_follow_up_question(const std::optional<std::string>& current, std::strin
   return long_latest && sim.at_least(45) && latest_text.find('?') == std::string_view::npos;
 }
 
-bool is_compound_question(std::string_view text) { return count_of(text, '?') >= 2 || text.size() >= kCompoundBytes; }
+bool is_compound_question(std::string_view text) {
+  return count_of(text, '?') >= 2 || text.size() >= kCompoundBytes;
+}
 
 std::string merge_question(std::string_view current, std::string_view candidate) {
   return std::string(candidate.size() > current.size() ? candidate : current);

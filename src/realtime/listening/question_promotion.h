@@ -46,8 +46,8 @@ std::optional<Promotion> promote_question(Session& session, const QuestionCandid
   session.last_promoted_question = question;
   session.last_promotion_at = now;
 
-  bool recently_requested = session.answer_requested && session.answer_requested_at &&
-                            now - *session.answer_requested_at < seconds(15);
+  bool recently_requested =
+      session.answer_requested && session.answer_requested_at && now - *session.answer_requested_at < seconds(15);
   return Promotion{std::move(question), candidate.follow_up ? 0.72 : 0.85, !recently_requested};
 }
 

@@ -1,7 +1,7 @@
 #include "realtime/listening/text_measure.h"
 
-#include <unicode/uchar.h>
 #include <unicode/ucasemap.h>
+#include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
 #include <memory>
@@ -38,7 +38,9 @@ struct CloseCaseMap {
 
 }  // namespace
 
-bool is_white_space(char32_t c) { return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_WHITE_SPACE); }
+bool is_white_space(char32_t c) {
+  return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_WHITE_SPACE);
+}
 
 bool is_letter_or_digit(char32_t c) {
   auto u = static_cast<UChar32>(c);
@@ -65,7 +67,9 @@ std::vector<std::string_view> split_words(std::string_view text) {
   return words;
 }
 
-std::size_t count_words(std::string_view text) { return split_words(text).size(); }
+std::size_t count_words(std::string_view text) {
+  return split_words(text).size();
+}
 
 std::string join_with_space(const std::vector<std::string_view>& words) {
   std::string out;
@@ -76,7 +80,9 @@ std::string join_with_space(const std::vector<std::string_view>& words) {
   return out;
 }
 
-std::string normalize_whitespace(std::string_view text) { return join_with_space(split_words(text)); }
+std::string normalize_whitespace(std::string_view text) {
+  return join_with_space(split_words(text));
+}
 
 std::string_view trim_end(std::string_view text) {
   std::size_t end = text.size();

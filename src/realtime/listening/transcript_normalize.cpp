@@ -7,7 +7,9 @@
 namespace vorn {
 namespace {
 
-bool is_sentence_end(char c) { return c == '.' || c == '!' || c == '?'; }
+bool is_sentence_end(char c) {
+  return c == '.' || c == '!' || c == '?';
+}
 
 char32_t char_at(std::string_view text, std::size_t i) {
   auto pos = static_cast<int32_t>(i);
@@ -74,7 +76,8 @@ std::string normalize_transcript(std::string_view text) {
   std::size_t n = sentences.size();
   if (n >= 2 && n % 2 == 0) {
     std::string first = half_key(sentences, 0, n / 2);
-    if (!first.empty() && first == half_key(sentences, n / 2, n / 2)) return join_with_space(slice(sentences, 0, n / 2));
+    if (!first.empty() && first == half_key(sentences, n / 2, n / 2))
+      return join_with_space(slice(sentences, 0, n / 2));
   }
 
   auto words = split_words(joined);
