@@ -59,8 +59,9 @@ export function splitAnswerSections(text: string): AnswerSections {
   };
 }
 
+// The colon may sit inside or outside the bold markers ("**ANSWER:**", "**ANSWER**:").
 const headerPattern = (name: string) =>
-  `(?:^|\\n)[ \\t]*(?:\\*\\*)?\\[?[ \\t]*${name}(?![\\p{L}\\p{N}_])[ \\t]*\\]?(?:\\*\\*)?[ \\t]*:?[ \\t]*\\n?`;
+  `(?:^|\\n)[ \\t]*(?:\\*\\*)?\\[?[ \\t]*${name}(?![\\p{L}\\p{N}_])[ \\t]*\\]?[ \\t]*:?(?:\\*\\*)?[ \\t]*:?[ \\t]*\\n?`;
 // A header still being streamed ("**[TRANSLA" at the very end) already ends the section before it.
 const partialHeaderPattern = (name: string) => `(?:^|\\n)[ \\t]*(?:\\*\\*)?\\[?[ \\t]*${prefixPattern(name)}$`;
 

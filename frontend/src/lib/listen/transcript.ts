@@ -19,7 +19,7 @@ export function groupTranscript(entries: readonly TranscriptEntry[], audioSource
     const last = bubbles[bubbles.length - 1];
     const closeEnough = audioSource !== "system" || entry.timestamp - (last?.timestamp ?? 0) <= SYSTEM_AUDIO_GAP_MS;
     if (last && last.source === entry.source && closeEnough) {
-      last.text = `${last.text} ${entry.text}`.trim();
+      last.text = `${last.text.trim()} ${entry.text.trim()}`.trim();
       last.timestamp = entry.timestamp;
     } else {
       bubbles.push({ ...entry });
