@@ -4,6 +4,7 @@ import { setTransport } from "../bridge/bridge";
 import { createMockTransport, type MockTransport } from "../bridge/mockTransport";
 import { parseRoute } from "../lib/route";
 import { RootSwitch, preloadRouteView } from "./RootSwitch";
+import { ToastProvider } from "./ui/toast/ToastProvider";
 
 let mock: MockTransport;
 beforeEach(() => {
@@ -26,7 +27,7 @@ describe("RootSwitch", () => {
     ["#/auth", "AuthComponent"],
     ["#/detached-note?noteId=abc", "DetachedNoteWindow"],
   ])("%s shows %s", async (hash, view) => {
-    render(<RootSwitch flags={parseRoute(hash)} />);
+    render(<ToastProvider><RootSwitch flags={parseRoute(hash)} /></ToastProvider>);
     expect((await screen.findByTestId("view")).dataset.view).toBe(view);
   });
 

@@ -29,7 +29,7 @@ export default function ConversationHistoryWindow() {
     }
   };
   return (
-    <div data-testid="conversation-history-window" className="flex h-full flex-col rounded-2xl bg-[var(--theme-card)] p-3 backdrop-blur-xl">
+    <div data-testid="view" data-view="ConversationHistoryWindow" className="flex h-full flex-col rounded-2xl bg-[var(--theme-card)] p-3 backdrop-blur-xl">
       <ConversationHistory type={type} onConversationSelected={(c) => void select(c)} />
     </div>
   );

@@ -70,7 +70,7 @@ function HUBView(_props: ViewProps) {
   return (
     <div
       ref={root}
-      data-testid="hub"
+      data-testid="view" data-view="HUB"
       data-entered={entered ? "true" : "false"}
       className="flex h-full w-full items-end justify-center gap-[10px] p-1 select-none"
       style={{ visibility: signedIn === null ? "hidden" : "visible", opacity: signedIn && !entered ? 0 : 1 }}

@@ -28,7 +28,7 @@ export default function ListenRailWindow() {
   }
 
   return (
-    <div data-testid="listen-rail" className="flex h-full justify-end gap-2 text-[var(--theme-text)]">
+    <div data-testid="view" data-view="ListenRailWindow" className="flex h-full justify-end gap-2 text-[var(--theme-text)]">
       {expanded && (
         <section data-testid="rail-panel" className="flex min-w-0 flex-1 flex-col rounded-2xl bg-[var(--theme-card)] p-3 backdrop-blur-xl">{panel}</section>
       )}

@@ -12,7 +12,7 @@ export default function ListenTranscriptWindow() {
   useBridgeListener(realtimeApi.onConnected, () => setListening(true));
   useBridgeListener(realtimeApi.onDisconnected, () => setListening(false));
   return (
-    <div data-testid="listen-transcript-window" className="flex h-full flex-col gap-2 overflow-y-auto rounded-2xl bg-[var(--theme-card)] p-3 text-[var(--theme-text)] backdrop-blur-xl">
+    <div data-testid="view" data-view="ListenTranscriptWindow" className="flex h-full flex-col gap-2 overflow-y-auto rounded-2xl bg-[var(--theme-card)] p-3 text-[var(--theme-text)] backdrop-blur-xl">
       <h1 className="draggable-area text-sm font-semibold">{t("listen", "transcript_heading", "Transcript:")}</h1>
       <TranscriptBubbles entries={entries} isListening={isListening} showSpeaker={false} userOnRight />
     </div>

@@ -171,7 +171,7 @@ export default function ListenWindow({ onClose }: ViewProps) {
   }
 
   return (
-    <div data-testid="listen-window"
+    <div data-testid="view" data-view="ListenWindow"
       className={cn("relative flex h-full flex-col overflow-hidden rounded-2xl bg-[var(--theme-card)] text-[var(--theme-text)] backdrop-blur-xl transition-opacity",
         contextPanelVisible && "pointer-events-none opacity-0")}>
       <WindowTitlebar title={t("windows", "listen_title", "Listen")} onClose={onClose} />
