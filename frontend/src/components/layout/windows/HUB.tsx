@@ -72,7 +72,7 @@ function HUBView(_props: ViewProps) {
       ref={root}
       data-testid="view" data-view="HUB"
       data-entered={entered ? "true" : "false"}
-      className="flex h-full w-full items-end justify-center gap-[10px] p-1 select-none"
+      className="flex h-full w-full items-end justify-center gap-[10px] px-1 pb-px select-none"
       style={{ visibility: signedIn === null ? "hidden" : "visible", opacity: signedIn && !entered ? 0 : 1 }}
     >
       <div data-hub-section="" data-hud-drag="" className={cn(CARD, "cursor-move p-[4px]", zone(zones.right))}>
@@ -82,7 +82,7 @@ function HUBView(_props: ViewProps) {
           </span>
         </HudButton>
       </div>
-      <div className="flex flex-col items-center gap-1">
+      <div className="flex flex-col items-center gap-[2px]">
         <div data-hud-drag="" title={tc("move", "Move")} className="h-[6px] w-16 cursor-grab rounded-full bg-[var(--button-pill-bg)]" />
         <div ref={mainCard} data-testid="hub-main-card" data-hub-section="" data-hud-drag=""
           className={cn(CARD, "flex items-center gap-1 p-[4px]", zone(zones.middle))}>

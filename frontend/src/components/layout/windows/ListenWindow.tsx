@@ -38,8 +38,8 @@ function useStatus(s: { isStarting: boolean; isPaused: boolean; isAnswering: boo
   const { t } = useTranslation();
   if (s.isStarting) return { text: t("listen", "starting", "Starting..."), tone: "bg-amber-400 animate-pulse" };
   if (s.isPaused) return { text: t("listen", "status_paused", "Paused"), tone: "bg-amber-400" };
-  if (s.isAnswering) return { text: t("listen", "status_vorn_responding", "Vorn responding..."), tone: "bg-green-500 animate-pulse" };
-  if (s.isListening) return { text: t("listen", "status_vorn_listening", "Vorn listening..."), tone: "bg-green-500 animate-pulse" };
+  if (s.isAnswering) return { text: t("listen", "status_responding", "Vorn responding..."), tone: "bg-green-500 animate-pulse" };
+  if (s.isListening) return { text: t("listen", "status_listening", "Vorn listening..."), tone: "bg-green-500 animate-pulse" };
   return { text: t("listen", "status_ready", "Ready"), tone: "bg-gray-400" };
 }
 
