@@ -28,7 +28,8 @@ describe("RootSwitch", () => {
     ["#/detached-note?noteId=abc", "DetachedNoteWindow"],
   ])("%s shows %s", async (hash, view) => {
     render(<ToastProvider><RootSwitch flags={parseRoute(hash)} /></ToastProvider>);
-    expect((await screen.findByTestId("view")).dataset.view).toBe(view);
+    // Lazy views load their module first, which takes longer when the whole suite runs in parallel.
+    expect((await screen.findByTestId("view", undefined, { timeout: 5000 })).dataset.view).toBe(view);
   });
 
   it("a detached note without an id shows the missing-id message", () => {
