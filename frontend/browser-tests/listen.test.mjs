@@ -141,6 +141,26 @@ describe("hostile answers render inert", () => {
     });
   }
 
+  it("code, maths and diagrams load their renderers on first use", async () => {
+    const answer = "Intro\n\n```python\nprint(1)\n```\n\n$$x^2$$\n\n```mermaid\ngraph TD\nA-->B\n```";
+    await native(page, "realtime:answer-end", { answer, question: "renderers" });
+    const present = () => page.evaluate(() => {
+      const root = document.querySelector("[data-testid=listen-answer]");
+      return {
+        maths: Boolean(root?.querySelector(".katex")),
+        diagram: Boolean(root?.querySelector("[data-streamdown=mermaid-block] svg, [data-streamdown=mermaid] svg")),
+        code: Boolean(root?.querySelector("[data-streamdown=code-block] code span[style]")),
+      };
+    });
+    const deadline = Date.now() + 8000;
+    let seen = await present();
+    while (!(seen.maths && seen.diagram && seen.code) && Date.now() < deadline) {
+      await page.waitForTimeout(200);
+      seen = await present();
+    }
+    assert.deepEqual(seen, { maths: true, diagram: true, code: true });
+  });
+
   it("an https link opens through the system browser, not in the page", async () => {
     await native(page, "realtime:answer-end", { answer: "See [the docs](https://example.com/docs) or [mail](mailto:a@example.com)", question: "links" });
     const link = page.locator("[data-testid=listen-answer] a", { hasText: "the docs" });

@@ -1,6 +1,6 @@
 import { lazy, Suspense } from "react";
 import { useTranslation } from "../../i18n/useTranslation";
-import { presentAnswer } from "../../lib/listen/answerText";
+import { asBulletedList, presentAnswer } from "../../lib/listen/answerText";
 
 const AnswerMarkdown = lazy(() => import("../features/chat/AnswerMarkdown"));
 const KEYWORD_CHIP = "rounded bg-[#22c55e26] px-1 font-semibold text-[#4ade80]";
@@ -24,7 +24,7 @@ export function ListenAnswer({ text, isAnswering }: { text: string; isAnswering:
   }
   const { intro, body, conclusion } = presentAnswer(text);
   const content = body || text.trim();
-  const asList = content.split("\n").map((l) => (/^(?:[-*]\s|\d+\.\s)/.test(l) ? l : `- ${l}`)).join("\n");
+  const asList = asBulletedList(content);
   const divider = <hr className="border-[var(--theme-border)]" />;
   return (
     <div data-testid="listen-answer" className="flex flex-col gap-2 text-[var(--theme-text)]">

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { extractKeywords, extractSection, highlightKeywords, parseTranslatedAnswer, presentAnswer, splitAnswerSections } from "./answerText";
+import { asBulletedList, extractKeywords, extractSection, highlightKeywords, parseTranslatedAnswer, presentAnswer, splitAnswerSections } from "./answerText";
 
 describe("keyword highlighting", () => {
   it.each([
@@ -30,6 +30,19 @@ describe("sections", () => {
   it("puts an answer without list lines wholly in the body", () => {
     expect(splitAnswerSections(" a \n\n b ")).toEqual({ intro: "", body: "a\nb", conclusion: "" });
   });
+  it.each([
+    ["a code block stays whole and unmarked", "Use this:\n```python\n  for x in queue:\n\n      print(x)\n```\n- a python list",
+      { intro: "Use this:\n\n```python\n  for x in queue:\n\n      print(x)\n```", body: "- a **python** list", conclusion: "" }],
+    ["display maths is one block", "- O(n) time\n$$\nO(n \\log n)\n$$",
+      { intro: "", body: "- **O(n)** time", conclusion: "$$\nO(n \\log n)\n$$" }],
+    ["inline code is not marked", "Call `redis.get` then redis", { intro: "", body: "Call `redis.get` then **redis**", conclusion: "" }],
+  ])("%s", (_name, text, sections) => {
+    expect(presentAnswer(text)).toEqual(sections);
+  });
+  it("bullets plain lines only", () => {
+    expect(asBulletedList("plain\n- item\n```sh\nls\n```")).toBe("- plain\n- item\n\n```sh\nls\n```");
+  });
+
   it("uses the ANSWER section when present", () => {
     expect(presentAnswer("**ANSWER:** Use python")).toEqual({ intro: "", body: "Use **python**", conclusion: "" });
   });

@@ -34,29 +34,69 @@ export function extractKeywords(text: string): string[] {
 }
 
 /** Wraps each whole-word occurrence of the first keywords found in "**", keeping its spelling. */
-export function highlightKeywords(text: string): string {
-  const keywords = extractKeywords(text).sort((a, b) => b.length - a.length);
-  if (keywords.length === 0) return text;
+export function highlightKeywords(text: string, keywords = extractKeywords(text)): string {
+  const sorted = [...keywords].sort((a, b) => b.length - a.length);
+  if (sorted.length === 0) return text;
   // One pass over all keywords, so a longer term is never highlighted again inside a shorter one's match.
-  const alternation = keywords.map(escapeRegExp).join("|");
+  const alternation = sorted.map(escapeRegExp).join("|");
   const pattern = new RegExp(`(?<![\\p{L}\\p{N}_])(?:${alternation})(?![\\p{L}\\p{N}_])`, "giu");
-  return text.replace(pattern, (match) => `**${match}**`);
+  // Inline code is shown as written.
+  return text.split(/(`[^`\n]*`)/).map((part, i) => (i % 2 === 1 ? part : part.replace(pattern, (m) => `**${m}**`))).join("");
+}
+
+/** A line of the answer, or a whole fenced block (code or display maths), which is never split or trimmed inside. */
+type Unit = { text: string; block: boolean };
+
+function answerUnits(text: string): Unit[] {
+  const lines = text.split("\n");
+  const units: Unit[] = [];
+  for (let i = 0; i < lines.length; i++) {
+    const line = lines[i] ?? "";
+    const lead = line.trim();
+    const fence = lead.startsWith("```") ? "```" : lead.startsWith("$$") && !(lead.length > 4 && lead.endsWith("$$")) ? "$$" : null;
+    if (!fence) {
+      units.push({ text: lead, block: false });
+      continue;
+    }
+    const block = [line];
+    while (++i < lines.length) {
+      block.push(lines[i] ?? "");
+      if ((lines[i] ?? "").trim().startsWith(fence)) break;
+    }
+    units.push({ text: block.join("\n").trim(), block: true });
+  }
+  return units.filter((u) => u.text.length > 0);
+}
+
+function joinUnits(units: readonly Unit[], separator: string): string {
+  let out = "";
+  units.forEach((u, i) => {
+    if (i > 0) out += u.block || units[i - 1]?.block ? "\n\n" : separator;
+    out += u.text;
+  });
+  return out;
 }
 
 export type AnswerSections = { intro: string; body: string; conclusion: string };
 const LIST_LINE = /^(?:[-*]\s|\d+\.\s)/;
+const isListUnit = (u: Unit) => !u.block && LIST_LINE.test(u.text);
 
 export function splitAnswerSections(text: string): AnswerSections {
-  const lines = text.split("\n").map((l) => l.trim()).filter((l) => l.length > 0);
-  const first = lines.findIndex((l) => LIST_LINE.test(l));
-  if (first < 0) return { intro: "", body: lines.join("\n"), conclusion: "" };
+  const units = answerUnits(text);
+  const first = units.findIndex(isListUnit);
+  if (first < 0) return { intro: "", body: joinUnits(units, "\n"), conclusion: "" };
   let last = first;
-  lines.forEach((l, i) => LIST_LINE.test(l) && (last = i));
+  units.forEach((u, i) => isListUnit(u) && (last = i));
   return {
-    intro: lines.slice(0, first).join(" "),
-    body: lines.slice(first, last + 1).join("\n"),
-    conclusion: lines.slice(last + 1).join(" "),
+    intro: joinUnits(units.slice(0, first), " "),
+    body: joinUnits(units.slice(first, last + 1), "\n"),
+    conclusion: joinUnits(units.slice(last + 1), " "),
   };
+}
+
+/** Every plain line becomes a list item; fenced blocks stay as they are. */
+export function asBulletedList(body: string): string {
+  return joinUnits(answerUnits(body).map((u) => (u.block || LIST_LINE.test(u.text) ? u : { ...u, text: `- ${u.text}` })), "\n");
 }
 
 // The colon may sit inside or outside the bold markers ("**ANSWER:**", "**ANSWER**:").
@@ -101,5 +141,10 @@ export function parseTranslatedAnswer(text: string): TranslatedAnswer {
 export function presentAnswer(text: string): AnswerSections {
   const trimmed = text.trim();
   const answer = extractSection(trimmed, "ANSWER") || trimmed;
-  return splitAnswerSections(highlightKeywords(answer));
+  const units = answerUnits(answer);
+  // Keywords are looked for, and marked, in the prose only: code and maths are shown as written.
+  const prose = units.filter((u) => !u.block).map((u) => u.text).join("\n");
+  const keywords = extractKeywords(prose);
+  const marked = units.map((u) => (u.block ? u : { ...u, text: highlightKeywords(u.text, keywords) }));
+  return splitAnswerSections(joinUnits(marked, "\n"));
 }

@@ -28,7 +28,10 @@ function loadPlugin(name: keyof PluginNeeds): Promise<void> {
     }
     if (name === "mermaid") {
       const { createMermaidPlugin } = await import("@streamdown/mermaid");
-      loaded.mermaid = createMermaidPlugin({ config: { securityLevel: "strict", startOnLoad: false } });
+      loaded.mermaid = createMermaidPlugin({
+        // Strict, and labels as plain SVG text: markup in a label is shown, never made into elements.
+        config: { securityLevel: "strict", startOnLoad: false, htmlLabels: false, flowchart: { htmlLabels: false } },
+      });
     }
     version++;
     for (const listener of listeners) listener();
