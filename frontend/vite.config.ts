@@ -38,7 +38,12 @@ export default defineConfig({
       input: { main: "index.html" },
       output: {
         entryFileNames: "assets/[name]-[hash].js",
-        chunkFileNames: "assets/[name]-[hash].js",
+        // Library chunks (Shiki's grammars are named after languages: "go", "ts", …) carry a prefix so that
+        // their names never pass for one of the page's own chunks, such as a text pack.
+        chunkFileNames: (chunk) =>
+          chunk.moduleIds.length > 0 && chunk.moduleIds.every((id) => id.includes("/node_modules/"))
+            ? "assets/lib-[name]-[hash].js"
+            : "assets/[name]-[hash].js",
         assetFileNames: "assets/[name]-[hash][extname]",
       },
     },

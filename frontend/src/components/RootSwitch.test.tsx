@@ -4,6 +4,7 @@ import { setTransport } from "../bridge/bridge";
 import { createMockTransport, type MockTransport } from "../bridge/mockTransport";
 import { parseRoute } from "../lib/route";
 import { RootSwitch, preloadRouteView } from "./RootSwitch";
+import { ToastProvider } from "./ui/toast/ToastProvider";
 
 let mock: MockTransport;
 beforeEach(() => {
@@ -26,8 +27,9 @@ describe("RootSwitch", () => {
     ["#/auth", "AuthComponent"],
     ["#/detached-note?noteId=abc", "DetachedNoteWindow"],
   ])("%s shows %s", async (hash, view) => {
-    render(<RootSwitch flags={parseRoute(hash)} />);
-    expect((await screen.findByTestId("view")).dataset.view).toBe(view);
+    render(<ToastProvider><RootSwitch flags={parseRoute(hash)} /></ToastProvider>);
+    // Lazy views load their module first, which takes longer when the whole suite runs in parallel.
+    expect((await screen.findByTestId("view", undefined, { timeout: 5000 })).dataset.view).toBe(view);
   });
 
   it("a detached note without an id shows the missing-id message", () => {

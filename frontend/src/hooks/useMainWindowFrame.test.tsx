@@ -35,7 +35,8 @@ describe("main window frame", () => {
     const before = mock.calls.length;
     act(() => deliver({ event: "auth:signed-out", target: null }));
     await settle();
-    expect(mock.calls.slice(before).map((c) => c.cmd)).toEqual(["plugin:window|hide", "plugin:window|set_size", "plugin:window|center", "plugin:window|show"]);
+    // The bar reads the sign-in state when it mounts again; only the window sequence matters here.
+    expect(mock.calls.slice(before).map((c) => c.cmd).filter((cmd) => cmd.startsWith("plugin:window|"))).toEqual(["plugin:window|hide", "plugin:window|set_size", "plugin:window|center", "plugin:window|show"]);
   });
 
   it("fills the current monitor, falling back to the primary one", async () => {

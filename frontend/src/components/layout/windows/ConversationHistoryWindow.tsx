@@ -1,6 +1,36 @@
-import type { ViewProps } from "./viewProps";
-import { ViewPlaceholder } from "./ViewPlaceholder";
+import { useState } from "react";
+import { emitTo, listen } from "../../../bridge/bridge";
+import { windowApi } from "../../../bridge/api/windowApi";
+import { useBridgeListener } from "../../../hooks/useBridgeListener";
+import { parseRoute } from "../../../lib/route";
+import type { PageConversation } from "../../../lib/conversations";
+import { logger } from "../../../lib/logger";
+import { ConversationHistory } from "../../features/history/ConversationHistory";
 
-export default function ConversationHistoryWindow(_props: ViewProps) {
-  return <ViewPlaceholder view="ConversationHistoryWindow" />;
+declare global {
+  interface Window {
+    __conversationHistoryInitialType?: string;
+  }
+}
+
+const onShow = (h: (type: unknown) => void) => listen<unknown>("conversationhistory:show", (e) => h(e.payload));
+
+export default function ConversationHistoryWindow() {
+  const [isInput] = useState(() => parseRoute(window.location.hash).isInputHistoryWindow);
+  const [type, setType] = useState<string | undefined>(() => window.__conversationHistoryInitialType || undefined);
+  useBridgeListener(onShow, (next) => setType(typeof next === "string" && next ? next : undefined));
+
+  const select = async (c: PageConversation) => {
+    try {
+      await emitTo(isInput ? "input" : "context", "conversationhistory:selected", c);
+      await (isInput ? windowApi.closeInputHistoryWindow() : windowApi.closeContextHistoryWindow());
+    } catch (error) {
+      logger.error("❌ Failed to hand the conversation back:", { error });
+    }
+  };
+  return (
+    <div data-testid="view" data-view="ConversationHistoryWindow" className="flex h-full flex-col rounded-2xl bg-[var(--theme-card)] p-3 backdrop-blur-xl">
+      <ConversationHistory type={type} onConversationSelected={(c) => void select(c)} />
+    </div>
+  );
 }

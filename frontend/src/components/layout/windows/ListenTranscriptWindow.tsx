@@ -1,6 +1,20 @@
-import type { ViewProps } from "./viewProps";
-import { ViewPlaceholder } from "./ViewPlaceholder";
+import { useState } from "react";
+import { realtimeApi } from "../../../bridge/api/realtimeApi";
+import { useBridgeListener } from "../../../hooks/useBridgeListener";
+import { useTranscriptFeed } from "../../../hooks/useTranscriptFeed";
+import { useTranslation } from "../../../i18n/useTranslation";
+import { TranscriptBubbles } from "../../listen/TranscriptBubbles";
 
-export default function ListenTranscriptWindow(_props: ViewProps) {
-  return <ViewPlaceholder view="ListenTranscriptWindow" />;
+export default function ListenTranscriptWindow() {
+  const { t } = useTranslation();
+  const entries = useTranscriptFeed();
+  const [isListening, setListening] = useState(false);
+  useBridgeListener(realtimeApi.onConnected, () => setListening(true));
+  useBridgeListener(realtimeApi.onDisconnected, () => setListening(false));
+  return (
+    <div data-testid="view" data-view="ListenTranscriptWindow" className="flex h-full flex-col gap-2 overflow-y-auto rounded-2xl bg-[var(--theme-card)] p-3 text-[var(--theme-text)] backdrop-blur-xl">
+      <h1 className="draggable-area text-sm font-semibold">{t("listen", "transcript_heading", "Transcript:")}</h1>
+      <TranscriptBubbles entries={entries} isListening={isListening} showSpeaker={false} userOnRight />
+    </div>
+  );
 }

@@ -1,6 +1,196 @@
+import { X } from "lucide-react";
+import { useCallback, useEffect, useRef, useState } from "react";
+import { emit, listen } from "../../../bridge/bridge";
+import { realtimeApi } from "../../../bridge/api/realtimeApi";
+import { windowApi, type WindowVisibility } from "../../../bridge/api/windowApi";
+import { currentWindowApi } from "../../../bridge/api/currentWindowApi";
+import { currentLogicalSize, resizeHeight } from "../../../bridge/windowSize";
+import { useAutoResize } from "../../../hooks/useAutoResize";
+import { useBridgeListener } from "../../../hooks/useBridgeListener";
+import { useListenSession } from "../../../hooks/useListenSession";
+import { useListenTranslation } from "../../../hooks/useListenTranslation";
+import { useSuggestions } from "../../../hooks/useSuggestions";
+import { useTranslation } from "../../../i18n/useTranslation";
+import { parseTranslatedAnswer } from "../../../lib/listen/answerText";
+import { CAPTURE_MODES, audioSourceCorrection, captureModeOf, parseAudioSourceOverride, targetName, type CaptureMode } from "../../../lib/listen/listenModel";
+import { logger } from "../../../lib/logger";
+import { useSettingsStore } from "../../../stores/settingsStore";
+import { ListenAnswer } from "../../listen/ListenAnswer";
+import { ListenBottomBar } from "../../listen/ListenBottomBar";
+import { SuggestionsCarousel } from "../../listen/SuggestionsCarousel";
+import { ResizeHandle } from "../../ui/ResizeHandle";
+import { cn } from "../../ui/cn";
+import { WindowTitlebar } from "../WindowTitlebar";
 import type { ViewProps } from "./viewProps";
-import { ViewPlaceholder } from "./ViewPlaceholder";
 
-export default function ListenWindow(_props: ViewProps) {
-  return <ViewPlaceholder view="ListenWindow" />;
+const OVERRIDE_KEY = "vorn.listen.debug.audioSourceOverride";
+const readOverride = () => {
+  try {
+    return parseAudioSourceOverride(window.localStorage.getItem(OVERRIDE_KEY));
+  } catch {
+    return null;
+  }
+};
+const onContextVisibility = (h: (p: { visible: boolean }) => void) => listen<{ visible: boolean }>("listenrail:context-visibility", (e) => h(e.payload));
+const onCloseRequested = (h: (p: unknown) => void) => listen("listen:close-requested", (e) => h(e.payload));
+
+function useStatus(s: { isStarting: boolean; isPaused: boolean; isAnswering: boolean; isListening: boolean }) {
+  const { t } = useTranslation();
+  if (s.isStarting) return { text: t("listen", "starting", "Starting..."), tone: "bg-amber-400 animate-pulse" };
+  if (s.isPaused) return { text: t("listen", "status_paused", "Paused"), tone: "bg-amber-400" };
+  if (s.isAnswering) return { text: t("listen", "status_responding", "Vorn responding..."), tone: "bg-green-500 animate-pulse" };
+  if (s.isListening) return { text: t("listen", "status_listening", "Vorn listening..."), tone: "bg-green-500 animate-pulse" };
+  return { text: t("listen", "status_ready", "Ready"), tone: "bg-gray-400" };
+}
+
+export default function ListenWindow({ onClose }: ViewProps) {
+  const { t } = useTranslation();
+  const contentRef = useRef<HTMLDivElement>(null);
+  const manualResize = useRef(false);
+  const fitTimer = useRef<ReturnType<typeof setTimeout> | null>(null);
+
+  const fit = useCallback(async () => {
+    if (manualResize.current || !contentRef.current) return;
+    const target = Math.min(480, Math.max(400, 32 + contentRef.current.scrollHeight + 16));
+    try {
+      const { height } = await currentLogicalSize();
+      if (Math.abs(height - target) > 5) await resizeHeight(target);
+    } catch (error) {
+      logger.error("❌ Listen fit failed:", { error });
+    }
+  }, []);
+  const refit = useCallback((delayMs: number) => {
+    if (fitTimer.current) clearTimeout(fitTimer.current);
+    fitTimer.current = setTimeout(() => void fit(), delayMs);
+  }, [fit]);
+  useEffect(() => () => void (fitTimer.current && clearTimeout(fitTimer.current)), []);
+
+  const session = useListenSession(refit);
+  const translation = useListenTranslation(session.isListening);
+  const { suggestions, isAnswering: suggestionsAnswering, isReadingMode, handleSuggestionClick } = useSuggestions();
+  const audioSource = useSettingsStore((s) => s.audioSource);
+  const setAudioSource = useSettingsStore((s) => s.setAudioSource);
+  const [contextPanelVisible, setContextPanelVisible] = useState(false);
+  const [hasListenContext, setHasListenContext] = useState(false);
+  const [openDock, setOpenDock] = useState<Record<string, boolean>>({});
+  const [override] = useState(readOverride);
+
+  // Rail state mirrors to the rail page whenever one of its fields changes.
+  useEffect(() => {
+    emit("listen:rail-state", {
+      isListening: session.isListening, translationEnabled: translation.translationEnabled,
+      translateTargetLanguage: translation.translateTargetLanguage,
+    }).catch((error: unknown) => logger.error("❌ Failed to send rail state:", { error }));
+  }, [session.isListening, translation.translationEnabled, translation.translateTargetLanguage]);
+
+  useEffect(() => {
+    const correction = audioSourceCorrection(audioSource, override);
+    if (correction) void setAudioSource(correction);
+  }, [audioSource, override, setAudioSource]);
+
+  useEffect(() => {
+    const visible = contextPanelVisible;
+    currentWindowApi.setIgnoreCursorEvents(visible).catch(() => undefined);
+    currentWindowApi.setFocusable(!visible).catch(() => undefined);
+    if (!visible) {
+      realtimeApi.getListenContext().then(
+        (c) => setHasListenContext(Boolean(String(c?.description ?? "").trim() || String(c?.screenContext ?? "").trim())),
+        () => setHasListenContext(false),
+      );
+    }
+  }, [contextPanelVisible]);
+
+  useBridgeListener(onContextVisibility, (p) => setContextPanelVisible(p?.visible === true));
+  useBridgeListener(onCloseRequested, () => void windowApi.closeListenWindow().catch((error: unknown) => logger.error("❌ Failed to close Listen:", { error })));
+  useBridgeListener(windowApi.onWindowVisibilityChanged, (p: WindowVisibility) => {
+    if (["listen", "context", "input"].includes(p?.window)) setOpenDock((d) => ({ ...d, [p.window]: p.visible === true }));
+  });
+
+  const captureMode = captureModeOf(audioSource);
+  const chooseCaptureMode = async (mode: CaptureMode) => {
+    if (mode === captureMode) return;
+    const saved = await setAudioSource(CAPTURE_MODES[mode].audioSource);
+    if (!saved) return;
+    realtimeApi.updateListenContext({ mode: CAPTURE_MODES[mode].contextMode }).catch((error: unknown) => logger.error("❌ Capture mode sync failed:", { error }));
+  };
+
+  const answerLength = session.currentAnswer.length;
+  useAutoResize(() => void fit(), [translation.translationEnabled, Boolean(session.currentQuestion && session.currentAnswer), Math.floor(answerLength / 50)],
+    { isRealtime: session.isAnswering, throttleMs: 50, initialDelayMs: 300 });
+
+  const status = useStatus(session);
+  const idle = !session.isListening && !session.currentQuestion;
+  const showCarousel = Boolean(openDock.listen && openDock.context && openDock.input) && !session.isPaused && suggestions.length > 0;
+  const question = <span className="font-semibold">{t("listen", "question_prefix", "Question:")}</span>;
+
+  let main;
+  if (idle) {
+    main = (
+      <div data-testid="listen-idle" className="flex flex-1 flex-col items-center justify-center gap-2 p-6 text-center">
+        <h2 className="text-base font-semibold">{t("listen", "idle_title", "Ready when you are")}</h2>
+        <p className="max-w-sm text-sm text-[var(--theme-text-muted)]">{t("listen", "idle_hint", "Choose a mode, then press Start. Vorn will listen and answer detected questions.")}</p>
+        {!hasListenContext && (
+          <button type="button" data-testid="listen-add-context" className="no-drag rounded-full border border-[var(--theme-border)] px-3 py-1 text-xs hover:bg-[var(--theme-bg-hover)]"
+            onClick={() => void emit("listenrail:open-content", { content: "context" }).catch(() => undefined)}>
+            {t("listen", "ready_add_context", "Add context")}
+          </button>
+        )}
+      </div>
+    );
+  } else if (translation.translationEnabled) {
+    const parsed = parseTranslatedAnswer(session.currentAnswer);
+    main = (
+      <div className="grid flex-1 grid-cols-2 gap-3 p-3">
+        <div data-testid="listen-original" className="flex flex-col gap-2">
+          <h3 className="text-xs uppercase text-[var(--theme-text-muted)]">{t("listen", "original_column", "Original")}</h3>
+          <p className="text-sm">{question} {parsed.originalQuestion || session.currentQuestion}</p>
+          {parsed.originalAnswer && <ListenAnswer text={parsed.originalAnswer} isAnswering={session.isAnswering} />}
+        </div>
+        <div data-testid="listen-translation" className="flex flex-col gap-2">
+          <div className="flex items-center justify-between">
+            <h3 className="text-xs uppercase text-[var(--theme-text-muted)]">
+              {t("listen", "translation_column", "Translation")} - {translation.translateTargetLanguage ? targetName(translation.translateTargetLanguage) : t("listen", "select_language_short", "Select language")}
+            </h3>
+            <button type="button" className="no-drag rounded p-0.5 hover:bg-[var(--theme-bg-hover)]" title={t("listen", "translation_off_toast", "Translation OFF")}
+              onClick={() => void translation.disableTranslation()}>
+              <X className="h-3.5 w-3.5" aria-hidden />
+            </button>
+          </div>
+          <p className="text-sm">{question} {parsed.translatedQuestion || (session.isAnswering ? t("listen", "generating_response", "Generating response...") : "")}</p>
+          <ListenAnswer text={parsed.translatedAnswer} isAnswering={session.isAnswering} />
+        </div>
+      </div>
+    );
+  } else {
+    main = (
+      <div className="flex flex-1 flex-col gap-2 p-3">
+        <p data-testid="listen-question" className="text-sm">{question} {session.currentQuestion}</p>
+        <ListenAnswer text={session.currentAnswer} isAnswering={session.isAnswering} />
+      </div>
+    );
+  }
+
+  return (
+    <div data-testid="view" data-view="ListenWindow"
+      className={cn("relative flex h-full flex-col overflow-hidden rounded-2xl bg-[var(--theme-card)] text-[var(--theme-text)] backdrop-blur-xl transition-opacity",
+        contextPanelVisible && "pointer-events-none opacity-0")}>
+      <WindowTitlebar title={t("windows", "listen_title", "Listen")} onClose={onClose} />
+      <div ref={contentRef} className="flex min-h-0 flex-1 flex-col overflow-y-auto">
+        <div className="flex items-center gap-2 px-3 pt-2 text-xs text-[var(--theme-text-muted)]">
+          <span className={cn("h-2 w-2 rounded-full", status.tone)} />
+          <span data-testid="listen-status">{status.text}</span>
+        </div>
+        {main}
+      </div>
+      {showCarousel && (
+        <SuggestionsCarousel suggestions={suggestions} onSuggestionClick={handleSuggestionClick} isAnswering={suggestionsAnswering} isReadingMode={isReadingMode} />
+      )}
+      <ListenBottomBar isListening={session.isListening} isStarting={session.isStarting} isPaused={session.isPaused} level={session.level}
+        elapsedSeconds={session.elapsedSeconds} captureMode={captureMode} onCaptureMode={(m) => void chooseCaptureMode(m)}
+        onStart={() => void session.startListening()} onStop={() => void session.stopListening()} onTogglePause={() => void session.togglePause()} />
+      {!contextPanelVisible && (
+        <ResizeHandle minWidth={400} maxWidth={1200} minHeight={200} maxHeight={800} onResizeStart={() => (manualResize.current = true)} />
+      )}
+    </div>
+  );
 }

@@ -1,0 +1,173 @@
+import assert from "node:assert/strict";
+import { mkdir } from "node:fs/promises";
+import { fileURLToPath } from "node:url";
+import { after, before, describe, it } from "node:test";
+import { launchBrowser, serveDist } from "./harness.mjs";
+
+const SHOTS = fileURLToPath(new URL("../test-results/", import.meta.url));
+const ANSWERS = {
+  get_microphone_status: "granted",
+  get_auth_state: { isAuthenticated: true, token: "tok" },
+  create_conversation: { id: "c1", title: "t", createdAt: 1, updatedAt: 1, type: "listen", messages: [] },
+  get_listen_rail_target_rect: { x: 0, y: 0, width: 800, height: 600 },
+};
+
+let server;
+let browser;
+before(async () => {
+  server = await serveDist();
+  browser = await launchBrowser();
+  await mkdir(SHOTS, { recursive: true });
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+async function open(label, route, view, size = { width: 600, height: 460 }) {
+  const page = await browser.context.newPage();
+  await page.setViewportSize(size);
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e));
+  await page.addInitScript(([l, answers]) => {
+    window.__vornWindowLabel = l;
+    window.__vornMockAnswers = answers;
+    localStorage.setItem("vorn-app-settings", JSON.stringify({ appLanguage: "en" }));
+  }, [label, ANSWERS]);
+  await page.goto(`${server.origin}/index.html${route}`);
+  await page.locator(`[data-view="${view}"]`).waitFor({ timeout: 5000 });
+  await page.waitForFunction(() => window.__vornBridge !== undefined);
+  page.errors = errors;
+  return page;
+}
+
+const native = (page, event, payload) => page.evaluate(([e, p]) => window.__vornMock.emitNative(e, p), [event, payload]);
+const calls = (page, cmd) => page.evaluate((c) => window.__vornMock.calls.filter((x) => x.cmd === c).map((x) => x.args), cmd);
+const waitFor = (page, fn, arg) => page.waitForFunction(fn, arg, { timeout: 5000 });
+
+describe("a whole Listen session in the page", () => {
+  it("start, transcript, promoted question, streamed answer, stop and the note request", async () => {
+    const listen = await open("listen", "#/listen", "ListenWindow");
+    const rail = await open("listenrail", "#/listenrail", "ListenRailWindow", { width: 800, height: 600 });
+    await listen.screenshot({ path: `${SHOTS}listen-idle.png` });
+
+    await listen.getByTestId("listen-start").click();
+    await waitFor(listen, () => window.__vornMock.calls.some((c) => c.cmd === "start_realtime_session"));
+    assert.deepEqual(await calls(listen, "start_realtime_session"), [{ token: "tok", audioSource: "mic" }]);
+    await native(listen, "realtime:connected");
+    await waitFor(listen, () => document.querySelector("[data-testid=listen-status]")?.textContent === "Listening");
+
+    await rail.getByRole("button", { name: "Transcript" }).click();
+    await rail.getByTestId("rail-transcript").waitFor({ timeout: 5000 });
+    await native(listen, "realtime:transcript-final", { text: "So tell me,", isFinal: true });
+    await native(listen, "realtime:transcript-final", { text: "how would you scale a Postgres database?", isFinal: true });
+    await waitFor(rail, () => document.querySelector("[data-testid=transcript-bubble]")?.textContent === "So tell me, how would you scale a Postgres database?");
+
+    await native(listen, "realtime:question-promoted", { question: "How would you scale a Postgres database?", priority: 1 });
+    await waitFor(listen, () => document.querySelector("[data-testid=listen-question]")?.textContent.includes("scale a Postgres"));
+    await native(listen, "realtime:answer-start", { question: "How would you scale a Postgres database?" });
+    const full = "Start with the basics:\n- Read replicas for query load\n- Partition large tables\n- Add a cache such as Redis\nThen measure again.";
+    for (let n = 10; n < full.length; n += 15) await native(listen, "realtime:answer-chunk", { accumulated: full.slice(0, n), question: "q" });
+    await native(listen, "realtime:answer-chunk", { accumulated: full, question: "q" });
+    await waitFor(listen, () => document.querySelector("[data-testid=answer-caret]") !== null);
+    await native(listen, "realtime:answer-end", { answer: full, question: "How would you scale a Postgres database?" });
+    await waitFor(listen, () => document.querySelector("[data-testid=listen-answer]")?.textContent.includes("Then measure again.") && !document.querySelector("[data-testid=answer-caret]"));
+
+    const answer = listen.getByTestId("listen-answer");
+    assert.deepEqual(await answer.locator("h3").allTextContents(), ["Introduction", "Content", "Conclusion"]);
+    assert.equal(await answer.locator("li").count(), 3);
+    // Keywords become chips: "query" and "Redis" are in the table; "Partition" is not.
+    assert.deepEqual(await answer.locator("strong").allTextContents(), ["query", "Redis"]);
+    await waitFor(listen, () => window.__vornMock.calls.some((c) => c.cmd === "add_message"));
+    assert.equal((await calls(listen, "create_conversation"))[0].title, "How would you scale a Postgres");
+    await listen.screenshot({ path: `${SHOTS}listen-answer.png` });
+    await rail.screenshot({ path: `${SHOTS}listen-rail-transcript.png` });
+
+    await listen.getByTestId("listen-stop").click();
+    await waitFor(listen, () => window.__vornMock.calls.some((c) => c.cmd === "stop_realtime_session"));
+    await native(listen, "realtime:disconnected");
+    await waitFor(listen, () => window.__vornMock.calls.some((c) => c.cmd === "generate_note_from_transcript"));
+    const [note] = await calls(listen, "generate_note_from_transcript");
+    assert.equal(note.transcript, "USER: So tell me,\nUSER: how would you scale a Postgres database?");
+    assert.equal(note.token, "tok");
+    assert.equal(typeof note.sessionStartedAt, "number");
+    assert.ok(note.durationSec >= 0);
+    assert.equal(await listen.getByTestId("listen-status").textContent(), "Ready");
+    assert.deepEqual([...listen.errors, ...rail.errors], []);
+    await listen.close();
+    await rail.close();
+  });
+});
+
+// Each must render as inert text: no script runs, no element or attribute can run one, no remote fetch.
+const HOSTILE = [
+  ["img onerror", "<img src=x onerror=\"window.__pwned=1\">"],
+  ["script tag", "<script>window.__pwned=1</script>"],
+  ["javascript link", "[click](javascript:window.__pwned=1)"],
+  ["data link", "[click](data:text/html;base64,PHNjcmlwdD53aW5kb3cuX19wd25lZD0xPC9zY3JpcHQ+)"],
+  ["raw anchor", "<a href=\"javascript:window.__pwned=1\">x</a>"],
+  ["iframe", "<iframe src=\"javascript:window.__pwned=1\"></iframe>"],
+  ["svg onload", "<svg onload=\"window.__pwned=1\"></svg>"],
+  ["remote image", "![t](https://tracker.invalid/p.png)"],
+  ["katex href", "$$\\href{javascript:window.__pwned=1}{x}$$"],
+  ["mermaid html label", "```mermaid\ngraph TD\nA[\"<img src=x onerror=window.__pwned=1>\"] --> B\n```"],
+];
+
+describe("hostile answers render inert", () => {
+  let page;
+  before(async () => {
+    page = await open("listen", "#/listen", "ListenWindow");
+    await page.route("https://tracker.invalid/**", (r) => r.abort());
+  });
+  after(() => page?.close());
+
+  for (const [name, text] of HOSTILE) {
+    it(name, async () => {
+      await native(page, "realtime:connected");
+      await native(page, "realtime:answer-end", { answer: `Here:\n\n${text}\n\nend`, question: name });
+      await waitFor(page, () => document.querySelector("[data-testid=listen-answer]")?.textContent.includes("end"));
+      await page.waitForTimeout(name.startsWith("mermaid") || name.startsWith("katex") ? 1500 : 200);
+      const report = await page.evaluate(() => {
+        const root = document.querySelector("[data-testid=listen-answer]");
+        const all = [...root.querySelectorAll("*")];
+        return {
+          pwned: window.__pwned === 1,
+          dangerous: all.filter((el) => ["SCRIPT", "IFRAME", "IMG", "OBJECT", "EMBED"].includes(el.tagName)).map((el) => el.tagName),
+          handlers: all.flatMap((el) => [...el.attributes].filter((a) => a.name.startsWith("on")).map((a) => `${el.tagName}.${a.name}`)),
+          badLinks: all.flatMap((el) => ["href", "src", "xlink:href"].map((a) => el.getAttribute(a) ?? "").filter((v) => /^\s*(javascript|data|vbscript):/i.test(v))),
+        };
+      });
+      assert.deepEqual(report, { pwned: false, dangerous: [], handlers: [], badLinks: [] });
+    });
+  }
+
+  it("code, maths and diagrams load their renderers on first use", async () => {
+    const answer = "Intro\n\n```python\nprint(1)\n```\n\n$$x^2$$\n\n```mermaid\ngraph TD\nA-->B\n```";
+    await native(page, "realtime:answer-end", { answer, question: "renderers" });
+    const present = () => page.evaluate(() => {
+      const root = document.querySelector("[data-testid=listen-answer]");
+      return {
+        maths: Boolean(root?.querySelector(".katex")),
+        diagram: Boolean(root?.querySelector("[data-streamdown=mermaid-block] svg, [data-streamdown=mermaid] svg")),
+        code: Boolean(root?.querySelector("[data-streamdown=code-block] code span[style]")),
+      };
+    });
+    const deadline = Date.now() + 8000;
+    let seen = await present();
+    while (!(seen.maths && seen.diagram && seen.code) && Date.now() < deadline) {
+      await page.waitForTimeout(200);
+      seen = await present();
+    }
+    assert.deepEqual(seen, { maths: true, diagram: true, code: true });
+  });
+
+  it("an https link opens through the system browser, not in the page", async () => {
+    await native(page, "realtime:answer-end", { answer: "See [the docs](https://example.com/docs) or [mail](mailto:a@example.com)", question: "links" });
+    const link = page.locator("[data-testid=listen-answer] a", { hasText: "the docs" });
+    await link.waitFor({ timeout: 5000 });
+    await link.click();
+    await waitFor(page, () => window.__vornMock.calls.some((c) => c.cmd === "open_external"));
+    assert.deepEqual(await calls(page, "open_external"), [{ url: "https://example.com/docs" }]);
+    assert.match(page.url(), /#\/listen$/);
+  });
+});

@@ -1,0 +1,54 @@
+import type { PluginConfig } from "streamdown";
+
+/** Highlighting, maths and diagrams are fetched only when an answer first uses them. */
+export type PluginNeeds = { code: boolean; math: boolean; mermaid: boolean };
+
+export function pluginNeeds(text: string): PluginNeeds {
+  return {
+    code: /```(?!\s*mermaid)/.test(text),
+    math: /\$\$|\\\(|\\\[/.test(text),
+    mermaid: /```\s*mermaid/.test(text),
+  };
+}
+
+const loaded: PluginConfig = {};
+const pending = new Map<keyof PluginNeeds, Promise<void>>();
+const listeners = new Set<() => void>();
+let version = 0;
+
+function loadPlugin(name: keyof PluginNeeds): Promise<void> {
+  const running = pending.get(name);
+  if (running) return running;
+  const load = (async () => {
+    if (name === "code") loaded.code = (await import("@streamdown/code")).code;
+    if (name === "math") {
+      const [{ createMathPlugin }] = await Promise.all([import("@streamdown/math"), import("katex/dist/katex.min.css")]);
+      // KaTeX's own default is untrusted input (no \href, \includegraphics, ...); it stays that way.
+      loaded.math = createMathPlugin({ singleDollarTextMath: false });
+    }
+    if (name === "mermaid") {
+      const { createMermaidPlugin } = await import("@streamdown/mermaid");
+      loaded.mermaid = createMermaidPlugin({
+        // Strict, and labels as plain SVG text: markup in a label is shown, never made into elements.
+        config: { securityLevel: "strict", startOnLoad: false, htmlLabels: false, flowchart: { htmlLabels: false } },
+      });
+    }
+    version++;
+    for (const listener of listeners) listener();
+  })().catch(() => {
+    pending.delete(name);
+  });
+  pending.set(name, load);
+  return load;
+}
+
+export function ensurePlugins(needs: PluginNeeds): void {
+  for (const name of Object.keys(needs) as (keyof PluginNeeds)[]) if (needs[name] && !loaded[name]) void loadPlugin(name);
+}
+
+export const subscribePlugins = (listener: () => void) => {
+  listeners.add(listener);
+  return () => listeners.delete(listener);
+};
+export const pluginsVersion = () => version;
+export const loadedPlugins = (): PluginConfig => ({ ...loaded });

@@ -1,0 +1,90 @@
+import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { setTransport } from "../../../bridge/bridge";
+import { createMockTransport, type MockTransport } from "../../../bridge/mockTransport";
+import { loadLanguagePack } from "../../../i18n/translate";
+import { settingsStore } from "../../../stores/settingsStore";
+import { DEFAULT_SETTINGS } from "../../../stores/settingsRecord";
+import HUB from "./HUB";
+
+// One transport per file: every mock re-broadcasts events to the page, so a second one would double them.
+const mock: MockTransport = createMockTransport("main");
+const flush = (ms = 0) => act(() => vi.advanceTimersByTimeAsync(ms));
+const count = (cmd: string) => mock.calls.filter((c) => c.cmd === cmd).length;
+const button = (name: string) => screen.getByRole("button", { name });
+const native = async (event: string, payload?: unknown) => {
+  act(() => mock.emitNative(event, payload));
+  await flush();
+};
+
+beforeEach(async () => {
+  vi.useFakeTimers();
+  await loadLanguagePack("en");
+  settingsStore.setState({ ...DEFAULT_SETTINGS, appLanguage: "en" });
+  mock.calls.length = 0;
+  mock.answer("get_auth_state", { isAuthenticated: false, token: null });
+  setTransport(mock);
+  render(<HUB />);
+  await flush();
+});
+afterEach(() => {
+  cleanup();
+  vi.useRealTimers();
+});
+
+describe("launcher bar", () => {
+  it("opens Settings once for two clicks within 300 ms", async () => {
+    fireEvent.click(button("Settings"));
+    await flush(100);
+    fireEvent.click(button("Settings"));
+    await flush();
+    expect(count("open_panel_window")).toBe(1);
+    expect(count("close_panel_window")).toBe(0);
+  });
+
+  it("lights Listen with a live dot on connect, even while hidden, and clears it when Listen hides", async () => {
+    await native("realtime:connected");
+    expect(button("Listen").getAttribute("aria-pressed")).toBe("true");
+    expect(screen.getByTestId("hud-live-dot")).toBeTruthy();
+    await native("window-visibility-changed", { window: "listen", visible: false });
+    expect(screen.queryByTestId("hud-live-dot")).toBeNull();
+    expect(button("Listen").getAttribute("aria-pressed")).toBe("false");
+  });
+
+  it("opens Listen again after Listen closed itself", async () => {
+    fireEvent.click(button("Listen"));
+    await flush();
+    await native("window-visibility-changed", { window: "listen", visible: true });
+    // Closed from its own title bar: the bar hears only the visibility report.
+    await native("window-visibility-changed", { window: "listen", visible: false });
+    fireEvent.click(button("Listen"));
+    await flush();
+    expect(count("open_listen_window")).toBe(2);
+    expect(count("open_listen_rail_window")).toBe(2);
+  });
+
+  it("puts a flag back when its command fails", async () => {
+    mock.fail("open_input_window", "window 'input' not found");
+    fireEvent.click(button("Ask"));
+    await flush();
+    mock.answer("open_input_window", null);
+    fireEvent.click(button("Ask"));
+    await flush();
+    expect(count("open_input_window")).toBe(2);
+    expect(count("close_input_window")).toBe(0);
+  });
+
+  it("highlights the main card for a docked window's drag, and clears on drag end", async () => {
+    await native("dock-zone-changed", { windowType: "input", inZone: true, dragEnded: false });
+    expect(screen.getByTestId("hub-main-card").className).toContain("dock-zone-active");
+    await native("dock-zone-changed", { windowType: "input", inZone: true, dragEnded: true });
+    expect(screen.getByTestId("hub-main-card").className).not.toContain("dock-zone-active");
+  });
+
+  it("Control+? toggles help", async () => {
+    fireEvent.keyDown(window, { key: "?", ctrlKey: true });
+    fireEvent.keyDown(window, { key: "?", ctrlKey: true });
+    await flush();
+    expect(count("open_help_window")).toBe(2);
+  });
+});

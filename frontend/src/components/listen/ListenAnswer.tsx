@@ -1,0 +1,39 @@
+import { lazy, Suspense } from "react";
+import { useTranslation } from "../../i18n/useTranslation";
+import { asBulletedList, presentAnswer } from "../../lib/listen/answerText";
+
+const AnswerMarkdown = lazy(() => import("../features/chat/AnswerMarkdown"));
+const KEYWORD_CHIP = "rounded bg-[#22c55e26] px-1 font-semibold text-[#4ade80]";
+
+function Part({ label, text, streaming }: { label: string; text: string; streaming: boolean }) {
+  return (
+    <section className="flex flex-col gap-1">
+      <h3 className="text-[11px] uppercase tracking-wide text-[var(--theme-text-muted)]">{label}</h3>
+      <Suspense fallback={<p className="whitespace-pre-wrap text-sm">{text}</p>}>
+        <AnswerMarkdown text={text} streaming={streaming} strongClassName={KEYWORD_CHIP} />
+      </Suspense>
+    </section>
+  );
+}
+
+/** One displayed answer: introduction, content as a list, conclusion. */
+export function ListenAnswer({ text, isAnswering }: { text: string; isAnswering: boolean }) {
+  const { t } = useTranslation();
+  if (!text.trim()) {
+    return isAnswering ? <p className="animate-pulse text-sm text-[var(--theme-text-muted)]">{t("listen", "generating_response", "Generating response...")}</p> : null;
+  }
+  const { intro, body, conclusion } = presentAnswer(text);
+  const content = body || text.trim();
+  const asList = asBulletedList(content);
+  const divider = <hr className="border-[var(--theme-border)]" />;
+  return (
+    <div data-testid="listen-answer" className="flex flex-col gap-2 text-[var(--theme-text)]">
+      {intro && <Part label={t("listen", "section_label_intro", "Introduction")} text={intro} streaming={isAnswering} />}
+      {intro && divider}
+      <Part label={t("listen", "section_label_content", "Content")} text={asList} streaming={isAnswering} />
+      {conclusion && divider}
+      {conclusion && <Part label={t("listen", "section_label_conclusion", "Conclusion")} text={conclusion} streaming={isAnswering} />}
+      {isAnswering && <span data-testid="answer-caret" className="inline-block h-4 w-1.5 animate-pulse bg-[var(--theme-text)]" />}
+    </div>
+  );
+}

@@ -1,0 +1,72 @@
+import { useEffect, useState } from "react";
+import { listen } from "../../../bridge/bridge";
+import { realtimeApi } from "../../../bridge/api/realtimeApi";
+import { resumeApi } from "../../../bridge/api/resumeApi";
+import { useBridgeListener } from "../../../hooks/useBridgeListener";
+import { useTranslation } from "../../../i18n/useTranslation";
+import { cn } from "../../ui/cn";
+import { ContextSetupChat } from "./ContextSetupChat";
+
+const PREFERENCES = [
+  { field: "responseStyle", label: ["context.response_style_label", "Response style"], values: [["natural", "Natural"], ["structured", "Structured"]], initial: "natural" },
+  { field: "vocabularyLevel", label: ["context.vocabulary_level_label", "Vocabulary level"], values: [["simple", "Simple"], ["intermediate", "Intermediate"], ["advanced", "Advanced"]], initial: "intermediate" },
+  { field: "responseLength", label: ["context.response_length_label", "Response length"], values: [["short", "Short"], ["balanced", "Balanced"], ["long", "Long"]], initial: "balanced" },
+] as const;
+type Prefs = Record<(typeof PREFERENCES)[number]["field"], string>;
+const DEFAULTS: Prefs = { responseStyle: "natural", vocabularyLevel: "intermediate", responseLength: "balanced" };
+const onCleared = (h: (p: unknown) => void) => listen("listencontext:cleared", (e) => h(e.payload));
+
+/** What Listen should know: answer preferences and the set-up chat. */
+export function ContextPanel() {
+  const { t } = useTranslation();
+  const [prefs, setPrefs] = useState<Prefs>(DEFAULTS);
+  const [documentText, setDocumentText] = useState<string | null>(null);
+
+  useEffect(() => {
+    let gone = false;
+    realtimeApi.getListenContext().then((c) => {
+      if (gone || !c) return;
+      setPrefs((p) => {
+        const next = { ...p };
+        for (const { field } of PREFERENCES) if (typeof c[field] === "string") next[field] = c[field] as string;
+        return next;
+      });
+    }, () => undefined);
+    resumeApi.getContext().then((text) => !gone && setDocumentText(typeof text === "string" ? text : null), () => !gone && setDocumentText(null));
+    return () => {
+      gone = true;
+    };
+  }, []);
+  useBridgeListener(onCleared, () => setPrefs(DEFAULTS));
+
+  const choose = (field: keyof Prefs, value: string) => {
+    setPrefs((p) => ({ ...p, [field]: value }));
+    realtimeApi.updateListenContext({ [field]: value }).catch(() => undefined);
+  };
+
+  return (
+    <div data-testid="rail-context" className="flex min-h-0 flex-1 flex-col gap-2">
+      <header>
+        <h2 className="text-sm font-semibold">{t("listen", "context.title", "Context")}</h2>
+        <p className="text-xs text-[var(--theme-text-muted)]">{t("listen", "context.panel_hint", "Tell Listen what you are working on so its answers fit your situation.")}</p>
+      </header>
+      <details className="rounded-lg bg-[var(--theme-muted)] p-2 text-xs">
+        <summary className="no-drag cursor-pointer">{t("listen", "context.preferences", "Preferences")}</summary>
+        {PREFERENCES.map((p) => (
+          <div key={p.field} className="mt-2">
+            <p className="mb-1">{t("listen", p.label[0], p.label[1])}</p>
+            <div className="flex gap-1">
+              {p.values.map(([value, text]) => (
+                <button key={value} type="button" aria-pressed={prefs[p.field] === value} onClick={() => choose(p.field, value)}
+                  className={cn("no-drag rounded-full px-2 py-0.5", prefs[p.field] === value ? "bg-[var(--button-pill-active-bg)] text-[var(--button-pill-active-fg)]" : "bg-[var(--theme-bg-hover)]")}>
+                  {t("listen", `context.${p.field.replace(/[A-Z]/g, (c) => `_${c.toLowerCase()}`)}_${value}`, text)}
+                </button>
+              ))}
+            </div>
+          </div>
+        ))}
+      </details>
+      <ContextSetupChat documentText={documentText} />
+    </div>
+  );
+}

@@ -1,0 +1,42 @@
+import { useState } from "react";
+import { listen } from "../bridge/bridge";
+import { realtimeApi } from "../bridge/api/realtimeApi";
+import { windowApi } from "../bridge/api/windowApi";
+import { useBridgeListener } from "./useBridgeListener";
+
+const INITIAL_VISIBILITY: Record<string, boolean> = { context: false, input: false, listen: false, panel: false, notes: false, vision: false };
+
+/** Which windows are visible, by label, from "window-visibility-changed". */
+export function useWindowVisibility() {
+  const [visible, setVisible] = useState(INITIAL_VISIBILITY);
+  useBridgeListener(windowApi.onWindowVisibilityChanged, (p) => {
+    if (typeof p?.window === "string") setVisible((v) => ({ ...v, [p.window]: p.visible === true }));
+  });
+  return visible;
+}
+
+/** Whether a Listen session is live. */
+export function useListenConnection() {
+  const [live, setLive] = useState(false);
+  useBridgeListener(realtimeApi.onConnected, () => setLive(true));
+  useBridgeListener(realtimeApi.onDisconnected, () => setLive(false));
+  useBridgeListener(windowApi.onWindowVisibilityChanged, (p) => {
+    if (p?.window === "listen" && p.visible === false) setLive(false);
+  });
+  return live;
+}
+
+type DockZone = { windowType?: string; inZone?: boolean; dragEnded?: boolean };
+const onDockZone = (h: (p: DockZone) => void) => listen<DockZone>("dock-zone-changed", (e) => h(e.payload));
+
+/** Where a dragged docked window would land: under the main card, or at the right. */
+export function useDockZones() {
+  const [zones, setZones] = useState({ middle: false, right: false });
+  useBridgeListener(onDockZone, (p) => {
+    if (p?.dragEnded) return setZones({ middle: false, right: false });
+    const inZone = p?.inZone === true;
+    if (p?.windowType === "context" || p?.windowType === "input" || p?.windowType === "listen") setZones((z) => ({ ...z, middle: inZone }));
+    else setZones((z) => ({ ...z, right: inZone }));
+  });
+  return zones;
+}

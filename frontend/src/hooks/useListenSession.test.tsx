@@ -1,0 +1,112 @@
+import { act, cleanup, render, screen } from "@testing-library/react";
+import { useEffect } from "react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { setTransport } from "../bridge/bridge";
+import { createMockTransport, type MockTransport } from "../bridge/mockTransport";
+import { ToastProvider } from "../components/ui/toast/ToastProvider";
+import { loadLanguagePack } from "../i18n/translate";
+import { settingsStore } from "../stores/settingsStore";
+import { DEFAULT_SETTINGS } from "../stores/settingsRecord";
+import { useListenSession } from "./useListenSession";
+
+// One transport per file: every mock re-broadcasts events to the page, so a second one would double them.
+const mock: MockTransport = createMockTransport("listen");
+const held: { session?: ReturnType<typeof useListenSession> } = {};
+function Harness() {
+  const session = useListenSession(() => undefined);
+  useEffect(() => {
+    held.session = session;
+  });
+  return null;
+}
+const flush = (ms = 0) => act(() => vi.advanceTimersByTimeAsync(ms));
+const calls = (cmd: string) => mock.calls.filter((c) => c.cmd === cmd).map((c) => c.args);
+const native = async (event: string, payload?: unknown) => {
+  act(() => mock.emitNative(event, payload));
+  await flush();
+};
+
+beforeEach(async () => {
+  vi.useFakeTimers();
+  localStorage.clear();
+  await loadLanguagePack("en");
+  settingsStore.setState({ ...DEFAULT_SETTINGS, appLanguage: "en" });
+  mock.calls.length = 0;
+  for (const cmd of ["start_realtime_session", "create_conversation", "add_message"]) mock.answer(cmd, null);
+  mock.answer("get_microphone_status", "granted");
+  mock.answer("get_auth_state", { isAuthenticated: true, token: "tok" });
+  setTransport(mock);
+  render(<ToastProvider><Harness /></ToastProvider>);
+  await flush();
+});
+afterEach(() => {
+  cleanup();
+  vi.useRealTimers();
+});
+
+describe("Listen session", () => {
+  it("starts one session for two quick presses, with the page setting as source", async () => {
+    settingsStore.setState({ audioSource: "system" });
+    await flush();
+    await act(async () => {
+      void held.session?.startListening();
+      void held.session?.startListening();
+    });
+    await flush();
+    expect(calls("start_realtime_session")).toEqual([{ token: "tok", audioSource: "system" }]);
+    expect(held.session?.isListening).toBe(true);
+  });
+
+  it("shows the mapped text when the native start fails", async () => {
+    mock.fail("start_realtime_session", "Session already active");
+    await act(async () => void held.session?.startListening());
+    await flush();
+    expect(screen.getByText("Failed to start Listen.")).toBeTruthy();
+    expect(held.session?.isListening).toBe(false);
+    expect(held.session?.isStarting).toBe(false);
+  });
+
+  it("puts two answers that arrive before the conversation exists into one conversation", async () => {
+    let release: (v: unknown) => void = () => undefined;
+    mock.answer("create_conversation", (args: Record<string, unknown>) => new Promise((r) => (release = () => r({ id: "c1", title: args.title, messages: [] }))));
+    await native("realtime:connected");
+    await native("realtime:answer-end", { question: "What is a Go channel?", answer: "A typed pipe." });
+    await native("realtime:answer-end", { question: "And a mutex?", answer: "A lock." });
+    release(null);
+    await flush(10);
+    expect(calls("create_conversation")).toHaveLength(1);
+    expect(calls("create_conversation")[0]).toMatchObject({ title: "What is a Go channel", conversationType: "listen", initialMessage: { role: "user", type: "audio" } });
+    expect(calls("add_message").map((a) => [a.conversationId, (a.message as { content: string }).content])).toEqual([
+      ["c1", "A typed pipe."], ["c1", "And a mutex?"], ["c1", "A lock."],
+    ]);
+  });
+
+  it("a blank answer stores nothing and keeps the streamed text", async () => {
+    await native("realtime:answer-start", { question: "Q" });
+    await native("realtime:answer-chunk", { accumulated: "partial" });
+    await native("realtime:answer-end", { question: "Q", answer: "   " });
+    expect(held.session?.currentAnswer).toBe("partial");
+    expect(calls("create_conversation")).toHaveLength(0);
+  });
+
+  it("asks for the note with the real duration and start time after Stop", async () => {
+    vi.setSystemTime(new Date("2026-03-01T10:00:00Z"));
+    await act(async () => void held.session?.startListening());
+    await flush();
+    const startedAt = Date.parse("2026-03-01T10:00:00Z");
+    await native("realtime:transcript-final", { text: "hello", isFinal: true });
+    await flush(65_000);
+    expect(held.session?.elapsedSeconds).toBe(65);
+    await act(async () => void held.session?.stopListening());
+    await flush();
+    await native("realtime:disconnected");
+    await flush();
+    expect(calls("generate_note_from_transcript")).toEqual([{ transcript: "USER: hello", token: "tok", durationSec: 65, sessionStartedAt: startedAt }]);
+  });
+
+  it("asks for no note when nothing was transcribed", async () => {
+    await native("realtime:connected");
+    await native("realtime:disconnected");
+    expect(calls("generate_note_from_transcript")).toHaveLength(0);
+  });
+});

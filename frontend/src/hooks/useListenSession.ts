@@ -1,0 +1,268 @@
+import { useCallback, useEffect, useRef, useState } from "react";
+import { authApi } from "../bridge/api/authApi";
+import { notesApi } from "../bridge/api/notesApi";
+import { permissionsApi } from "../bridge/api/permissionsApi";
+import { realtimeApi } from "../bridge/api/realtimeApi";
+import { useToast } from "../components/ui/toast/toastContext";
+import { useTranslation } from "../i18n/useTranslation";
+import { trackEvent } from "../lib/analytics";
+import type { NewMessage } from "../lib/conversations";
+import { mapListenAnswerError, mapListenStartError, smoothLevel, startFailureText, type Text } from "../lib/listen/listenModel";
+import { makeTranscriptEntry, transcriptText, type TranscriptEntry } from "../lib/listen/transcript";
+import { logger } from "../lib/logger";
+import { useSettingsStore } from "../stores/settingsStore";
+import { useBridgeListener } from "./useBridgeListener";
+import { useConversations } from "./useConversations";
+
+type SessionClock = { startedAt: number; durationSec: number };
+
+// Linux wording: there is no System Settings pane; the desktop's sound or privacy settings apply.
+export const LINUX_TEXTS = {
+  micPermission: ["errors", "listen_mic_permission_required_linux",
+    "Microphone access is required. Allow Vorn to use the microphone in your desktop's privacy or sound settings, then retry."],
+  systemNoSignal: ["errors", "listen_system_audio_no_signal_linux",
+    "No system audio detected yet. If this keeps happening, check that sound is playing on your output device and that its monitor source is enabled in your sound settings."],
+  micCaptureFailed: ["errors", "listen_mic_capture_died_linux",
+    "Microphone capture stopped unexpectedly. Please restart Listen — if this keeps happening, check your microphone in your sound settings."],
+} satisfies Record<string, Text>;
+
+const errorText = (e: unknown) => (typeof e === "string" ? e : e instanceof Error ? e.message : "");
+
+/** The live session of the Listen view: start/stop/pause, realtime events, stored Q&A and the session note. */
+export function useListenSession(onRefit: (delayMs: number) => void) {
+  const { t } = useTranslation();
+  const tx = useCallback((text: Text) => t(text[0], text[1], text[2]), [t]);
+  const toast = useToast();
+  const audioSource = useSettingsStore((s) => s.audioSource);
+  const { createConversation, addMessage, generateTitle } = useConversations();
+
+  const [isListening, setListening] = useState(false);
+  const [isStarting, setStarting] = useState(false);
+  const [isPaused, setPaused] = useState(false);
+  const [isAnswering, setAnswering] = useState(false);
+  const [currentQuestion, setQuestion] = useState("");
+  const [currentAnswer, setAnswer] = useState("");
+  const [transcript, setTranscript] = useState<TranscriptEntry[]>([]);
+  const [sessionStartedAt, setStartedAt] = useState<number | null>(null);
+  const [elapsedSeconds, setElapsed] = useState(0);
+  const [level, setLevel] = useState(0);
+  const latestMetrics = useRef<Record<string, unknown> | null>(null);
+
+  const starting = useRef(false);
+  const transcriptRef = useRef<TranscriptEntry[]>([]);
+  const clock = useRef<SessionClock | null>(null);
+  const endedClock = useRef<SessionClock | null>(null);
+  // The creation in flight or done for this session: later answers wait on it instead of creating another.
+  const conversation = useRef<Promise<string | null> | null>(null);
+  const listeningRef = useRef(false);
+  const pausedRef = useRef(false);
+
+  const becomeListening = useCallback((on: boolean) => {
+    if (on === listeningRef.current) return;
+    listeningRef.current = on;
+    setListening(on);
+    if (on) {
+      const now = Date.now();
+      clock.current = { startedAt: now, durationSec: 0 };
+      endedClock.current = null;
+      setStartedAt(now);
+      setElapsed(0);
+    } else {
+      // Kept for the session note, which is asked for only once the native side reports the end.
+      if (clock.current) endedClock.current = { ...clock.current, durationSec: Math.max(0, Math.floor((Date.now() - clock.current.startedAt) / 1000)) };
+      clock.current = null;
+      setStartedAt(null);
+      setElapsed(0);
+      setLevel(0);
+    }
+  }, []);
+
+  useEffect(() => {
+    if (!isListening || sessionStartedAt === null) return;
+    const tick = () => setElapsed(Math.max(0, Math.floor((Date.now() - sessionStartedAt) / 1000)));
+    tick();
+    const timer = setInterval(tick, 1000);
+    return () => clearInterval(timer);
+  }, [isListening, sessionStartedAt]);
+
+  const startListening = useCallback(async () => {
+    if (starting.current) return;
+    starting.current = true;
+    setStarting(true);
+    try {
+      try {
+        const status = await permissionsApi.getMicrophoneStatus();
+        if (status === "denied") {
+          trackEvent("listen.session_start_failed", { stage: "mic_permission", audioSource });
+          toast.warning(tx(LINUX_TEXTS.micPermission), 9000, {
+            label: t("errors", "listen_mic_permission_open_settings", "Open Settings"),
+            onClick: () => void permissionsApi.openSettings("microphone").catch((e: unknown) => logger.error("❌ Failed to open settings:", { error: e })),
+          });
+          return;
+        }
+        if (status !== "granted") await permissionsApi.requestMicrophone();
+      } catch (error) {
+        logger.error("❌ Microphone permission check failed:", { error });
+      }
+      // On Linux the native side captures every source (microphone, monitor, mix); the page sends no audio.
+      const auth = await authApi.getAuthState();
+      if (!auth?.token) {
+        toast.error(tx(["errors", "listen_signin_required", "You need to be signed in before using Listen."]));
+        return;
+      }
+      try {
+        await realtimeApi.startSession(auth.token, undefined, audioSource);
+      } catch (error) {
+        trackEvent("listen.session_start_failed", { stage: "start_session", audioSource });
+        toast.error(tx(mapListenStartError(errorText(error))));
+        return;
+      }
+      becomeListening(true);
+      trackEvent("listen.session_started", { audioSource });
+    } catch (error) {
+      logger.error("❌ Failed to start Listen:", { error });
+      toast.error(tx(startFailureText(errorText(error))));
+    } finally {
+      starting.current = false;
+      setStarting(false);
+    }
+  }, [audioSource, becomeListening, t, toast, tx]);
+
+  const stopListening = useCallback(async () => {
+    becomeListening(false);
+    try {
+      await realtimeApi.stopSession();
+    } catch (error) {
+      logger.error("❌ Failed to stop Listen:", { error });
+    }
+  }, [becomeListening]);
+
+  const togglePause = useCallback(async () => {
+    try {
+      if (pausedRef.current) {
+        await realtimeApi.resume();
+        pausedRef.current = false;
+        setPaused(false);
+      } else {
+        await realtimeApi.pause();
+        pausedRef.current = true;
+        setPaused(true);
+      }
+    } catch (error) {
+      logger.error("❌ Failed to toggle pause:", { error });
+    }
+  }, []);
+
+  const storePair = useCallback(async (question: string, answer: string) => {
+    const now = Date.now();
+    const user: NewMessage = { role: "user", content: question, timestamp: now, type: "audio" };
+    const assistant: NewMessage = { role: "assistant", content: answer, timestamp: now + 1, type: "audio" };
+    try {
+      const existing = conversation.current ? await conversation.current : null;
+      if (existing) {
+        await addMessage(existing, user);
+        await addMessage(existing, assistant);
+        return;
+      }
+      const creation = createConversation(generateTitle([user]), "listen", user).then((c) => c?.id ?? null);
+      conversation.current = creation;
+      const id = await creation;
+      if (!id) {
+        // A failed creation is not reused: the next answer tries again.
+        if (conversation.current === creation) conversation.current = null;
+        throw new Error("conversation not created");
+      }
+      await addMessage(id, assistant);
+    } catch (error) {
+      logger.error("Failed to persist Listen Q&A pair:", { error });
+    }
+  }, [addMessage, createConversation, generateTitle]);
+
+  const requestNote = useCallback(async () => {
+    const ended = endedClock.current ?? (clock.current
+      ? { startedAt: clock.current.startedAt, durationSec: Math.floor((Date.now() - clock.current.startedAt) / 1000) }
+      : null);
+    endedClock.current = null;
+    const entries = transcriptRef.current;
+    const durationSec = ended?.durationSec ?? 0;
+    trackEvent("listen.session_stopped", { durationSec, hadTranscript: entries.length > 0 });
+    const text = transcriptText(entries);
+    try {
+      const auth = await authApi.getAuthState();
+      if (!auth?.token || !text.trim()) return;
+      await notesApi.generateNoteFromTranscript(text, auth.token, durationSec, ended?.startedAt as number);
+      trackEvent("notes.created_auto", { transcriptLength: text.length });
+    } catch (error) {
+      trackEvent("notes.create_auto_failed");
+      logger.error("❌ Failed to generate the session note:", { error });
+    }
+  }, []);
+
+  useBridgeListener(realtimeApi.onConnected, () => {
+    becomeListening(true);
+    transcriptRef.current = [];
+    setTranscript([]);
+    setQuestion("");
+    setAnswer("");
+    conversation.current = null;
+  });
+  useBridgeListener(realtimeApi.onDisconnected, () => {
+    if (listeningRef.current) becomeListening(false);
+    setAnswering(false);
+    pausedRef.current = false;
+    setPaused(false);
+    setQuestion("");
+    setAnswer("");
+    void requestNote();
+  });
+  useBridgeListener(realtimeApi.onQuestionPromoted, (p) => {
+    setQuestion(String(p?.question ?? ""));
+    setAnswer("");
+  });
+  useBridgeListener(realtimeApi.onTranscriptFinal, (p) => {
+    const entry = makeTranscriptEntry(String(p?.text ?? ""));
+    transcriptRef.current = [...transcriptRef.current, entry];
+    setTranscript(transcriptRef.current);
+    onRefit(100);
+  });
+  useBridgeListener(realtimeApi.onAnswerStart, (p) => {
+    setQuestion(String(p?.question ?? ""));
+    setAnswer("");
+    setAnswering(true);
+    onRefit(100);
+  });
+  useBridgeListener(realtimeApi.onAnswerChunk, (p) => {
+    setAnswer(String(p?.accumulated ?? ""));
+    onRefit(50);
+  });
+  useBridgeListener(realtimeApi.onAnswerEnd, (p) => {
+    const answer = typeof p?.answer === "string" ? p.answer : "";
+    if (answer.trim()) {
+      setAnswer(answer);
+      void storePair(String(p?.question ?? ""), answer);
+    }
+    setAnswering(false);
+    onRefit(100);
+  });
+  useBridgeListener(realtimeApi.onAnswerError, (message) => {
+    setAnswer(tx(mapListenAnswerError(message)));
+    setAnswering(false);
+  });
+  useBridgeListener(realtimeApi.onAnswerInterrupted, () => setAnswering(false));
+  useBridgeListener(realtimeApi.onDebugMetrics, (m) => (latestMetrics.current = m));
+  useBridgeListener(realtimeApi.onMicLevel, (v) => {
+    if (!listeningRef.current || pausedRef.current || typeof v !== "number") return;
+    setLevel((l) => smoothLevel(l, v));
+  });
+  useBridgeListener(realtimeApi.onSystemAudioNoSignal, () => toast.warning(tx(LINUX_TEXTS.systemNoSignal), 9000));
+  useBridgeListener(realtimeApi.onSystemAudioCaptureDied, () =>
+    toast.error(tx(["errors", "listen_system_audio_capture_died", "System audio capture stopped unexpectedly. Please restart Listen — if this keeps happening, try a different audio output device."]), 9000));
+  useBridgeListener(realtimeApi.onMicNoSignal, () =>
+    toast.warning(tx(["errors", "listen_mic_no_signal", "No microphone audio detected yet. Check that your microphone is connected and enabled, then try again."]), 9000));
+  useBridgeListener(realtimeApi.onMicCaptureFailed, () => toast.error(tx(LINUX_TEXTS.micCaptureFailed), 9000));
+
+  return {
+    isListening, isStarting, isPaused, isAnswering, currentQuestion, currentAnswer, transcript, sessionStartedAt,
+    elapsedSeconds, level, startListening, stopListening, togglePause,
+  };
+}

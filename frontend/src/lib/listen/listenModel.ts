@@ -1,0 +1,65 @@
+/** Fixed tables of the Listen view and the mapping of native failures to the texts the user sees. */
+
+export const TRANSLATION_TARGETS: readonly { code: string; name: string }[] = [
+  { code: "fr", name: "Français" }, { code: "en", name: "English" }, { code: "es", name: "Español" },
+  { code: "de", name: "Deutsch" }, { code: "it", name: "Italiano" }, { code: "pt", name: "Português" },
+  { code: "ja", name: "日本語" }, { code: "zh", name: "中文" }, { code: "hi", name: "हिन्दी" }, { code: "fa", name: "فارسی" },
+];
+
+export const targetName = (code: string | null | undefined) =>
+  TRANSLATION_TARGETS.find((t) => t.code === code)?.name ?? code ?? "";
+
+export type CaptureMode = "free" | "interview";
+export const captureModeOf = (audioSource: string): CaptureMode => (audioSource === "system" ? "interview" : "free");
+export const CAPTURE_MODES = {
+  free: { audioSource: "mic", contextMode: "general" },
+  interview: { audioSource: "system", contextMode: "interview" },
+} as const;
+
+/** A text with its localisation key: [namespace, key, English]. */
+export type Text = readonly [string, string, string];
+
+export function mapListenStartError(message: string | null | undefined): Text {
+  const m = message ?? "";
+  if (m.includes("system_audio_start_failed")) return ["errors", "listen_system_audio_failed", "System audio couldn't start. Check permissions then retry."];
+  if (m.includes("mic_capture_start_failed")) return ["errors", "listen_mic_capture_failed", "Couldn't start the microphone. Check permissions then retry."];
+  if (m.includes("already_listening")) return ["errors", "listen_already_active", "Listen is already active."];
+  return ["errors", "listen_start_failed", "Failed to start Listen."];
+}
+
+const NETWORK = /network|fetch failed|timeout|timed out|econnrefused|enotfound|failed to fetch/i;
+
+export function mapListenAnswerError(message: unknown): Text {
+  if (typeof message === "string" && NETWORK.test(message)) return ["errors", "network_unreachable", "Unable to connect right now. Check your internet connection."];
+  return ["errors", "listen_answer_error", "An error occurred during the response."];
+}
+
+const AUTH = /unauthorized|auth|not authenticated|forbidden|permission denied/i;
+export const SIGNIN_REQUIRED: Text = ["errors", "listen_signin_required", "You need to be signed in before using Listen."];
+export const START_GENERIC: Text = ["errors", "listen_start_generic_failure", "Failed to start Listen. Please try again."];
+export const startFailureText = (message: string): Text => (AUTH.test(message) ? SIGNIN_REQUIRED : START_GENERIC);
+
+/** Debug override of the audio source, read once per view. */
+export function parseAudioSourceOverride(raw: string | null): string | null {
+  const v = (raw ?? "").trim().toLowerCase();
+  return v === "system" || v === "mic" || v === "mix" ? v : null;
+}
+
+/**
+ * The correction the setting needs, or null. On Linux the native side captures the monitor source, so
+ * "system" is a valid source there; only "mix" (not offered by the view) falls back to the microphone.
+ */
+export function audioSourceCorrection(setting: string, override: string | null): string | null {
+  if (override) return setting !== override ? override : null;
+  return setting === "mix" ? "mic" : null;
+}
+
+export const LEVEL_BARS = 128;
+export const BAR_SHAPES = Array.from({ length: LEVEL_BARS }, (_, u) => ({
+  floor: 0.12 + 0.28 * Math.abs(Math.sin(0.7 * u + 1.3)),
+  peak: 0.55 + 0.45 * Math.abs(Math.sin(2.4 * u)),
+}));
+export const smoothLevel = (level: number, value: number) => level * 0.3 + value * 0.7;
+export const displayIntensity = (level: number, active: boolean) => (active ? Math.min(1, Math.sqrt(level) * 3) : 0);
+export const barScale = (shape: { floor: number; peak: number }, intensity: number) =>
+  Math.min(1, Math.max(shape.floor, intensity * shape.peak));

@@ -1,0 +1,40 @@
+/** One finished transcription of a Listen session. */
+export type TranscriptEntry = { id: string; text: string; source: string; timestamp: number };
+export type TranscriptBubble = { id: string; text: string; source: string; timestamp: number };
+
+const SYSTEM_AUDIO_GAP_MS = 3500;
+
+export function makeTranscriptEntry(text: string, now = Date.now(), source = "user"): TranscriptEntry {
+  const random = Math.random().toString(36).slice(2, 7).padEnd(5, "0");
+  return { id: `${now}-${random}`, text, source, timestamp: now };
+}
+
+/**
+ * Consecutive entries of one source share a bubble. With system audio a pause longer than 3.5 s starts a
+ * new bubble; a microphone session is one speaker, so it always grows the same bubble.
+ */
+export function groupTranscript(entries: readonly TranscriptEntry[], audioSource: string): TranscriptBubble[] {
+  const bubbles: TranscriptBubble[] = [];
+  for (const entry of entries) {
+    const last = bubbles[bubbles.length - 1];
+    const closeEnough = audioSource !== "system" || entry.timestamp - (last?.timestamp ?? 0) <= SYSTEM_AUDIO_GAP_MS;
+    if (last && last.source === entry.source && closeEnough) {
+      last.text = `${last.text.trim()} ${entry.text.trim()}`.trim();
+      last.timestamp = entry.timestamp;
+    } else {
+      bubbles.push({ ...entry });
+    }
+  }
+  return bubbles;
+}
+
+/** The text handed to the note generator: one "SPEAKER: text" line per entry. */
+export function transcriptText(entries: readonly TranscriptEntry[]): string {
+  return entries.map((e) => `${e.source === "user" ? "USER" : "REMOTE"}: ${e.text}`).join("\n");
+}
+
+/** Minutes and seconds, each at least two digits. */
+export function formatElapsed(totalSeconds: number): string {
+  const s = Math.max(0, Math.floor(totalSeconds));
+  return `${String(Math.floor(s / 60)).padStart(2, "0")}:${String(s % 60).padStart(2, "0")}`;
+}
