@@ -1,58 +1,22 @@
 #include "lib/setup_app.h"
 
-#include <cerrno>
-#include <ctime>
-#include <system_error>
-#include <thread>
-
 #include "account/account_commands.h"
 #include "core/log.h"
 #include "core/paths.h"
-#include "platform/linux/shell_app.h"
-#include "platform/window_system.h"
+#include "windows/main_window.h"
+#include "windows/window_commands.h"
 
 namespace vorn {
-namespace {
-
-constexpr std::chrono::milliseconds kRestyleDelay{400};
-
-void restyle_main(App& app) {
-  auto* windows = app.state.get<WindowSystem>();
-  if (windows && windows->exists("main")) (void)windows->make_transparent("main");
-}
-
-void sleep_through_signals(std::chrono::milliseconds delay) {
-  timespec left{static_cast<time_t>(delay.count() / 1000), static_cast<long>(delay.count() % 1000) * 1'000'000};
-  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-  }
-}
-
-}  // namespace
 
 Status setup_app(App& app) {
   auto log_file = VORN_TRY(app_log_file());
   VORN_TRY_VOID(log::init(log_file));
 
-  // Sign-in state and the deep-link subscription (URLs of the launch were held until now).
+  // The window states, then sign-in state and the deep-link subscription (URLs of the launch were held
+  // until now), then window "main".
+  register_window_states(app);
   setup_account(app);
-
-  auto* windows = app.state.get<WindowSystem>();
-  if (windows && windows->exists("main")) {
-    (void)windows->make_transparent("main");
-    (void)windows->show("main");
-    (void)windows->on_event("main", [&app](const WindowEvent& event) {
-      if (event.kind == WindowEventKind::focused || event.kind == WindowEventKind::unfocused) restyle_main(app);
-    });
-    try {
-      // The window manager restyles a window shortly after it is first shown; style it once more then.
-      std::thread([&app] {
-        sleep_through_signals(kRestyleDelay);
-        (void)app.main.post([&app] { restyle_main(app); });
-      }).detach();
-    } catch (const std::system_error& e) {
-      gtk::fatal(fmt::format("failed to spawn thread: {}", e.what()));
-    }
-  }
+  prepare_main_window(app);
   return {};
 }
 
