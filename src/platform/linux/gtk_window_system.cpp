@@ -89,6 +89,7 @@ Status GtkWindowSystem::create(const WindowSpec& spec) {
   g_signal_connect(window, "configure-event", G_CALLBACK(&GtkWindowSystem::on_configure), raw);
   g_signal_connect(window, "destroy", G_CALLBACK(&GtkWindowSystem::on_destroy), raw);
   g_signal_connect(window, "delete-event", G_CALLBACK(&GtkWindowSystem::on_delete), raw);
+  g_signal_connect(window, "map-event", G_CALLBACK(&GtkWindowSystem::on_map), raw);
   windows_.emplace(spec.label, std::move(entry));
   if (spec.visible) gtk_widget_show(window);
   return {};
@@ -127,6 +128,9 @@ std::vector<GtkWindowSystem::Entry*> GtkWindowSystem::children_of(const Entry& p
 Status GtkWindowSystem::show(std::string_view label) {
   auto* entry = VORN_TRY(find(label));
   entry->hidden_with_parent = false;
+  // A window mapped again is placed anew by the window manager unless it is told where it was.
+  if (entry->requested_position && !gtk_widget_get_visible(entry->window))
+    gtk_window_move(GTK_WINDOW(entry->window), entry->requested_position->x, entry->requested_position->y);
   gtk_widget_show(entry->window);
   for (auto* child : children_of(*entry))
     if (child->hidden_with_parent) (void)show(child->label);
@@ -268,13 +272,15 @@ Status GtkWindowSystem::make_panel(std::string_view label) {
   gtk_window_set_keep_above(window, TRUE);
   gtk_window_set_skip_taskbar_hint(window, TRUE);
   gtk_window_set_skip_pager_hint(window, TRUE);
+  entry->sticky = true;
   gtk_window_stick(window);
   return {};
 }
 
 Status GtkWindowSystem::set_collection(std::string_view label, unsigned bits) {
   auto* entry = VORN_TRY(find(label));
-  if (bits & kOnAllDesktops)
+  entry->sticky = bits & kOnAllDesktops;
+  if (entry->sticky)
     gtk_window_stick(GTK_WINDOW(entry->window));
   else
     gtk_window_unstick(GTK_WINDOW(entry->window));
@@ -400,6 +406,12 @@ void GtkWindowSystem::settle(Entry& entry, const GdkEventConfigure& event) {
 gboolean GtkWindowSystem::on_delete(GtkWidget*, GdkEvent*, gpointer entry) {
   // Panels live for the whole process: a close asked for by the window manager is refused.
   return static_cast<Entry*>(entry)->panel ? TRUE : FALSE;
+}
+
+gboolean GtkWindowSystem::on_map(GtkWidget* widget, GdkEvent*, gpointer entry) {
+  // Some window managers read the desktop of a window only once it is mapped: ask again then.
+  if (static_cast<Entry*>(entry)->sticky) gtk_window_stick(GTK_WINDOW(widget));
+  return FALSE;
 }
 
 void GtkWindowSystem::on_destroy(GtkWidget*, gpointer entry_ptr) {

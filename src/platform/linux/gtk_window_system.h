@@ -56,6 +56,7 @@ class GtkWindowSystem final : public WindowSystem {
     GtkWindowSystem* owner = nullptr;
     int x = 0, y = 0, width = 0, height = 0;  // as the last configure event reported them
     bool panel = false;
+    bool sticky = false;  // on every desktop
     std::string parent;  // empty: none
     bool hidden_with_parent = false;
     // X11 moves and resizes are asynchronous: queries answer what was last asked for (logical), until the
@@ -83,6 +84,7 @@ class GtkWindowSystem final : public WindowSystem {
   static gboolean on_configure(GtkWidget*, GdkEventConfigure* event, gpointer entry);
   static void on_destroy(GtkWidget*, gpointer entry);
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer entry);
+  static gboolean on_map(GtkWidget*, GdkEvent*, gpointer entry);
   static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer entry);
   static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer owner);
   static gboolean on_drag_drop(GtkWidget*, GdkDragContext* context, gint, gint, guint time, gpointer);
