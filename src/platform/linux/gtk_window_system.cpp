@@ -387,15 +387,20 @@ gboolean GtkWindowSystem::on_configure(GtkWidget*, GdkEventConfigure* event, gpo
 }
 
 void GtkWindowSystem::settle(Entry& entry, const GdkEventConfigure& event) {
-  int x = event.x, y = event.y;
+  PhysicalPoint now{event.x, event.y};
+  auto same = [](PhysicalPoint a, PhysicalPoint b) { return a.x == b.x && a.y == b.y; };
   if (entry.move_pending) {
-    if (entry.requested_position && entry.requested_position->x == x && entry.requested_position->y == y)
+    if (entry.requested_position && same(*entry.requested_position, now)) entry.move_pending = false;
+  } else if (entry.configured) {
+    PhysicalPoint known = entry.requested_position.value_or(PhysicalPoint{entry.x, entry.y});
+    if (!same(known, now)) {
+      // Moved by the window manager or the user: adopt it, and the children follow.
+      entry.requested_position = known;
+      move_to(entry, now.x, now.y);
       entry.move_pending = false;
-  } else if (entry.requested_position && (entry.requested_position->x != x || entry.requested_position->y != y)) {
-    // Moved by the window manager or the user: adopt it, and the children follow.
-    move_to(entry, x, y);
-    entry.move_pending = false;
+    }
   }
+  entry.configured = true;
   if (entry.resize_pending && entry.requested_size && entry.requested_size->width == event.width &&
       entry.requested_size->height == event.height)
     entry.resize_pending = false;

@@ -64,6 +64,7 @@ class GtkWindowSystem final : public WindowSystem {
     std::optional<PhysicalPoint> requested_position;
     std::optional<PhysicalSize> requested_size;
     bool move_pending = false, resize_pending = false;
+    bool configured = false;  // a first configure event has been seen
   };
   // Logical geometry of the entry: requested when known, else as GTK reports it.
   PhysicalPoint logical_position(const Entry& entry) const;
