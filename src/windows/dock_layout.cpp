@@ -83,7 +83,8 @@ Result<double> layout_dock_row(double anchor_x, double anchor_y, std::optional<d
 
   std::vector<double> widths;
   bool shrink = monitor_width && reserve + sum + gaps > *monitor_width;
-  double factor = shrink ? std::clamp((*monitor_width - reserve) / (sum + gaps), 0.0, 1.0) : 1.0;
+  // A row of zero width has nothing to shrink (and would divide by zero).
+  double factor = shrink && sum + gaps > 0 ? std::clamp((*monitor_width - reserve) / (sum + gaps), 0.0, 1.0) : 1.0;
   double total = 0;
   for (const auto& m : row) {
     widths.push_back(shrink ? std::max(std::floor(m.width * factor), kMinimumWidth) : m.width);

@@ -1,7 +1,10 @@
 // The same window behaviour checked on the recording window system and on the GTK adapter under X11,
 // so that the fake the unit tests rely on cannot drift from the real one.
 #include <gtest/gtest.h>
+#include <fmt/format.h>
 #include <gtk/gtk.h>
+
+#include <cstdio>
 
 #include <chrono>
 #include <cstdlib>
@@ -14,6 +17,10 @@
 #include "platform/linux/gtk_main_thread.h"
 #include "platform/linux/gtk_window_system.h"
 #include "platform/linux/web_engine.h"
+
+// Xlib, last: it defines Status as a macro.
+#include <gdk/gdkx.h>
+#undef Status
 
 namespace vorn {
 namespace {
@@ -73,14 +80,26 @@ class GtkHarness final : public Harness {
   }
   void close_by_window_manager(std::string_view label) override {
     if (GtkWindow* window = find(label)) gtk_window_close(window);  // the same delete request a window manager sends
-    settle([] { return false; });
+    // The request is delivered from the main loop: run what is pending, then once more after a round trip.
+    for (int round = 0; round < 2; ++round) {
+      while (g_main_context_iteration(nullptr, FALSE)) {
+      }
+      gdk_display_sync(gdk_display_get_default());
+    }
   }
+  // As the window manager published it: above the others, and on desktop "all".
   bool sticky_and_above(std::string_view label) override {
     GtkWindow* window = find(label);
     GdkWindow* native = window ? gtk_widget_get_window(GTK_WIDGET(window)) : nullptr;
     if (!native) return false;
-    auto state = gdk_window_get_state(native);
-    return (state & GDK_WINDOW_STATE_STICKY) && (state & GDK_WINDOW_STATE_ABOVE);
+    std::string command = fmt::format("xprop -id {} _NET_WM_STATE _NET_WM_DESKTOP", gdk_x11_window_get_xid(native));
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+      char buffer[512];
+      while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+      ::pclose(pipe);
+    }
+    return out.find("_NET_WM_STATE_ABOVE") != std::string::npos && out.find("= 4294967295") != std::string::npos;
   }
   bool rgba(std::string_view label) override {
     GtkWindow* window = find(label);
