@@ -23,6 +23,11 @@ function bundleBudget(): Plugin {
 export default defineConfig({
   base: "./",
   plugins: [react(), tailwindcss(), bundleBudget()],
+  // Constants, so that a build without analytics drops the client's code.
+  define: {
+    "import.meta.env.VITE_ANALYTICS_KEY": JSON.stringify(process.env.VITE_ANALYTICS_KEY ?? ""),
+    "import.meta.env.VITE_ANALYTICS_HOST": JSON.stringify(process.env.VITE_ANALYTICS_HOST ?? ""),
+  },
   build: {
     outDir: "dist",
     emptyOutDir: true,

@@ -1,5 +1,7 @@
 import { useEffect, useMemo } from "react";
 import { RootSwitch } from "./components/RootSwitch";
+import { LoadingScreen } from "./components/layout/windows/LoadingScreen";
+import { useMainWindowFrame } from "./hooks/useMainWindowFrame";
 import { useAppInit } from "./hooks/useAppInit";
 import { useDockDrag } from "./hooks/useDockDrag";
 import { useTranslation } from "./i18n/useTranslation";
@@ -19,6 +21,7 @@ export function App() {
   useTranslation();
   const flags = useMemo(() => parseRoute(window.location.hash), []);
   const isDragging = useDockDrag(dockable(flags));
+  const main = useMainWindowFrame(flags.isMainWindow);
 
   useEffect(() => {
     const suppress = (e: Event) => e.preventDefault();
@@ -26,5 +29,6 @@ export function App() {
     return () => document.removeEventListener("contextmenu", suppress, true);
   }, []);
 
+  if (flags.isMainWindow && !main.hubReady) return <LoadingScreen onStepChange={main.onStepChange} />;
   return <RootSwitch flags={flags} isDragging={isDragging} />;
 }

@@ -3,10 +3,12 @@ import { createRoot } from "react-dom/client";
 import { App } from "./App";
 import { ensureTransport } from "./bridge/bridge";
 import { ErrorBoundary } from "./components/common/errors/ErrorBoundary";
+import { preloadRouteView } from "./components/RootSwitch";
 import { ToastProvider } from "./components/ui/toast/ToastProvider";
 import { isSupportedLanguage } from "./i18n/languages";
 import { loadLanguagePack } from "./i18n/translate";
 import { startAnalytics } from "./lib/analytics";
+import { parseRoute } from "./lib/route";
 import { STORAGE_KEYS, readItem } from "./lib/storage";
 import "./index.css";
 
@@ -39,4 +41,5 @@ function render(): void {
 
 void startAnalytics();
 void ensureTransport();
-loadLanguagePack(storedLanguage()).then(render, render);
+// The text pack and the route's view code arrive in parallel; either failing still renders.
+void Promise.allSettled([loadLanguagePack(storedLanguage()), preloadRouteView(parseRoute(window.location.hash))]).then(render);

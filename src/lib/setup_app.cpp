@@ -3,6 +3,7 @@
 #include "account/account_commands.h"
 #include "core/log.h"
 #include "core/paths.h"
+#include "stores/open_stores.h"
 #include "windows/main_window.h"
 #include "windows/window_commands.h"
 
@@ -16,6 +17,10 @@ Status setup_app(App& app) {
   // until now), then window "main".
   register_window_states(app);
   setup_account(app);
+
+  auto data_dir = VORN_TRY(app_data_dir());
+  VORN_TRY_VOID(open_stores(app, data_dir));
+
   prepare_main_window(app);
   return {};
 }

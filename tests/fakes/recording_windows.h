@@ -71,7 +71,9 @@ class RecordingWindows final : public WindowSystem {
   }
   Status destroy(std::string_view label) override {
     VORN_TRY_VOID(change(label, "destroy", [](Window&) {}));
+    auto handlers = std::move(windows_.at(std::string(label)).handlers);
     windows_.erase(std::string(label));
+    for (const auto& h : handlers) h(WindowEvent{WindowEventKind::destroyed, std::string(label)});
     return {};
   }
   Result<bool> is_visible(std::string_view label) const override {

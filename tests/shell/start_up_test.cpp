@@ -65,6 +65,24 @@ TEST_F(StartUp, SetupMakesMainAPanelAndKeepsItStyled) {
   EXPECT_EQ(windows->window("main").collection, kPanelCollection);
 }
 
+TEST_F(StartUp, SetupOpensTheStoresAndStopsAtTheFirstThatFails) {
+  auto dir = data / kAppIdentifier;
+  std::filesystem::create_directories(dir / "resume.db");  // a folder where the store belongs
+  open_main();
+  auto ready = setup_app(app);
+  ASSERT_FALSE(ready);
+  EXPECT_FALSE(ready.error().empty());
+  EXPECT_TRUE(std::filesystem::exists(dir / "notes.db"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "conversations.db"));
+  EXPECT_FALSE(*windows->is_visible("main"));
+
+  std::filesystem::remove_all(dir / "resume.db");
+  ASSERT_TRUE(setup_app(app));
+  for (const char* store : {"notes.db", "resume.db", "conversations.db"})
+    EXPECT_TRUE(std::filesystem::exists(dir / store)) << store;
+  EXPECT_EQ(main.run_pending(std::chrono::seconds(5)), 1u);  // the restyling post, before the app goes
+}
+
 TEST_F(StartUp, SetupWithoutMainTouchesNoWindow) {
   ASSERT_TRUE(setup_app(app));
   EXPECT_TRUE(windows->log().empty());

@@ -66,14 +66,13 @@ export function createMockTransport(label: string, target: Window = window): Moc
   };
 
   async function run(cmd: string, args: CommandArgs): Promise<unknown> {
+    const shell = parseShellOperation(cmd);
+    if (shell ? !isShellOperationAllowed(cmd, label, args.label) : !known.has(cmd)) {
+      throw shell ? notAllowedText(cmd) : notFoundText(cmd);
+    }
     const scripted = answers.get(cmd);
     if (scripted !== undefined) return typeof scripted === "function" ? (scripted as (a: CommandArgs) => unknown)(args) : scripted;
-    const shell = parseShellOperation(cmd);
-    if (!shell) {
-      if (!known.has(cmd)) throw notFoundText(cmd);
-      return null;
-    }
-    if (!isShellOperationAllowed(cmd, label, args.label)) throw notAllowedText(cmd);
+    if (!shell) return null;
     if (shell.group === "event" && shell.op === "emit") {
       send({ event: String(args.event), payload: args.payload, target: null });
       return null;

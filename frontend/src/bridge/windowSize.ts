@@ -1,5 +1,5 @@
 import { logger } from "../lib/logger";
-import { windowOperation } from "./bridge";
+import { currentWindowApi } from "./api/currentWindowApi";
 
 type Size = { width: number; height: number };
 
@@ -10,12 +10,12 @@ let queue: Promise<void> = Promise.resolve();
 const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
 
 async function logicalInnerSize(): Promise<{ size: Size; scale: number }> {
-  const [physical, scale] = await Promise.all([windowOperation<Size>("inner_size"), windowOperation<number>("scale_factor")]);
+  const [physical, scale] = await Promise.all([currentWindowApi.innerSize(), currentWindowApi.scaleFactor()]);
   return { size: { width: physical.width / scale, height: physical.height / scale }, scale };
 }
 
 function setPhysicalSize(width: number, height: number, scale: number): Promise<unknown> {
-  return windowOperation("set_size", { width: Math.round(width * scale), height: Math.round(height * scale), unit: "physical" });
+  return currentWindowApi.setSize({ width: Math.round(width * scale), height: Math.round(height * scale) }, "physical");
 }
 
 async function resizeNow(width: number | undefined, height: number | undefined): Promise<void> {
@@ -48,7 +48,7 @@ export const resizeWidth = (width: number) => resizeWindow(width, undefined);
 /** During a manual drag: no queue, no waiting. */
 export async function liveResize(width: number, height: number): Promise<void> {
   try {
-    const scale = await windowOperation<number>("scale_factor");
+    const scale = await currentWindowApi.scaleFactor();
     await setPhysicalSize(width, height, scale);
   } catch (error) {
     logger.error("❌ Failed to live-resize window:", { error });

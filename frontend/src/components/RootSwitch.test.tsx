@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { setTransport } from "../bridge/bridge";
 import { createMockTransport, type MockTransport } from "../bridge/mockTransport";
 import { parseRoute } from "../lib/route";
-import { RootSwitch } from "./RootSwitch";
+import { RootSwitch, preloadRouteView } from "./RootSwitch";
 
 let mock: MockTransport;
 beforeEach(() => {
@@ -34,5 +34,11 @@ describe("RootSwitch", () => {
     render(<RootSwitch flags={parseRoute("#/detached-note")} />);
     expect(screen.getByText("Erreur")).toBeTruthy();
     expect(screen.getByText("ID de note manquant")).toBeTruthy();
+  });
+
+  it("a preloaded view renders in the first frame, without suspending", async () => {
+    await preloadRouteView(parseRoute("#/notesrail"));
+    render(<RootSwitch flags={parseRoute("#/notesrail")} />);
+    expect(screen.getByTestId("view").dataset.view).toBe("NotesRailWindow");
   });
 });

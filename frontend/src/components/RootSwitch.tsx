@@ -1,4 +1,4 @@
-import { Suspense, lazy, type ComponentType, type ReactNode } from "react";
+import { Suspense, createElement, lazy, type ComponentType, type LazyExoticComponent, type ReactNode } from "react";
 import { windowApi } from "../bridge/api/windowApi";
 import { detachedNoteId, type RouteFlags } from "../lib/route";
 import { logger } from "../lib/logger";
@@ -12,45 +12,70 @@ import PermissionsWindowRoute from "./layout/windows/PermissionsWindowRoute";
 import UpdateWindowRoute from "./layout/windows/UpdateWindowRoute";
 import type { ViewProps } from "./layout/windows/viewProps";
 
-const ListenWindow = lazy(() => import("./layout/windows/ListenWindow"));
-const ListenRailWindow = lazy(() => import("./layout/windows/ListenRailWindow"));
-const ListenTranscriptWindow = lazy(() => import("./layout/windows/ListenTranscriptWindow"));
-const ContextWindow = lazy(() => import("./layout/windows/ContextWindow"));
-const InputWindow = lazy(() => import("./layout/windows/InputWindow"));
-const ConversationHistoryWindow = lazy(() => import("./layout/windows/ConversationHistoryWindow"));
-const PanelWindow = lazy(() => import("./layout/windows/PanelWindow"));
-const SuggestionsWindow = lazy(() => import("./layout/windows/SuggestionsWindow"));
-const NotesWindow = lazy(() => import("./layout/windows/NotesWindow"));
-const NotesRailWindow = lazy(() => import("./layout/windows/NotesRailWindow"));
-const HubBrightnessWindow = lazy(() => import("./layout/windows/HubBrightnessWindow"));
-const DetachedNoteWindow = lazy(() => import("./layout/windows/DetachedNoteWindow"));
+const loadListenWindow = () => import("./layout/windows/ListenWindow");
+const loadListenRailWindow = () => import("./layout/windows/ListenRailWindow");
+const loadListenTranscriptWindow = () => import("./layout/windows/ListenTranscriptWindow");
+const loadContextWindow = () => import("./layout/windows/ContextWindow");
+const loadInputWindow = () => import("./layout/windows/InputWindow");
+const loadConversationHistoryWindow = () => import("./layout/windows/ConversationHistoryWindow");
+const loadPanelWindow = () => import("./layout/windows/PanelWindow");
+const loadSuggestionsWindow = () => import("./layout/windows/SuggestionsWindow");
+const loadNotesWindow = () => import("./layout/windows/NotesWindow");
+const loadNotesRailWindow = () => import("./layout/windows/NotesRailWindow");
+const loadHubBrightnessWindow = () => import("./layout/windows/HubBrightnessWindow");
+const loadDetachedNoteWindow = () => import("./layout/windows/DetachedNoteWindow");
 
-type Entry = { when: (f: RouteFlags) => boolean; View: ComponentType<ViewProps>; lazy: boolean; errorToast: boolean };
+type ViewModule = { default: ComponentType<ViewProps> };
+type Entry = {
+  when: (f: RouteFlags) => boolean;
+  View: ComponentType<ViewProps> | LazyExoticComponent<ComponentType<ViewProps>>;
+  lazy: boolean;
+  errorToast: boolean;
+  load?: () => Promise<ViewModule>;
+};
+
+// Views whose code has arrived render directly; the others suspend until it does.
+const loadedViews = new Map<Entry, ComponentType<ViewProps>>();
+
+function lazyView(load: () => Promise<ViewModule>, errorToast: boolean, when: Entry["when"]): Entry {
+  return { when, View: lazy(load), lazy: true, errorToast, load };
+}
 
 // Tested in this order; the first that holds renders.
 const ROUTES: Entry[] = [
   { when: (f) => f.isNotchWindow, View: NotchNotification, lazy: false, errorToast: false },
-  { when: (f) => f.isContextWindow, View: ContextWindow, lazy: true, errorToast: true },
-  { when: (f) => f.isInputWindow, View: InputWindow, lazy: true, errorToast: true },
-  { when: (f) => f.isListenWindow, View: ListenWindow, lazy: true, errorToast: true },
-  { when: (f) => f.isListenRailWindow, View: ListenRailWindow, lazy: true, errorToast: false },
-  { when: (f) => f.isListenTranscriptWindow, View: ListenTranscriptWindow, lazy: true, errorToast: false },
-  { when: (f) => f.isInputHistoryWindow || f.isContextHistoryWindow, View: ConversationHistoryWindow, lazy: true, errorToast: false },
+  lazyView(loadContextWindow, true, (f) => f.isContextWindow),
+  lazyView(loadInputWindow, true, (f) => f.isInputWindow),
+  lazyView(loadListenWindow, true, (f) => f.isListenWindow),
+  lazyView(loadListenRailWindow, false, (f) => f.isListenRailWindow),
+  lazyView(loadListenTranscriptWindow, false, (f) => f.isListenTranscriptWindow),
+  lazyView(loadConversationHistoryWindow, false, (f) => f.isInputHistoryWindow || f.isContextHistoryWindow),
   { when: (f) => f.isHelpWindow, View: HelpWindow, lazy: false, errorToast: true },
-  { when: (f) => f.isPanelWindow, View: PanelWindow, lazy: true, errorToast: true },
-  { when: (f) => f.isSuggestionsWindow, View: SuggestionsWindow, lazy: true, errorToast: true },
-  { when: (f) => f.isNotesWindow, View: NotesWindow, lazy: true, errorToast: true },
-  { when: (f) => f.isNotesRailWindow, View: NotesRailWindow, lazy: true, errorToast: false },
-  { when: (f) => f.isHubBrightnessWindow, View: HubBrightnessWindow, lazy: true, errorToast: false },
+  lazyView(loadPanelWindow, true, (f) => f.isPanelWindow),
+  lazyView(loadSuggestionsWindow, true, (f) => f.isSuggestionsWindow),
+  lazyView(loadNotesWindow, true, (f) => f.isNotesWindow),
+  lazyView(loadNotesRailWindow, false, (f) => f.isNotesRailWindow),
+  lazyView(loadHubBrightnessWindow, false, (f) => f.isHubBrightnessWindow),
   { when: (f) => f.isAuthWindow, View: AuthComponent, lazy: false, errorToast: false },
   { when: (f) => f.isPermissionsWindow, View: PermissionsWindowRoute, lazy: false, errorToast: false },
   { when: (f) => f.isUpdateWindow, View: UpdateWindowRoute, lazy: false, errorToast: false },
-  { when: (f) => f.isDetachedNoteWindow, View: DetachedNoteWindow, lazy: true, errorToast: false },
+  lazyView(loadDetachedNoteWindow, false, (f) => f.isDetachedNoteWindow),
 ];
 const MAIN: Entry = { when: () => true, View: HUB, lazy: false, errorToast: true };
 
 export function pickRoute(flags: RouteFlags): Entry {
   return ROUTES.find((r) => r.when(flags)) ?? MAIN;
+}
+
+/**
+ * Fetches the code of the route's view before the first render, so that the window does not wait for a
+ * suspended render to be retried. A failure is left to the render, whose boundary shows it.
+ */
+export async function preloadRouteView(flags: RouteFlags): Promise<void> {
+  const entry = pickRoute(flags);
+  if (!entry.load || loadedViews.has(entry)) return;
+  const module = await entry.load();
+  loadedViews.set(entry, module.default);
 }
 
 function viewProps(flags: RouteFlags, isDragging: boolean): ViewProps | null {
@@ -80,8 +105,9 @@ function MissingNoteId() {
 export function RootSwitch({ flags, isDragging = false }: { flags: RouteFlags; isDragging?: boolean }) {
   const entry = pickRoute(flags);
   const props = viewProps(flags, isDragging);
-  let view: ReactNode = props ? <entry.View {...props} /> : <MissingNoteId />;
-  if (entry.lazy) view = <Suspense fallback={null}>{view}</Suspense>;
+  const loaded = loadedViews.get(entry);
+  let view: ReactNode = props ? createElement(loaded ?? entry.View, props) : <MissingNoteId />;
+  if (!loaded && entry.lazy) view = <Suspense fallback={null}>{view}</Suspense>;
   return (
     <ErrorBoundary scope="view">
       {view}

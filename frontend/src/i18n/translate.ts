@@ -16,10 +16,11 @@ const inFlight = new Map<string, Promise<void>>();
 const listeners = new Set<() => void>();
 
 function walk(pack: TextPack | undefined, namespace: string, key: string): string | undefined {
-  let node: string | TextTree | undefined = pack?.[namespace];
+  const own = (tree: object, name: string) => Object.prototype.hasOwnProperty.call(tree, name);
+  let node: string | TextTree | undefined = pack && own(pack, namespace) ? pack[namespace] : undefined;
   for (const part of key.split(".")) {
     if (node === undefined || typeof node !== "object") return undefined;
-    node = Object.prototype.hasOwnProperty.call(node, part) ? node[part] : undefined;
+    node = own(node, part) ? node[part] : undefined;
   }
   return typeof node === "string" ? node : undefined;
 }

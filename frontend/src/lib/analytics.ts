@@ -53,6 +53,8 @@ export function scrubOutgoing<T extends { properties?: Record<string, unknown> }
 }
 
 export async function startAnalytics(): Promise<void> {
+  // Read where the bundler sees constants, so that a build without analytics leaves the client out.
+  if (!import.meta.env.VITE_ANALYTICS_KEY || !import.meta.env.VITE_ANALYTICS_HOST) return;
   const config = analyticsConfig();
   if (!config) return;
   try {

@@ -49,6 +49,19 @@ describe("saveSettings", () => {
     expect(Object.keys(stored()).every((k) => typeof (stored() as Record<string, unknown>)[k] !== "function")).toBe(true);
   });
 
+  it("mirrors to the native side what the other window stored, not this page's stale copy", async () => {
+    localStorage.setItem(KEY, JSON.stringify({ ...DEFAULT_SETTINGS, qualityMode: "precise" }));
+    expect(await settingsStore.getState().setAlwaysOnTop(false)).toBe(true);
+    expect(saved().at(-1)).toMatchObject({ qualityMode: "precise", alwaysOnTop: false });
+  });
+
+  it("stores only the record's own fields, so no token can reach web storage", () => {
+    settingsStore.getState().saveSettings({ token: "secret", audioSource: "system" } as never);
+    expect(stored()).toMatchObject({ audioSource: "system" });
+    expect(JSON.stringify(stored())).not.toContain("secret");
+    expect("token" in settingsStore.getState()).toBe(false);
+  });
+
   it("posts only real changes on the settings channel", async () => {
     const channel = new BroadcastChannel(SETTINGS_CHANNEL);
     const messages: unknown[] = [];

@@ -94,9 +94,10 @@ export const useSettingsStore = create<SettingsState>()((set, get) => {
 
     saveSettings(partial) {
       const before = record();
-      set(partial);
-      // Merge with what is stored, so that a field another window changed is not overwritten with our copy.
-      const merged = { ...before, ...(readStored() ?? {}), ...partial };
+      // Merge with what is stored, so that a field another window changed is neither overwritten in storage
+      // with this page's stale copy nor sent back to the native side by the next mirror.
+      const merged = restoreSettings({ ...before, ...(readStored() ?? {}), ...partial });
+      set(merged);
       const failure = writeItem(STORAGE_KEYS.settings, JSON.stringify(merged));
       if (failure) logger.error("Error saving settings:", { error: failure });
       if (partial.appLanguage !== undefined && partial.appLanguage !== before.appLanguage) {
