@@ -21,11 +21,10 @@ bool in_dock_zone(DockDrag p, DockDrag size, DockDrag main_p, DockDrag main_size
 
 void emit_dock_zone_changed(App& app, DockableWindow window, bool in_zone, bool is_docked, bool drag_ended) {
   try {
-    app.events.emit_to("main", "dock-zone-changed",
-                       Json{{"windowType", label_of(window)},
-                            {"inZone", in_zone},
-                            {"isDocked", is_docked},
-                            {"dragEnded", drag_ended}});
+    app.events.emit_to(
+        "main", "dock-zone-changed",
+        Json{
+            {"windowType", label_of(window)}, {"inZone", in_zone}, {"isDocked", is_docked}, {"dragEnded", drag_ended}});
   } catch (const std::exception&) {
     // The launcher bar only highlights the zone; a lost event changes nothing here.
   }

@@ -39,8 +39,8 @@ Status layout_docked_windows(App& app, SharedDockState& dock) {
 
   auto docked = VORN_TRY(dock.with([](DockState& s) { return s.docked; }));
   bool all_docked = std::all_of(docked.begin(), docked.end(), [](bool d) { return d; });
-  bool two_rows = all_docked && shown(app, *windows, "listen") && shown(app, *windows, "context") &&
-                  shown(app, *windows, "input");
+  bool two_rows =
+      all_docked && shown(app, *windows, "listen") && shown(app, *windows, "context") && shown(app, *windows, "input");
   if (two_rows) {
     auto listen = VORN_TRY(logical_size(*windows, "listen"));
     two_rows = listen.width > kTwoRowThreshold;

@@ -49,9 +49,8 @@ Result<FrameRequest> frame_request(const CommandCall& call) {
 }
 
 void bind_dock_commands(Dispatcher& d) {
-  d.bind("dock_get_state", [](App& app, const CommandCall&) -> Result<Json> {
-    return dock_get_state(*VORN_TRY(dock_of(app)));
-  });
+  d.bind("dock_get_state",
+         [](App& app, const CommandCall&) -> Result<Json> { return dock_get_state(*VORN_TRY(dock_of(app))); });
   d.bind("dock_drag_start", [](App& app, const CommandCall& call) -> Result<Json> {
     Args args(call);
     auto window = VORN_TRY(args.get<DockableWindow>("window"));
@@ -105,8 +104,8 @@ void bind_listen_commands(Dispatcher& d) {
   d.bind("set_window_frame_atomic", [](App& app, const CommandCall& call) -> Result<Json> {
     auto request = VORN_TRY(frame_request(call));
     std::string label = call.window;
-    auto done = call_on_main(app.main, [&app, label, request] { return set_window_frame_on_main(app, label, request); },
-                             kNoLimit);
+    auto done = call_on_main(
+        app.main, [&app, label, request] { return set_window_frame_on_main(app, label, request); }, kNoLimit);
     if (!done) return fail(done.error() == kMainCallCancelled ? kFrameUpdateCancelled : done.error());
     return null_or(*done);
   });

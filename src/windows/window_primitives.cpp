@@ -87,7 +87,8 @@ void set_window_collection_behavior(App& app, std::string_view label, bool on) {
 }
 
 void paint_window_background(App& app, std::string_view label) {
-  if (auto* windows = window_system(app)) (void)windows->set_background(label, Rgba{11 / 255.0, 13 / 255.0, 18 / 255.0, 1.0});
+  if (auto* windows = window_system(app))
+    (void)windows->set_background(label, Rgba{11 / 255.0, 13 / 255.0, 18 / 255.0, 1.0});
 }
 
 }  // namespace vorn

@@ -1,14 +1,13 @@
 #pragma once
 // The small window operations every window feature shares. They run on the main thread; a failing
 // request inside them is ignored unless a result says otherwise.
+#include <set>
 #include <string>
 #include <string_view>
 
 #include "core/app.h"
 #include "core/guarded.h"
 #include "platform/window_system.h"
-
-#include <set>
 
 namespace vorn {
 

@@ -40,9 +40,9 @@ struct StartUp : ::testing::Test {
 TEST_F(StartUp, SetupMakesMainAPanelAndKeepsItStyled) {
   open_main();
   ASSERT_TRUE(setup_app(app));
-  EXPECT_EQ(windows->log(), (std::vector<std::string>{"make_transparent main", "policy accessory", "make_panel main",
-                                                      "set_collection main", "show main", "policy regular",
-                                                      "on_event main"}));
+  EXPECT_EQ(windows->log(),
+            (std::vector<std::string>{"make_transparent main", "policy accessory", "make_panel main",
+                                      "set_collection main", "show main", "policy regular", "on_event main"}));
   EXPECT_TRUE(*windows->is_visible("main"));
   EXPECT_TRUE(windows->window("main").panel);
   EXPECT_TRUE(std::filesystem::exists(*app_log_file()));

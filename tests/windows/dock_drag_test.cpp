@@ -1,6 +1,5 @@
-#include "windows/dock_commands.h"
-
 #include "window_fixture.h"
+#include "windows/dock_commands.h"
 
 namespace vorn {
 namespace {
@@ -17,11 +16,8 @@ TEST(DockZone, EdgesCountAsInside) {
       {1000 - 50 - 200, 500, true},   // right edge exactly 50 left of "main"
       {1000 - 51 - 200, 500, false},  // one pixel further
       {1400 + 50, 500, true},         // left edge 50 right of "main"
-      {1400 + 51, 500, false},
-      {1100, 500 - 50 - 100, true},
-      {1100, 500 - 51 - 100, false},
-      {1100, 600 + 50, true},
-      {1100, 600 + 50.5, false},
+      {1400 + 51, 500, false},       {1100, 500 - 50 - 100, true}, {1100, 500 - 51 - 100, false},
+      {1100, 600 + 50, true},        {1100, 600 + 50.5, false},
   };
   for (const auto& c : cases) EXPECT_EQ(in_dock_zone({c.x, c.y}, size, main_p, main_s), c.inside) << c.x << "," << c.y;
 }
@@ -34,9 +30,14 @@ TEST(DockableWindowJson, AcceptsNamesAndUnitObjects) {
 }
 
 TEST(SaturatingRound, NeverOverflowsACast) {
-  const std::pair<double, int> cases[] = {
-      {2.5, 3}, {-2.5, -3}, {2.4, 2}, {std::nan(""), 0}, {1e300, INT32_MAX}, {-1e300, INT32_MIN},
-      {std::numeric_limits<double>::infinity(), INT32_MAX}, {2147483647.4, INT32_MAX}};
+  const std::pair<double, int> cases[] = {{2.5, 3},
+                                          {-2.5, -3},
+                                          {2.4, 2},
+                                          {std::nan(""), 0},
+                                          {1e300, INT32_MAX},
+                                          {-1e300, INT32_MIN},
+                                          {std::numeric_limits<double>::infinity(), INT32_MAX},
+                                          {2147483647.4, INT32_MAX}};
   for (auto [in, out] : cases) EXPECT_EQ(saturating_round(in), out) << in;
 }
 

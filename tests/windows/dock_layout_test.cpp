@@ -22,18 +22,33 @@ struct Row {
 TEST_F(DockLayout, RowsFollowTheWidthsTheMonitorAndVisibility) {
   const Row rows[] = {
       // 1800 + 20 + 58 fits: listen starts 881 left of the anchor, nothing is resized.
-      {"wide monitor", 600, 1878, true,
+      {"wide monitor",
+       600,
+       1878,
+       true,
        {{"listen", 1200 - 881, 110, 600}, {"context", 929, 110, 600}, {"input", 1539, 110, 600}}},
-      {"no monitor", 600, std::nullopt, true,
+      {"no monitor",
+       600,
+       std::nullopt,
+       true,
        {{"listen", 1200 - 881, 110, 600}, {"context", 929, 110, 600}, {"input", 1539, 110, 600}}},
       // (1500 - 58) / 1820 shrinks each to 475.
-      {"narrow monitor", 600, 1500, true,
+      {"narrow monitor",
+       600,
+       1500,
+       true,
        {{"listen", 1200 - 693.5, 110, 475}, {"context", 991.5, 110, 475}, {"input", 1476.5, 110, 475}}},
       // A factor below 300 / 600 stops at the minimum width.
-      {"very narrow monitor", 600, 400, true,
+      {"very narrow monitor",
+       600,
+       400,
+       true,
        {{"listen", 769, 110, 300}, {"context", 1079, 110, 300}, {"input", 1389, 110, 300}}},
       // "listen" wider than 700: alone on the first row, the others centred on a second row.
-      {"two rows", 880, 4000, true,
+      {"two rows",
+       880,
+       4000,
+       true,
        {{"listen", 1200 - 411, 110, 880}, {"context", 1200 - 605, 520, 600}, {"input", 1205, 520, 600}}},
       // With "input" hidden there is one row of two even for a wide "listen".
       {"input hidden", 880, 4000, false, {{"listen", 484, 110, 880}, {"context", 1374, 110, 600}}},

@@ -163,18 +163,18 @@ TEST_F(ListenWindows, CommandsThroughTheDispatcher) {
     EXPECT_TRUE(dispatcher.invoke(std::move(c), [answer](Result<Json> r) { answer->set_value(std::move(r)); }));
     return future.get();
   };
-  EXPECT_EQ(*call("dock_get_state", Json::object()),
-            (Json{{"context", false}, {"input", false}, {"listen", false}}));
+  EXPECT_EQ(*call("dock_get_state", Json::object()), (Json{{"context", false}, {"input", false}, {"listen", false}}));
   place("main", 600, 0, 1200, 100);
   EXPECT_EQ(*call("open_listen_window", Json::object()), Json(nullptr));
   EXPECT_EQ(call("dock_get_state", Json::object())->dump(), R"({"context":false,"input":false,"listen":true})");
   EXPECT_EQ(*call("get_listen_rail_target_rect", {{"content", "context"}}),
             (Json{{"x", 929.0}, {"y", 110.0}, {"width", 600.0}, {"height", 420.0}}));
-  EXPECT_EQ(call("dock_drag_move", {{"window", "notes"}, {"mouseX", 1}, {"mouseY", 1}}).error().find(
-                "invalid args `window` for command `dock_drag_move`"),
+  EXPECT_EQ(call("dock_drag_move", {{"window", "notes"}, {"mouseX", 1}, {"mouseY", 1}})
+                .error()
+                .find("invalid args `window` for command `dock_drag_move`"),
             0u);
-  EXPECT_EQ(call("set_window_frame_atomic", {{"fromX", 0}, {"fromY", 0}, {"fromHeight", 1}, {"x", 0}, {"y", 0},
-                                             {"width", 1}, {"height", 1}})
+  EXPECT_EQ(call("set_window_frame_atomic",
+                 {{"fromX", 0}, {"fromY", 0}, {"fromHeight", 1}, {"x", 0}, {"y", 0}, {"width", 1}, {"height", 1}})
                 .error(),
             "window `listenrail` not found");
   EXPECT_EQ(call("dock_reflow", Json::object()), Result<Json>(Json(nullptr)));

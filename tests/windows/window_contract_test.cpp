@@ -1,18 +1,19 @@
 // The same window behaviour checked on the recording window system and on the GTK adapter under X11,
 // so that the fake the unit tests rely on cannot drift from the real one.
-#include <gtest/gtest.h>
 #include <fmt/format.h>
+#include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
-#include <cstdio>
-
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
 #include "core/state_registry.h"
 #include "fakes/recording_windows.h"
+#include "platform/app_scheme.h"
 #include "platform/bridge_router.h"
 #include "platform/linux/gtk_main_thread.h"
 #include "platform/linux/gtk_window_system.h"
@@ -37,7 +38,14 @@ struct Harness {
   virtual bool rgba(std::string_view label) = 0;
 };
 
+// The scale of the run: GDK_SCALE for both adapters (GTK reads it once, when the display opens).
+double run_scale() {
+  const char* scale = std::getenv("GDK_SCALE");
+  return scale ? std::atof(scale) : 1.0;
+}
+
 struct FakeHarness final : Harness {
+  FakeHarness() { fake.scale = run_scale(); }
   RecordingWindows fake;
   WindowSystem& windows() override { return fake; }
   bool settle(const std::function<bool()>& done) override { return done(); }
@@ -54,8 +62,7 @@ class GtkHarness final : public Harness {
  public:
   GtkHarness()
       : router_(state_, [](CommandCall, BridgeReply) {}),
-        engine_(assets_, std::filesystem::temp_directory_path() / ("vorn-contract-" + std::to_string(::getpid())),
-                gtk::AutomationMode::off, router_, main_) {
+        engine_(assets_, data_.path, gtk::AutomationMode::off, router_, main_) {
     system_.start(engine_);
   }
   WindowSystem& windows() override { return system_; }
@@ -76,7 +83,8 @@ class GtkHarness final : public Harness {
     if (!native) return std::nullopt;
     int x = 0, y = 0;
     gdk_window_get_origin(native, &x, &y);  // asks the X server
-    return PhysicalPoint{x, y};
+    int scale = gdk_window_get_scale_factor(native);
+    return PhysicalPoint{x * scale, y * scale};
   }
   void close_by_window_manager(std::string_view label) override {
     if (GtkWindow* window = find(label)) gtk_window_close(window);  // the same delete request a window manager sends
@@ -119,6 +127,12 @@ class GtkHarness final : public Harness {
     return found;
   }
 
+  // Removed last, after the engine that writes into it.
+  struct TempDir {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("vorn-contract-" + std::to_string(::getpid()));
+    ~TempDir() { std::filesystem::remove_all(path); }
+  } data_;
   StateRegistry state_;
   BridgeRouter router_;
   gtk::GtkMainThread main_;
@@ -133,7 +147,9 @@ class WindowContract : public ::testing::TestWithParam<Adapter> {
  protected:
   void SetUp() override {
     if (GetParam() == Adapter::gtk) {
-      if (!std::getenv("DISPLAY") || !gtk_init_check(nullptr, nullptr)) GTEST_SKIP() << "needs an X display (the rig)";
+      if (!std::getenv("VORN_RIG")) GTEST_SKIP() << "needs the rig (tests/rig/run)";
+      gdk_set_allowed_backends("x11");
+      ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
       harness = std::make_unique<GtkHarness>();
     } else {
       harness = std::make_unique<FakeHarness>();
@@ -151,29 +167,75 @@ class WindowContract : public ::testing::TestWithParam<Adapter> {
     ASSERT_TRUE(w().make_panel(label));
     ASSERT_TRUE(w().show(label));
   }
+  // Waits until the desktop has the window at the logical point (x, y).
   bool at(std::string_view label, int x, int y) {
+    double scale = *w().scale_factor(label);
     return harness->settle([&] {
       auto p = harness->real_position(label);
-      return p && p->x == x && p->y == y;
+      return p && p->x == saturating_round(x * scale) && p->y == saturating_round(y * scale);
     });
   }
   std::unique_ptr<Harness> harness;
 };
 
+TEST_P(WindowContract, AnswersRequestsByLabel) {
+  WindowSpec spec;
+  spec.label = spec.title = "probe";
+  spec.url = app_page_url("#/probe");
+  spec.width = 300;
+  spec.height = 200;
+  spec.visible = false;
+  ASSERT_TRUE(w().create(spec));
+  EXPECT_EQ(w().create(spec).error(), "a window with label `probe` already exists");
+  EXPECT_TRUE(w().exists("probe"));
+  EXPECT_EQ(w().labels(), std::vector<std::string>{"probe"});
+  EXPECT_FALSE(*w().is_visible("probe"));
+
+  std::vector<WindowEventKind> heard;
+  ASSERT_TRUE(w().on_event("probe", [&](const WindowEvent& e) { heard.push_back(e.kind); }));
+  ASSERT_TRUE(w().show("probe"));
+  EXPECT_TRUE(*w().is_visible("probe"));
+
+  double scale = *w().scale_factor("probe");
+  ASSERT_TRUE(w().set_size("probe", LogicalSize{320, 240}));
+  EXPECT_TRUE(harness->settle([&] {
+    auto size = w().inner_size("probe");
+    return size && size->width == int(320 * scale) && size->height == int(240 * scale);
+  }));
+  ASSERT_TRUE(w().set_size("probe", PhysicalSize{int(400 * scale), int(260 * scale)}));
+  EXPECT_TRUE(harness->settle([&] { return w().inner_size("probe")->width == int(400 * scale); }));
+  ASSERT_TRUE(w().set_position("probe", LogicalPoint{40, 50}));
+  EXPECT_TRUE(at("probe", 40, 50));
+
+  ASSERT_TRUE(w().hide("probe"));
+  EXPECT_FALSE(*w().is_visible("probe"));
+  ASSERT_TRUE(w().destroy("probe"));
+  EXPECT_FALSE(w().exists("probe"));
+  ASSERT_FALSE(heard.empty());
+  EXPECT_EQ(heard.back(), WindowEventKind::destroyed);
+  for (auto status : {w().show("probe"), w().focus("probe"), w().make_transparent("probe"), w().make_panel("probe"),
+                      w().set_parent("probe", std::nullopt)})
+    EXPECT_EQ(status.error(), "window `probe` not found");
+  EXPECT_EQ(w().is_visible("probe").error(), "window `probe` not found");
+}
+
 TEST_P(WindowContract, MovesAndResizesAFixedSizePanel) {
   panel("a", 200, 100);
-  ASSERT_TRUE(w().set_position("a", LogicalPoint{300.4, 220.6}));
+  double scale = *w().scale_factor("a");
+  auto px = [&](double logical) { return saturating_round(logical * scale); };
+  ASSERT_TRUE(w().set_position("a", LogicalPoint{300, 221}));
   ASSERT_TRUE(w().set_size("a", LogicalSize{320, 150}));
-  // Queries answer the request at once, before the window manager has acted.
-  EXPECT_EQ(w().outer_position("a")->x, 300);
-  EXPECT_EQ(w().outer_position("a")->y, 221);
-  EXPECT_EQ(w().inner_size("a")->width, 320);
-  EXPECT_EQ(w().inner_size("a")->height, 150);
+  // Queries answer the request at once, in physical pixels, before the window manager has acted.
+  EXPECT_EQ(w().outer_position("a")->x, px(300));
+  EXPECT_EQ(w().outer_position("a")->y, px(221));
+  EXPECT_EQ(w().inner_size("a")->width, px(320));
+  EXPECT_EQ(w().inner_size("a")->height, px(150));
   EXPECT_TRUE(at("a", 300, 221));
-  EXPECT_TRUE(harness->settle([&] { return w().inner_size("a")->width == 320; }));
+  ASSERT_TRUE(w().set_position("a", PhysicalPoint{px(120), px(80)}));
+  EXPECT_TRUE(at("a", 120, 80));
   ASSERT_TRUE(w().set_frame("a", LogicalRect{40, 50, 260, 90}));
   EXPECT_TRUE(at("a", 40, 50));
-  EXPECT_EQ(w().inner_size("a")->height, 90);
+  EXPECT_EQ(w().inner_size("a")->height, px(90));
 }
 
 TEST_P(WindowContract, ChildrenFollowTheirParentAndHideWithIt) {

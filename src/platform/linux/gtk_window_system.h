@@ -57,7 +57,7 @@ class GtkWindowSystem final : public WindowSystem {
     int x = 0, y = 0, width = 0, height = 0;  // as the last configure event reported them
     bool panel = false;
     bool sticky = false;  // on every desktop
-    std::string parent;  // empty: none
+    std::string parent;   // empty: none
     bool hidden_with_parent = false;
     // X11 moves and resizes are asynchronous: queries answer what was last asked for (logical), until the
     // window manager reports the window elsewhere on its own.
