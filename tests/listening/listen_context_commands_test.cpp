@@ -10,7 +10,7 @@
 #include "realtime/session_lifecycle.h"
 #include "resume/resume_store.h"
 #include "stores/open_stores.h"
-#include "stores/temp_dir.h"
+#include "lib/temp_folder.h"
 
 namespace vorn {
 namespace {
@@ -21,7 +21,7 @@ struct ListenContextCommands : testing::Test {
   InlineMainThread main;
   App app{events, runtime, main};
   Dispatcher dispatcher{app};
-  TempDir dir;
+  TempFolder dir;
   OutgoingQueue queue = make_outgoing_queue();
 
   void SetUp() override {

@@ -19,7 +19,7 @@
 #include "servers/test_certificates.h"
 #include "servers/test_realtime_server.h"
 #include "stores/open_stores.h"
-#include "stores/temp_dir.h"
+#include "lib/temp_folder.h"
 
 namespace vorn {
 namespace {
@@ -35,7 +35,7 @@ struct LiveListening : testing::Test {
   Runtime runtime{2, 4};
   InlineMainThread main;
   App app{events, runtime, main};
-  TempDir dir;
+  TempFolder dir;
   std::mutex reports_mutex;
   std::vector<std::uint64_t> reports;
 
