@@ -81,10 +81,10 @@ class GtkHarness final : public Harness {
     GtkWindow* window = find(label);
     GdkWindow* native = window ? gtk_widget_get_window(GTK_WIDGET(window)) : nullptr;
     if (!native) return std::nullopt;
-    int x = 0, y = 0;
-    gdk_window_get_origin(native, &x, &y);  // asks the X server
+    GdkRectangle frame{};
+    gdk_window_get_frame_extents(native, &frame);  // the outer frame, as the X server has it
     int scale = gdk_window_get_scale_factor(native);
-    return PhysicalPoint{x * scale, y * scale};
+    return PhysicalPoint{frame.x * scale, frame.y * scale};
   }
   void close_by_window_manager(std::string_view label) override {
     if (GtkWindow* window = find(label)) gtk_window_close(window);  // the same delete request a window manager sends
