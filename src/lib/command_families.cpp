@@ -6,6 +6,7 @@
 #include "stores/store_commands.h"
 #include "realtime/realtime_commands.h"
 #include "realtime/listening/listen_context_commands.h"
+#include "windows/window_commands.h"
 
 namespace vorn {
 
@@ -17,6 +18,7 @@ void register_all_commands(Dispatcher& dispatcher) {
   register_ai_commands(dispatcher);
   register_realtime_commands(dispatcher);
   register_listen_context_commands(dispatcher);
+  register_window_commands(dispatcher);
 }
 
 }  // namespace vorn

@@ -2,7 +2,18 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+#include <limits>
+
 namespace vorn {
+
+int saturating_round(double value) {
+  if (std::isnan(value)) return 0;
+  double rounded = std::round(value);
+  if (rounded >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  if (rounded <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  return static_cast<int>(rounded);
+}
 
 std::string window_not_found(std::string_view label) {
   return fmt::format("window `{}` not found", label);

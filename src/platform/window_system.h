@@ -2,6 +2,7 @@
 // Windows by label, each holding one page of the app. Positions and sizes are given either in logical
 // points or in physical pixels (logical times the window's scale factor).
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -38,8 +39,24 @@ struct LogicalSize {
 struct PhysicalSize {
   int width = 0, height = 0;
 };
+struct PhysicalRect {
+  int x = 0, y = 0, width = 0, height = 0;
+};
+struct LogicalRect {
+  double x = 0, y = 0, width = 0, height = 0;
+};
+struct Rgba {
+  double red = 0, green = 0, blue = 0, alpha = 1;
+};
 using Position = std::variant<LogicalPoint, PhysicalPoint>;
 using Size = std::variant<LogicalSize, PhysicalSize>;
+
+// Collection bits of a window: on every desktop, and the companions of that bit that matter elsewhere.
+inline constexpr unsigned kOnAllDesktops = 0x1;
+inline constexpr unsigned kPanelCollection = 0x111;
+inline constexpr unsigned kAttachedChildCollection = 0x141;
+
+enum class ActivationPolicy { regular, accessory };
 
 enum class WindowEventKind { focused, unfocused, moved, resized, destroyed };
 struct WindowEvent {
@@ -70,9 +87,26 @@ struct WindowSystem {
 
   // Clears the window and its page background so that only what the page paints shows.
   [[nodiscard]] virtual Status make_transparent(std::string_view label) = 0;
+  // Turns the window into a panel: a utility window without decorations, above the others, on every
+  // desktop, out of the taskbar and pager, that outlives a close asked for by the window manager.
+  [[nodiscard]] virtual Status make_panel(std::string_view label) = 0;
+  [[nodiscard]] virtual Status set_collection(std::string_view label, unsigned bits) = 0;
+  [[nodiscard]] virtual Status set_always_on_top(std::string_view label, bool on_top) = 0;
+  // A child follows its parent's moves, hides with it and comes back with it; nullopt detaches.
+  [[nodiscard]] virtual Status set_parent(std::string_view child, std::optional<std::string> parent) = 0;
+  [[nodiscard]] virtual Status set_background(std::string_view label, Rgba color) = 0;
+  // Position and size in one request.
+  [[nodiscard]] virtual Status set_frame(std::string_view label, LogicalRect frame) = 0;
+  // The work area (without panels and docks) of the monitor holding the window; nullopt without one.
+  [[nodiscard]] virtual Result<std::optional<PhysicalRect>> monitor_work_area(std::string_view label) const = 0;
+  virtual void set_activation_policy(ActivationPolicy policy) = 0;
+
   // Handlers run on the main thread for the life of the window, in the order added.
   [[nodiscard]] virtual Status on_event(std::string_view label, WindowEventHandler handler) = 0;
 };
+
+// Rounds half away from zero into the 32-bit range; NaN gives 0. Every double-to-pixel conversion uses it.
+int saturating_round(double value);
 
 std::string window_not_found(std::string_view label);
 std::string window_exists(std::string_view label);

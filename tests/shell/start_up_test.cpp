@@ -37,23 +37,32 @@ struct StartUp : ::testing::Test {
   }
 };
 
-TEST_F(StartUp, SetupShowsMainTransparentAndKeepsItStyled) {
+TEST_F(StartUp, SetupMakesMainAPanelAndKeepsItStyled) {
   open_main();
   ASSERT_TRUE(setup_app(app));
-  EXPECT_EQ(windows->log(), (std::vector<std::string>{"make_transparent main", "show main", "on_event main"}));
+  EXPECT_EQ(windows->log(),
+            (std::vector<std::string>{"make_transparent main", "policy accessory", "make_panel main",
+                                      "set_collection main", "show main", "policy regular", "on_event main"}));
   EXPECT_TRUE(*windows->is_visible("main"));
+  EXPECT_TRUE(windows->window("main").panel);
   EXPECT_TRUE(std::filesystem::exists(*app_log_file()));
 
+  // Focus changes in either direction restyle "main"; other events do not.
   windows->clear_log();
   windows->fire("main", WindowEventKind::focused);
   windows->fire("main", WindowEventKind::moved);
   windows->fire("main", WindowEventKind::unfocused);
-  EXPECT_EQ(windows->log(), (std::vector<std::string>{"make_transparent main", "make_transparent main"}));
+  const std::vector<std::string> restyle{"make_transparent main", "set_collection main"};
+  std::vector<std::string> twice = restyle;
+  twice.insert(twice.end(), restyle.begin(), restyle.end());
+  EXPECT_EQ(windows->log(), twice);
 
-  // The delayed restyling arrives on the main thread about 400 ms later.
+  // The delayed fix-up arrives on the main thread about 400 ms later, untouched by the user.
+  windows->window("main").collection = 0;
   windows->clear_log();
   EXPECT_EQ(main.run_pending(std::chrono::seconds(5)), 1u);
-  EXPECT_EQ(windows->log(), (std::vector<std::string>{"make_transparent main"}));
+  EXPECT_EQ(windows->log(), restyle);
+  EXPECT_EQ(windows->window("main").collection, kPanelCollection);
 }
 
 TEST_F(StartUp, SetupOpensTheStoresAndStopsAtTheFirstThatFails) {

@@ -1,5 +1,8 @@
 #include "platform/linux/gtk_window_system.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <cmath>
 
 #include "core/log.h"
@@ -85,6 +88,8 @@ Status GtkWindowSystem::create(const WindowSpec& spec) {
   g_signal_connect(window, "focus-out-event", G_CALLBACK(&GtkWindowSystem::on_focus_out), raw);
   g_signal_connect(window, "configure-event", G_CALLBACK(&GtkWindowSystem::on_configure), raw);
   g_signal_connect(window, "destroy", G_CALLBACK(&GtkWindowSystem::on_destroy), raw);
+  g_signal_connect(window, "delete-event", G_CALLBACK(&GtkWindowSystem::on_delete), raw);
+  g_signal_connect(window, "map-event", G_CALLBACK(&GtkWindowSystem::on_map), raw);
   windows_.emplace(spec.label, std::move(entry));
   if (spec.visible) gtk_widget_show(window);
   return {};
@@ -113,15 +118,35 @@ std::vector<std::string> GtkWindowSystem::labels() const {
   return out;
 }
 
+std::vector<GtkWindowSystem::Entry*> GtkWindowSystem::children_of(const Entry& parent) const {
+  std::vector<Entry*> out;
+  for (const auto& [label, entry] : windows_)
+    if (entry->parent == parent.label) out.push_back(entry.get());
+  return out;
+}
+
 Status GtkWindowSystem::show(std::string_view label) {
   auto* entry = VORN_TRY(find(label));
+  entry->hidden_with_parent = false;
+  // A window mapped again is placed anew by the window manager unless it is told where it was.
+  if (entry->requested_position && !gtk_widget_get_visible(entry->window))
+    gtk_window_move(GTK_WINDOW(entry->window), entry->requested_position->x, entry->requested_position->y);
   gtk_widget_show(entry->window);
+  for (auto* child : children_of(*entry))
+    if (child->hidden_with_parent) (void)show(child->label);
   return {};
 }
 
 Status GtkWindowSystem::hide(std::string_view label) {
   auto* entry = VORN_TRY(find(label));
+  entry->hidden_with_parent = false;
   gtk_widget_hide(entry->window);
+  // Children go with their parent and come back with it; one hidden on its own stays hidden.
+  for (auto* child : children_of(*entry)) {
+    if (!gtk_widget_get_visible(child->window)) continue;
+    (void)hide(child->label);
+    child->hidden_with_parent = true;
+  }
   return {};
 }
 
@@ -148,18 +173,55 @@ Result<double> GtkWindowSystem::scale_factor(std::string_view label) const {
   return static_cast<double>(gtk_widget_get_scale_factor(entry->window));
 }
 
+PhysicalPoint GtkWindowSystem::logical_position(const Entry& entry) const {
+  if (entry.requested_position) return *entry.requested_position;
+  int x = 0, y = 0;
+  gtk_window_get_position(GTK_WINDOW(entry.window), &x, &y);
+  return {x, y};
+}
+
 Result<PhysicalPoint> GtkWindowSystem::outer_position(std::string_view label) const {
   auto* entry = VORN_TRY(find(label));
-  int scale = gtk_widget_get_scale_factor(entry->window), x = 0, y = 0;
-  gtk_window_get_position(GTK_WINDOW(entry->window), &x, &y);
-  return PhysicalPoint{x * scale, y * scale};
+  int scale = gtk_widget_get_scale_factor(entry->window);
+  auto [x, y] = logical_position(*entry);
+  return PhysicalPoint{saturating_round(double(x) * scale), saturating_round(double(y) * scale)};
 }
 
 Result<PhysicalSize> GtkWindowSystem::inner_size(std::string_view label) const {
   auto* entry = VORN_TRY(find(label));
   int scale = gtk_widget_get_scale_factor(entry->window), w = 0, h = 0;
-  gtk_window_get_size(GTK_WINDOW(entry->window), &w, &h);
-  return PhysicalSize{w * scale, h * scale};
+  if (entry->requested_size)
+    w = entry->requested_size->width, h = entry->requested_size->height;
+  else
+    gtk_window_get_size(GTK_WINDOW(entry->window), &w, &h);
+  return PhysicalSize{saturating_round(double(w) * scale), saturating_round(double(h) * scale)};
+}
+
+void GtkWindowSystem::move_to(Entry& entry, int x, int y) {
+  auto from = logical_position(entry);
+  entry.requested_position = PhysicalPoint{x, y};
+  entry.move_pending = true;
+  gtk_window_move(GTK_WINDOW(entry.window), x, y);
+  // Children ride along by the same distance.
+  int dx = x - from.x, dy = y - from.y;
+  if (dx == 0 && dy == 0) return;
+  for (auto* child : children_of(entry)) {
+    auto at = logical_position(*child);
+    move_to(*child, saturating_round(double(at.x) + dx), saturating_round(double(at.y) + dy));
+  }
+}
+
+void GtkWindowSystem::resize_to(Entry& entry, int width, int height) {
+  width = std::max(1, width), height = std::max(1, height);
+  entry.requested_size = PhysicalSize{width, height};
+  entry.resize_pending = true;
+  auto* window = GTK_WINDOW(entry.window);
+  // A window that the user may not resize keeps its size through the size request and the default size.
+  if (!gtk_window_get_resizable(window)) {
+    gtk_widget_set_size_request(entry.window, width, height);
+    gtk_window_set_default_size(window, width, height);
+  }
+  gtk_window_resize(window, width, height);
 }
 
 Status GtkWindowSystem::set_position(std::string_view label, Position position) {
@@ -173,7 +235,7 @@ Status GtkWindowSystem::set_position(std::string_view label, Position position) 
           return {p.x / scale, p.y / scale};
       },
       position);
-  gtk_window_move(GTK_WINDOW(entry->window), static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
+  move_to(*entry, saturating_round(x), saturating_round(y));
   return {};
 }
 
@@ -188,15 +250,84 @@ Status GtkWindowSystem::set_size(std::string_view label, Size size) {
           return {s.width / scale, s.height / scale};
       },
       size);
-  int width = std::max(1, static_cast<int>(std::lround(w))), height = std::max(1, static_cast<int>(std::lround(h)));
-  auto* window = GTK_WINDOW(entry->window);
-  // A window that the user may not resize keeps its size through the size request and the default size.
-  if (!gtk_window_get_resizable(window)) {
-    gtk_widget_set_size_request(entry->window, width, height);
-    gtk_window_set_default_size(window, width, height);
-  }
-  gtk_window_resize(window, width, height);
+  resize_to(*entry, saturating_round(w), saturating_round(h));
   return {};
+}
+
+Status GtkWindowSystem::set_frame(std::string_view label, LogicalRect frame) {
+  auto* entry = VORN_TRY(find(label));
+  // Both requests reach the window manager in the same configure request of the next layout pass.
+  resize_to(*entry, saturating_round(frame.width), saturating_round(frame.height));
+  move_to(*entry, saturating_round(frame.x), saturating_round(frame.y));
+  return {};
+}
+
+Status GtkWindowSystem::make_panel(std::string_view label) {
+  auto* entry = VORN_TRY(find(label));
+  auto* window = GTK_WINDOW(entry->window);
+  entry->panel = true;
+  // The type is read by the window manager when the window is mapped.
+  if (!gtk_widget_get_realized(entry->window)) gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_UTILITY);
+  gtk_window_set_decorated(window, FALSE);
+  gtk_window_set_keep_above(window, TRUE);
+  gtk_window_set_skip_taskbar_hint(window, TRUE);
+  gtk_window_set_skip_pager_hint(window, TRUE);
+  entry->sticky = true;
+  gtk_window_stick(window);
+  return {};
+}
+
+Status GtkWindowSystem::set_collection(std::string_view label, unsigned bits) {
+  auto* entry = VORN_TRY(find(label));
+  entry->sticky = bits & kOnAllDesktops;
+  if (entry->sticky)
+    gtk_window_stick(GTK_WINDOW(entry->window));
+  else
+    gtk_window_unstick(GTK_WINDOW(entry->window));
+  return {};
+}
+
+Status GtkWindowSystem::set_always_on_top(std::string_view label, bool on_top) {
+  auto* entry = VORN_TRY(find(label));
+  gtk_window_set_keep_above(GTK_WINDOW(entry->window), on_top);
+  return {};
+}
+
+Status GtkWindowSystem::set_parent(std::string_view child_label, std::optional<std::string> parent_label) {
+  auto* child = VORN_TRY(find(child_label));
+  GtkWindow* parent = nullptr;
+  if (parent_label) {
+    auto* entry = VORN_TRY(find(*parent_label));
+    if (entry == child) return fail(fmt::format("window `{}` cannot be its own child", child_label));
+    parent = GTK_WINDOW(entry->window);
+  }
+  child->parent = parent_label.value_or("");
+  child->hidden_with_parent = false;
+  gtk_window_set_transient_for(GTK_WINDOW(child->window), parent);
+  return {};
+}
+
+Status GtkWindowSystem::set_background(std::string_view label, Rgba color) {
+  auto* entry = VORN_TRY(find(label));
+  GdkRGBA rgba{color.red, color.green, color.blue, color.alpha};
+  webkit_web_view_set_background_color(entry->view.get(), &rgba);
+  return {};
+}
+
+Result<std::optional<PhysicalRect>> GtkWindowSystem::monitor_work_area(std::string_view label) const {
+  auto* entry = VORN_TRY(find(label));
+  GdkDisplay* display = gtk_widget_get_display(entry->window);
+  GdkWindow* native = gtk_widget_get_window(entry->window);
+  auto at = logical_position(*entry);
+  GdkMonitor* monitor = native ? gdk_display_get_monitor_at_window(display, native)
+                               : gdk_display_get_monitor_at_point(display, at.x, at.y);
+  if (!monitor) return std::optional<PhysicalRect>{};
+  GdkRectangle area{};
+  gdk_monitor_get_workarea(monitor, &area);
+  double scale = gdk_monitor_get_scale_factor(monitor);
+  return std::optional<PhysicalRect>(PhysicalRect{saturating_round(area.x * scale), saturating_round(area.y * scale),
+                                                  saturating_round(area.width * scale),
+                                                  saturating_round(area.height * scale)});
 }
 
 Status GtkWindowSystem::make_transparent(std::string_view label) {
@@ -246,11 +377,45 @@ gboolean GtkWindowSystem::on_focus_out(GtkWidget*, GdkEvent*, gpointer entry) {
 
 gboolean GtkWindowSystem::on_configure(GtkWidget*, GdkEventConfigure* event, gpointer entry_ptr) {
   auto& entry = *static_cast<Entry*>(entry_ptr);
+  guarded([&] { entry.owner->settle(entry, *event); });
   bool moved = event->x != entry.x || event->y != entry.y;
   bool resized = event->width != entry.width || event->height != entry.height;
   entry.x = event->x, entry.y = event->y, entry.width = event->width, entry.height = event->height;
   if (moved) fire(entry, WindowEventKind::moved);
   if (resized) fire(entry, WindowEventKind::resized);
+  return FALSE;
+}
+
+void GtkWindowSystem::settle(Entry& entry, const GdkEventConfigure& event) {
+  PhysicalPoint now{event.x, event.y};
+  auto same = [](PhysicalPoint a, PhysicalPoint b) { return a.x == b.x && a.y == b.y; };
+  if (entry.move_pending) {
+    if (entry.requested_position && same(*entry.requested_position, now)) entry.move_pending = false;
+  } else if (entry.configured) {
+    PhysicalPoint known = entry.requested_position.value_or(PhysicalPoint{entry.x, entry.y});
+    if (!same(known, now)) {
+      // Moved by the window manager or the user: adopt it, and the children follow.
+      entry.requested_position = known;
+      move_to(entry, now.x, now.y);
+      entry.move_pending = false;
+    }
+  }
+  entry.configured = true;
+  if (entry.resize_pending && entry.requested_size && entry.requested_size->width == event.width &&
+      entry.requested_size->height == event.height)
+    entry.resize_pending = false;
+  else if (!entry.resize_pending && entry.requested_size)
+    entry.requested_size = PhysicalSize{event.width, event.height};
+}
+
+gboolean GtkWindowSystem::on_delete(GtkWidget*, GdkEvent*, gpointer entry) {
+  // Panels live for the whole process: a close asked for by the window manager is refused.
+  return static_cast<Entry*>(entry)->panel ? TRUE : FALSE;
+}
+
+gboolean GtkWindowSystem::on_map(GtkWidget* widget, GdkEvent*, gpointer entry) {
+  // Some window managers read the desktop of a window only once it is mapped: ask again then.
+  if (static_cast<Entry*>(entry)->sticky) gtk_window_stick(GTK_WINDOW(widget));
   return FALSE;
 }
 

@@ -33,6 +33,14 @@ class GtkWindowSystem final : public WindowSystem {
   Status set_position(std::string_view label, Position position) override;
   Status set_size(std::string_view label, Size size) override;
   Status make_transparent(std::string_view label) override;
+  Status make_panel(std::string_view label) override;
+  Status set_collection(std::string_view label, unsigned bits) override;
+  Status set_always_on_top(std::string_view label, bool on_top) override;
+  Status set_parent(std::string_view child, std::optional<std::string> parent) override;
+  Status set_background(std::string_view label, Rgba color) override;
+  Status set_frame(std::string_view label, LogicalRect frame) override;
+  Result<std::optional<PhysicalRect>> monitor_work_area(std::string_view label) const override;
+  void set_activation_policy(ActivationPolicy policy) override { policy_ = policy; }
   Status on_event(std::string_view label, WindowEventHandler handler) override;
 
   // Runs `script` in the page of every window, in label order.
@@ -46,8 +54,25 @@ class GtkWindowSystem final : public WindowSystem {
     GObjectPtr<WebKitWebView> view;
     std::vector<WindowEventHandler> handlers;
     GtkWindowSystem* owner = nullptr;
-    int x = 0, y = 0, width = 0, height = 0;
+    int x = 0, y = 0, width = 0, height = 0;  // as the last configure event reported them
+    bool panel = false;
+    bool sticky = false;  // on every desktop
+    std::string parent;   // empty: none
+    bool hidden_with_parent = false;
+    // X11 moves and resizes are asynchronous: queries answer what was last asked for (logical), until the
+    // window manager reports the window elsewhere on its own.
+    std::optional<PhysicalPoint> requested_position;
+    std::optional<PhysicalSize> requested_size;
+    bool move_pending = false, resize_pending = false;
+    bool configured = false;  // a first configure event has been seen
   };
+  // Logical geometry of the entry: requested when known, else as GTK reports it.
+  PhysicalPoint logical_position(const Entry& entry) const;
+  void move_to(Entry& entry, int x, int y);
+  void resize_to(Entry& entry, int width, int height);
+  std::vector<Entry*> children_of(const Entry& parent) const;
+  // Brings the requested geometry in line with what the window manager reports.
+  void settle(Entry& entry, const GdkEventConfigure& event);
   Result<Entry*> find(std::string_view label) const;
   WebKitWebView* any_view() const;
   // Puts a new view for `url` into the entry's window, replacing the old one.
@@ -59,6 +84,8 @@ class GtkWindowSystem final : public WindowSystem {
   static gboolean on_focus_out(GtkWidget*, GdkEvent*, gpointer entry);
   static gboolean on_configure(GtkWidget*, GdkEventConfigure* event, gpointer entry);
   static void on_destroy(GtkWidget*, gpointer entry);
+  static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer entry);
+  static gboolean on_map(GtkWidget*, GdkEvent*, gpointer entry);
   static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer entry);
   static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer owner);
   static gboolean on_drag_drop(GtkWidget*, GdkDragContext* context, gint, gint, guint time, gpointer);
@@ -67,6 +94,7 @@ class GtkWindowSystem final : public WindowSystem {
   std::map<std::string, std::unique_ptr<Entry>, std::less<>> windows_;
   int automation_windows_ = 0;
   bool rebuild_pending_ = false;
+  ActivationPolicy policy_ = ActivationPolicy::regular;  // a desktop without such policies: only recorded
 };
 
 }  // namespace vorn::gtk

@@ -1,0 +1,65 @@
+// The drag arrives once per display frame and the layout runs on every opening and reflow: both on the
+// recording window system, so the figures are our own cost without the window manager's.
+#include <benchmark/benchmark.h>
+
+#include "core/app.h"
+#include "fakes/inline_main_thread.h"
+#include "fakes/recording_events.h"
+#include "fakes/recording_windows.h"
+#include "windows/dock_commands.h"
+#include "windows/dock_layout.h"
+#include "windows/window_commands.h"
+
+namespace vorn {
+namespace {
+
+struct Desk {
+  RecordingEvents events;
+  Runtime runtime{1, 1};
+  InlineMainThread main;
+  App app{events, runtime, main};
+  std::shared_ptr<RecordingWindows> windows = std::make_shared<RecordingWindows>();
+  SharedDockState* dock = nullptr;
+
+  Desk() {
+    app.state.manage<WindowSystem>(windows);
+    register_window_states(app);
+    dock = app.state.get<SharedDockState>();
+    for (const char* label : {"main", "listen", "context", "input"}) {
+      WindowSpec spec;
+      spec.label = label;
+      (void)windows->create(spec);
+      windows->window(label).size = {600, 400};
+    }
+    windows->work_area = PhysicalRect{0, 0, 1500, 1000};
+    (void)dock->with([](DockState& s) { s.docked = {true, true, true}; });
+  }
+};
+
+void drag_move(benchmark::State& state) {
+  Desk desk;
+  (void)dock_drag_start(desk.app, *desk.dock, DockableWindow::listen, 10, 10);
+  double x = 0;
+  for (auto _ : state) {
+    x += 1;
+    if (!dock_drag_move(desk.app, *desk.dock, DockableWindow::listen, x, 500)) state.SkipWithError("move failed");
+    if (x > 2000) {
+      x = 0;
+      desk.events.clear();
+      desk.windows->clear_log();
+    }
+  }
+}
+BENCHMARK(drag_move);
+
+void layout_three_shrunk(benchmark::State& state) {
+  Desk desk;
+  for (auto _ : state) {
+    if (!layout_docked_windows(desk.app, *desk.dock)) state.SkipWithError("layout failed");
+    desk.windows->clear_log();
+  }
+}
+BENCHMARK(layout_three_shrunk);
+
+}  // namespace
+}  // namespace vorn

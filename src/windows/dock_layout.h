@@ -1,0 +1,21 @@
+#pragma once
+// Docked windows in centred rows under "main", and docking a window on its opening.
+#include <optional>
+#include <vector>
+
+#include "core/app.h"
+#include "windows/dock_state.h"
+
+namespace vorn {
+
+inline constexpr const char* kMainNotFound = "main window not found";
+
+[[nodiscard]] Status layout_docked_windows(App& app, SharedDockState& dock);
+// Each answers the logical y where a next row would start.
+[[nodiscard]] Result<double> layout_dock_row(double anchor_x, double anchor_y, std::optional<double> monitor_width,
+                                             App& app, SharedDockState& dock, const std::vector<DockableWindow>& order);
+[[nodiscard]] Result<double> layout_dock_two_rows(double anchor_x, double anchor_y, std::optional<double> monitor_width,
+                                                  App& app, SharedDockState& dock);
+[[nodiscard]] Status dock_window_to_main(App& app, DockableWindow window, SharedDockState& dock);
+
+}  // namespace vorn

@@ -1,0 +1,29 @@
+#pragma once
+// The listen window, its rail and its transcript column: opening, closing and the rail's switch.
+#include "core/app.h"
+#include "windows/dock_state.h"
+#include "windows/listen_rail_geometry.h"
+
+namespace vorn {
+
+inline constexpr const char* kFrameUpdateCancelled = "Atomic window-frame update was cancelled";
+
+// Main-thread operations.
+[[nodiscard]] Status show_listen_window(App& app, SharedDockState& dock);
+[[nodiscard]] Status hide_listen_window(App& app, SharedDockState& dock);
+[[nodiscard]] Status open_listen_rail_window(App& app);
+void close_listen_rail_window(App& app);
+[[nodiscard]] Status open_listen_transcript_window(App& app);
+void close_listen_transcript_window(App& app);
+void set_listen_window_visible(App& app, bool visible);
+std::optional<LogicalRect> get_listen_rail_target_rect(App& app, RailMode mode);
+// Main thread: moves and resizes `label` in one request.
+[[nodiscard]] Status set_window_frame_on_main(App& app, std::string_view label, const FrameRequest& request);
+
+// Spawned by the listen shortcut when the window should show.
+void listen_shortcut_task(App& app);
+
+// Hides "panel" and "notes" (with their events) and "notesrail" (without): they give way to listening.
+void hide_panel_and_notes_windows(App& app);
+
+}  // namespace vorn

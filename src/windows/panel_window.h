@@ -1,0 +1,21 @@
+#pragma once
+// Building a panel window and its first show.
+#include <string_view>
+
+#include "core/app.h"
+#include "platform/window_system.h"
+
+namespace vorn {
+
+// The build settings of every panel: hidden, transparent, undecorated, above others, fixed size.
+WindowSpec panel_window_spec(std::string_view label, std::string_view route, double width, double height);
+WindowSpec& set_route_init_script(WindowSpec& spec, std::string_view route);
+
+// Builds the hidden panel; fails with the window system's text.
+[[nodiscard]] Status create_panel_window(App& app, std::string_view label, std::string_view route, double width,
+                                         double height);
+
+// The common part of a panel's first show; the caller positions the window before and finishes after.
+void panel_first_show(App& app, std::string_view label);
+
+}  // namespace vorn

@@ -1,0 +1,126 @@
+#include "windows/window_commands.h"
+
+#include "lib/dispatcher.h"
+#include "windows/dock_commands.h"
+#include "windows/dock_layout.h"
+#include "windows/listen_windows.h"
+#include "windows/window_primitives.h"
+
+namespace vorn {
+namespace {
+
+// Asynchronous window commands wait for the main thread without a limit of their own.
+constexpr std::chrono::hours kNoLimit{24 * 365};
+
+Result<Json> null_or(const Status& status) {
+  if (!status) return std::unexpected(status.error());
+  return Json(nullptr);
+}
+
+template <class Fn>
+Result<Json> on_main(App& app, Fn fn) {
+  auto done = call_on_main(app.main, std::move(fn), kNoLimit);
+  if (!done) return std::unexpected(done.error());
+  return null_or(*done);
+}
+
+Result<SharedDockState*> dock_of(App& app) {
+  auto* dock = app.state.get<SharedDockState>();
+  if (!dock) return fail("dock state not available");
+  return dock;
+}
+
+Result<Json> rect_json(const std::optional<LogicalRect>& rect) {
+  if (!rect) return Json(nullptr);
+  return Json{{"x", rect->x}, {"y", rect->y}, {"width", rect->width}, {"height", rect->height}};
+}
+
+Result<FrameRequest> frame_request(const CommandCall& call) {
+  Args args(call);
+  FrameRequest r;
+  r.from_x = VORN_TRY(args.get<double>("fromX"));
+  r.from_y = VORN_TRY(args.get<double>("fromY"));
+  r.from_height = VORN_TRY(args.get<double>("fromHeight"));
+  r.x = VORN_TRY(args.get<double>("x"));
+  r.y = VORN_TRY(args.get<double>("y"));
+  r.width = VORN_TRY(args.get<double>("width"));
+  r.height = VORN_TRY(args.get<double>("height"));
+  return r;
+}
+
+void bind_dock_commands(Dispatcher& d) {
+  d.bind("dock_get_state",
+         [](App& app, const CommandCall&) -> Result<Json> { return dock_get_state(*VORN_TRY(dock_of(app))); });
+  d.bind("dock_drag_start", [](App& app, const CommandCall& call) -> Result<Json> {
+    Args args(call);
+    auto window = VORN_TRY(args.get<DockableWindow>("window"));
+    double x = VORN_TRY(args.get<double>("mouseX")), y = VORN_TRY(args.get<double>("mouseY"));
+    return null_or(dock_drag_start(app, *VORN_TRY(dock_of(app)), window, x, y));
+  });
+  d.bind("dock_drag_move", [](App& app, const CommandCall& call) -> Result<Json> {
+    Args args(call);
+    auto window = VORN_TRY(args.get<DockableWindow>("window"));
+    double x = VORN_TRY(args.get<double>("mouseX")), y = VORN_TRY(args.get<double>("mouseY"));
+    return null_or(dock_drag_move(app, *VORN_TRY(dock_of(app)), window, x, y));
+  });
+  d.bind("dock_drag_end", [](App& app, const CommandCall& call) -> Result<Json> {
+    auto window = VORN_TRY(Args(call).get<DockableWindow>("window"));
+    return null_or(dock_drag_end(app, *VORN_TRY(dock_of(app)), window));
+  });
+  d.bind("dock_reflow", [](App& app, const CommandCall&) -> Result<Json> {
+    return null_or(layout_docked_windows(app, *VORN_TRY(dock_of(app))));
+  });
+}
+
+void bind_listen_commands(Dispatcher& d) {
+  d.bind("open_listen_window", [](App& app, const CommandCall&) -> Result<Json> {
+    auto* dock = VORN_TRY(dock_of(app));
+    return on_main(app, [&app, dock] { return show_listen_window(app, *dock); });
+  });
+  d.bind("close_listen_window", [](App& app, const CommandCall&) -> Result<Json> {
+    return null_or(hide_listen_window(app, *VORN_TRY(dock_of(app))));
+  });
+  d.bind("open_listen_rail_window", [](App& app, const CommandCall&) -> Result<Json> {
+    return on_main(app, [&app] { return open_listen_rail_window(app); });
+  });
+  d.bind("close_listen_rail_window", [](App& app, const CommandCall&) -> Result<Json> {
+    close_listen_rail_window(app);
+    return Json(nullptr);
+  });
+  d.bind("open_listen_transcript_window", [](App& app, const CommandCall&) -> Result<Json> {
+    return on_main(app, [&app] { return open_listen_transcript_window(app); });
+  });
+  d.bind("close_listen_transcript_window", [](App& app, const CommandCall&) -> Result<Json> {
+    close_listen_transcript_window(app);
+    return Json(nullptr);
+  });
+  d.bind("set_listen_window_visible", [](App& app, const CommandCall& call) -> Result<Json> {
+    set_listen_window_visible(app, VORN_TRY(Args(call).get<bool>("visible")));
+    return Json(nullptr);
+  });
+  d.bind("get_listen_rail_target_rect", [](App& app, const CommandCall& call) -> Result<Json> {
+    return rect_json(get_listen_rail_target_rect(app, VORN_TRY(Args(call).get<RailMode>("content"))));
+  });
+  d.bind("set_window_frame_atomic", [](App& app, const CommandCall& call) -> Result<Json> {
+    auto request = VORN_TRY(frame_request(call));
+    std::string label = call.window;
+    auto done = call_on_main(
+        app.main, [&app, label, request] { return set_window_frame_on_main(app, label, request); }, kNoLimit);
+    if (!done) return fail(done.error() == kMainCallCancelled ? kFrameUpdateCancelled : done.error());
+    return null_or(*done);
+  });
+}
+
+}  // namespace
+
+void register_window_commands(Dispatcher& dispatcher) {
+  bind_dock_commands(dispatcher);
+  bind_listen_commands(dispatcher);
+}
+
+void register_window_states(App& app) {
+  app.state.emplace<PanelRegistry>();
+  app.state.emplace<SharedDockState>();
+}
+
+}  // namespace vorn

@@ -1,0 +1,24 @@
+#include "windows/window_geometry.h"
+
+namespace vorn {
+
+Result<LogicalPoint> logical_position(const WindowSystem& windows, std::string_view label) {
+  double s = VORN_TRY(windows.scale_factor(label));
+  auto p = VORN_TRY(windows.outer_position(label));
+  return LogicalPoint{p.x / s, p.y / s};
+}
+
+Result<LogicalSize> logical_size(const WindowSystem& windows, std::string_view label) {
+  double s = VORN_TRY(windows.scale_factor(label));
+  auto size = VORN_TRY(windows.inner_size(label));
+  return LogicalSize{size.width / s, size.height / s};
+}
+
+Result<LogicalFrame> logical_frame(const WindowSystem& windows, std::string_view label) {
+  double s = VORN_TRY(windows.scale_factor(label));
+  auto p = VORN_TRY(windows.outer_position(label));
+  auto size = VORN_TRY(windows.inner_size(label));
+  return LogicalFrame{s, p.x / s, p.y / s, size.width / s, size.height / s};
+}
+
+}  // namespace vorn

@@ -1,0 +1,17 @@
+#pragma once
+// A window's outer frame in logical points (physical pixels over the window's own scale factor).
+#include <string_view>
+
+#include "platform/window_system.h"
+
+namespace vorn {
+
+struct LogicalFrame {
+  double scale = 1, x = 0, y = 0, width = 0, height = 0;
+};
+
+[[nodiscard]] Result<LogicalPoint> logical_position(const WindowSystem& windows, std::string_view label);
+[[nodiscard]] Result<LogicalSize> logical_size(const WindowSystem& windows, std::string_view label);
+[[nodiscard]] Result<LogicalFrame> logical_frame(const WindowSystem& windows, std::string_view label);
+
+}  // namespace vorn

@@ -1,0 +1,94 @@
+#include "windows/window_primitives.h"
+
+#include "core/log.h"
+
+namespace vorn {
+
+WindowSystem* window_system(App& app) {
+  return app.state.get<WindowSystem>();
+}
+
+void make_window_transparent(App& app, std::string_view label) {
+  if (auto* windows = window_system(app)) (void)windows->make_transparent(label);
+}
+
+void convert_to_panel(App& app, std::string_view label) {
+  auto* windows = window_system(app);
+  if (!windows) return;
+  if (auto* registry = app.state.get<PanelRegistry>())
+    (void)registry->labels.with([&](auto& labels) { labels.emplace(label); });
+  (void)windows->make_panel(label);
+  (void)windows->set_collection(label, kPanelCollection);
+}
+
+void reapply_space_behavior(App& app, std::string_view label) {
+  auto* registry = app.state.get<PanelRegistry>();
+  bool found = false;
+  if (registry) {
+    auto known = registry->labels.with([&](auto& labels) { return labels.contains(label); });
+    found = known && *known;
+  }
+  auto* windows = window_system(app);
+  if (!found || !windows) {
+    log::app()->error("Failed to reapply Space behavior to panel '{}': {}", label, "PanelNotFound");
+    return;
+  }
+  (void)windows->set_collection(label, kPanelCollection);
+}
+
+void install_panel_focus_handler(App& app, std::string_view label) {
+  auto* windows = window_system(app);
+  if (!windows) return;
+  (void)windows->on_event(label, [&app, label = std::string(label)](const WindowEvent& event) {
+    if (event.kind != WindowEventKind::focused && event.kind != WindowEventKind::unfocused) return;
+    make_window_transparent(app, label);
+    reapply_space_behavior(app, label);
+  });
+}
+
+void emit_window_visibility(App& app, std::string_view label, bool visible) {
+  try {
+    app.events.emit_to("main", "window-visibility-changed", Json{{"window", label}, {"visible", visible}});
+  } catch (const std::exception&) {
+    // An event that cannot be sent changes nothing on this side.
+  }
+}
+
+void hide_window_by_label(App& app, std::string_view label) {
+  auto* windows = window_system(app);
+  if (windows && windows->exists(label)) (void)windows->hide(label);
+}
+
+bool is_window_visible(App& app, std::string_view label) {
+  auto* windows = window_system(app);
+  if (!windows) return false;
+  auto visible = windows->is_visible(label);
+  return visible && *visible;
+}
+
+void attach_child_window(App& app, std::string_view parent, std::string_view child) {
+  auto* windows = window_system(app);
+  if (!windows) return;
+  if (windows->exists(parent) && windows->exists(child)) (void)windows->set_parent(child, std::string(parent));
+  set_window_collection_behavior(app, child, true);
+  (void)windows->set_always_on_top(child, true);
+}
+
+void detach_child_window(App& app, std::string_view parent, std::string_view child) {
+  auto* windows = window_system(app);
+  if (!windows) return;
+  if (windows->exists(parent) && windows->exists(child)) (void)windows->set_parent(child, std::nullopt);
+  set_window_collection_behavior(app, child, false);
+  (void)windows->set_always_on_top(child, true);
+}
+
+void set_window_collection_behavior(App& app, std::string_view label, bool on) {
+  if (auto* windows = window_system(app)) (void)windows->set_collection(label, on ? kAttachedChildCollection : 0);
+}
+
+void paint_window_background(App& app, std::string_view label) {
+  if (auto* windows = window_system(app))
+    (void)windows->set_background(label, Rgba{11 / 255.0, 13 / 255.0, 18 / 255.0, 1.0});
+}
+
+}  // namespace vorn

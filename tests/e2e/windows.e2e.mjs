@@ -1,0 +1,136 @@
+// The real app under the rig: opening "listen" from the page of "main" reaches every page as a
+// visibility event, and the window lands docked under "main" and follows it when "main" moves.
+// Usage: node windows.e2e.mjs <app binary>
+import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
+import { promisify } from 'node:util';
+import { Driver, until } from './webdriver.mjs';
+
+const [app] = process.argv.slice(2);
+if (!process.env.VORN_RIG) {
+  console.log('skipped: needs the rig (tests/rig/run)');
+  process.exit(77);
+}
+const exec = promisify(execFile);
+const x11 = async (cmd, ...args) => (await exec(cmd, args)).stdout.trim();
+let appPid = 0;
+let driver;
+const stopApp = () => {
+  try {
+    if (appPid) process.kill(appPid, 'SIGTERM');
+  } catch {}
+};
+const watchdog = setTimeout(() => {
+  console.error('watchdog: the test took too long');
+  stopApp();
+  driver?.proc.kill('SIGKILL');
+  process.exit(1);
+}, 120000);
+
+// Absolute geometry of an X window as the server has it.
+async function geometry(id) {
+  const info = await x11('xwininfo', '-id', id);
+  const read = (name) => Number(info.match(new RegExp(`${name}:\\s+(-?\\d+)`))[1]);
+  return {
+    x: read('Absolute upper-left X'),
+    y: read('Absolute upper-left Y'),
+    width: read('Width'),
+    height: read('Height'),
+    viewable: /Map State: IsViewable/.test(info),
+  };
+}
+// The window manager's client windows that are viewable and of a given size.
+async function windowsSized(width, height) {
+  const list = await x11('xprop', '-root', '_NET_CLIENT_LIST');
+  const found = [];
+  for (const id of list.match(/0x[0-9a-f]+/g) ?? []) {
+    const g = await geometry(id).catch(() => null);
+    if (g && g.viewable && g.width === width && g.height === height) found.push(id);
+  }
+  return found;
+}
+
+const INVOKE = `const [text, done] = arguments;
+  window.webkit.messageHandlers.vorn.postMessage(text).then((ok) => done({ ok }), (e) => done({ err: e.message }));`;
+
+driver = await Driver.start();
+let failed = false;
+try {
+  await driver.newSession(app, ['--automation']);
+  const invoke = (message) => driver.runAsync(INVOKE, [JSON.stringify(message)]);
+  await until('window main', async () => {
+    for (const handle of await driver.handles()) {
+      await driver.switchTo(handle);
+      if ((await driver.run('return window.__vornWindowLabel')) === 'main') return handle;
+    }
+  });
+  await until('the page', async () => (await driver.run('return document.readyState')) === 'complete');
+  const [mainId] = (await x11('xdotool', 'search', '--onlyvisible', '--name', '^Vorn$')).split('\n');
+  appPid = Number(await x11('xdotool', 'getwindowpid', mainId));
+  // "main" is a panel: above the others, on every desktop, out of the taskbar.
+  const state = await x11('xprop', '-id', mainId, '_NET_WM_STATE', '_NET_WM_DESKTOP', '_NET_WM_WINDOW_TYPE');
+  assert.match(state, /_NET_WM_STATE_ABOVE/);
+  assert.match(state, /_NET_WM_STATE_SKIP_TASKBAR/);
+  assert.match(state, /_NET_WM_DESKTOP\(CARDINAL\) = 4294967295/);
+
+  // Start from a known place, well inside the screen.
+  await x11('xdotool', 'windowmove', mainId, '300', '40');
+  const main = await until('"main" at its new place', async () => {
+    const g = await geometry(mainId);
+    return g.x === 300 && g.y === 40 && g;
+  });
+
+  await driver.run(`window.__e2e = []; window.addEventListener('vorn:event', (e) => window.__e2e.push(e.detail));`);
+  assert.deepEqual(await invoke({ cmd: 'dock_get_state', args: {} }), {
+    ok: '{"context":false,"input":false,"listen":false}',
+  });
+  assert.deepEqual(await invoke({ cmd: 'open_listen_window', args: {} }), { ok: 'null' });
+  const heard = await until('the visibility event in "main"', async () => {
+    const events = await driver.run('return window.__e2e');
+    return events.find((e) => e.event === 'window-visibility-changed') && events;
+  });
+  assert.deepEqual(
+    heard.filter((e) => e.event === 'window-visibility-changed'),
+    [{ event: 'window-visibility-changed', payload: { window: 'listen', visible: true }, target: 'main' }],
+  );
+  assert.deepEqual(await invoke({ cmd: 'dock_get_state', args: {} }), {
+    ok: '{"context":false,"input":false,"listen":true}',
+  });
+
+  // Docked: centred under "main" with the rail's room at its left, 10 below it.
+  const expected = (m) => ({ x: m.x + m.width / 2 - (600 + 58) / 2 + 58, y: m.y + m.height + 10 });
+  const [listenId] = await until('a visible 600 x 400 window', () => windowsSized(600, 400).then((f) => f.length && f));
+  const want = expected(main);
+  await until(`"listen" at ${want.x},${want.y}`, async () => {
+    const g = await geometry(listenId);
+    return g.x === want.x && g.y === want.y;
+  });
+  const listenState = await x11('xprop', '-id', listenId, '_NET_WM_WINDOW_TYPE', '_NET_WM_STATE', 'WM_TRANSIENT_FOR');
+  assert.match(listenState, /_NET_WM_WINDOW_TYPE_UTILITY/);
+  assert.match(listenState, /_NET_WM_STATE_SKIP_PAGER/);
+  assert.match(listenState, new RegExp(`window id # 0x0*${Number(mainId).toString(16)}`));
+
+  // The user moves "main": the docked window follows by the same distance.
+  await x11('xdotool', 'windowmove', mainId, '200', '20');
+  await until('"listen" following "main"', async () => {
+    const g = await geometry(listenId);
+    return g.x === want.x - 100 && g.y === want.y - 20;
+  });
+
+  // Closing hides it and says so to the pages.
+  assert.deepEqual(await invoke({ cmd: 'close_listen_window', args: {} }), { ok: 'null' });
+  await until('"listen" hidden', async () => !(await geometry(listenId)).viewable);
+  await until('the hidden event', async () => {
+    const events = await driver.run('return window.__e2e');
+    return events.some((e) => e.event === 'window-visibility-changed' && e.payload.visible === false);
+  });
+  console.log('windows end-to-end: all checks passed');
+} catch (e) {
+  failed = true;
+  console.error(e);
+} finally {
+  await driver.stop();
+  stopApp();
+  clearTimeout(watchdog);
+}
+process.exit(failed ? 1 : 0);

@@ -1,0 +1,291 @@
+// The same window behaviour checked on the recording window system and on the GTK adapter under X11,
+// so that the fake the unit tests rely on cannot drift from the real one.
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "core/state_registry.h"
+#include "fakes/recording_windows.h"
+#include "platform/app_scheme.h"
+#include "platform/bridge_router.h"
+#include "platform/linux/gtk_main_thread.h"
+#include "platform/linux/gtk_window_system.h"
+#include "platform/linux/web_engine.h"
+
+// Xlib, last: it defines Status as a macro.
+#include <gdk/gdkx.h>
+#undef Status
+
+namespace vorn {
+namespace {
+
+struct Harness {
+  virtual ~Harness() = default;
+  virtual WindowSystem& windows() = 0;
+  // Waits until the condition holds on the real desktop; false when it never did.
+  virtual bool settle(const std::function<bool()>& done) = 0;
+  // The position the desktop really has for the window (logical).
+  virtual std::optional<PhysicalPoint> real_position(std::string_view label) = 0;
+  virtual void close_by_window_manager(std::string_view label) = 0;
+  virtual bool sticky_and_above(std::string_view label) = 0;
+  virtual bool rgba(std::string_view label) = 0;
+};
+
+// The scale of the run: GDK_SCALE for both adapters (GTK reads it once, when the display opens).
+double run_scale() {
+  const char* scale = std::getenv("GDK_SCALE");
+  return scale ? std::atof(scale) : 1.0;
+}
+
+struct FakeHarness final : Harness {
+  FakeHarness() { fake.scale = run_scale(); }
+  RecordingWindows fake;
+  WindowSystem& windows() override { return fake; }
+  bool settle(const std::function<bool()>& done) override { return done(); }
+  std::optional<PhysicalPoint> real_position(std::string_view label) override { return fake.window(label).position; }
+  void close_by_window_manager(std::string_view label) override { fake.close_by_window_manager(label); }
+  bool sticky_and_above(std::string_view label) override {
+    const auto& w = fake.window(label);
+    return (w.collection & kOnAllDesktops) && w.on_top;
+  }
+  bool rgba(std::string_view label) override { return fake.window(label).transparent; }
+};
+
+class GtkHarness final : public Harness {
+ public:
+  GtkHarness()
+      : router_(state_, [](CommandCall, BridgeReply) {}),
+        engine_(assets_, data_.path, gtk::AutomationMode::off, router_, main_) {
+    system_.start(engine_);
+  }
+  WindowSystem& windows() override { return system_; }
+  bool settle(const std::function<bool()>& done) override {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < until) {
+      while (g_main_context_iteration(nullptr, FALSE)) {
+      }
+      gdk_display_sync(gdk_display_get_default());
+      if (done()) return true;
+      g_usleep(2000);
+    }
+    return done();
+  }
+  std::optional<PhysicalPoint> real_position(std::string_view label) override {
+    GtkWindow* window = find(label);
+    GdkWindow* native = window ? gtk_widget_get_window(GTK_WIDGET(window)) : nullptr;
+    if (!native) return std::nullopt;
+    GdkRectangle frame{};
+    gdk_window_get_frame_extents(native, &frame);  // the outer frame, as the X server has it
+    int scale = gdk_window_get_scale_factor(native);
+    return PhysicalPoint{frame.x * scale, frame.y * scale};
+  }
+  void close_by_window_manager(std::string_view label) override {
+    if (GtkWindow* window = find(label)) gtk_window_close(window);  // the same delete request a window manager sends
+    // The request is delivered from the main loop: run what is pending, then once more after a round trip.
+    for (int round = 0; round < 2; ++round) {
+      while (g_main_context_iteration(nullptr, FALSE)) {
+      }
+      gdk_display_sync(gdk_display_get_default());
+    }
+  }
+  // As the window manager published it: above the others, and on desktop "all".
+  bool sticky_and_above(std::string_view label) override {
+    GtkWindow* window = find(label);
+    GdkWindow* native = window ? gtk_widget_get_window(GTK_WIDGET(window)) : nullptr;
+    if (!native) return false;
+    std::string command = fmt::format("xprop -id {} _NET_WM_STATE _NET_WM_DESKTOP", gdk_x11_window_get_xid(native));
+    std::string out;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+      char buffer[512];
+      while (std::fgets(buffer, sizeof buffer, pipe)) out += buffer;
+      ::pclose(pipe);
+    }
+    return out.find("_NET_WM_STATE_ABOVE") != std::string::npos && out.find("= 4294967295") != std::string::npos;
+  }
+  bool rgba(std::string_view label) override {
+    GtkWindow* window = find(label);
+    return window && gdk_visual_get_depth(gtk_widget_get_visual(GTK_WIDGET(window))) == 32;
+  }
+
+ private:
+  // Test windows carry their label as title.
+  static GtkWindow* find(std::string_view label) {
+    GtkWindow* found = nullptr;
+    GList* all = gtk_window_list_toplevels();
+    for (GList* l = all; l; l = l->next) {
+      const char* title = gtk_window_get_title(GTK_WINDOW(l->data));
+      if (title && label == title) found = GTK_WINDOW(l->data);
+    }
+    g_list_free(all);
+    return found;
+  }
+
+  // Removed last, after the engine that writes into it.
+  struct TempDir {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("vorn-contract-" + std::to_string(::getpid()));
+    ~TempDir() { std::filesystem::remove_all(path); }
+  } data_;
+  StateRegistry state_;
+  BridgeRouter router_;
+  gtk::GtkMainThread main_;
+  AssetTable assets_{std::span<const Asset>{}};
+  gtk::WebEngine engine_;
+  gtk::GtkWindowSystem system_;
+};
+
+enum class Adapter { fake, gtk };
+
+class WindowContract : public ::testing::TestWithParam<Adapter> {
+ protected:
+  void SetUp() override {
+    if (GetParam() == Adapter::gtk) {
+      if (!std::getenv("VORN_RIG")) GTEST_SKIP() << "needs the rig (tests/rig/run)";
+      gdk_set_allowed_backends("x11");
+      ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
+      harness = std::make_unique<GtkHarness>();
+    } else {
+      harness = std::make_unique<FakeHarness>();
+    }
+  }
+  WindowSystem& w() { return harness->windows(); }
+  void panel(const std::string& label, int width, int height) {
+    WindowSpec spec;
+    spec.label = spec.title = label;
+    spec.url = "about:blank";
+    spec.width = width, spec.height = height;
+    spec.resizable = false, spec.decorations = false, spec.transparent = true, spec.always_on_top = true;
+    spec.visible = false;
+    ASSERT_TRUE(w().create(spec));
+    ASSERT_TRUE(w().make_panel(label));
+    ASSERT_TRUE(w().show(label));
+  }
+  // Waits until the desktop has the window at the logical point (x, y).
+  bool at(std::string_view label, int x, int y) {
+    double scale = *w().scale_factor(label);
+    return harness->settle([&] {
+      auto p = harness->real_position(label);
+      return p && p->x == saturating_round(x * scale) && p->y == saturating_round(y * scale);
+    });
+  }
+  std::unique_ptr<Harness> harness;
+};
+
+TEST_P(WindowContract, AnswersRequestsByLabel) {
+  WindowSpec spec;
+  spec.label = spec.title = "probe";
+  spec.url = app_page_url("#/probe");
+  spec.width = 300;
+  spec.height = 200;
+  spec.visible = false;
+  ASSERT_TRUE(w().create(spec));
+  EXPECT_EQ(w().create(spec).error(), "a window with label `probe` already exists");
+  EXPECT_TRUE(w().exists("probe"));
+  EXPECT_EQ(w().labels(), std::vector<std::string>{"probe"});
+  EXPECT_FALSE(*w().is_visible("probe"));
+
+  std::vector<WindowEventKind> heard;
+  ASSERT_TRUE(w().on_event("probe", [&](const WindowEvent& e) { heard.push_back(e.kind); }));
+  ASSERT_TRUE(w().show("probe"));
+  EXPECT_TRUE(*w().is_visible("probe"));
+
+  double scale = *w().scale_factor("probe");
+  ASSERT_TRUE(w().set_size("probe", LogicalSize{320, 240}));
+  EXPECT_TRUE(harness->settle([&] {
+    auto size = w().inner_size("probe");
+    return size && size->width == int(320 * scale) && size->height == int(240 * scale);
+  }));
+  ASSERT_TRUE(w().set_size("probe", PhysicalSize{int(400 * scale), int(260 * scale)}));
+  EXPECT_TRUE(harness->settle([&] { return w().inner_size("probe")->width == int(400 * scale); }));
+  ASSERT_TRUE(w().set_position("probe", LogicalPoint{40, 50}));
+  EXPECT_TRUE(at("probe", 40, 50));
+
+  ASSERT_TRUE(w().hide("probe"));
+  EXPECT_FALSE(*w().is_visible("probe"));
+  ASSERT_TRUE(w().destroy("probe"));
+  EXPECT_FALSE(w().exists("probe"));
+  ASSERT_FALSE(heard.empty());
+  EXPECT_EQ(heard.back(), WindowEventKind::destroyed);
+  for (auto status : {w().show("probe"), w().focus("probe"), w().make_transparent("probe"), w().make_panel("probe"),
+                      w().set_parent("probe", std::nullopt)})
+    EXPECT_EQ(status.error(), "window `probe` not found");
+  EXPECT_EQ(w().is_visible("probe").error(), "window `probe` not found");
+}
+
+TEST_P(WindowContract, MovesAndResizesAFixedSizePanel) {
+  panel("a", 200, 100);
+  double scale = *w().scale_factor("a");
+  auto px = [&](double logical) { return saturating_round(logical * scale); };
+  ASSERT_TRUE(w().set_position("a", LogicalPoint{300, 221}));
+  ASSERT_TRUE(w().set_size("a", LogicalSize{320, 150}));
+  // Queries answer the request at once, in physical pixels, before the window manager has acted.
+  EXPECT_EQ(w().outer_position("a")->x, px(300));
+  EXPECT_EQ(w().outer_position("a")->y, px(221));
+  EXPECT_EQ(w().inner_size("a")->width, px(320));
+  EXPECT_EQ(w().inner_size("a")->height, px(150));
+  EXPECT_TRUE(at("a", 300, 221));
+  ASSERT_TRUE(w().set_position("a", PhysicalPoint{px(120), px(80)}));
+  EXPECT_TRUE(at("a", 120, 80));
+  ASSERT_TRUE(w().set_frame("a", LogicalRect{40, 50, 260, 90}));
+  EXPECT_TRUE(at("a", 40, 50));
+  EXPECT_EQ(w().inner_size("a")->height, px(90));
+}
+
+TEST_P(WindowContract, ChildrenFollowTheirParentAndHideWithIt) {
+  panel("parent", 200, 100);
+  panel("child", 50, 50);
+  panel("loner", 50, 50);
+  ASSERT_TRUE(w().set_position("parent", LogicalPoint{100, 100}));
+  ASSERT_TRUE(w().set_position("child", LogicalPoint{400, 120}));
+  ASSERT_TRUE(w().set_position("loner", LogicalPoint{500, 120}));
+  ASSERT_TRUE(at("child", 400, 120));
+  ASSERT_TRUE(w().set_parent("child", std::string("parent")));
+  ASSERT_TRUE(w().set_parent("loner", std::string("parent")));
+
+  ASSERT_TRUE(w().set_position("parent", LogicalPoint{150, 130}));
+  EXPECT_TRUE(at("child", 450, 150));
+  EXPECT_TRUE(at("loner", 550, 150));
+
+  ASSERT_TRUE(w().hide("loner"));
+  ASSERT_TRUE(w().hide("parent"));
+  EXPECT_FALSE(*w().is_visible("child"));
+  ASSERT_TRUE(w().show("parent"));
+  EXPECT_TRUE(*w().is_visible("child"));
+  EXPECT_FALSE(*w().is_visible("loner")) << "a child hidden on its own stays hidden";
+
+  ASSERT_TRUE(w().set_parent("child", std::nullopt));
+  ASSERT_TRUE(w().set_position("parent", LogicalPoint{100, 100}));
+  EXPECT_TRUE(at("parent", 100, 100));
+  EXPECT_TRUE(at("child", 450, 150)) << "a detached child stays";
+}
+
+TEST_P(WindowContract, PanelsAreAboveOnEveryDesktopAndOutliveAClose) {
+  panel("p", 100, 100);
+  EXPECT_TRUE(harness->settle([&] { return harness->sticky_and_above("p"); }));
+  EXPECT_TRUE(harness->rgba("p"));
+  ASSERT_TRUE(w().set_collection("p", 0));
+  EXPECT_TRUE(harness->settle([&] { return !harness->sticky_and_above("p"); }));
+
+  harness->close_by_window_manager("p");
+  EXPECT_TRUE(w().exists("p"));
+
+  WindowSpec plain;
+  plain.label = plain.title = "plain";
+  plain.url = "about:blank";
+  ASSERT_TRUE(w().create(plain));
+  harness->close_by_window_manager("plain");
+  EXPECT_FALSE(w().exists("plain"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Adapters, WindowContract, ::testing::Values(Adapter::fake, Adapter::gtk),
+                         [](const auto& info) { return info.param == Adapter::fake ? "Fake" : "Gtk"; });
+
+}  // namespace
+}  // namespace vorn
