@@ -96,6 +96,10 @@ Result<std::string> encode_capture_jpeg(const ScreenImage& image) {
     return fail(vips_failure());
   std::string jpeg(static_cast<const char*>(buffer), length);
   g_free(buffer);
+  if (jpeg.size() < 2 || jpeg.compare(0, 2, "\xff\xd8") != 0) return fail("image library error: not a JPEG");
+  // libvips writes either an EXIF block or, stripped, no header at all: the JFIF header goes in by hand.
+  static const std::string jfif("\xff\xe0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 18);
+  jpeg.insert(2, jfif);
   return jpeg;
 }
 
