@@ -10,8 +10,8 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -175,9 +175,10 @@ int main() {
   wait_frames(1 + kEvents + kChunks);
   double socket = thread_cpu_seconds("vorn-realtime") - socket_before;
   double audio_seconds = kChunks * 0.02;
-  std::printf("CPU per second of streamed 24 kHz audio: %.3f%% of one core (socket thread %.4f s, producer %.4f s,"
-              " over %.1f s of audio)\n",
-              100.0 * (socket + producer) / audio_seconds, socket, producer, audio_seconds);
+  std::printf(
+      "CPU per second of streamed 24 kHz audio: %.3f%% of one core (socket thread %.4f s, producer %.4f s,"
+      " over %.1f s of audio)\n",
+      100.0 * (socket + producer) / audio_seconds, socket, producer, audio_seconds);
 
   // The same work without the pauses between chunks: the share of wake-ups in the figure above.
   double hot_socket_before = thread_cpu_seconds("vorn-realtime");

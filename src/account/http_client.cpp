@@ -38,13 +38,14 @@ bool is_token_char(char c) {
 Status check_header(const Header& h) {
   if (h.name.empty() || !std::ranges::all_of(h.name, is_token_char))
     return fail(fmt::format("invalid HTTP header name `{}`", h.name));
-  if (h.value.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
-    return fail(fmt::format("invalid HTTP header value for {}", h.name));
+  // CR, LF and NUL would split or cut the header; the other controls are no field content either.
+  auto is_control = [](unsigned char c) { return (c < 0x20 && c != '\t') || c == 0x7F; };
+  if (std::ranges::any_of(h.value, is_control)) return fail(fmt::format("invalid HTTP header value for {}", h.name));
   return {};
 }
 
 bool same_name(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) { return std::tolower(x) == std::tolower(y); });
+  return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 Result<HeaderList> header_list(const Request& request) {
@@ -115,6 +116,10 @@ size_t write_trampoline(char* data, size_t size, size_t count, void* user) {
   return CURL_WRITEFUNC_ERROR;
 }
 
+int progress_trampoline(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<const std::atomic<bool>*>(user)->load() ? 1 : 0;
+}
+
 template <class T>
 Status set(CURL* easy, CURLoption option, T value) {
   CURLcode code = curl_easy_setopt(easy, option, value);
@@ -144,6 +149,11 @@ Result<ResponseHead> perform(const Request& request, const ChunkFn& on_chunk) {
   VORN_TRY_VOID(set(e, CURLOPT_HEADERDATA, static_cast<void*>(&transfer)));
   VORN_TRY_VOID(set(e, CURLOPT_WRITEFUNCTION, &write_trampoline));
   VORN_TRY_VOID(set(e, CURLOPT_WRITEDATA, static_cast<void*>(&transfer)));
+  if (request.cancelled) {
+    VORN_TRY_VOID(set(e, CURLOPT_XFERINFOFUNCTION, &progress_trampoline));
+    VORN_TRY_VOID(set(e, CURLOPT_XFERINFODATA, const_cast<void*>(static_cast<const void*>(request.cancelled))));
+    VORN_TRY_VOID(set(e, CURLOPT_NOPROGRESS, 0L));
+  }
   if (request.method == Method::post) {
     // libcurl reads the body in place during the transfer: it stays in the caller's request.
     std::string_view body = request.body ? std::string_view(*request.body) : std::string_view("");
@@ -156,6 +166,7 @@ Result<ResponseHead> perform(const Request& request, const ChunkFn& on_chunk) {
 
   CURLcode code = curl_easy_perform(e);
   if (transfer.failure) return fail(*transfer.failure);
+  if (request.cancelled && request.cancelled->load()) return fail("request cancelled");
   if (code != CURLE_OK && !(code == CURLE_WRITE_ERROR && transfer.stopped))
     return fail(error[0] ? std::string(error) : std::string(curl_easy_strerror(code)));
   curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &transfer.head.status);

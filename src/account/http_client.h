@@ -1,6 +1,7 @@
 #pragma once
 // The one HTTP client of every backend call: a fresh libcurl handle per request, no pooling, TLS
 // verification on, no redirects followed, headers sent exactly in the caller's order.
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -29,6 +30,9 @@ struct Request {
   std::chrono::milliseconds connect_timeout{30'000};
   std::optional<std::chrono::milliseconds> timeout;  // the whole exchange; none by default
   std::size_t max_body_bytes = 16u << 20;            // for send(): a longer reply fails
+  // When given and set, the transfer stops within about a second, also while waiting for the head,
+  // and fails with "request cancelled".
+  const std::atomic<bool>* cancelled = nullptr;
 };
 
 struct ResponseHead {
@@ -47,7 +51,8 @@ struct Response : ResponseHead {
 using ChunkFn = std::function<bool(const ResponseHead& head, std::string_view chunk)>;
 
 // Sends and reads the whole body. Fails with the client's own text on a transport error or a header
-// value holding CR, LF or NUL (nothing is sent then). Any status is a response, not an error.
+// value holding a control character such as CR, LF or NUL (nothing is sent then). Any status is a
+// response, not an error.
 [[nodiscard]] Result<Response> send(const Request& request);
 // Sends and streams the body into on_chunk; returns the head.
 [[nodiscard]] Result<ResponseHead> send_streamed(const Request& request, const ChunkFn& on_chunk);

@@ -6,6 +6,17 @@
 
 namespace vorn {
 
+namespace {
+
+// A float always shows that it is one: 30.0 is "30.0", not "30".
+std::string float_text(double value) {
+  auto text = fmt::format("{}", value);
+  if (std::isfinite(value) && text.find_first_of(".eEn") == std::string::npos) text += ".0";
+  return text;
+}
+
+}  // namespace
+
 std::string describe_json(const Json& value) {
   switch (value.type()) {
     case Json::value_t::null: return "null";
@@ -13,7 +24,7 @@ std::string describe_json(const Json& value) {
     case Json::value_t::string: return "string " + Json(value.get<std::string>()).dump();
     case Json::value_t::number_integer: return fmt::format("integer `{}`", value.get<std::int64_t>());
     case Json::value_t::number_unsigned: return fmt::format("integer `{}`", value.get<std::uint64_t>());
-    case Json::value_t::number_float: return fmt::format("floating point `{}`", value.get<double>());
+    case Json::value_t::number_float: return fmt::format("floating point `{}`", float_text(value.get<double>()));
     case Json::value_t::array: return "sequence";
     case Json::value_t::object: return "map";
     default: return "value";
@@ -29,6 +40,10 @@ std::string invalid_integer(const Json& found, std::string_view expected) {
 }
 
 std::string missing_field(std::string_view name) { return fmt::format("missing field `{}`", name); }
+
+std::string invalid_length(std::size_t length, std::string_view expected) {
+  return fmt::format("invalid length {}, expected {}", length, expected);
+}
 
 Result<bool> JsonReader<bool>::read(const Json& v) {
   if (!v.is_boolean()) return fail(invalid_type(v, "a boolean"));

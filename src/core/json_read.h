@@ -2,6 +2,7 @@
 // The one typed JSON reader. Its messages are those the pages see inside "invalid args ..." texts and
 // in settings errors, in the form "invalid type: string \"x\", expected a boolean".
 // Records add support by specialising JsonReader<T> with a static `Result<T> read(const Json&)`.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +20,8 @@ std::string invalid_type(const Json& found, std::string_view expected);
 std::string invalid_integer(const Json& found, std::string_view expected);
 // "missing field `name`"
 std::string missing_field(std::string_view name);
+// "invalid length 6, expected struct AppSettings with 7 elements"
+std::string invalid_length(std::size_t length, std::string_view expected);
 
 template <class T>
 struct JsonReader;

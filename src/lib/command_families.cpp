@@ -1,14 +1,24 @@
 #include "account/account_commands.h"
 #include "capture/capture_commands.h"
+#include "account/ai_commands.h"
+#include "lib/app_commands.h"
 #include "lib/dispatcher.h"
+#include "resume/resume_commands.h"
+#include "stores/store_commands.h"
 #include "realtime/realtime_commands.h"
+#include "realtime/listening/listen_context_commands.h"
 
 namespace vorn {
 
 void register_all_commands(Dispatcher& dispatcher) {
+  register_app_commands(dispatcher);
   register_account_commands(dispatcher);
   register_capture_commands(dispatcher);
+  register_resume_commands(dispatcher);
+  register_store_commands(dispatcher);
+  register_ai_commands(dispatcher);
   register_realtime_commands(dispatcher);
+  register_listen_context_commands(dispatcher);
 }
 
 }  // namespace vorn

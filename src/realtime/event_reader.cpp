@@ -1,5 +1,7 @@
 #include "realtime/event_reader.h"
 
+#include <limits>
+
 #include "core/app.h"
 #include "core/log.h"
 #include "realtime/client_messages.h"
@@ -9,13 +11,17 @@ namespace vorn {
 
 namespace {
 
-auto logger() { return log::target("app_lib::realtime"); }
+auto logger() {
+  return log::target("app_lib::realtime");
+}
 
 void emit(const ReaderContext& r, std::string_view event, std::optional<Json> payload = std::nullopt) {
   r.app.events.emit_to_all(event, std::move(payload));
 }
 
-const ListeningHooks* hooks(const ReaderContext& r) { return r.app.state.get<ListeningHooks>(); }
+const ListeningHooks* hooks(const ReaderContext& r) {
+  return r.app.state.get<ListeningHooks>();
+}
 
 // The record for this reader's session; empty when the lock is poisoned. `stale` is set when a newer
 // session owns the record: the reader then leaves it, and the pages, alone.
@@ -30,7 +36,9 @@ Access access(const ReaderContext& r) {
   return {std::move(*held), false};
 }
 
-bool is_stale(const ReaderContext& r) { return access(r).stale; }
+bool is_stale(const ReaderContext& r) {
+  return access(r).stale;
+}
 
 const Json* pointer(const Json& doc, const char* path) {
   Json::json_pointer ptr(path);
@@ -103,7 +111,10 @@ void on_response_done(const ReaderContext& r, const Json& event) {
   std::optional<LiveUsage> report;
   bool without_reservation = false;
   if (auto tokens = token_count(usage)) {
-    s.session_total_tokens += *tokens;
+    // Saturates rather than wrapping: a total that went back to small would under-report the reservation.
+    s.session_total_tokens = *tokens > std::numeric_limits<std::uint64_t>::max() - s.session_total_tokens
+                                 ? std::numeric_limits<std::uint64_t>::max()
+                                 : s.session_total_tokens + *tokens;
     logger()->info("[realtime][usage] +{} tokens cet échange, total session: {}", *tokens, s.session_total_tokens);
     if (s.auth_token) {
       if (s.reservation_id)

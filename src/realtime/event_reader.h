@@ -13,7 +13,7 @@ struct App;
 struct ReaderContext {
   App& app;
   SessionTicket ticket;
-  std::string language;                     // kept for every session.update the service asks for
+  std::string language;  // kept for every session.update the service asks for
   std::optional<std::string> instructions;
 };
 

@@ -2,6 +2,7 @@
 
 #include <openssl/err.h>
 #include <openssl/ssl.h>
+#include <pthread.h>
 
 #include <atomic>
 #include <boost/asio/co_spawn.hpp>
@@ -18,7 +19,6 @@
 #include <future>
 #include <mutex>
 #include <optional>
-#include <pthread.h>
 #include <thread>
 
 namespace vorn {

@@ -14,7 +14,7 @@ namespace vorn {
 
 struct ConnectionHandlers {
   std::function<void(std::string_view text)> on_text;  // every text message, on the connection's thread
-  std::function<void()> on_end;                       // once, when the service closes or reading fails
+  std::function<void()> on_end;                        // once, when the service closes or reading fails
 };
 
 class LiveConnection : public std::enable_shared_from_this<LiveConnection> {

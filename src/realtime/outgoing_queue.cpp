@@ -1,5 +1,7 @@
 #include "realtime/outgoing_queue.h"
 
+#include <utility>
+
 namespace vorn {
 
 void detail::OutgoingCore::wake_locked(std::unique_lock<std::mutex>& lock) {
@@ -28,7 +30,9 @@ OutgoingSender& OutgoingSender::operator=(OutgoingSender&& other) noexcept {
   return *this;
 }
 
-OutgoingSender::~OutgoingSender() { release(); }
+OutgoingSender::~OutgoingSender() {
+  release();
+}
 
 void OutgoingSender::release() {
   if (!core_) return;

@@ -1,7 +1,8 @@
 #include "realtime/realtime_endpoint.h"
 
-#include <cstdlib>
 #include <fmt/format.h>
+
+#include <cstdlib>
 
 #include "realtime/client_messages.h"
 #include "realtime/realtime_build_settings.h"

@@ -9,8 +9,8 @@
 namespace vorn {
 
 struct RealtimeEndpoint {
-  std::string base_url;                // "wss://host[:port]"; the path and model query are added
-  std::optional<std::string> ca_file;  // an extra trust anchor, on top of the system's
+  std::string base_url;                                 // "wss://host[:port]"; the path and model query are added
+  std::optional<std::string> ca_file;                   // an extra trust anchor, on top of the system's
   std::chrono::milliseconds handshake_timeout{20'000};  // TCP, TLS and WebSocket handshakes, and the close
   std::chrono::milliseconds idle_timeout{30'000};       // no frame for this long ends the connection;
                                                         // a ping goes out at half of it

@@ -11,8 +11,8 @@
 
 #include "core/guarded.h"
 #include "core/json.h"
-#include "realtime/outgoing_queue.h"
 #include "realtime/live_connection.h"
+#include "realtime/outgoing_queue.h"
 
 namespace vorn {
 
@@ -84,7 +84,7 @@ struct RealtimeSession {
   // Lifecycle marks kept across resets. `epoch` grows with every start; an actor (reader, audio source,
   // detection task) carries the epoch it was started for and leaves a newer session alone.
   std::uint64_t epoch = 0;
-  bool starting = false;  // a start is under way, from its check until its tasks run
+  bool starting = false;                       // a start is under way, from its check until its tasks run
   std::shared_ptr<LiveConnection> connection;  // from the start's connect on; ended and joined by stop or
                                                // by the next start
 };

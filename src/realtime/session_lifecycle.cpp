@@ -61,9 +61,13 @@ Result<std::optional<ListenContext>> chosen_context(App& app, const StartRequest
 
 }  // namespace
 
-std::shared_ptr<SharedRealtimeSession> realtime_session_of(App& app) { return shared_state<SharedRealtimeSession>(app); }
+std::shared_ptr<SharedRealtimeSession> realtime_session_of(App& app) {
+  return shared_state<SharedRealtimeSession>(app);
+}
 
-std::shared_ptr<ListenContextStore> listen_context_store_of(App& app) { return shared_state<ListenContextStore>(app); }
+std::shared_ptr<ListenContextStore> listen_context_store_of(App& app) {
+  return shared_state<ListenContextStore>(app);
+}
 
 Status start_live_session(App& app, const StartRequest& request, const RealtimeEndpoint& endpoint) {
   auto session = realtime_session_of(app);
@@ -126,9 +130,8 @@ Status start_live_session(App& app, const StartRequest& request, const RealtimeE
   }
 
   auto reader = std::make_shared<ReaderContext>(ReaderContext{app, claim.ticket(), language, instructions});
-  connection->run(std::move(queue.receiver),
-                  {[reader](std::string_view text) { handle_server_event(*reader, text); },
-                   [reader] { handle_end_of_connection(*reader); }});
+  connection->run(std::move(queue.receiver), {[reader](std::string_view text) { handle_server_event(*reader, text); },
+                                              [reader] { handle_end_of_connection(*reader); }});
   {
     auto held = VORN_TRY(claim.lock());
     held->starting = false;

@@ -23,10 +23,8 @@ std::string excerpt(std::string_view body) {
 }  // namespace
 
 std::string mint_request_body(const std::string& instructions) {
-  nlohmann::json body{{"model", kRealtimeModel},
-                      {"voice", "alloy"},
-                      {"input_audio_format", "pcm16"},
-                      {"output_audio_format", "pcm16"}};
+  nlohmann::json body{
+      {"model", kRealtimeModel}, {"voice", "alloy"}, {"input_audio_format", "pcm16"}, {"output_audio_format", "pcm16"}};
   if (!instructions.empty()) body["instructions"] = instructions;
   return body.dump();
 }
@@ -42,8 +40,8 @@ Result<MintedSession> read_mint_reply(long status, std::string_view body) {
   }
   // The first pointer that exists decides, even when its value is not a string.
   const Json* secret = nullptr;
-  for (const char* path : {"/session/client_secret/value", "/session/client_secret", "/client_secret/value",
-                           "/client_secret"}) {
+  for (const char* path :
+       {"/session/client_secret/value", "/session/client_secret", "/client_secret/value", "/client_secret"}) {
     Json::json_pointer pointer(path);
     if (reply.contains(pointer)) {
       secret = &reply.at(pointer);

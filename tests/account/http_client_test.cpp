@@ -61,7 +61,8 @@ TEST(HttpClient, ABodyWithoutContentTypeIsSentAsJsonAndNeverAsForm) {
 
 TEST(HttpClient, HeaderValuesWithLineBreaksOrNulAreRefusedBeforeSending) {
   TestBackend backend;
-  for (std::string token : {std::string("a\rb"), std::string("a\nX-Evil: 1"), std::string("a\0b", 3)}) {
+  for (std::string token : {std::string("a\rb"), std::string("a\nX-Evil: 1"), std::string("a\0b", 3),
+                            std::string("a\x01"), std::string("a\x7f")}) {
     auto response = send({Method::get, backend.url() + "/x", {bearer(token)}});
     ASSERT_FALSE(response);
     EXPECT_EQ(response.error(), "invalid HTTP header value for Authorization");

@@ -133,6 +133,13 @@ TEST_F(EventReaderTest, TokenTotalsAccumulateAndOnlyIntegersCount) {
   EXPECT_EQ(events.names(), std::vector<std::string>(7, "realtime:response-done"));  // nothing was streaming
 }
 
+TEST_F(EventReaderTest, TheTotalSaturatesInsteadOfWrapping) {
+  feed({R"({"type":"response.done","response":{"usage":{"total_tokens":18446744073709551615}}})",
+        R"({"type":"response.done","response":{"usage":{"total_tokens":2}}})"});
+  EXPECT_EQ(record().session_total_tokens, std::numeric_limits<std::uint64_t>::max());
+  EXPECT_EQ(reports.back().total_tokens, std::numeric_limits<std::uint64_t>::max());
+}
+
 TEST_F(EventReaderTest, NoReportWithoutReservationOrToken) {
   record().reservation_id.reset();
   feed({R"({"type":"response.done","response":{"usage":{"total_tokens":10}}})"});
@@ -176,8 +183,7 @@ TEST_F(EventReaderTest, AReaderOfAnEndedSessionLeavesANewerOneAlone) {
 }
 
 TEST_F(EventReaderTest, APoisonedRecordStillGivesTheEventsThatDoNotNeedIt) {
-  EXPECT_THROW((void)session->with([](RealtimeSession&) -> int { throw std::runtime_error("x"); }),
-               std::runtime_error);
+  EXPECT_THROW((void)session->with([](RealtimeSession&) -> int { throw std::runtime_error("x"); }), std::runtime_error);
   feed({R"({"type":"response.text.delta","delta":"d"})", R"({"type":"response.done"})", R"({"type":"error"})",
         R"({"type":"conversation.item.input_audio_transcription.completed","transcript":"t"})"});
   handle_end_of_connection(reader);

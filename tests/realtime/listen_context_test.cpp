@@ -6,8 +6,8 @@ namespace vorn {
 namespace {
 
 TEST(ListenContextJson, ReadsBothFormsAndWritesDeclaredOrder) {
-  auto from_object = read_json<ListenContext>(Json::parse(
-      R"({"mode":"interview","language":"","keywords":["a","b"],"responseLength":null,"other":5})"));
+  auto from_object = read_json<ListenContext>(
+      Json::parse(R"({"mode":"interview","language":"","keywords":["a","b"],"responseLength":null,"other":5})"));
   ASSERT_TRUE(from_object) << from_object.error();
   EXPECT_EQ(from_object->mode, "interview");
   EXPECT_EQ(from_object->language, "");  // present and empty is not absent

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <future>
+
+#include "lib/dispatcher.h"
 #include "live_session_fixture.h"
 #include "realtime/client_messages.h"
-#include "realtime/session_mint.h"
-#include "lib/dispatcher.h"
 #include "realtime/realtime_commands.h"
-#include <future>
+#include "realtime/session_mint.h"
 
 namespace vorn {
 namespace {
@@ -47,7 +50,8 @@ TEST_F(LiveSessionTest, StartStreamPauseResumeStop) {
 
   // An answer streams, then the page pauses it.
   with_session([](RealtimeSession& s) { s.answer_requested = true; });
-  server.send_all({R"({"type":"response.text.delta","delta":"Hel"})", R"({"type":"response.text.delta","delta":"lo"})"});
+  server.send_all(
+      {R"({"type":"response.text.delta","delta":"Hel"})", R"({"type":"response.text.delta","delta":"lo"})"});
   ASSERT_TRUE(wait_event("realtime:answer-chunk", 2));
   ASSERT_TRUE(pause_realtime_session(app));
   EXPECT_EQ(count("realtime:answer-interrupted"), 1u);
@@ -71,6 +75,7 @@ TEST_F(LiveSessionTest, StartStreamPauseResumeStop) {
 
   // Stop: a close frame without code, the socket closed, the final report, then the service's close answer.
   ASSERT_TRUE(stop_live_session(app));
+  ASSERT_TRUE(server.wait_for_frames(8));  // the server records the close once it has answered it
   auto frames = server.frames();
   ASSERT_EQ(frames.size(), 8u);
   EXPECT_EQ(frames.back().kind, Kind::close);
@@ -98,6 +103,11 @@ TEST_F(LiveSessionTest, AudioWithoutQueueAndAfterTheWriterEnded) {
   with_session([](RealtimeSession& s) { s.ws_sender.reset(); });
   EXPECT_EQ(send_audio_chunk(app, "x").error(), "No active WebSocket");
   EXPECT_TRUE(with_session([](RealtimeSession& s) { return s.last_audio_sent_at.has_value(); }));
+  auto ended = make_outgoing_queue();
+  ended.receiver.close();  // as when the writer has ended
+  with_session([&](RealtimeSession& s) { s.ws_sender = ended.sender; });
+  EXPECT_EQ(send_audio_chunk(app, "x").error(), "channel closed");
+  EXPECT_TRUE(pause_realtime_session(app));  // failed puts are ignored by the pause
 }
 
 TEST_F(LiveSessionTest, MintFailuresLeaveTheRecordIdle) {
@@ -191,7 +201,9 @@ TEST_F(LiveSessionTest, AnEndedSessionStartsAgainWithoutAStopAndKeepsItsPause) {
   ASSERT_TRUE(send_audio_chunk(app, "CC"));
   ASSERT_TRUE(eventually([&] { return server.texts().size() >= 4; }));
   EXPECT_EQ(server.texts().back(), audio_append_message("CC"));
-  EXPECT_EQ(server.frames().back().connection, 2);
+  auto frames = server.frames();
+  auto last_text = std::find_if(frames.rbegin(), frames.rend(), [](auto& f) { return f.kind == Kind::text; });
+  EXPECT_EQ(last_text->connection, 2);
 }
 
 TEST_F(LiveSessionTest, StartWhileLiveIsRefusedWithoutAMint) {
@@ -236,7 +248,7 @@ TEST_F(LiveSessionTest, AStopDuringTheStartWins) {
     EXPECT_FALSE(s.connection);
   });
   EXPECT_TRUE(server.handshakes().empty());  // the start gave up before connecting
-  ASSERT_TRUE(start());  // and the next start is not refused
+  ASSERT_TRUE(start());                      // and the next start is not refused
 }
 
 TEST_F(LiveSessionTest, StopThenStartQuicklyGetsNoFalseDisconnect) {
@@ -302,16 +314,19 @@ TEST_F(LiveSessionTest, ThePageDrivesTheSessionThroughItsCommands) {
             "invalid args `context` for command `start_realtime_session`: invalid type: integer `5`, expected struct "
             "ListenContext");
   auto no_audio = invoke(dispatcher, {"send_audio_chunk", Json::object()});
-  EXPECT_TRUE(no_audio.error().starts_with("invalid args `audioBase64` for command `send_audio_chunk`: ")) << no_audio.error();
+  EXPECT_TRUE(no_audio.error().starts_with("invalid args `audioBase64` for command `send_audio_chunk`: "))
+      << no_audio.error();
   EXPECT_FALSE(invoke(dispatcher, {"send_audio_chunk", {{"audioBase64", 1}}}));
   EXPECT_TRUE(backend.requests().empty());
 
   // The stored context applies when the page passes none.
-  listen_context_store_of(app)->with([](std::optional<ListenContext>& stored) {
-    stored = ListenContext{};
-    stored->language = "de";
-    stored->response_length = "short";
-  }).value();
+  listen_context_store_of(app)
+      ->with([](std::optional<ListenContext>& stored) {
+        stored = ListenContext{};
+        stored->language = "de";
+        stored->response_length = "short";
+      })
+      .value();
   EXPECT_EQ(invoke(dispatcher, {"start_realtime_session", {{"token", "t"}, {"context", nullptr}}}).value(), nullptr);
   EXPECT_EQ(invoke(dispatcher, {"send_audio_chunk", {{"audioBase64", "QQ=="}}}).value(), nullptr);
   EXPECT_EQ(invoke(dispatcher, {"pause_realtime_session", Json::object()}).value(), nullptr);
@@ -363,9 +378,8 @@ struct PostingEvents final : EventSink {
   RecordingEvents delivered;
   explicit PostingEvents(MainThread& main) : main(main) {}
   void emit_to_all(std::string_view event, std::optional<Json> payload) override {
-    (void)main.post([this, name = std::string(event), payload = std::move(payload)] {
-      delivered.emit_to_all(name, payload);
-    });
+    (void)main.post(
+        [this, name = std::string(event), payload = std::move(payload)] { delivered.emit_to_all(name, payload); });
   }
   void emit_to(std::string_view, std::string_view, std::optional<Json>) override {}
 };
@@ -386,6 +400,28 @@ TEST_F(LiveSessionTest, TheReaderNeverWaitsForTheMainThread) {
   EXPECT_EQ(std::count(names.begin(), names.end(), "realtime:response-delta"), 200);
   EXPECT_EQ(names.front(), "realtime:connected");
   EXPECT_EQ(names.back(), "realtime:disconnected");
+}
+
+}  // namespace
+}  // namespace vorn
+
+namespace vorn {
+namespace {
+
+TEST_F(LiveSessionTest, AStopCutsAConnectThatHangsInTheTlsHandshake) {
+  // Accepts TCP (through the kernel's backlog) and never answers the TLS hello.
+  boost::asio::io_context io;
+  boost::asio::ip::tcp::acceptor mute(io, {boost::asio::ip::make_address("127.0.0.1"), 0});
+  endpoint.base_url = "wss://localhost:" + std::to_string(mute.local_endpoint().port());
+  endpoint.handshake_timeout = std::chrono::minutes(5);
+  auto started = std::async(std::launch::async, [&] { return start(); });
+  ASSERT_TRUE(eventually([&] { return with_session([](RealtimeSession& s) { return s.connection != nullptr; }); }));
+  ASSERT_TRUE(stop_live_session(app));
+  // Liveness, not speed: without the cut the start would wait out the five-minute handshake limit.
+  ASSERT_EQ(started.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+  EXPECT_EQ(started.get().error(), "Session stopped before it started");
+  EXPECT_EQ(count("realtime:connected"), 0u);
+  EXPECT_FALSE(with_session([](RealtimeSession& s) { return s.is_active || s.starting; }));
 }
 
 }  // namespace

@@ -8,11 +8,11 @@ namespace vorn {
 namespace {
 
 TEST(SessionMint, RequestBodyKeysInOrderAndInstructionsOnlyWhenGiven) {
-  EXPECT_EQ(mint_request_body(""),
-            R"({"input_audio_format":"pcm16","model":"gpt-realtime-mini","output_audio_format":"pcm16","voice":"alloy"})");
-  EXPECT_EQ(mint_request_body("Hi"),
-            R"({"input_audio_format":"pcm16","instructions":"Hi","model":"gpt-realtime-mini",)"
-            R"("output_audio_format":"pcm16","voice":"alloy"})");
+  EXPECT_EQ(
+      mint_request_body(""),
+      R"({"input_audio_format":"pcm16","model":"gpt-realtime-mini","output_audio_format":"pcm16","voice":"alloy"})");
+  EXPECT_EQ(mint_request_body("Hi"), R"({"input_audio_format":"pcm16","instructions":"Hi","model":"gpt-realtime-mini",)"
+                                     R"("output_audio_format":"pcm16","voice":"alloy"})");
 }
 
 TEST(SessionMint, ReadsTheSecretFromTheFirstPointerThatExists) {

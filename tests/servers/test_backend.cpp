@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <boost/asio.hpp>
+#include <cctype>
 #include <condition_variable>
 #include <deque>
 #include <list>
@@ -18,7 +19,7 @@ using asio::ip::tcp;
 namespace {
 
 bool iequals(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) { return std::tolower(x) == std::tolower(y); });
+  return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 std::string_view reason(int status) {
@@ -165,6 +166,14 @@ struct TestBackend::Impl {
   }
 
   void serve(tcp::socket& socket) {
+    try {
+      serve_one(socket);
+    } catch (const std::exception&) {
+      // A malformed request or a vanished client: the test sees the request missing.
+    }
+  }
+
+  void serve_one(tcp::socket& socket) {
     auto request = read_request(socket);
     if (!request) return;
     Reply reply = choose(*request);

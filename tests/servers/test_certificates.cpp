@@ -17,8 +17,8 @@ void run(const std::string& command) {
 }
 
 std::string new_key_request(const std::filesystem::path& dir, const std::string& name, const std::string& subject) {
-  return "openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout " + (dir / (name + ".key")).string() +
-         " -subj '" + subject + "'";
+  return "openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout " +
+         (dir / (name + ".key")).string() + " -subj '" + subject + "'";
 }
 
 TestCertificates make() {

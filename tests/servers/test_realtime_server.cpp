@@ -1,5 +1,7 @@
 #include "servers/test_realtime_server.h"
 
+#include <strings.h>
+
 #include <boost/asio/co_spawn.hpp>
 #include <boost/asio/detached.hpp>
 #include <boost/asio/redirect_error.hpp>
@@ -13,7 +15,6 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
-#include <strings.h>
 #include <thread>
 
 namespace vorn::test {
@@ -38,6 +39,7 @@ struct Connection {
   int id = 0;
   WsStream ws;
   std::deque<std::string> outbox;
+  bool open = false;  // the WebSocket handshake is done: scripted frames wait until then
   bool writing = false;
   bool silent = false;
   Connection(tcp::socket socket, asio::ssl::context& tls, int id) : id(id), ws(std::move(socket), tls) {}
@@ -128,6 +130,8 @@ struct TestRealtimeServer::Impl {
     }
     co_await c->ws.async_accept(request, on_error);
     if (ec) co_return ended();
+    c->open = true;
+    if (!c->outbox.empty() && !c->writing) asio::co_spawn(io, write_out(c), asio::detached);
     for (;;) {
       beast::flat_buffer frame;
       co_await c->ws.async_read(frame, on_error);
@@ -197,12 +201,14 @@ std::string TestRealtimeServer::url() const {
   return "wss://localhost:" + std::to_string(impl_->acceptor.local_endpoint().port());
 }
 
-void TestRealtimeServer::send(std::string text) { send_all({std::move(text)}); }
+void TestRealtimeServer::send(std::string text) {
+  send_all({std::move(text)});
+}
 
 void TestRealtimeServer::send_all(const std::vector<std::string>& texts) {
   impl_->on_newest([impl = impl_.get(), texts](const std::shared_ptr<Connection>& c) {
     for (const auto& t : texts) c->outbox.push_back(t);
-    if (!c->writing) asio::co_spawn(impl->io, impl->write_out(c), asio::detached);
+    if (c->open && !c->writing) asio::co_spawn(impl->io, impl->write_out(c), asio::detached);
   });
 }
 
@@ -260,9 +266,8 @@ bool TestRealtimeServer::wait_for_handshakes(std::size_t count, std::chrono::mil
 }
 
 bool TestRealtimeServer::wait_for_disconnect(std::chrono::milliseconds timeout) const {
-  return impl_->wait(timeout, [&] {
-    return impl_->connections_seen > 0 && impl_->connections_ended >= impl_->connections_seen;
-  });
+  return impl_->wait(
+      timeout, [&] { return impl_->connections_seen > 0 && impl_->connections_ended >= impl_->connections_seen; });
 }
 
 }  // namespace vorn::test

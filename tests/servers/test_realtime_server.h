@@ -15,9 +15,9 @@ namespace vorn::test {
 struct RecordedFrame {
   enum class Kind { text, binary, close };
   Kind kind = Kind::text;
-  std::string payload;  // the text, or for a close the reason text
+  std::string payload;                 // the text, or for a close the reason text
   std::optional<unsigned> close_code;  // nullopt: a close frame without a code
-  int connection = 0;   // 1 for the first connection, 2 for the second, ...
+  int connection = 0;                  // 1 for the first connection, 2 for the second, ...
 };
 
 struct RecordedHandshake {
@@ -40,11 +40,11 @@ class TestRealtimeServer {
 
   std::string url() const;  // "wss://localhost:<port>"
 
-  void send(std::string text);                  // one text frame
+  void send(std::string text);  // one text frame
   void send_all(const std::vector<std::string>& texts);
-  void close();                                 // a close frame from the service (code 1000)
-  void reset();                                 // the TCP connection reset, without any close frame
-  void go_silent();                             // stops reading: no pong, no close answer, socket kept
+  void close();      // a close frame from the service (code 1000)
+  void reset();      // the TCP connection reset, without any close frame
+  void go_silent();  // stops reading: no pong, no close answer, socket kept
   // Called on the server's thread for every frame received, after it is recorded.
   void on_frame(std::function<void(const RecordedFrame&)> callback);
 

@@ -1,0 +1,85 @@
+#!/usr/bin/env node
+// Start-up time (exec until the page of "main" has loaded) and idle memory (summed PSS of the process and
+// its WebKit children), for the app and for the minimal one-window program; prints both and the ratios.
+// Run inside the rig: tests/rig/run node bench/shell/startup_memory.mjs <build folder> [runs]
+import { spawn } from 'node:child_process';
+import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+const [build, runsArg] = process.argv.slice(2);
+const runs = Number(runsArg || 5);
+const idleMs = 4000;
+const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
+
+function children(pid) {
+  const out = [];
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
+      const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      if (ppid === pid) out.push(Number(name), ...children(Number(name)));
+    } catch {}
+  }
+  return out;
+}
+
+function pssKiB(pid) {
+  try {
+    const m = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8').match(/^Pss:\s+(\d+) kB/m);
+    return m ? Number(m[1]) : 0;
+  } catch {
+    return 0;
+  }
+}
+
+async function measure(binary, args, readyLine) {
+  const data = mkdtempSync(join(tmpdir(), 'vorn-bench-'));
+  const env = { ...process.env, XDG_DATA_HOME: data, XDG_CACHE_HOME: data };
+  const start = process.hrtime.bigint();
+  const proc = spawn(binary, args, { env, stdio: ['ignore', 'pipe', 'ignore'] });
+  const ms = await new Promise((ok, fail) => {
+    let text = '';
+    const timer = setTimeout(() => fail(new Error(`${binary}: no "${readyLine}" within 30 s`)), 30000);
+    proc.stdout.on('data', (chunk) => {
+      text += chunk;
+      if (text.includes(readyLine)) {
+        clearTimeout(timer);
+        ok(Number(process.hrtime.bigint() - start) / 1e6);
+      }
+    });
+  });
+  await sleep(idleMs);
+  const family = [proc.pid, ...children(proc.pid)];
+  const kib = family.reduce((sum, pid) => sum + pssKiB(pid), 0);
+  const exited = new Promise((ok) => proc.on('exit', ok));
+  for (const pid of family.reverse()) {
+    try {
+      process.kill(pid, 'SIGTERM');
+    } catch {}
+  }
+  await exited;
+  await sleep(300);
+  rmSync(data, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+  return { ms, mib: kib / 1024 };
+}
+
+const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+async function series(name, binary, args, readyLine) {
+  const samples = [];
+  for (let i = 0; i < runs; ++i) samples.push(await measure(binary, args, readyLine));
+  const result = { name, ms: median(samples.map((s) => s.ms)), mib: median(samples.map((s) => s.mib)) };
+  console.log(`${name.padEnd(34)} start-up ${result.ms.toFixed(0).padStart(5)} ms   idle PSS ${result.mib.toFixed(1).padStart(6)} MiB`);
+  return result;
+}
+
+if (!process.env.DISPLAY) {
+  console.error('startup_memory: needs a display; run it inside tests/rig/run');
+  process.exit(2);
+}
+const app = await series('app', join(build, 'vorn'), [], 'page of window `main` loaded');
+const floor = await series('minimal program (accel never)', join(build, 'bench', 'shell', 'minimal_webview'), [], 'loaded');
+const floorDefault = await series('minimal program (accel default)', join(build, 'bench', 'shell', 'minimal_webview'), ['--accel=default'], 'loaded');
+console.log(`ratio app / minimal: start-up ${(app.ms / floor.ms).toFixed(2)}, memory ${(app.mib / floor.mib).toFixed(2)}`);
+console.log(`acceleration policy: default costs ${(floorDefault.mib - floor.mib).toFixed(1)} MiB more than never`);

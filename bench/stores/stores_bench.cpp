@@ -1,0 +1,237 @@
+// List, search and filter over 10,000 notes, and the listing of 100 conversations of 500 messages,
+// through the store commands (rows read into records and written as JSON text), each against the same
+// SQL run by the sqlite3 command-line tool in JSON output mode on the same files. The CLI's own
+// start-up is measured once and subtracted. Prints the ratio store / CLI for each query at the end,
+// both up to the reply's JSON text (what the page receives) and up to the JSON value (the store's
+// own part; writing the text is the bridge's). Run with --benchmark_repetitions=5 for medians.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <map>
+
+#include "fakes/inline_main_thread.h"
+#include "fakes/recording_events.h"
+#include "lib/dispatcher.h"
+#include "stores/open_stores.h"
+#include "stores/store_state.h"
+#include "lib/temp_folder.h"
+
+extern char** environ;
+
+namespace vorn {
+namespace {
+
+constexpr int kNotes = 10'000;
+constexpr int kConversations = 100;
+constexpr int kMessagesEach = 500;
+constexpr int kCliRepeats = 5;
+
+struct NoEvents final : EventSink {
+  void emit_to_all(std::string_view, std::optional<Json>) override {}
+  void emit_to(std::string_view, std::string_view, std::optional<Json>) override {}
+};
+
+struct Fixture {
+  TempFolder tmp;
+  NoEvents events;
+  Runtime runtime{1, 1};
+  InlineMainThread main;
+  App app{events, runtime, main};
+  Dispatcher dispatcher{app};
+  std::vector<std::string> conversation_ids;
+  double cli_startup_s = 0;
+
+  Fixture() {
+    if (!open_stores(app, tmp.path())) std::abort();
+    register_all_commands(dispatcher);
+    fill();
+  }
+
+  void fill() {
+    const std::string body =
+        "Discussed the quarterly plan, hiring and the launch checklist. Follow up with design on the onboarding "
+        "screens and with finance on the travel budget. Open questions about the data retention policy remain.";
+    {
+      auto db = app.state.get<NotesDb>()->lock().value();
+      (void)execute_sql(*db, "BEGIN");
+      for (int i = 0; i < kNotes; ++i) {
+        bool automatic = i % 3 == 0;
+        (void)execute_statement(
+            *db,
+            "INSERT INTO notes (id, title, content, tags, noteType, status, transcript, duration, "
+            "createdAt, updatedAt) VALUES (?1, ?2, ?3, NULL, ?4, ?5, ?6, ?7, ?8, ?8)",
+            {fmt::format("note-{:05}", i), fmt::format("Note {} {}", i, i % 50 == 0 ? "Budget" : "plan"), body,
+             automatic ? "automatic" : "manual", i % 7 == 0 ? "processing" : "ready",
+             automatic ? std::optional<std::string>(body) : std::nullopt,
+             std::optional<std::int64_t>(automatic ? 1800 : 0), std::int64_t{1'700'000'000'000} + i});
+      }
+      (void)execute_sql(*db, "COMMIT");
+    }
+    auto db = app.state.get<ConversationsDb>()->lock().value();
+    (void)execute_sql(*db, "BEGIN");
+    for (int c = 0; c < kConversations; ++c) {
+      auto id = fmt::format("conv-{:03}", c);
+      conversation_ids.push_back(id);
+      (void)execute_statement(*db,
+                              "INSERT INTO conversations (id, title, type, createdAt, updatedAt, totalTokens, pinned) "
+                              "VALUES (?1, 'Chat', 'chat', ?2, ?2, 0, ?3)",
+                              {id, std::int64_t{c}, std::int64_t{c % 10 == 0}});
+      for (int m = 0; m < kMessagesEach; ++m)
+        (void)execute_statement(
+            *db,
+            "INSERT INTO conversation_messages (id, conversationId, role, content, type, timestamp, "
+            "tokensUsed, model) VALUES (?1, ?2, ?3, ?4, 'text', ?5, 12, 'model-a')",
+            {fmt::format("{}-m{:03}", id, m), id, m % 2 ? "assistant" : "user", body, std::int64_t{m}});
+    }
+    (void)execute_sql(*db, "COMMIT");
+    cli_startup_s = run_cli("notes.db", "");
+  }
+
+  // Seconds the sqlite3 tool takes to run `script` on `file`, output discarded.
+  double run_cli(const char* file, const std::string& script) {
+    auto script_path = tmp.path() / "script.sql";
+    std::ofstream(script_path) << ".mode json\n" << script;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, script_path.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    std::string program = "sqlite3", db_path = (tmp.path() / file).string();
+    char* argv[] = {program.data(), db_path.data(), nullptr};
+    auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "sqlite3", &actions, nullptr, argv, environ) != 0) std::abort();
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    posix_spawn_file_actions_destroy(&actions);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+
+  // Runs the command and writes its reply as JSON text, as the bridge does; returns the seconds spent
+  // writing the text.
+  double command(const char* name, Json args) {
+    double dump_s = 0;
+    dispatcher.invoke({name, std::move(args)}, [&](Result<Json> r) {
+      if (!r) std::abort();
+      auto start = std::chrono::steady_clock::now();
+      benchmark::DoNotOptimize(r->dump());
+      dump_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    });
+    return dump_s;
+  }
+};
+
+Fixture& fixture() {
+  static Fixture f;
+  return f;
+}
+
+const std::string kNoteColumns =
+    "SELECT id, title, content, tags, noteType, status, transcript, duration, createdAt, updatedAt, favorite, "
+    "archived, color, typeLabel FROM notes";
+
+struct Query {
+  const char* name;
+  const char* command;
+  Json args;
+  const char* file;
+  std::string sql;
+};
+
+std::vector<Query> queries() {
+  std::string conversations = "SELECT id FROM conversations ORDER BY pinned DESC, updatedAt DESC;\n";
+  for (const auto& id : fixture().conversation_ids)
+    conversations += fmt::format(
+        "SELECT title, type, createdAt, updatedAt, totalTokens, noteIds, tags, pinned FROM conversations WHERE id = "
+        "'{0}';\nSELECT id, conversationId, role, content, type, timestamp, tokensUsed, audioUrl, imageUrl, model FROM "
+        "conversation_messages WHERE conversationId = '{0}' ORDER BY timestamp ASC;\n",
+        id);
+  return {
+      {"list_notes", "get_notes", Json::object(), "notes.db", kNoteColumns + " ORDER BY createdAt DESC;\n"},
+      {"search_notes",
+       "search_notes",
+       {{"query", "budget"}},
+       "notes.db",
+       kNoteColumns +
+           " WHERE title LIKE '%budget%' OR content LIKE '%budget%' OR transcript LIKE '%budget%' ORDER BY createdAt "
+           "DESC;\n"},
+      {"filter_notes",
+       "filter_notes",
+       {{"noteType", "automatic"}, {"status", "ready"}},
+       "notes.db",
+       kNoteColumns + " WHERE noteType = 'automatic' AND status = 'ready' ORDER BY createdAt DESC;\n"},
+      {"list_conversations", "get_conversations", Json::object(), "conversations.db", conversations},
+  };
+}
+
+void store_query(benchmark::State& state, Query q) {
+  double dump_s = 0;
+  for (auto _ : state) dump_s += fixture().command(q.command, q.args);
+  state.counters["text_ms"] = benchmark::Counter(dump_s * 1000, benchmark::Counter::kAvgIterations);
+}
+
+void cli_query(benchmark::State& state, Query q) {
+  std::string script;
+  for (int i = 0; i < kCliRepeats; ++i) script += q.sql;
+  for (auto _ : state)
+    state.SetIterationTime((fixture().run_cli(q.file, script) - fixture().cli_startup_s) / kCliRepeats);
+}
+
+// Prints the usual table, then store time / CLI time for each query.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    // With repetitions the median stands for the benchmark; otherwise its one run.
+    for (const auto& run : runs)
+      if (run.run_type == Run::RT_Iteration ? !times_.contains(run.run_name.str()) : run.aggregate_name == "median") {
+        auto text = run.counters.find("text_ms");
+        times_[run.run_name.str()] = {run.GetAdjustedRealTime(), text == run.counters.end() ? 0.0 : text->second.value};
+      }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\nratio store / sqlite3 CLI in JSON mode (target: at most 1.5)\n");
+    std::printf("  %-20s %10s %10s %12s %12s %10s\n", "query", "to text", "to value", "store ms", "of it text",
+                "CLI ms");
+    for (const auto& q : queries()) {
+      auto store = find("store/" + std::string(q.name));
+      auto cli = find("cli/" + std::string(q.name));
+      std::printf("  %-20s %10.2f %10.2f %12.2f %12.2f %10.2f\n", q.name, store.ms / cli.ms,
+                  (store.ms - store.text_ms) / cli.ms, store.ms, store.text_ms, cli.ms);
+    }
+  }
+
+ private:
+  struct Times {
+    double ms = 0;       // the whole run
+    double text_ms = 0;  // of it, writing the reply as JSON text
+  };
+  Times find(const std::string& prefix) const {
+    for (const auto& [name, t] : times_)
+      if (name.starts_with(prefix)) return t;
+    return {};
+  }
+  std::map<std::string, Times> times_;
+};
+
+}  // namespace
+}  // namespace vorn
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  for (const auto& q : vorn::queries()) {
+    benchmark::RegisterBenchmark(("store/" + std::string(q.name)).c_str(), vorn::store_query, q)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("cli/" + std::string(q.name)).c_str(), vorn::cli_query, q)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+  }
+  vorn::RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+}

@@ -1,0 +1,61 @@
+import assert from "node:assert/strict";
+import { after, before, it } from "node:test";
+import { launchBrowser, serveDist } from "./harness.mjs";
+
+let server;
+let browser;
+before(async () => {
+  server = await serveDist();
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+// What the native init script provides: the message handler with reply, the event entry point, the label.
+function nativeSide() {
+  window.__sent = [];
+  Object.defineProperty(window, "__vornWindowLabel", { value: "main", writable: false });
+  Object.defineProperty(window, "__vornDispatch", {
+    value: (e) => window.dispatchEvent(new CustomEvent("vorn:event", { detail: e })),
+    writable: false,
+  });
+  window.webkit = {
+    messageHandlers: {
+      vorn: {
+        postMessage: async (text) => {
+          window.__sent.push(text);
+          const { cmd } = JSON.parse(text);
+          if (cmd === "has_notch") return "false";
+          if (cmd === "cleanup_old_notes") throw new Error("database is locked");
+          return "null";
+        },
+      },
+    },
+  };
+}
+
+it("in the app the page speaks the wire format through the message handler, never loading the mock", async () => {
+  const page = await browser.context.newPage();
+  const requested = [];
+  const logged = [];
+  page.on("request", (r) => requested.push(r.url()));
+  page.on("console", (m) => logged.push(m.text()));
+  await page.addInitScript(nativeSide);
+  await page.goto(`${server.origin}/index.html#/`);
+  await page.locator('[data-view="HUB"]').waitFor({ timeout: 5000 });
+  const sent = await page.evaluate(() => window.__sent.map((t) => JSON.parse(t)));
+  assert.ok(sent.some((m) => m.cmd === "cleanup_old_notes" && m.args.autoDeleteDays === 30));
+  assert.ok(sent.some((m) => m.cmd === "plugin:window|set_size" && m.args.width === 420 && m.args.label === "main"));
+  assert.ok(logged.some((line) => line.includes("[useAppInit] Failed to cleanup old notes:")));
+  assert.ok(!requested.some((url) => url.includes("mockTransport")));
+
+  // A native event reaches the page through __vornDispatch; the page answers with a theme-sync broadcast.
+  await page.evaluate(() => window.__vornDispatch({ event: "toggle-background-opacity", payload: null, target: null }));
+  await page.waitForFunction(() => document.documentElement.getAttribute("data-background-opacity") === "90");
+  const sync = await page.evaluate(() => window.__sent.map((t) => JSON.parse(t)).filter((m) => m.cmd === "plugin:event|emit").at(-1));
+  assert.equal(sync.args.event, "theme-sync");
+  assert.equal(sync.args.payload.backgroundOpacity, 90);
+  await page.close();
+});

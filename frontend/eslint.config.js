@@ -1,0 +1,44 @@
+import js from "@eslint/js";
+import reactHooks from "eslint-plugin-react-hooks";
+import tseslint from "typescript-eslint";
+
+// Layering: views → features → stores → bridge. Only src/bridge talks to a transport.
+const transportOnlyInBridge = {
+  patterns: [{ group: ["**/transport", "**/webkitTransport", "**/mockTransport"], message: "Use the family wrappers in src/bridge/api." }],
+};
+const noUpwardImports = (names) => ({
+  patterns: [{ group: names, message: "Lower layers do not import from higher ones." }],
+});
+
+export default tseslint.config(
+  { ignores: ["dist", "node_modules"] },
+  js.configs.recommended,
+  ...tseslint.configs.recommended,
+  {
+    files: ["src/**/*.{ts,tsx}"],
+    plugins: { "react-hooks": reactHooks },
+    rules: {
+      ...reactHooks.configs.recommended.rules,
+      "@typescript-eslint/no-unused-vars": ["error", { argsIgnorePattern: "^_" }],
+      "no-restricted-imports": ["error", transportOnlyInBridge],
+    },
+  },
+  {
+    files: ["src/bridge/**/*.ts"],
+    rules: { "no-restricted-imports": ["error", noUpwardImports(["**/stores/*", "**/components/*", "**/hooks/*", "**/i18n/*"])] },
+  },
+  {
+    files: ["src/lib/**/*.ts", "src/i18n/**/*.ts"],
+    ignores: ["**/*.test.ts", "src/i18n/useTranslation.ts"],
+    rules: { "no-restricted-imports": ["error", noUpwardImports(["**/stores/*", "**/components/*", "**/hooks/*", "**/bridge/*"])] },
+  },
+  {
+    files: ["src/stores/**/*.ts"],
+    ignores: ["**/*.test.ts"],
+    rules: { "no-restricted-imports": ["error", noUpwardImports(["**/components/*", "**/hooks/*", "**/transport", "**/mockTransport", "**/webkitTransport"])] },
+  },
+  {
+    files: ["**/*.test.{ts,tsx}"],
+    rules: { "no-restricted-imports": "off" },
+  },
+);

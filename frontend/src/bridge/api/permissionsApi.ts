@@ -1,0 +1,14 @@
+import { invoke } from "../bridge";
+import { getMicrophoneStatus, requestMicrophone } from "../microphone";
+
+export type PermissionsStatus = { screen: string; accessibility: string; platform: string };
+export type SettingsPane = "screen" | "microphone" | "accessibility";
+
+export const permissionsApi = {
+  getStatus: () => invoke<PermissionsStatus>("get_permissions_status"),
+  openSettings: (kind: SettingsPane) => invoke<null>("open_settings_pane", { kind }),
+  requestScreenCapture: () => invoke<unknown>("request_screen_capture_access"),
+  requestMicrophone,
+  getMicrophoneStatus,
+  restart: () => invoke<null>("plugin:process|restart"),
+};

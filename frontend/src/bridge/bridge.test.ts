@@ -1,0 +1,108 @@
+import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { deliver, emitTo, invoke, listen, listenWindow, setTransport, type Unlisten } from "./bridge";
+import { createMockTransport } from "./mockTransport";
+import { createWebkitTransport } from "./webkitTransport";
+
+const offs: Unlisten[] = [];
+afterEach(() => {
+  offs.splice(0).forEach((off) => off());
+  delete window.__vornWindowLabel;
+});
+
+describe("event fan-out", () => {
+  beforeEach(() => {
+    window.__vornWindowLabel = "context";
+  });
+
+  it.each([
+    ["broadcast", null, true, true],
+    ["addressed to this window", "context", true, true],
+    ["addressed to another window", "input", true, false],
+  ])("%s: global hears %s, window hears %s", async (_label, target, globalHears, windowHears) => {
+    const heard: string[] = [];
+    offs.push(await listen("x", () => heard.push("global")));
+    offs.push(await listenWindow("x", () => heard.push("window")));
+    window.__vornDispatch!({ event: "x", payload: 1, target });
+    expect(heard).toEqual([...(globalHears ? ["global"] : []), ...(windowHears ? ["window"] : [])]);
+  });
+
+  it("passes payload and target, numbers events, and stops after unlisten", async () => {
+    const seen: unknown[] = [];
+    const off = await listen<{ a: number }>("y", (e) => seen.push([e.payload, e.target, typeof e.id]));
+    deliver({ event: "y", payload: { a: 1 }, target: "main" });
+    off();
+    deliver({ event: "y", payload: { a: 2 }, target: null });
+    expect(seen).toEqual([[{ a: 1 }, "main", "number"]]);
+  });
+
+  it("ignores malformed envelopes and survives a throwing listener", async () => {
+    const seen: number[] = [];
+    offs.push(await listen("z", () => { throw new Error("boom"); }));
+    offs.push(await listen<number>("z", (e) => seen.push(e.payload)));
+    deliver("not an envelope");
+    deliver({ event: 3 });
+    deliver({ event: "z", payload: 7, target: null });
+    expect(seen).toEqual([7]);
+  });
+});
+
+describe("mock transport", () => {
+  it.each([
+    ["no_such_command", "Command no_such_command not found"],
+    ["plugin:window|set_focus", "Command plugin:window|set_focus not allowed by ACL"],
+    ["plugin:window|set_always_on_top", "Command plugin:window|set_always_on_top not allowed by ACL"],
+    ["plugin:process|exit", "Command plugin:process|exit not allowed by ACL"],
+    ["plugin:store|set", "Command plugin:store|set not allowed by ACL"],
+    ["plugin:opener|open_url", "Command plugin:opener|open_url not allowed by ACL"],
+  ])("refuses %s", async (cmd, text) => {
+    setTransport(createMockTransport("main"));
+    await expect(invoke(cmd)).rejects.toBe(text);
+  });
+
+  it("allows the own-window extras only on the caller's window", async () => {
+    setTransport(createMockTransport("listen"));
+    await expect(invoke("plugin:window|set_ignore_cursor_events", { label: "listen", value: true })).resolves.toBeNull();
+    await expect(invoke("plugin:window|close", { label: "main" })).rejects.toBe("Command plugin:window|close not allowed by ACL");
+  });
+
+  it("drops undefined keys and delivers emit_to to the addressed window only", async () => {
+    const mock = createMockTransport("input");
+    setTransport(mock);
+    window.__vornWindowLabel = "input";
+    const heard: unknown[] = [];
+    offs.push(await listenWindow("chunk", (e) => heard.push(e.payload)));
+    await emitTo("context", "chunk", "not mine");
+    await emitTo("input", "chunk", "mine");
+    expect(heard).toEqual(["mine"]);
+    expect(mock.calls.at(-1)).toEqual({ cmd: "plugin:event|emit_to", args: { target: "input", event: "chunk", payload: "mine" } });
+    await invoke("get_notes", { a: undefined, b: 1 });
+    expect(mock.calls.at(-1)!.args).toEqual({ b: 1 });
+  });
+});
+
+describe("webkit transport", () => {
+  const handler = (reply: (text: string) => Promise<unknown>) => {
+    const sent: string[] = [];
+    return { sent, postMessage: (text: string) => (sent.push(text), reply(text)) };
+  };
+
+  it("sends the wire format and parses the JSON reply", async () => {
+    const h = handler(async () => '{"ok":[1,2]}');
+    const result = await createWebkitTransport(h).invoke("get_notes", { q: "x" });
+    expect(h.sent).toEqual(['{"cmd":"get_notes","args":{"q":"x"}}']);
+    expect(result).toEqual({ ok: [1, 2] });
+  });
+
+  it.each([
+    ["null", null],
+    ["", null],
+    ['"text"', "text"],
+  ])("reply %j resolves %j", async (reply, expected) => {
+    await expect(createWebkitTransport(handler(async () => reply)).invoke("x", {})).resolves.toEqual(expected);
+  });
+
+  it("turns a rejected Error into its message", async () => {
+    const t = createWebkitTransport(handler(async () => { throw new Error("Command nope not found"); }));
+    await expect(t.invoke("nope", {})).rejects.toBe("Command nope not found");
+  });
+});

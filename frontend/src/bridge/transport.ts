@@ -1,0 +1,38 @@
+/** What the page needs from the native side: one call by name with named arguments. */
+export type CommandArgs = Record<string, unknown>;
+
+export interface Transport {
+  /** Resolves with the command's JSON result; rejects with the failure text as a plain string. */
+  invoke<T>(cmd: string, args: CommandArgs): Promise<T>;
+}
+
+/** One event as the native side hands it to `window.__vornDispatch`. */
+export type EventEnvelope = { event: string; payload?: unknown; target: string | null };
+
+export const EVENT_DOM_NAME = "vorn:event";
+
+declare global {
+  interface Window {
+    __vornDispatch?: (envelope: EventEnvelope) => void;
+    __vornWindowLabel?: string;
+    webkit?: { messageHandlers?: { vorn?: { postMessage(text: string): Promise<unknown> } } };
+  }
+}
+
+/** Re-dispatches an envelope as a DOM event; the native init script defines the same function in the app. */
+export function installDispatcher(target: Window = window): void {
+  if (typeof target.__vornDispatch === "function") return;
+  target.__vornDispatch = (envelope) => {
+    target.dispatchEvent(new CustomEvent(EVENT_DOM_NAME, { detail: envelope }));
+  };
+}
+
+/** Normalises a rejection into the plain failure string callers expect. */
+export function failureText(reason: unknown): string {
+  if (typeof reason === "string") return reason;
+  if (reason instanceof Error) return reason.message;
+  if (reason && typeof reason === "object" && typeof (reason as { message?: unknown }).message === "string") {
+    return (reason as { message: string }).message;
+  }
+  return String(reason);
+}

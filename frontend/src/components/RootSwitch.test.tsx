@@ -1,0 +1,44 @@
+import { cleanup, render, screen } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { setTransport } from "../bridge/bridge";
+import { createMockTransport, type MockTransport } from "../bridge/mockTransport";
+import { parseRoute } from "../lib/route";
+import { RootSwitch, preloadRouteView } from "./RootSwitch";
+
+let mock: MockTransport;
+beforeEach(() => {
+  mock = createMockTransport("main");
+  setTransport(mock);
+});
+afterEach(cleanup);
+
+describe("RootSwitch", () => {
+  it.each([
+    ["", "HUB"],
+    ["#/foo", "HUB"],
+    ["#/notch", "NotchNotification"],
+    ["#/listen", "ListenWindow"],
+    ["#listen", "ListenWindow"],
+    ["#/listenrail", "ListenRailWindow"],
+    ["#/inputhistory", "ConversationHistoryWindow"],
+    ["#/contexthistory", "ConversationHistoryWindow"],
+    ["#/hubbrightness", "HubBrightnessWindow"],
+    ["#/auth", "AuthComponent"],
+    ["#/detached-note?noteId=abc", "DetachedNoteWindow"],
+  ])("%s shows %s", async (hash, view) => {
+    render(<RootSwitch flags={parseRoute(hash)} />);
+    expect((await screen.findByTestId("view")).dataset.view).toBe(view);
+  });
+
+  it("a detached note without an id shows the missing-id message", () => {
+    render(<RootSwitch flags={parseRoute("#/detached-note")} />);
+    expect(screen.getByText("Erreur")).toBeTruthy();
+    expect(screen.getByText("ID de note manquant")).toBeTruthy();
+  });
+
+  it("a preloaded view renders in the first frame, without suspending", async () => {
+    await preloadRouteView(parseRoute("#/notesrail"));
+    render(<RootSwitch flags={parseRoute("#/notesrail")} />);
+    expect(screen.getByTestId("view").dataset.view).toBe("NotesRailWindow");
+  });
+});

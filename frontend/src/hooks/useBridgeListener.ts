@@ -1,0 +1,32 @@
+import { useEffect, useRef } from "react";
+import type { Unlisten } from "../bridge/bridge";
+
+/**
+ * Registers a bridge listener for the component's life. When the component is gone before registration
+ * resolves, the unlisten function runs as soon as it arrives.
+ */
+export function useBridgeListener<T>(
+  subscribe: (handler: (payload: T) => void) => Promise<Unlisten>,
+  handler: (payload: T) => void,
+  deps: readonly unknown[] = [],
+): void {
+  const latest = useRef(handler);
+  useEffect(() => {
+    latest.current = handler;
+  });
+  useEffect(() => {
+    let gone = false;
+    let off: Unlisten | undefined;
+    subscribe((payload) => {
+      if (!gone) latest.current(payload);
+    }).then(
+      (unlisten) => (gone ? unlisten() : (off = unlisten)),
+      () => undefined,
+    );
+    return () => {
+      gone = true;
+      off?.();
+    };
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, deps);
+}

@@ -1,0 +1,52 @@
+import { useCallback, useEffect, useSyncExternalStore } from "react";
+import { onSettingsMessage } from "../lib/settingsChannel";
+import { STORAGE_KEYS } from "../lib/storage";
+import { useSettingsStore } from "../stores/settingsStore";
+import { applyDirection, isSupportedLanguage } from "./languages";
+import { isPackLoaded, loadLanguagePack, onPackLoaded, translate } from "./translate";
+
+let packVersion = 0;
+onPackLoaded(() => packVersion++);
+const subscribePacks = (notify: () => void) => onPackLoaded(notify);
+const readPackVersion = () => packVersion;
+
+/** Texts of the interface language, following changes made in any window. */
+export function useTranslation() {
+  const stored = useSettingsStore((s) => s.appLanguage);
+  const setAppLanguage = useSettingsStore((s) => s.setAppLanguage);
+  const packs = useSyncExternalStore(subscribePacks, readPackVersion);
+
+  useEffect(() => {
+    const adopt = (language: unknown) => {
+      if (typeof language !== "string" || language === useSettingsStore.getState().appLanguage) return;
+      setAppLanguage(language);
+    };
+    const onStorage = (e: StorageEvent) => {
+      if (e.key !== STORAGE_KEYS.settings || !e.newValue) return;
+      try {
+        adopt((JSON.parse(e.newValue) as { appLanguage?: unknown }).appLanguage);
+      } catch {
+        // a broken record is repaired by the next save
+      }
+    };
+    window.addEventListener("storage", onStorage);
+    const stop = onSettingsMessage((m) => m.type === "language-change" && adopt(m.language));
+    return () => {
+      window.removeEventListener("storage", onStorage);
+      stop();
+    };
+  }, [setAppLanguage]);
+
+  // Another window's change is adopted into the store itself, so the store's value is always the effective one.
+  const language = isSupportedLanguage(stored) ? stored : "fr";
+
+  useEffect(() => applyDirection(language), [language]);
+  useEffect(() => {
+    if (!isPackLoaded(language)) loadLanguagePack(language).catch(() => undefined);
+  }, [language]);
+
+  // eslint-disable-next-line react-hooks/exhaustive-deps
+  const t = useCallback((namespace: string, key: string, defaultText?: string) => translate(language, namespace, key, defaultText), [language, packs]);
+  const tc = useCallback((key: string, defaultText?: string) => t("common", key, defaultText), [t]);
+  return { t, tc, language };
+}

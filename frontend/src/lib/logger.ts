@@ -1,0 +1,74 @@
+import { sanitizeData, sanitizeText } from "./sanitize";
+
+export const LOG_LEVELS = { ERROR: 0, WARN: 1, INFO: 2, DEBUG: 3, TRACE: 4 } as const;
+export type LogLevelName = keyof typeof LOG_LEVELS;
+export type LogEntry = {
+  timestamp: string;
+  level: LogLevelName;
+  message: string;
+  context?: unknown;
+  error?: unknown;
+};
+
+const MAX_ENTRIES = 1000;
+const SLOW_MS = 1000;
+
+function asContext(context: unknown): Record<string, unknown> | undefined {
+  if (context === undefined) return undefined;
+  if (context && typeof context === "object" && !Array.isArray(context) && Object.getPrototypeOf(context) === Object.prototype) {
+    return context as Record<string, unknown>;
+  }
+  return { data: context };
+}
+
+class PageLogger {
+  private level: number = LOG_LEVELS.TRACE;
+  private entries: LogEntry[] = [];
+  private last: { key: string; count: number } | null = null;
+
+  private write(level: LogLevelName, message: string, context?: unknown, error?: unknown): void {
+    if (LOG_LEVELS[level] > this.level) return;
+    const entry: LogEntry = { timestamp: new Date().toISOString(), level, message: sanitizeText(String(message)) };
+    const ctx = asContext(context);
+    if (ctx) entry.context = sanitizeData(ctx);
+    if (error !== undefined) entry.error = sanitizeData(error);
+    this.entries.push(entry);
+    if (this.entries.length > MAX_ENTRIES) this.entries.splice(0, this.entries.length - MAX_ENTRIES);
+    this.print(entry);
+  }
+
+  private print(entry: LogEntry): void {
+    const line = `[${entry.timestamp}] ${entry.level}: ${entry.message}`;
+    const key = `${entry.level}|${entry.message}`;
+    this.last = this.last?.key === key ? { key, count: this.last.count + 1 } : { key, count: 1 };
+    const out = entry.level === "ERROR" ? console.error : entry.level === "WARN" ? console.warn
+      : entry.level === "INFO" ? console.log : entry.level === "DEBUG" ? (console.debug ?? console.log) : (console.trace ?? console.log);
+    const parts: unknown[] = [line];
+    if (entry.context !== undefined) parts.push(entry.context);
+    if (entry.error !== undefined) parts.push(entry.error);
+    out.apply(console, parts);
+    if (this.last.count % 10 === 0) out.call(console, `(x${this.last.count}) duplicate logs suppressed`);
+  }
+
+  error = (message: string, context?: unknown, error?: unknown) => this.write("ERROR", message, context, error);
+  warn = (message: string, context?: unknown) => this.write("WARN", message, context);
+  info = (message: string, context?: unknown) => this.write("INFO", message, context);
+  debug = (message: string, context?: unknown) => this.write("DEBUG", message, context);
+  trace = (message: string, context?: unknown) => this.write("TRACE", message, context);
+  perf = (name: string, ms: number, context?: unknown) => {
+    const text = `${name} completed in ${ms.toFixed(2)}ms`;
+    if (ms > SLOW_MS) this.warn(`Slow operation: ${text}`, context);
+    else this.debug(text, context);
+  };
+  getRecentLogs = (count = 100): LogEntry[] => this.entries.slice(-count);
+  exportLogs = (): string => JSON.stringify(this.entries, null, 2);
+  clearLogs = (): void => {
+    this.entries = [];
+  };
+  setLogLevel = (level: LogLevelName): void => {
+    this.level = LOG_LEVELS[level];
+    this.info(`Log level changed to ${level}`);
+  };
+}
+
+export const logger = new PageLogger();

@@ -1,0 +1,45 @@
+import { StrictMode } from "react";
+import { createRoot } from "react-dom/client";
+import { App } from "./App";
+import { ensureTransport } from "./bridge/bridge";
+import { ErrorBoundary } from "./components/common/errors/ErrorBoundary";
+import { preloadRouteView } from "./components/RootSwitch";
+import { ToastProvider } from "./components/ui/toast/ToastProvider";
+import { isSupportedLanguage } from "./i18n/languages";
+import { loadLanguagePack } from "./i18n/translate";
+import { startAnalytics } from "./lib/analytics";
+import { parseRoute } from "./lib/route";
+import { STORAGE_KEYS, readItem } from "./lib/storage";
+import "./index.css";
+
+function storedLanguage(): string {
+  try {
+    const language: unknown = JSON.parse(readItem(STORAGE_KEYS.settings) ?? "{}")?.appLanguage;
+    return isSupportedLanguage(language) ? language : "en";
+  } catch {
+    return "en";
+  }
+}
+
+function render(): void {
+  const root = document.getElementById("root");
+  if (!root) return;
+  try {
+    createRoot(root).render(
+      <StrictMode>
+        <ErrorBoundary scope="page">
+          <ToastProvider>
+            <App />
+          </ToastProvider>
+        </ErrorBoundary>
+      </StrictMode>,
+    );
+  } catch {
+    // nothing more to show than an empty window
+  }
+}
+
+void startAnalytics();
+void ensureTransport();
+// The text pack and the route's view code arrive in parallel; either failing still renders.
+void Promise.allSettled([loadLanguagePack(storedLanguage()), preloadRouteView(parseRoute(window.location.hash))]).then(render);

@@ -1,0 +1,50 @@
+import type { Plugin } from "vite";
+import { defineConfig } from "vitest/config";
+import react from "@vitejs/plugin-react";
+import tailwindcss from "@tailwindcss/vite";
+
+// Every window loads the entry chunk first; growth there slows every window's start.
+const ENTRY_BUDGET_BYTES = 420_000;
+
+function bundleBudget(): Plugin {
+  return {
+    name: "vorn-bundle-budget",
+    generateBundle(_options, bundle) {
+      for (const chunk of Object.values(bundle)) {
+        if (chunk.type === "chunk" && chunk.isEntry && chunk.code.length > ENTRY_BUDGET_BYTES) {
+          this.error(`entry chunk ${chunk.fileName} is ${chunk.code.length} bytes, over the ${ENTRY_BUDGET_BYTES}-byte budget`);
+        }
+      }
+    },
+  };
+}
+
+// Relative asset paths: the page is served from the app's own scheme, not from a web root.
+export default defineConfig({
+  base: "./",
+  plugins: [react(), tailwindcss(), bundleBudget()],
+  // Constants, so that a build without analytics drops the client's code.
+  define: {
+    "import.meta.env.VITE_ANALYTICS_KEY": JSON.stringify(process.env.VITE_ANALYTICS_KEY ?? ""),
+    "import.meta.env.VITE_ANALYTICS_HOST": JSON.stringify(process.env.VITE_ANALYTICS_HOST ?? ""),
+  },
+  build: {
+    outDir: "dist",
+    emptyOutDir: true,
+    target: "es2022",
+    modulePreload: { polyfill: false },
+    chunkSizeWarningLimit: 400,
+    rollupOptions: {
+      input: { main: "index.html" },
+      output: {
+        entryFileNames: "assets/[name]-[hash].js",
+        chunkFileNames: "assets/[name]-[hash].js",
+        assetFileNames: "assets/[name]-[hash][extname]",
+      },
+    },
+  },
+  test: {
+    environment: "jsdom",
+    include: ["src/**/*.test.{ts,tsx}"],
+  },
+});

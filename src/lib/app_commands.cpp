@@ -1,0 +1,56 @@
+#include "lib/app_commands.h"
+
+#include <cstdlib>
+
+#include "config/build_settings.h"
+#include "lib/dispatcher.h"
+#include "lib/external_url.h"
+#include "lib/permission_commands.h"
+#include "lib/settings_store.h"
+#include "platform/opener.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr const char* kPlatform = "linux";
+
+// Ends the process at once through the normal exit steps (buffered output is flushed); the call is never answered.
+Result<Json> quit(App&, const CommandCall&) {
+  std::exit(0);
+}
+
+Result<Json> get_version(App&, const CommandCall&) {
+  return Json(std::string(kAppVersion));
+}
+
+Result<Json> get_platform(App&, const CommandCall&) {
+  return Json(kPlatform);
+}
+
+Result<Json> get_app_info(App&, const CommandCall&) {
+  return Json{{"arch", std::string(kTargetArch)}, {"platform", kPlatform}, {"version", std::string(kAppVersion)}};
+}
+
+Result<Json> open_external(App& app, const CommandCall& call) {
+  auto url = VORN_TRY(Args(call).get<std::string>("url"));
+  VORN_TRY_VOID(check_external_url(url));
+  auto* opener = app.state.get<UrlOpener>();
+  if (!opener) return fail("the URL opener is not registered");
+  VORN_TRY_VOID(opener->open(url));
+  return Json(nullptr);
+}
+
+}  // namespace
+
+void register_app_commands(Dispatcher& dispatcher) {
+  dispatcher.bind("quit", quit);
+  dispatcher.bind("get_version", get_version);
+  dispatcher.bind("get_platform", get_platform);
+  dispatcher.bind("get_app_info", get_app_info);
+  dispatcher.bind("open_external", open_external);
+  register_settings_commands(dispatcher);
+  register_permission_commands(dispatcher);
+}
+
+}  // namespace vorn

@@ -1,0 +1,10 @@
+#pragma once
+// The application's own commands (quit, version, platform, app info, external links), with the
+// settings and permission commands of the same family.
+namespace vorn {
+
+class Dispatcher;
+
+void register_app_commands(Dispatcher& dispatcher);
+
+}  // namespace vorn

@@ -1,0 +1,86 @@
+#include "lib/permission_commands.h"
+
+#include <fmt/format.h>
+
+#include <array>
+
+#include "lib/dispatcher.h"
+#include "platform/microphone_status.h"
+#include "platform/program_launch.h"
+
+namespace vorn {
+
+namespace {
+
+// The desktop settings programs that show a kind's settings, in order of preference.
+struct SettingsProgram {
+  std::string_view kind;
+  std::string_view program;
+  std::string_view argument;
+};
+
+constexpr std::array<SettingsProgram, 4> kSettingsPrograms{{
+    {"screen", "gnome-control-center", "privacy"},
+    {"microphone", "gnome-control-center", "sound"},
+    {"microphone", "pavucontrol", "--tab=4"},
+    {"accessibility", "gnome-control-center", "universal-access"},
+}};
+
+constexpr std::array<std::string_view, 3> kPermissionKinds{"screen", "microphone", "accessibility"};
+
+// "restricted": no sound server answered, or it has no input source; the user cannot grant that away.
+std::string_view microphone_status_word(bool usable) {
+  return usable ? "granted" : "restricted";
+}
+
+bool microphone_usable(App& app) {
+  auto* status = app.state.get<MicrophoneStatus>();
+  return status && status->has_usable_input();
+}
+
+Result<Json> get_permissions_status(App&, const CommandCall&) {
+  return Json{{"screen", "granted"}, {"accessibility", "granted"}, {"platform", "linux"}};
+}
+
+Result<Json> request_screen_capture_access(App&, const CommandCall&) {
+  return Json(true);
+}
+
+Result<Json> get_microphone_status(App& app, const CommandCall&) {
+  return Json(std::string(microphone_status_word(microphone_usable(app))));
+}
+
+Result<Json> request_microphone_access(App& app, const CommandCall&) {
+  return Json(microphone_usable(app));
+}
+
+// Opens the first installed settings program for the kind; without one the call succeeds doing nothing.
+Result<Json> open_settings_pane(App&, const CommandCall& call) {
+  auto kind = VORN_TRY(Args(call).get<std::string>("kind"));
+  if (std::ranges::find(kPermissionKinds, kind) == kPermissionKinds.end())
+    return fail(fmt::format("Unknown permission kind: {}", kind));
+  for (const auto& entry : kSettingsPrograms) {
+    if (entry.kind != kind) continue;
+    auto program = find_program(entry.program);
+    if (!program) continue;
+    VORN_TRY_VOID(launch_detached(*program, {std::string(entry.argument)}));
+    break;
+  }
+  return Json(nullptr);
+}
+
+}  // namespace
+
+std::string_view microphone_status_word(bool usable) {
+  return usable ? "granted" : "restricted";
+}
+
+void register_permission_commands(Dispatcher& dispatcher) {
+  dispatcher.bind("get_permissions_status", get_permissions_status);
+  dispatcher.bind("request_screen_capture_access", request_screen_capture_access);
+  dispatcher.bind("get_microphone_status", get_microphone_status);
+  dispatcher.bind("request_microphone_access", request_microphone_access);
+  dispatcher.bind("open_settings_pane", open_settings_pane);
+}
+
+}  // namespace vorn

@@ -1,0 +1,22 @@
+#include "platform/bridge_router.h"
+
+#include "platform/bridge_request.h"
+#include "platform/shell_operations.h"
+
+namespace vorn {
+
+void BridgeRouter::route(std::string_view window, std::string_view page_uri, std::string_view text, BridgeReply reply) {
+  auto request = parse_bridge_message(text);
+  if (!request) return reply(std::unexpected(request.error()));
+  auto admitted = admit_bridge_call(page_uri, request->from_sub_frame ? FrameKind::sub_frame : FrameKind::top_level);
+  if (!admitted) return reply(std::unexpected(admitted.error()));
+
+  CommandCall call{request->cmd, std::move(request->args), false, std::string(window)};
+  if (is_shell_operation(call.name)) {
+    auto* operations = state_.get<ShellOperations>();
+    return reply(operations ? operations->invoke(call) : fail(not_allowed_by_acl(call.name)));
+  }
+  commands_(std::move(call), std::move(reply));
+}
+
+}  // namespace vorn

@@ -1,0 +1,65 @@
+#include "platform/linux/gtk_main_thread.h"
+
+#include <glib.h>
+
+#include "core/log.h"
+
+namespace vorn::gtk {
+
+GtkMainThread::GtkMainThread() : main_id_(std::this_thread::get_id()) {}
+
+Status GtkMainThread::post(std::function<void()> fn) {
+  bool schedule;
+  {
+    std::lock_guard lock(mutex_);
+    if (closed_) return fail(kMainLoopEnded);
+    schedule = queue_.empty() && !draining_;
+    queue_.push_back(std::move(fn));
+  }
+  // One drain per batch keeps every posted closure in the order it was posted. An idle source rather
+  // than g_main_context_invoke_full: that runs the function on the calling thread whenever the caller
+  // can acquire the context (before the loop runs, or between its iterations).
+  if (schedule) {
+    GSource* source = g_idle_source_new();
+    g_source_set_priority(source, G_PRIORITY_DEFAULT);
+    g_source_set_callback(source, &GtkMainThread::drain, this, nullptr);
+    g_source_attach(source, g_main_context_default());
+    g_source_unref(source);
+  }
+  return {};
+}
+
+int GtkMainThread::drain(void* self_ptr) {
+  auto* self = static_cast<GtkMainThread*>(self_ptr);
+  for (;;) {
+    std::function<void()> fn;
+    {
+      std::lock_guard lock(self->mutex_);
+      if (self->queue_.empty() || self->closed_) {
+        self->draining_ = false;
+        return G_SOURCE_REMOVE;
+      }
+      self->draining_ = true;
+      fn = std::move(self->queue_.front());
+      self->queue_.pop_front();
+    }
+    try {
+      fn();
+    } catch (const std::exception& e) {
+      log::app()->error("main-thread task failed: {}", e.what());
+    } catch (...) {
+      log::app()->error("main-thread task failed");
+    }
+  }
+}
+
+void GtkMainThread::close() {
+  std::deque<std::function<void()>> dropped;
+  {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+    dropped.swap(queue_);
+  }
+}
+
+}  // namespace vorn::gtk

@@ -1,0 +1,29 @@
+#pragma once
+// The main thread is the thread that runs the default GLib main context.
+#include <atomic>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "core/main_thread.h"
+
+namespace vorn::gtk {
+
+class GtkMainThread final : public MainThread {
+ public:
+  GtkMainThread();
+  Status post(std::function<void()> fn) override;
+  bool is_main_thread() const override { return std::this_thread::get_id() == main_id_; }
+  // After the loop has ended: refuses new work and destroys queued work unrun (one-shots cancel).
+  void close();
+
+ private:
+  static int drain(void* self);
+  std::thread::id main_id_;
+  std::mutex mutex_;
+  std::deque<std::function<void()>> queue_;
+  bool closed_ = false;
+  bool draining_ = false;
+};
+
+}  // namespace vorn::gtk

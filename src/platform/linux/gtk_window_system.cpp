@@ -1,0 +1,306 @@
+#include "platform/linux/gtk_window_system.h"
+
+#include <cmath>
+
+#include "core/log.h"
+#include "platform/app_scheme.h"
+
+namespace vorn::gtk {
+namespace {
+
+template <class Fn>
+auto guarded(Fn fn) {
+  try {
+    return fn();
+  } catch (const std::exception& e) {
+    log::app()->error("window handler failed: {}", e.what());
+  } catch (...) {
+    log::app()->error("window handler failed");
+  }
+  return decltype(fn())();
+}
+
+bool offers_files(GdkDragContext* context) {
+  for (GList* t = gdk_drag_context_list_targets(context); t; t = t->next) {
+    GCharPtr name(gdk_atom_name(GDK_POINTER_TO_ATOM(t->data)));
+    if (name && std::string_view(name.get()) == "text/uri-list") return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void GtkWindowSystem::start(WebEngine& engine) {
+  engine_ = &engine;
+  engine.on_automation_view([this] { return automation_view(); });
+}
+
+GtkWindowSystem::~GtkWindowSystem() {
+  for (auto& [label, entry] : windows_) {
+    g_signal_handlers_disconnect_by_data(entry->window, entry.get());
+    gtk_widget_destroy(entry->window);
+  }
+}
+
+Result<GtkWindowSystem::Entry*> GtkWindowSystem::find(std::string_view label) const {
+  auto it = windows_.find(label);
+  if (it == windows_.end()) return fail(window_not_found(label));
+  return it->second.get();
+}
+
+WebKitWebView* GtkWindowSystem::any_view() const {
+  return windows_.empty() ? nullptr : windows_.begin()->second->view.get();
+}
+
+Status GtkWindowSystem::create(const WindowSpec& spec) {
+  if (!engine_) return fail("windows cannot be created before the shell runs");
+  if (windows_.contains(spec.label)) return fail(window_exists(spec.label));
+  auto entry = std::make_unique<Entry>();
+  entry->label = spec.label;
+  entry->owner = this;
+  entry->width = spec.width;
+  entry->height = spec.height;
+
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  entry->window = window;
+  gtk_window_set_title(GTK_WINDOW(window), spec.title.c_str());
+  gtk_window_set_default_size(GTK_WINDOW(window), spec.width, spec.height);
+  gtk_window_set_decorated(GTK_WINDOW(window), spec.decorations);
+  gtk_window_set_resizable(GTK_WINDOW(window), spec.resizable);
+  gtk_window_set_keep_above(GTK_WINDOW(window), spec.always_on_top);
+  gtk_window_set_focus_on_map(GTK_WINDOW(window), spec.focus);
+  if (!spec.resizable) gtk_widget_set_size_request(window, spec.width, spec.height);
+  if (spec.transparent) {
+    // The visual is fixed at realize: choose the RGBA one now.
+    if (GdkVisual* rgba = gdk_screen_get_rgba_visual(gtk_widget_get_screen(window)))
+      gtk_widget_set_visual(window, rgba);
+    gtk_widget_set_app_paintable(window, TRUE);
+  }
+
+  entry->view_spec = ViewSpec{spec.label, spec.url, spec.init_script, spec.transparent};
+  attach_view(*entry, entry->view_spec.url, any_view());
+
+  Entry* raw = entry.get();
+  g_signal_connect(window, "focus-in-event", G_CALLBACK(&GtkWindowSystem::on_focus_in), raw);
+  g_signal_connect(window, "focus-out-event", G_CALLBACK(&GtkWindowSystem::on_focus_out), raw);
+  g_signal_connect(window, "configure-event", G_CALLBACK(&GtkWindowSystem::on_configure), raw);
+  g_signal_connect(window, "destroy", G_CALLBACK(&GtkWindowSystem::on_destroy), raw);
+  windows_.emplace(spec.label, std::move(entry));
+  if (spec.visible) gtk_widget_show(window);
+  return {};
+}
+
+void GtkWindowSystem::attach_view(Entry& entry, const std::string& url, WebKitWebView* relative) {
+  ViewSpec spec = entry.view_spec;
+  spec.url = url;
+  if (entry.view) gtk_container_remove(GTK_CONTAINER(entry.window), GTK_WIDGET(entry.view.get()));
+  entry.view = GObjectPtr<WebKitWebView>::adopt(engine_->create_view(spec, relative));
+  GtkWidget* view = GTK_WIDGET(entry.view.get());
+  gtk_container_add(GTK_CONTAINER(entry.window), view);
+  gtk_widget_show(view);
+  g_signal_connect(view, "web-process-terminated", G_CALLBACK(&GtkWindowSystem::on_web_process_terminated), this);
+  g_signal_connect(view, "load-changed", G_CALLBACK(&GtkWindowSystem::on_load_changed), &entry);
+  g_signal_connect(view, "drag-drop", G_CALLBACK(&GtkWindowSystem::on_drag_drop), nullptr);
+}
+
+bool GtkWindowSystem::exists(std::string_view label) const {
+  return windows_.contains(label);
+}
+
+std::vector<std::string> GtkWindowSystem::labels() const {
+  std::vector<std::string> out;
+  for (const auto& [label, entry] : windows_) out.push_back(label);
+  return out;
+}
+
+Status GtkWindowSystem::show(std::string_view label) {
+  auto* entry = VORN_TRY(find(label));
+  gtk_widget_show(entry->window);
+  return {};
+}
+
+Status GtkWindowSystem::hide(std::string_view label) {
+  auto* entry = VORN_TRY(find(label));
+  gtk_widget_hide(entry->window);
+  return {};
+}
+
+Status GtkWindowSystem::focus(std::string_view label) {
+  auto* entry = VORN_TRY(find(label));
+  gtk_window_present_with_time(GTK_WINDOW(entry->window), GDK_CURRENT_TIME);
+  gtk_widget_grab_focus(GTK_WIDGET(entry->view.get()));
+  return {};
+}
+
+Status GtkWindowSystem::destroy(std::string_view label) {
+  auto* entry = VORN_TRY(find(label));
+  gtk_widget_destroy(entry->window);  // on_destroy removes the entry
+  return {};
+}
+
+Result<bool> GtkWindowSystem::is_visible(std::string_view label) const {
+  auto* entry = VORN_TRY(find(label));
+  return static_cast<bool>(gtk_widget_get_visible(entry->window));
+}
+
+Result<double> GtkWindowSystem::scale_factor(std::string_view label) const {
+  auto* entry = VORN_TRY(find(label));
+  return static_cast<double>(gtk_widget_get_scale_factor(entry->window));
+}
+
+Result<PhysicalPoint> GtkWindowSystem::outer_position(std::string_view label) const {
+  auto* entry = VORN_TRY(find(label));
+  int scale = gtk_widget_get_scale_factor(entry->window), x = 0, y = 0;
+  gtk_window_get_position(GTK_WINDOW(entry->window), &x, &y);
+  return PhysicalPoint{x * scale, y * scale};
+}
+
+Result<PhysicalSize> GtkWindowSystem::inner_size(std::string_view label) const {
+  auto* entry = VORN_TRY(find(label));
+  int scale = gtk_widget_get_scale_factor(entry->window), w = 0, h = 0;
+  gtk_window_get_size(GTK_WINDOW(entry->window), &w, &h);
+  return PhysicalSize{w * scale, h * scale};
+}
+
+Status GtkWindowSystem::set_position(std::string_view label, Position position) {
+  auto* entry = VORN_TRY(find(label));
+  double scale = gtk_widget_get_scale_factor(entry->window);
+  auto [x, y] = std::visit(
+      [&](const auto& p) -> std::pair<double, double> {
+        if constexpr (std::is_same_v<std::decay_t<decltype(p)>, LogicalPoint>)
+          return {p.x, p.y};
+        else
+          return {p.x / scale, p.y / scale};
+      },
+      position);
+  gtk_window_move(GTK_WINDOW(entry->window), static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
+  return {};
+}
+
+Status GtkWindowSystem::set_size(std::string_view label, Size size) {
+  auto* entry = VORN_TRY(find(label));
+  double scale = gtk_widget_get_scale_factor(entry->window);
+  auto [w, h] = std::visit(
+      [&](const auto& s) -> std::pair<double, double> {
+        if constexpr (std::is_same_v<std::decay_t<decltype(s)>, LogicalSize>)
+          return {s.width, s.height};
+        else
+          return {s.width / scale, s.height / scale};
+      },
+      size);
+  int width = std::max(1, static_cast<int>(std::lround(w))), height = std::max(1, static_cast<int>(std::lround(h)));
+  auto* window = GTK_WINDOW(entry->window);
+  // A window that the user may not resize keeps its size through the size request and the default size.
+  if (!gtk_window_get_resizable(window)) {
+    gtk_widget_set_size_request(entry->window, width, height);
+    gtk_window_set_default_size(window, width, height);
+  }
+  gtk_window_resize(window, width, height);
+  return {};
+}
+
+Status GtkWindowSystem::make_transparent(std::string_view label) {
+  auto* entry = VORN_TRY(find(label));
+  gtk_widget_set_app_paintable(entry->window, TRUE);
+  entry->view_spec.transparent = true;
+  GdkRGBA clear{0, 0, 0, 0};
+  webkit_web_view_set_background_color(entry->view.get(), &clear);
+  return {};
+}
+
+Status GtkWindowSystem::on_event(std::string_view label, WindowEventHandler handler) {
+  auto* entry = VORN_TRY(find(label));
+  entry->handlers.push_back(std::move(handler));
+  return {};
+}
+
+void GtkWindowSystem::evaluate_everywhere(const std::string& script) {
+  for (const auto& [label, entry] : windows_)
+    webkit_web_view_evaluate_javascript(entry->view.get(), script.c_str(), static_cast<gssize>(script.size()), nullptr,
+                                        nullptr, nullptr, nullptr, nullptr);
+}
+
+WebKitWebView* GtkWindowSystem::automation_view() {
+  WindowSpec spec;
+  spec.label = "automation-" + std::to_string(++automation_windows_);
+  spec.url = app_page_url();
+  if (!create(spec)) return nullptr;
+  return windows_.find(spec.label)->second->view.get();
+}
+
+void GtkWindowSystem::fire(Entry& entry, WindowEventKind kind) {
+  WindowEvent event{kind, entry.label};
+  auto handlers = entry.handlers;  // a handler may add another
+  for (const auto& handler : handlers) guarded([&] { handler(event); });
+}
+
+gboolean GtkWindowSystem::on_focus_in(GtkWidget*, GdkEvent*, gpointer entry) {
+  fire(*static_cast<Entry*>(entry), WindowEventKind::focused);
+  return FALSE;
+}
+
+gboolean GtkWindowSystem::on_focus_out(GtkWidget*, GdkEvent*, gpointer entry) {
+  fire(*static_cast<Entry*>(entry), WindowEventKind::unfocused);
+  return FALSE;
+}
+
+gboolean GtkWindowSystem::on_configure(GtkWidget*, GdkEventConfigure* event, gpointer entry_ptr) {
+  auto& entry = *static_cast<Entry*>(entry_ptr);
+  bool moved = event->x != entry.x || event->y != entry.y;
+  bool resized = event->width != entry.width || event->height != entry.height;
+  entry.x = event->x, entry.y = event->y, entry.width = event->width, entry.height = event->height;
+  if (moved) fire(entry, WindowEventKind::moved);
+  if (resized) fire(entry, WindowEventKind::resized);
+  return FALSE;
+}
+
+void GtkWindowSystem::on_destroy(GtkWidget*, gpointer entry_ptr) {
+  auto* entry = static_cast<Entry*>(entry_ptr);
+  auto* owner = entry->owner;
+  auto it = owner->windows_.find(entry->label);
+  if (it == owner->windows_.end()) return;
+  auto held = std::move(it->second);
+  owner->windows_.erase(it);
+  fire(*held, WindowEventKind::destroyed);
+}
+
+void GtkWindowSystem::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer entry) {
+  if (event == WEBKIT_LOAD_FINISHED)
+    guarded([&] { log::app()->info("page of window `{}` loaded", static_cast<Entry*>(entry)->label); });
+}
+
+void GtkWindowSystem::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                                gpointer owner_ptr) {
+  auto* owner = static_cast<GtkWindowSystem*>(owner_ptr);
+  // Every view reports the same termination: rebuild once, after the signal has returned.
+  if (owner->rebuild_pending_) return;
+  owner->rebuild_pending_ = true;
+  log::app()->warn("web process ended (reason {}); loading every window again", static_cast<int>(reason));
+  g_idle_add(&GtkWindowSystem::rebuild_views, owner);
+}
+
+gboolean GtkWindowSystem::rebuild_views(gpointer owner_ptr) {
+  auto* owner = static_cast<GtkWindowSystem*>(owner_ptr);
+  owner->rebuild_pending_ = false;
+  guarded([&] {
+    // Reloading each view would give each its own new web process; new views related to the first
+    // new one share one again. Each page keeps its address (and so its route).
+    WebKitWebView* first = nullptr;
+    for (const auto& [label, entry] : owner->windows_) {
+      const char* current = webkit_web_view_get_uri(entry->view.get());
+      std::string url = current && std::string_view(current).starts_with(kAppOrigin) ? current : entry->view_spec.url;
+      owner->attach_view(*entry, url, first);
+      if (!first) first = entry->view.get();
+    }
+  });
+  return G_SOURCE_REMOVE;
+}
+
+gboolean GtkWindowSystem::on_drag_drop(GtkWidget*, GdkDragContext* context, gint, gint, guint time, gpointer) {
+  // Files dropped on a page would navigate it away from the app: take them and do nothing.
+  if (!offers_files(context)) return FALSE;
+  gtk_drag_finish(context, FALSE, FALSE, time);
+  return TRUE;
+}
+
+}  // namespace vorn::gtk

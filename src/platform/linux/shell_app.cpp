@@ -1,0 +1,176 @@
+#include "platform/linux/shell_app.h"
+
+#include <fmt/format.h>
+#include <gtk/gtk.h>
+
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+#include "core/paths.h"
+#include "platform/app_scheme.h"
+#include "platform/event_operations.h"
+#include "platform/linux/gtk_main_thread.h"
+#include "platform/linux/gtk_window_system.h"
+#include "platform/linux/page_events.h"
+#include "platform/linux/web_engine.h"
+#include "platform/opener.h"
+
+namespace vorn::gtk {
+
+ShellOptions shell_options(int argc, char** argv) {
+  ShellOptions options;
+  for (int i = 1; i < argc; ++i)
+    if (std::strcmp(argv[i], "--automation") == 0) options.automation = true;
+  return options;
+}
+
+void fatal(const std::string& message) {
+  std::fprintf(stderr, "%s\n", message.c_str());
+  std::fflush(stderr);
+  std::_Exit(101);
+}
+
+namespace {
+
+WindowSpec spec_from_config(const WindowConfig& config) {
+  WindowSpec spec;
+  spec.label = config.label;
+  spec.url = config.url.starts_with(kAppScheme) ? config.url : fmt::format("{}/{}", kAppOrigin, config.url);
+  spec.title = config.title;
+  spec.width = config.width;
+  spec.height = config.height;
+  spec.visible = config.visible;
+  spec.transparent = config.transparent;
+  spec.decorations = config.decorations;
+  spec.always_on_top = config.always_on_top;
+  spec.resizable = config.resizable;
+  spec.focus = config.focus;
+  return spec;
+}
+
+std::vector<std::string> command_line_arguments(GApplicationCommandLine* command_line) {
+  int argc = 0;
+  char** argv = g_application_command_line_get_arguments(command_line, &argc);
+  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+  g_strfreev(argv);
+  return args;
+}
+
+template <class T>
+std::shared_ptr<T> borrowed(T& value) {
+  return std::shared_ptr<T>(&value, [](T*) {});
+}
+
+}  // namespace
+
+struct ShellApp::Impl {
+  ShellOptions options;
+  GtkMainThread main;
+  Runtime runtime;
+  GtkWindowSystem windows;
+  PageEvents events{windows, main};
+  App app{events, runtime, main};
+  std::shared_ptr<DeepLinkHub> deep_links = std::make_shared<DeepLinkHub>();
+  CommandHook command_hook;
+  BridgeRouter router{app.state, [this](CommandCall call, BridgeReply reply) {
+                        if (command_hook) command_hook(std::move(call), std::move(reply));
+                      }};
+  SetupHook setup_hook;
+  SecondInstanceHook second_instance_hook;
+  const GeneratedContext* context = nullptr;
+  std::unique_ptr<WebEngine> engine;
+  GtkApplication* application = nullptr;
+  bool started = false;
+
+  static void on_startup(GApplication*, gpointer self);
+  static int on_command_line(GApplication*, GApplicationCommandLine* command_line, gpointer self);
+  void first_launch();
+};
+
+ShellApp::ShellApp(ShellOptions options) : impl_(std::make_unique<Impl>()) {
+  impl_->options = options;
+  App& app = impl_->app;
+  app.state.manage<WindowSystem>(borrowed<WindowSystem>(impl_->windows));
+  app.state.manage<ShellOperations>(std::make_shared<EventOperations>(impl_->events));
+}
+
+ShellApp::~ShellApp() {
+  impl_->main.close();
+  impl_->runtime.shutdown();
+  if (impl_->application) g_object_unref(impl_->application);
+}
+
+App& ShellApp::app() {
+  return impl_->app;
+}
+std::shared_ptr<DeepLinkHub> ShellApp::deep_links() {
+  return impl_->deep_links;
+}
+void ShellApp::on_second_instance(SecondInstanceHook hook) {
+  impl_->second_instance_hook = std::move(hook);
+}
+void ShellApp::on_setup(SetupHook hook) {
+  impl_->setup_hook = std::move(hook);
+}
+void ShellApp::on_command(CommandHook hook) {
+  impl_->command_hook = std::move(hook);
+}
+
+int ShellApp::run(const GeneratedContext& context, int argc, char** argv) {
+  impl_->context = &context;
+  // Global key grabs, absolute placement and screen capture exist only on X11 (XWayland on Wayland).
+  gdk_set_allowed_backends("x11");
+  impl_->application = gtk_application_new(context.identifier.c_str(), G_APPLICATION_HANDLES_COMMAND_LINE);
+  g_signal_connect(impl_->application, "startup", G_CALLBACK(&Impl::on_startup), impl_.get());
+  g_signal_connect(impl_->application, "command-line", G_CALLBACK(&Impl::on_command_line), impl_.get());
+  int status = g_application_run(G_APPLICATION(impl_->application), argc, argv);
+  impl_->main.close();
+  return status;
+}
+
+void ShellApp::Impl::on_startup(GApplication* application, gpointer self_ptr) {
+  auto* self = static_cast<Impl*>(self_ptr);
+  try {
+    auto data_dir = app_data_dir();
+    if (!data_dir) fatal(fmt::format("error while running the application: {}", data_dir.error()));
+    self->engine = std::make_unique<WebEngine>(*self->context->assets, *data_dir,
+                                               self->options.automation ? AutomationMode::on : AutomationMode::off,
+                                               self->router, self->main);
+    self->engine->set_opener(self->app.state.get<UrlOpener>());
+    self->windows.start(*self->engine);
+    g_application_hold(application);  // the process ends by its own commands, not with its last window
+  } catch (const std::exception& e) {
+    fatal(fmt::format("error while running the application: {}", e.what()));
+  }
+}
+
+int ShellApp::Impl::on_command_line(GApplication*, GApplicationCommandLine* command_line, gpointer self_ptr) {
+  auto* self = static_cast<Impl*>(self_ptr);
+  try {
+    auto args = command_line_arguments(command_line);
+    const char* cwd = g_application_command_line_get_cwd(command_line);
+    auto urls = deep_link_urls(args, self->context->deep_link_schemes.front());
+    if (!self->started) {
+      self->started = true;
+      self->deep_links->deliver(std::move(urls));
+      self->first_launch();
+    } else {
+      self->deep_links->deliver(std::move(urls));
+      if (self->second_instance_hook) self->second_instance_hook(self->app, args, cwd ? cwd : "");
+    }
+  } catch (const std::exception& e) {
+    fatal(fmt::format("error while running the application: {}", e.what()));
+  }
+  return 0;
+}
+
+void ShellApp::Impl::first_launch() {
+  for (const auto& config : context->windows)
+    if (auto created = windows.create(spec_from_config(config)); !created)
+      fatal(fmt::format("error while running the application: {}", created.error()));
+  if (setup_hook)
+    if (auto ready = setup_hook(app); !ready) fatal(fmt::format("Failed to setup app: {}", ready.error()));
+}
+
+}  // namespace vorn::gtk

@@ -1,0 +1,51 @@
+#pragma once
+// The desktop shell: a unique GtkApplication owning the main loop, the windows, the bridge and the
+// events. Built in two steps: hooks and facilities first, then run() with the fixed configuration.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config/generated_context.h"
+#include "core/app.h"
+#include "platform/bridge_router.h"
+#include "platform/deep_link_hub.h"
+
+namespace vorn::gtk {
+
+struct ShellOptions {
+  bool automation = false;  // lets WebKitWebDriver drive the windows (--automation)
+};
+
+// Reads the shell's own options from the command line.
+ShellOptions shell_options(int argc, char** argv);
+
+using SetupHook = std::function<Status(App&)>;
+using SecondInstanceHook = std::function<void(App&, const std::vector<std::string>& args, const std::string& cwd)>;
+
+class ShellApp {
+ public:
+  explicit ShellApp(ShellOptions options);
+  ~ShellApp();
+  ShellApp(const ShellApp&) = delete;
+  ShellApp& operator=(const ShellApp&) = delete;
+
+  App& app();
+  std::shared_ptr<DeepLinkHub> deep_links();
+  void on_second_instance(SecondInstanceHook hook);
+  void on_setup(SetupHook hook);
+  void on_command(CommandHook hook);
+
+  // Registers the single instance; a later launch hands its arguments to the running one and returns 0.
+  // The first launch creates the configured windows, runs the setup hook and then the loop.
+  int run(const GeneratedContext& context, int argc, char** argv);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Writes the message to standard error and ends the process abnormally.
+[[noreturn]] void fatal(const std::string& message);
+
+}  // namespace vorn::gtk

@@ -1,0 +1,210 @@
+#include "platform/linux/web_engine.h"
+
+#include <libsoup/soup.h>
+
+#include "core/log.h"
+#include "core/main_thread.h"
+#include "platform/app_scheme.h"
+#include "platform/linux/bridge_reply.h"
+#include "platform/linux/page_scripts.h"
+#include "platform/opener.h"
+
+namespace vorn::gtk {
+namespace {
+
+// What the bridge's signal handler needs to know about the view that owns a content manager.
+struct MessageSource {
+  WebEngine* engine;
+  std::string label;
+  WebKitWebView* view = nullptr;  // weak: cleared when the view goes
+};
+
+void free_message_source(gpointer data, GClosure*) {
+  auto* source = static_cast<MessageSource*>(data);
+  if (source->view) g_object_remove_weak_pointer(G_OBJECT(source->view), reinterpret_cast<gpointer*>(&source->view));
+  delete source;
+}
+
+void add_user_script(WebKitUserContentManager* manager, std::string_view source,
+                     WebKitUserContentInjectedFrames frames) {
+  std::string text(source);
+  WebKitUserScript* script =
+      webkit_user_script_new(text.c_str(), frames, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  webkit_user_content_manager_add_script(manager, script);
+  webkit_user_script_unref(script);
+}
+
+bool is_external_link(std::string_view uri) {
+  return uri.starts_with("http://") || uri.starts_with("https://") || uri.starts_with("mailto:");
+}
+
+bool is_app_uri(std::string_view uri) {
+  return uri.starts_with(kAppOrigin) || uri == "about:blank" || uri == "about:srcdoc";
+}
+
+}  // namespace
+
+WebEngine::WebEngine(const AssetTable& assets, const std::filesystem::path& data_dir, AutomationMode automation,
+                     BridgeRouter& router, MainThread& main)
+    : assets_(assets), automation_(automation), router_(router), main_(main) {
+  std::string data = (data_dir / "webkit").string(), cache = (data_dir / "webkit-cache").string();
+  data_manager_ = GObjectPtr<WebKitWebsiteDataManager>::adopt(
+      WEBKIT_WEBSITE_DATA_MANAGER(g_object_new(WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory", data.c_str(),
+                                               "base-cache-directory", cache.c_str(), nullptr)));
+  context_ = GObjectPtr<WebKitWebContext>::adopt(
+      WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data_manager_.get(), nullptr)));
+  webkit_web_context_set_cache_model(context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+
+  std::string scheme(kAppScheme);
+  webkit_web_context_register_uri_scheme(context_.get(), scheme.c_str(), &WebEngine::on_scheme_request, this, nullptr);
+  auto* security = webkit_web_context_get_security_manager(context_.get());
+  webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
+
+  // One settings object for every view; GPU compositing off roughly halves the memory of the web
+  // process (bench/ measures both policies).
+  settings_ = GObjectPtr<WebKitSettings>::adopt(webkit_settings_new());
+  webkit_settings_set_hardware_acceleration_policy(settings_.get(), WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  webkit_settings_set_enable_developer_extras(settings_.get(), automation == AutomationMode::on);
+  webkit_settings_set_enable_write_console_messages_to_stdout(settings_.get(), automation == AutomationMode::on);
+
+  if (automation == AutomationMode::on) {
+    webkit_web_context_set_automation_allowed(context_.get(), TRUE);
+    g_signal_connect(context_.get(), "automation-started", G_CALLBACK(&WebEngine::on_automation_started), this);
+  }
+}
+
+WebEngine::~WebEngine() = default;
+
+WebKitWebView* WebEngine::create_view(const ViewSpec& spec, WebKitWebView* relative) {
+  WebKitUserContentManager* manager = webkit_user_content_manager_new();
+  add_user_script(manager, top_frame_prelude(spec.label) + spec.init_script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME);
+  add_user_script(manager, sub_frame_guard(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES);
+  webkit_user_content_manager_register_script_message_handler_with_reply(manager, "vorn", nullptr);
+
+  gboolean automated = automation_ == AutomationMode::on;
+  // A related view takes the context and the automation mode from the view it relates to.
+  GObject* object =
+      relative ? static_cast<GObject*>(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", relative, "settings",
+                                                    settings_.get(), "user-content-manager", manager, nullptr))
+               : static_cast<GObject*>(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), "settings",
+                                                    settings_.get(), "user-content-manager", manager,
+                                                    "is-controlled-by-automation", automated, nullptr));
+  g_object_unref(manager);
+  auto* view = WEBKIT_WEB_VIEW(g_object_ref_sink(object));
+
+  auto* source = new MessageSource{this, spec.label, view};
+  g_object_add_weak_pointer(G_OBJECT(view), reinterpret_cast<gpointer*>(&source->view));
+  g_signal_connect_data(manager, "script-message-with-reply-received::vorn", G_CALLBACK(&WebEngine::on_script_message),
+                        source, &free_message_source, GConnectFlags(0));
+  g_signal_connect(view, "decide-policy", G_CALLBACK(&WebEngine::on_decide_policy), this);
+
+  if (spec.transparent) {
+    GdkRGBA clear{0, 0, 0, 0};
+    webkit_web_view_set_background_color(view, &clear);
+  }
+  webkit_web_view_load_uri(view, spec.url.c_str());
+  return view;
+}
+
+void WebEngine::on_scheme_request(WebKitURISchemeRequest* request, gpointer self_ptr) {
+  auto* self = static_cast<WebEngine*>(self_ptr);
+  try {
+    std::string_view uri = webkit_uri_scheme_request_get_uri(request);
+    auto served = serve_asset(self->assets_, uri);
+    if (!served) {
+      log::app()->error("{}", served.error());
+      GErrorPtr error(g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, served.error().c_str()));
+      webkit_uri_scheme_request_finish_error(request, error.get());
+      return;
+    }
+    auto* body = new std::vector<std::uint8_t>(std::move(served->body));
+    GBytes* bytes = g_bytes_new_with_free_func(
+        body->data(), body->size(), [](gpointer p) { delete static_cast<std::vector<std::uint8_t>*>(p); }, body);
+    auto size = static_cast<gint64>(g_bytes_get_size(bytes));
+    GObjectPtr<GInputStream> stream = GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes));
+    g_bytes_unref(bytes);
+    GObjectPtr<WebKitURISchemeResponse> response =
+        GObjectPtr<WebKitURISchemeResponse>::adopt(webkit_uri_scheme_response_new(stream.get(), size));
+    webkit_uri_scheme_response_set_status(response.get(), 200, nullptr);
+    webkit_uri_scheme_response_set_content_type(response.get(), served->content_type.c_str());
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    std::string origin(kAppOrigin);
+    soup_message_headers_append(headers, "Content-Type", served->content_type.c_str());
+    soup_message_headers_append(headers, "Access-Control-Allow-Origin", origin.c_str());
+    if (served->is_page) {
+      std::string csp(kPageContentSecurityPolicy);
+      soup_message_headers_append(headers, "Content-Security-Policy", csp.c_str());
+    }
+    webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes the headers
+    webkit_uri_scheme_request_finish_with_response(request, response.get());
+  } catch (const std::exception& e) {
+    GErrorPtr error(g_error_new_literal(G_IO_ERROR, G_IO_ERROR_FAILED, e.what()));
+    webkit_uri_scheme_request_finish_error(request, error.get());
+  }
+}
+
+gboolean WebEngine::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                     gpointer self_ptr) {
+  auto* self = static_cast<WebEngine*>(self_ptr);
+  if (type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && type != WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION)
+    return FALSE;
+  try {
+    auto* action = webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    std::string_view uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && is_app_uri(uri)) {
+      webkit_policy_decision_use(decision);
+      return TRUE;
+    }
+    // Pages never leave the app: a link to the web opens in the desktop's browser instead.
+    webkit_policy_decision_ignore(decision);
+    bool clicked = webkit_navigation_action_is_user_gesture(action);
+    if (clicked && is_external_link(uri) && self->opener_)
+      (void)self->opener_->open(uri);
+    else
+      log::app()->warn("refused navigation to {}", std::string(uri.substr(0, uri.find_first_of("?#"))));
+  } catch (...) {
+    webkit_policy_decision_ignore(decision);
+  }
+  return TRUE;
+}
+
+gboolean WebEngine::on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                                      gpointer source_ptr) {
+  auto* source = static_cast<MessageSource*>(source_ptr);
+  try {
+    auto pending = BridgeReplySlot::create(reply, jsc_value_get_context(value), source->engine->main_);
+    if (!source->view) {
+      pending->answer(fail("the window has closed"));
+      return TRUE;
+    }
+    GCharPtr text(jsc_value_is_string(value) ? jsc_value_to_string(value) : jsc_value_to_json(value, 0));
+    const char* uri = webkit_web_view_get_uri(source->view);
+    source->engine->router_.route(
+        source->label, uri ? uri : "", text ? text.get() : "",
+        [pending](Result<Json> result) { pending->answer_from_any_thread(std::move(result)); });
+  } catch (const std::exception& e) {
+    webkit_script_message_reply_return_error_message(reply, e.what());
+  }
+  return TRUE;
+}
+
+void WebEngine::on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {
+  WebKitApplicationInfo* info = webkit_application_info_new();
+  webkit_application_info_set_name(info, "vorn");
+  webkit_application_info_set_version(info, WEBKIT_MAJOR_VERSION, WEBKIT_MINOR_VERSION, WEBKIT_MICRO_VERSION);
+  webkit_automation_session_set_application_info(session, info);
+  webkit_application_info_unref(info);
+  g_signal_connect(session, "create-web-view", G_CALLBACK(&WebEngine::on_create_web_view), self);
+}
+
+WebKitWebView* WebEngine::on_create_web_view(WebKitAutomationSession*, gpointer self_ptr) {
+  auto* self = static_cast<WebEngine*>(self_ptr);
+  try {
+    return self->automation_view_ ? self->automation_view_() : nullptr;
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+}  // namespace vorn::gtk

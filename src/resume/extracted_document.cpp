@@ -1,0 +1,52 @@
+#include "resume/extracted_document.h"
+
+#include <fmt/format.h>
+#include <sodium.h>
+
+#include "resume/document_file.h"
+#include "resume/docx_text.h"
+#include "resume/pdf_text.h"
+#include "resume/utf8_text.h"
+#include "stores/wall_clock.h"
+
+namespace vorn {
+namespace {
+
+PdfEngineSlot& engine_slot(App& app) {
+  if (auto* slot = app.state.get<PdfEngineSlot>()) return *slot;
+  return app.state.emplace<PdfEngineSlot>();
+}
+
+}  // namespace
+
+Result<ExtractedDocument> extract_document_text(App& app, const std::string& path) {
+  DocumentName name = document_name(path);
+  auto bytes = VORN_TRY(read_document_file(path));
+
+  ExtractedDocument doc{std::move(name.file_name), {}, std::nullopt, 0};
+  std::string raw;
+  if (name.extension == "docx") {
+    raw = VORN_TRY(extract_docx_text(bytes));
+  } else if (name.extension == "pdf") {
+    PdfImport pdf = VORN_TRY(extract_pdf(engine_slot(app), bytes));
+    raw = std::move(pdf.text);
+    doc.thumbnail = std::move(pdf.thumbnail);
+  } else {
+    return fail(
+        fmt::format("Unsupported file type \".{}\" — please upload a PDF or Word (.docx) document.", name.extension));
+  }
+  doc.content = std::string(trim_unicode_space(raw));
+  if (doc.content.empty()) return fail(kNoTextInDocument);
+  doc.updatedAt = VORN_TRY(now_ms(app));
+  return doc;
+}
+
+std::optional<std::string> thumbnail_data_url(std::optional<std::vector<std::uint8_t>> png) {
+  if (!png) return std::nullopt;
+  std::string encoded(sodium_base64_encoded_len(png->size(), sodium_base64_VARIANT_ORIGINAL), '\0');
+  sodium_bin2base64(encoded.data(), encoded.size(), png->data(), png->size(), sodium_base64_VARIANT_ORIGINAL);
+  encoded.pop_back();  // the terminating NUL
+  return "data:image/png;base64," + encoded;
+}
+
+}  // namespace vorn

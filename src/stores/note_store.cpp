@@ -1,0 +1,43 @@
+#include "stores/note_store.h"
+
+#include "stores/uuid_v4.h"
+#include "stores/wall_clock.h"
+
+namespace vorn {
+
+Result<Note> insert_note(NotesDb& store, App& app, const NewNote& input) {
+  auto db = VORN_TRY(store.lock());
+  Note note;
+  note.id = new_uuid_v4();
+  auto now = VORN_TRY(now_ms(app));
+  note.title = input.title;
+  note.content = input.content;
+  note.tags = input.tags;
+  note.note_type = input.note_type.value_or("manual");
+  note.status = input.status.value_or("ready");
+  note.transcript = input.transcript;
+  note.duration = input.duration;
+  note.created_at = input.created_at.value_or(now);
+  note.updated_at = now;
+  VORN_TRY(execute_statement(*db,
+                             "INSERT INTO notes (id, title, content, tags, noteType, status, transcript, duration, "
+                             "createdAt, updatedAt) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)",
+                             {note.id, note.title, note.content, note.tags, note.note_type, note.status,
+                              note.transcript, note.duration, note.created_at, note.updated_at}));
+  app.events.emit_to_all("notes:created", note_json(note));
+  return note;
+}
+
+Result<Json> query_notes(SqliteConnection& db, std::string_view where_and_order,
+                         std::initializer_list<SqlValue> values) {
+  std::string sql(kNoteSelect);
+  sql += where_and_order;
+  auto statement = VORN_TRY(db.prepare(sql));
+  VORN_TRY_VOID(statement.bind(values));
+  Json notes = Json::array();
+  while (VORN_TRY(statement.step())) notes.push_back(note_json(VORN_TRY(read_note_row(statement))));
+  statement.finish();
+  return notes;
+}
+
+}  // namespace vorn

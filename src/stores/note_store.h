@@ -1,0 +1,33 @@
+#pragma once
+// Writing and listing notes; the note commands and note generation share these.
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/app.h"
+#include "stores/note.h"
+#include "stores/store_state.h"
+
+namespace vorn {
+
+struct NewNote {
+  std::string title;
+  std::string content;
+  std::optional<std::string> tags;
+  std::optional<std::string> note_type;  // absent: "manual"
+  std::optional<std::string> status;     // absent: "ready"
+  std::optional<std::string> transcript;
+  std::optional<std::int64_t> duration;
+  std::optional<std::int64_t> created_at;  // absent: now
+};
+
+// Stores a new note under the NotesDb lock and sends "notes:created" with it to every page.
+[[nodiscard]] Result<Note> insert_note(NotesDb& store, App& app, const NewNote& note);
+
+// Runs `kNoteSelect + where_and_order` with `values` bound and returns the notes as a JSON array;
+// a row that cannot be read fails the whole list.
+[[nodiscard]] Result<Json> query_notes(SqliteConnection& db, std::string_view where_and_order,
+                                       std::initializer_list<SqlValue> values);
+
+}  // namespace vorn

@@ -1,0 +1,87 @@
+#include "stores/open_stores.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "stores/store_schema.h"
+#include "stores/store_state.h"
+
+namespace vorn {
+namespace {
+
+Result<std::vector<std::string>> table_columns(SqliteConnection& db, std::string_view table_info_sql) {
+  auto statement = VORN_TRY(db.prepare(table_info_sql));
+  std::vector<std::string> names;
+  while (VORN_TRY(statement.step())) names.push_back(VORN_TRY(statement.text(1)));
+  return names;
+}
+
+bool has_column(const std::vector<std::string>& columns, std::string_view name) {
+  return std::ranges::find(columns, name) != columns.end();
+}
+
+struct Migration {
+  std::string_view column;
+  std::string_view alter;
+};
+
+Status add_missing_columns(SqliteConnection& db, std::string_view table_info_sql,
+                           std::initializer_list<Migration> migrations) {
+  auto columns = VORN_TRY(table_columns(db, table_info_sql));
+  for (const auto& m : migrations)
+    if (!has_column(columns, m.column)) VORN_TRY(execute_sql(db, m.alter));
+  return {};
+}
+
+Result<SqliteConnection> open_notes(const std::filesystem::path& dir) {
+  auto db = VORN_TRY(open_store_connection(dir, "notes.db"));
+  VORN_TRY_VOID(execute_batch(db, kNotesSchema));
+  VORN_TRY_VOID(add_missing_columns(db, "PRAGMA table_info(notes)",
+                                    {{"favorite", "ALTER TABLE notes ADD COLUMN favorite INTEGER NOT NULL DEFAULT 0"},
+                                     {"archived", "ALTER TABLE notes ADD COLUMN archived INTEGER NOT NULL DEFAULT 0"},
+                                     {"color", "ALTER TABLE notes ADD COLUMN color TEXT"},
+                                     {"typeLabel", "ALTER TABLE notes ADD COLUMN typeLabel TEXT"}}));
+  return db;
+}
+
+Result<SqliteConnection> open_resume(const std::filesystem::path& dir) {
+  auto db = VORN_TRY(open_store_connection(dir, "resume.db"));
+  VORN_TRY_VOID(execute_batch(db, kResumeSchema));
+  VORN_TRY_VOID(add_missing_columns(db, "PRAGMA table_info(resume)",
+                                    {{"thumbnail", "ALTER TABLE resume ADD COLUMN thumbnail BLOB"}}));
+  VORN_TRY_VOID(execute_batch(db, kContextAttachmentsSchema));
+  return db;
+}
+
+Result<SqliteConnection> open_conversations(const std::filesystem::path& dir) {
+  auto db = VORN_TRY(open_store_connection(dir, "conversations.db"));
+  VORN_TRY_VOID(execute_batch(db, "PRAGMA foreign_keys = 'ON'"));
+  VORN_TRY_VOID(execute_batch(db, kConversationsSchema));
+  return db;
+}
+
+template <class Store>
+void register_store(App& app, SqliteConnection db) {
+  app.state.manage<Store>(std::make_shared<Store>(std::in_place, std::move(db)));
+}
+
+}  // namespace
+
+Result<SqliteConnection> open_store_connection(const std::filesystem::path& data_dir, std::string_view file_name) {
+  std::error_code ec;
+  std::filesystem::create_directories(data_dir, ec);
+  if (ec) return fail(ec.message());
+  auto db = VORN_TRY(SqliteConnection::open(data_dir / file_name));
+  if (sqlite3_busy_timeout(db.handle(), 5000) != SQLITE_OK) return fail(db.error_text());
+  VORN_TRY_VOID(execute_batch(db, "PRAGMA journal_mode = 'WAL'"));
+  return db;
+}
+
+Status open_stores(App& app, const std::filesystem::path& data_dir) {
+  register_store<NotesDb>(app, VORN_TRY(open_notes(data_dir)));
+  register_store<ResumeDb>(app, VORN_TRY(open_resume(data_dir)));
+  register_store<ConversationsDb>(app, VORN_TRY(open_conversations(data_dir)));
+  return {};
+}
+
+}  // namespace vorn

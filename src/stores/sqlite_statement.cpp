@@ -1,0 +1,149 @@
+#include "stores/sqlite_statement.h"
+
+#include <fmt/format.h>
+
+#include <cstring>
+#include <string_view>
+#include <type_traits>
+
+namespace vorn {
+namespace {
+
+const char* type_name(int type) {
+  switch (type) {
+    case SQLITE_INTEGER:
+      return "Integer";
+    case SQLITE_FLOAT:
+      return "Real";
+    case SQLITE_TEXT:
+      return "Text";
+    case SQLITE_BLOB:
+      return "Blob";
+    default:
+      return "Null";
+  }
+}
+
+bool is_utf8(std::string_view s) {
+  static constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  for (std::size_t i = 0; i < s.size();) {
+    std::uint64_t eight = 0;
+    if (i + 8 <= s.size() && (std::memcpy(&eight, s.data() + i, 8), (eight & 0x8080808080808080ull) == 0)) {
+      i += 8;  // eight ASCII bytes
+      continue;
+    }
+    auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t length = 0;
+    std::uint32_t cp = 0;
+    if ((c & 0xE0) == 0xC0) {
+      length = 2, cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+      length = 3, cp = c & 0x0F;
+    } else if ((c & 0xF8) == 0xF0) {
+      length = 4, cp = c & 0x07;
+    } else {
+      return false;
+    }
+    if (i + length > s.size()) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      auto cc = static_cast<unsigned char>(s[i + k]);
+      if ((cc & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    if (cp < kSmallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    i += length;
+  }
+  return true;
+}
+
+}  // namespace
+
+Status SqliteStatement::bind(std::initializer_list<SqlValue> values) {
+  auto* s = stmt_.get();
+  if (static_cast<int>(values.size()) != sqlite3_bind_parameter_count(s))
+    return fail(fmt::format("Wrong number of parameters passed to query. Got {}, needed {}", values.size(),
+                            sqlite3_bind_parameter_count(s)));
+  int index = 1;
+  for (const auto& value : values) {
+    int rc = std::visit(
+        [&](const auto& v) {
+          using V = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<V, std::monostate>) return sqlite3_bind_null(s, index);
+          if constexpr (std::is_same_v<V, std::int64_t>) return sqlite3_bind_int64(s, index, v);
+          if constexpr (std::is_same_v<V, std::string_view>)
+            return sqlite3_bind_text64(s, index, v.data(), v.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+          if constexpr (std::is_same_v<V, SqlBlob>)
+            return sqlite3_bind_blob64(s, index, v.bytes.data(), v.bytes.size(), SQLITE_TRANSIENT);
+        },
+        value.get());
+    if (rc != SQLITE_OK) return fail(error_text());
+    ++index;
+  }
+  return {};
+}
+
+Result<bool> SqliteStatement::step() {
+  int rc = sqlite3_step(stmt_.get());
+  if (rc == SQLITE_ROW) return true;
+  if (rc == SQLITE_DONE) return false;
+  return fail(error_text());
+}
+
+void SqliteStatement::finish() {
+  sqlite3_reset(stmt_.get());
+}
+
+std::string SqliteStatement::column_type_error(int column) const {
+  const char* name = sqlite3_column_name(stmt_.get(), column);
+  return fmt::format("Invalid column type {} at index: {}, name: {}",
+                     type_name(sqlite3_column_type(stmt_.get(), column)), column, name ? name : "");
+}
+
+Result<std::optional<std::string>> SqliteStatement::optional_text(int column) const {
+  auto* s = stmt_.get();
+  int type = sqlite3_column_type(s, column);
+  if (type == SQLITE_NULL) return std::optional<std::string>{};
+  if (type != SQLITE_TEXT) return fail(column_type_error(column));
+  const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+  std::string text(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(s, column)));
+  if (!is_utf8(text)) {
+    const char* name = sqlite3_column_name(s, column);
+    return fail(fmt::format("Invalid UTF-8 text at index: {}, name: {}", column, name ? name : ""));
+  }
+  return std::optional<std::string>(std::move(text));
+}
+
+Result<std::string> SqliteStatement::text(int column) const {
+  auto value = VORN_TRY(optional_text(column));
+  if (!value) return fail(column_type_error(column));
+  return std::move(*value);
+}
+
+Result<std::optional<std::int64_t>> SqliteStatement::optional_integer(int column) const {
+  int type = sqlite3_column_type(stmt_.get(), column);
+  if (type == SQLITE_NULL) return std::optional<std::int64_t>{};
+  if (type != SQLITE_INTEGER) return fail(column_type_error(column));
+  return std::optional<std::int64_t>(sqlite3_column_int64(stmt_.get(), column));
+}
+
+Result<std::int64_t> SqliteStatement::integer(int column) const {
+  auto value = VORN_TRY(optional_integer(column));
+  if (!value) return fail(column_type_error(column));
+  return *value;
+}
+
+Result<std::optional<std::vector<std::uint8_t>>> SqliteStatement::optional_blob(int column) const {
+  auto* s = stmt_.get();
+  int type = sqlite3_column_type(s, column);
+  if (type == SQLITE_NULL) return std::optional<std::vector<std::uint8_t>>{};
+  if (type != SQLITE_BLOB) return fail(column_type_error(column));
+  const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(s, column));
+  auto size = static_cast<std::size_t>(sqlite3_column_bytes(s, column));
+  return std::optional<std::vector<std::uint8_t>>(std::vector<std::uint8_t>(bytes, bytes + size));
+}
+
+}  // namespace vorn

@@ -1,0 +1,172 @@
+// The real app under the rig: start-up, window "main", the embedded page, the bridge, events and the
+// second launch. Usage: node shell.e2e.mjs <app binary> <page dist folder>
+import assert from 'node:assert/strict';
+import { execFile, spawn } from 'node:child_process';
+import { readFileSync, readdirSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { join } from 'node:path';
+import { promisify } from 'node:util';
+import { Driver, until } from './webdriver.mjs';
+
+const [app, dist] = process.argv.slice(2);
+if (!process.env.VORN_RIG) {
+  console.log('skipped: needs the rig (tests/rig/run)');
+  process.exit(77);
+}
+// The app is started by the driver; it must not outlive the test (ctest waits for its output pipe).
+let appPid = 0;
+let driver;
+const stopApp = () => {
+  try {
+    if (appPid) process.kill(appPid, 'SIGTERM');
+  } catch {}
+};
+const watchdog = setTimeout(() => {
+  console.error('watchdog: the test took too long');
+  stopApp();
+  driver?.proc.kill('SIGKILL');
+  process.exit(1);
+}, 120000);
+const exec = promisify(execFile);
+
+// The app's descendants whose command name is `name`, from /proc.
+function descendants(pid, name) {
+  const all = [];
+  for (const entry of readdirSync('/proc')) {
+    if (!/^\d+$/.test(entry)) continue;
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const comm = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
+      const [state, ppid] = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      if (state !== 'Z') all.push({ pid: Number(entry), ppid: Number(ppid), comm });
+    } catch {}
+  }
+  const found = [];
+  const walk = (parent) => all.filter((p) => p.ppid === parent).forEach((p) => (found.push(p), walk(p.pid)));
+  walk(pid);
+  return found.filter((p) => p.comm.startsWith(name));
+}
+const x11 = async (cmd, ...args) => (await exec(cmd, args)).stdout.trim();
+
+// Resolves the page's promise into {ok} or {err}: the answer of one bridge call as the page sees it.
+const INVOKE = `const [text, frame, done] = arguments;
+  const target = frame ? document.querySelector('iframe').contentWindow : window;
+  target.webkit.messageHandlers.vorn.postMessage(text).then((ok) => done({ ok }), (e) => done({ err: e.message }));`;
+
+driver = await Driver.start();
+let failed = false;
+try {
+  await driver.newSession(app, ['--automation']);
+  const invoke = (message, frame = false) => driver.runAsync(INVOKE, [JSON.stringify(message), frame]);
+
+  // Find the page whose label is "main".
+  const main = await until('window main', async () => {
+    for (const handle of await driver.handles()) {
+      await driver.switchTo(handle);
+      if ((await driver.run('return window.__vornWindowLabel')) === 'main') return handle;
+    }
+  });
+
+  // The page comes from the embedded table, with its policy header, and has run its module script.
+  await until('the page', async () => (await driver.run('return document.readyState')) === 'complete');
+  assert.match(await driver.run('return location.href'), /^vorn-app:\/\/localhost\/index\.html/);
+  const page = await driver.runAsync(`const done = arguments[0];
+    fetch('/index.html').then(async (r) => done({ type: r.headers.get('content-type'),
+      csp: r.headers.get('content-security-policy'), text: await r.text() }));`);
+  assert.equal(page.type, 'text/html');
+  assert.match(page.csp, /script-src 'self'/);
+  assert.equal(page.text, readFileSync(join(dist, 'index.html'), 'utf8'));
+  const routed = await driver.runAsync(`const done = arguments[0];
+    fetch('/notes?v=2').then(async (r) => done(await r.text()));`);
+  assert.equal(routed, page.text, 'an unknown path falls back to the page');
+
+  // The window: shown, frameless, with an RGBA visual.
+  const ids = (await x11('xdotool', 'search', '--onlyvisible', '--name', '^Vorn$')).split('\n');
+  assert.equal(ids.length, 1, 'one visible window "main"');
+  appPid = Number(await x11('xdotool', 'getwindowpid', ids[0]));
+  const info = await x11('xwininfo', '-id', ids[0]);
+  assert.match(info, /Depth: 32/);
+  assert.match(info, /Map State: IsViewable/);
+  assert.match(await x11('xprop', '-id', ids[0], '_MOTIF_WM_HINTS'), /= 0x2, 0x0, 0x0/);
+
+  // Commands through the real bridge: a bound command's result and its argument failure, an unknown
+  // name, and shell operations.
+  const version = await invoke({ cmd: 'get_version', args: {} });
+  assert.match(version.ok, /^"\d+\.\d+\.\d+"$/, JSON.stringify(version));
+  assert.deepEqual(await invoke({ cmd: 'open_external', args: { href: 'https://example.com/' } }), {
+    err: 'invalid args `url` for command `open_external`: command open_external missing required key url',
+  });
+  const settings = await invoke({ cmd: 'get_settings', args: {} });
+  const record = settings.ok && JSON.parse(settings.ok);
+  assert.ok(record && typeof record === 'object' && !Array.isArray(record), JSON.stringify(settings));
+  assert.deepEqual(await invoke({ cmd: 'no_such_command', args: {} }), { err: 'Command no_such_command not found' });
+  assert.deepEqual(await invoke({ cmd: 'plugin:window|close' }), { err: 'Command plugin:window|close not allowed by ACL' });
+  assert.deepEqual(await invoke({ cmd: 'plugin:event|emit', args: { event: 'e2e-ping', payload: { n: 1 } } }), {
+    ok: 'null',
+  });
+  assert.deepEqual(await invoke('not an object'), { err: 'invalid bridge message: expected a JSON object' });
+
+  // Native events reach the page as {event, payload, target}, in order.
+  await driver.run(`window.__e2e = []; window.addEventListener('vorn:event', (e) => window.__e2e.push(e.detail));`);
+  await invoke({ cmd: 'plugin:event|emit', args: { event: 'e2e-one', payload: [1, '</script>'] } });
+  await invoke({ cmd: 'plugin:event|emit_to', args: { target: 'main', event: 'e2e-two' } });
+  const heard = await until('two events', async () => {
+    const events = await driver.run('return window.__e2e');
+    return events.length >= 2 && events;
+  });
+  assert.deepEqual(heard, [
+    { event: 'e2e-one', payload: [1, '</script>'], target: null },
+    { event: 'e2e-two', payload: null, target: 'main' },
+  ]);
+  assert.equal(await driver.run('window.__vornDispatch = null; return typeof window.__vornDispatch'), 'function');
+
+  // A sub-frame of our own page is refused; so is leaving the app.
+  await driver.runAsync(`const done = arguments[0]; const f = document.createElement('iframe');
+    f.onload = () => done(true); f.src = '/index.html'; document.body.append(f);`);
+  assert.deepEqual(await invoke({ cmd: 'no_such_command' }, true), {
+    err: 'refused: native commands may be called only from the top-level page',
+  });
+  const visits = [];
+  const web = createServer((req, res) => (visits.push(req.url), res.end('away')));
+  await new Promise((ok) => web.listen(0, '127.0.0.1', ok));
+  await driver.run(`document.querySelector('iframe').remove(); location.href = arguments[0];`, [
+    `http://127.0.0.1:${web.address().port}/away`,
+  ]);
+  await new Promise((ok) => setTimeout(ok, 500));
+  web.close();
+  assert.match(await driver.run('return location.href'), /^vorn-app:\/\/localhost\//);
+  assert.deepEqual(visits, [], 'the page never left the app');
+
+  // A second launch hands its arguments over and exits 0; the running app brings "main" forward.
+  await driver.newWindow();
+  const other = await until('another window to take the focus', async () => {
+    const active = await x11('xdotool', 'getactivewindow');
+    return active !== ids[0] && active;
+  });
+  assert.ok(other);
+  const second = spawn(app, ['vorn://auth/callback?code=e2e'], { stdio: 'inherit' });
+  const status = await new Promise((ok) => second.on('exit', (code) => ok(code)));
+  assert.equal(status, 0);
+  await until('"main" to be focused again', async () => (await x11('xdotool', 'getactivewindow')) === ids[0]);
+  assert.equal((await x11('xdotool', 'search', '--onlyvisible', '--name', '^Vorn$')).split('\n').length, 1);
+
+  // Every window shares one web process; when it dies, the pages are loaded again in a new one. (The
+  // driver's session does not survive the crash, so this check comes last and watches the processes.)
+  appPid = Number(await x11('xdotool', 'getwindowpid', ids[0]));
+  const webProcesses = descendants(appPid, 'WebKitWebProces');
+  assert.equal(webProcesses.length, 1, `one web process for ${(await driver.handles()).length} windows`);
+  process.kill(webProcesses[0].pid, 'SIGKILL');
+  await until('a new web process for the reloaded pages', async () => {
+    const now = descendants(appPid, 'WebKitWebProces');
+    return now.length === 1 && now[0].pid !== webProcesses[0].pid;
+  });
+  console.log('shell end-to-end: all checks passed');
+} catch (e) {
+  failed = true;
+  console.error(e);
+} finally {
+  await driver.stop();
+  stopApp();
+  clearTimeout(watchdog);
+}
+process.exit(failed ? 1 : 0);

@@ -1,0 +1,128 @@
+#include "lib/permission_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <future>
+#include <sstream>
+#include <thread>
+
+#include "fakes/inline_main_thread.h"
+#include "fakes/recording_events.h"
+#include "lib/dispatcher.h"
+#include "lib/temp_folder.h"
+#include "platform/microphone_status.h"
+
+namespace vorn {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+struct FixedMicrophone final : MicrophoneStatus {
+  explicit FixedMicrophone(bool usable) : usable(usable) {}
+  bool has_usable_input() override { return usable; }
+  bool usable;
+};
+
+struct PermissionCommandsTest : testing::Test {
+  PermissionCommandsTest() { register_permission_commands(dispatcher); }
+  Result<Json> call(const char* name, Json args = Json::object()) {
+    std::promise<Result<Json>> answer;
+    EXPECT_TRUE(dispatcher.invoke({name, std::move(args)}, [&](Result<Json> r) { answer.set_value(std::move(r)); }));
+    return answer.get_future().get();
+  }
+  RecordingEvents events;
+  Runtime runtime{1, 2};
+  InlineMainThread main;
+  App app{events, runtime, main};
+  Dispatcher dispatcher{app};
+};
+
+TEST_F(PermissionCommandsTest, ScreenAndAccessibilityAreGrantedOnX11) {
+  EXPECT_EQ(call("get_permissions_status").value().dump(),
+            R"({"screen":"granted","accessibility":"granted","platform":"linux"})");
+  EXPECT_EQ(call("request_screen_capture_access").value(), true);
+}
+
+TEST_F(PermissionCommandsTest, MicrophoneFollowsTheSoundServer) {
+  EXPECT_EQ(call("get_microphone_status").value(), "restricted");  // no probe registered
+  EXPECT_EQ(call("request_microphone_access").value(), false);
+  auto probe = std::make_shared<FixedMicrophone>(true);
+  app.state.manage<MicrophoneStatus>(probe);
+  EXPECT_EQ(call("get_microphone_status").value(), "granted");
+  EXPECT_EQ(call("request_microphone_access").value(), true);
+  probe->usable = false;
+  EXPECT_EQ(call("get_microphone_status").value(), "restricted");
+  EXPECT_EQ(call("request_microphone_access").value(), false);
+}
+
+// Settings programs are found on PATH; here PATH holds scripts that record the pane they were asked for.
+struct SettingsPaneTest : PermissionCommandsTest {
+  SettingsPaneTest() {
+    if (const char* path = std::getenv("PATH")) saved_path = path;
+    ::setenv("PATH", bin.path().c_str(), 1);
+  }
+  ~SettingsPaneTest() override { ::setenv("PATH", saved_path.c_str(), 1); }
+  void install(const char* program) {
+    auto script = bin.path() / program;
+    std::ofstream(script) << "#!/bin/sh\necho \"" << program << " $*\" > " << (out.path() / "tmp").string()
+                          << " && /bin/mv " << (out.path() / "tmp").string() << ' ' << launched().string() << '\n';
+    fs::permissions(script, fs::perms::owner_all);
+  }
+  fs::path launched() const { return out.path() / "launched"; }
+  // The recorded command line, or "" when nothing was launched within the wait.
+  std::string wait_launch(std::chrono::milliseconds wait = 5s) {
+    for (auto end = std::chrono::steady_clock::now() + wait; std::chrono::steady_clock::now() < end;) {
+      if (fs::exists(launched())) {
+        std::stringstream text;
+        text << std::ifstream(launched()).rdbuf();
+        fs::remove(launched());
+        return text.str();
+      }
+      std::this_thread::sleep_for(10ms);
+    }
+    return "";
+  }
+  TempFolder bin, out;
+  std::string saved_path;
+};
+
+TEST_F(SettingsPaneTest, EachKindOpensItsPaneOfTheInstalledSettingsProgram) {
+  install("pavucontrol");
+  EXPECT_EQ(call("open_settings_pane", {{"kind", "microphone"}}).value(), nullptr);
+  EXPECT_EQ(wait_launch(), "pavucontrol --tab=4\n");
+  EXPECT_EQ(call("open_settings_pane", {{"kind", "screen"}}).value(), nullptr);
+  install("gnome-control-center");
+  struct Case {
+    const char* kind;
+    const char* command;
+  } cases[] = {{"screen", "gnome-control-center privacy\n"},
+               {"microphone", "gnome-control-center sound\n"},
+               {"accessibility", "gnome-control-center universal-access\n"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(call("open_settings_pane", {{"kind", c.kind}}).value(), nullptr);
+    EXPECT_EQ(wait_launch(), c.command) << c.kind;
+  }
+}
+
+TEST_F(SettingsPaneTest, WithoutASettingsProgramThePaneRequestSucceedsDoingNothing) {
+  for (const char* kind : {"screen", "microphone", "accessibility"})
+    EXPECT_EQ(call("open_settings_pane", {{"kind", kind}}).value(), nullptr) << kind;
+  EXPECT_TRUE(fs::is_empty(out.path()));
+}
+
+TEST_F(SettingsPaneTest, AnUnknownKindIsRefusedAndOpensNothing) {
+  install("gnome-control-center");
+  EXPECT_EQ(call("open_settings_pane", {{"kind", "Screen"}}).error(), "Unknown permission kind: Screen");
+  EXPECT_EQ(call("open_settings_pane", {{"kind", ""}}).error(), "Unknown permission kind: ");
+  EXPECT_EQ(
+      call("open_settings_pane").error(),
+      "invalid args `kind` for command `open_settings_pane`: command open_settings_pane missing required key kind");
+  EXPECT_EQ(wait_launch(300ms), "");
+}
+
+}  // namespace
+}  // namespace vorn

@@ -1,0 +1,123 @@
+#include "platform/app_scheme.h"
+
+#include <brotli/encode.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace vorn {
+namespace {
+
+std::vector<std::uint8_t> brotli(std::string_view text) {
+  std::vector<std::uint8_t> out(BrotliEncoderMaxCompressedSize(text.size()) + 16);
+  std::size_t size = out.size();
+  EXPECT_TRUE(BrotliEncoderCompress(5, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, text.size(),
+                                    reinterpret_cast<const std::uint8_t*>(text.data()), &size, out.data()));
+  out.resize(size);
+  return out;
+}
+
+// A small bundle: every file's content is its own path, except the PNG, whose bytes carry the signature.
+struct Bundle {
+  const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) + "rest";
+  std::vector<std::pair<std::string, std::vector<std::uint8_t>>> files;
+  std::vector<Asset> assets;
+
+  Bundle() {
+    for (std::string path : {"/assets/main.js", "/assets/main.css", "/docs.html", "/guide/index.html",
+                             "/images/icon.svg", "/images/logo.dat", "/index.html", "/my file.txt"})
+      files.emplace_back(path, brotli(path == "/images/logo.dat" ? png : path));
+    std::ranges::sort(files);  // the table is sorted by path
+    for (const auto& [path, body] : files) assets.push_back({path, body});
+  }
+  AssetTable table() const { return AssetTable(assets); }
+};
+
+struct Case {
+  const char* url;
+  const char* served;
+  const char* type;
+};
+
+TEST(AppScheme, ResolvesRequestsToFilesAndTypes) {
+  Bundle bundle;
+  auto table = bundle.table();
+  const Case cases[] = {
+      {"vorn-app://localhost", "/index.html", "text/html"},
+      {"vorn-app://localhost/", "/index.html", "text/html"},
+      {"vorn-app://localhost/index.html#/listen", "/index.html", "text/html"},
+      {"vorn-app://localhost/assets/main.js", "/assets/main.js", "text/javascript"},
+      {"vorn-app://localhost/assets/main.js?v=2", "/assets/main.js", "text/javascript"},
+      {"vorn-app://localhost/assets/main.css/", "/assets/main.css", "text/css"},
+      {"vorn-app://localhost/docs", "/docs.html", "text/html"},
+      {"vorn-app://localhost/guide", "/guide/index.html", "text/html"},
+      {"vorn-app://localhost/my%20file.txt", "/my file.txt", "text/plain"},
+      {"vorn-app://localhost/images/icon.svg", "/images/icon.svg", "image/svg+xml"},
+      {"vorn-app://localhost/images/logo.dat", "/images/logo.dat", "image/png"},
+      {"vorn-app://localhost/notes", "/index.html", "text/html"},
+      {"vorn-app://localhost/assets/missing.js", "/index.html", "text/html"},
+      {"vorn-app://localhost/a%zzb", "/index.html", "text/html"},
+      {"https://example.com/assets/main.js", "/index.html", "text/html"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    auto served = serve_asset(table, c.url);
+    ASSERT_TRUE(served) << served.error();
+    EXPECT_EQ(served->path, c.served);
+    EXPECT_EQ(served->content_type, c.type);
+    EXPECT_EQ(served->is_page, std::string_view(c.served) == "/index.html");
+  }
+}
+
+TEST(AppScheme, DecodesTheStoredBodyOnEveryRequest) {
+  Bundle bundle;
+  auto table = bundle.table();
+  for (int i = 0; i < 2; ++i) {
+    auto served = serve_asset(table, "vorn-app://localhost/images/logo.dat");
+    ASSERT_TRUE(served);
+    EXPECT_EQ(std::string(served->body.begin(), served->body.end()), bundle.png);
+  }
+}
+
+TEST(AppScheme, RequestPathDecodesOnlyValidEscapes) {
+  EXPECT_EQ(request_path("vorn-app://localhost/a%2Fb%41%4"), "/a/bA%4");
+  EXPECT_EQ(request_path("vorn-app://localhost/x/?q=1#h"), "/x");
+  EXPECT_EQ(request_path("file:///etc/passwd"), "");
+}
+
+TEST(AppScheme, FailsWithoutAPageOrWithADamagedBody) {
+  std::vector<std::uint8_t> junk{1, 2, 3, 4, 5};
+  std::vector<Asset> no_page{{"/a.js", junk}};
+  auto missing = serve_asset(AssetTable(no_page), "vorn-app://localhost/nothing");
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error(), "asset not found: nothing");
+
+  std::vector<Asset> damaged{{"/index.html", junk}};
+  EXPECT_FALSE(serve_asset(AssetTable(damaged), "vorn-app://localhost/"));
+  auto truncated = brotli("<!doctype html>");
+  truncated.resize(truncated.size() / 2);
+  EXPECT_FALSE(brotli_decode(truncated));
+}
+
+TEST(AppScheme, SniffsBinaryTypesBeforeTheExtension) {
+  using Bytes = std::vector<std::uint8_t>;
+  auto bytes = [](std::string_view s) { return Bytes(s.begin(), s.end()); };
+  const std::pair<Bytes, const char*> cases[] = {
+      {bytes("\xff\xd8\xff\xe0xx"), "image/jpeg"},
+      {bytes("GIF89a..."), "image/gif"},
+      {bytes(std::string_view("RIFF\x10\0\0\0WEBPVP8 ", 16)), "image/webp"},
+      {bytes("wOF2...."), "font/woff2"},
+      {bytes("wOFF...."), "font/woff"},
+      {bytes(std::string_view("\0\1\0\0xx", 6)), "font/ttf"},
+      {bytes("ID3\x04..."), "audio/mpeg"},
+      {bytes("\xff\xfb\x90\x64"), "audio/mpeg"},
+      {bytes("plain words"), "application/octet-stream"},
+  };
+  for (const auto& [body, type] : cases) EXPECT_EQ(content_type_for("/file.bin", body), type);
+  EXPECT_EQ(content_type_for("/sounds/button.MP3", bytes("no signature")), "audio/mpeg");
+}
+
+}  // namespace
+}  // namespace vorn

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "core/state_registry.h"
+#include "fakes/recording_events.h"
+#include "platform/bridge_request.h"
+#include "platform/bridge_router.h"
+#include "platform/event_operations.h"
+
+namespace vorn {
+namespace {
+
+TEST(BridgeAdmission, AcceptsOnlyTopLevelPagesOfTheAppScheme) {
+  struct Case {
+    const char* uri;
+    FrameKind frame;
+    const char* error;  // nullptr: admitted
+  };
+  const Case cases[] = {
+      {"vorn-app://localhost/index.html#/listen", FrameKind::top_level, nullptr},
+      {"vorn-app://localhost", FrameKind::top_level, nullptr},
+      {"vorn-app://localhost/index.html", FrameKind::sub_frame,
+       "refused: native commands may be called only from the top-level page"},
+      {"https://evil.example/index.html", FrameKind::top_level,
+       "refused: pages of `https://evil.example` may not call native commands"},
+      {"vorn-app://localhost.evil.example/", FrameKind::top_level,
+       "refused: pages of `vorn-app://localhost.evil.example` may not call native commands"},
+      {"vorn-app://other/index.html", FrameKind::top_level,
+       "refused: pages of `vorn-app://other` may not call native commands"},
+      {"about:blank", FrameKind::top_level, "refused: pages of `about` may not call native commands"},
+      {"", FrameKind::top_level, "refused: pages of `` may not call native commands"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.uri);
+    auto admitted = admit_bridge_call(c.uri, c.frame);
+    if (!c.error)
+      EXPECT_TRUE(admitted) << admitted.error();
+    else {
+      ASSERT_FALSE(admitted);
+      EXPECT_EQ(admitted.error(), c.error);
+    }
+  }
+}
+
+TEST(BridgeMessage, ParsesCommandsAndTheSubFrameWrapper) {
+  auto plain = parse_bridge_message(R"({"cmd":"get_notes","args":{"limit":3}})");
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->cmd, "get_notes");
+  EXPECT_EQ(plain->args, Json({{"limit", 3}}));
+  EXPECT_FALSE(plain->from_sub_frame);
+
+  auto bare = parse_bridge_message(R"({"cmd":"quit"})");
+  ASSERT_TRUE(bare);
+  EXPECT_EQ(bare->args, Json::object());
+
+  auto wrapped = parse_bridge_message(R"({"frame":"sub","message":"{\"cmd\":\"quit\"}"})");
+  ASSERT_TRUE(wrapped);
+  EXPECT_TRUE(wrapped->from_sub_frame);
+  EXPECT_EQ(wrapped->cmd, "quit");
+
+  for (const char* bad : {"not json", "[1]", R"({"args":{}})", R"({"cmd":5})", R"({"cmd":"x","args":[1]})",
+                          R"({"frame":"top","message":"{\"cmd\":\"x\"}"})"})
+    EXPECT_FALSE(parse_bridge_message(bad)) << bad;
+}
+
+struct RouterFixture : ::testing::Test {
+  StateRegistry state;
+  RecordingEvents events;
+  std::vector<CommandCall> commands;
+  BridgeRouter router{state, [this](CommandCall call, BridgeReply reply) {
+                        commands.push_back(call);
+                        reply(Json("ran " + call.name));
+                      }};
+
+  Result<Json> route(std::string_view text, std::string_view uri = "vorn-app://localhost/index.html") {
+    std::optional<Result<Json>> answer;
+    int replies = 0;
+    router.route("listen", uri, text, [&](Result<Json> r) {
+      ++replies;
+      answer = std::move(r);
+    });
+    EXPECT_EQ(replies, 1);
+    return answer.value_or(fail("no reply"));
+  }
+};
+
+TEST_F(RouterFixture, GivesCommandsTheSendingWindowAndRefusesForeignPages) {
+  EXPECT_EQ(route(R"({"cmd":"get_notes","args":{"window":"main"}})"), Json("ran get_notes"));
+  ASSERT_EQ(commands.size(), 1u);
+  EXPECT_EQ(commands[0].window, "listen");  // from the view, never from the message
+
+  auto foreign = route(R"({"cmd":"get_notes"})", "http://127.0.0.1:8000/");
+  EXPECT_EQ(foreign.error(), "refused: pages of `http://127.0.0.1:8000` may not call native commands");
+  auto sub = route(R"({"frame":"sub","message":"{\"cmd\":\"get_notes\"}"})");
+  EXPECT_EQ(sub.error(), "refused: native commands may be called only from the top-level page");
+  EXPECT_EQ(commands.size(), 1u);
+}
+
+TEST_F(RouterFixture, ShellOperationsGoToTheRegisteredHandler) {
+  EXPECT_EQ(route(R"({"cmd":"plugin:window|close"})").error(), "Command plugin:window|close not allowed by ACL");
+  state.emplace<EventOperations>(events);  // registered under its own type: still not the shell's handler
+  state.manage<ShellOperations>(std::make_shared<EventOperations>(events));
+
+  EXPECT_EQ(route(R"({"cmd":"plugin:event|emit","args":{"event":"theme-sync","payload":{"dark":true}}})"),
+            Json(nullptr));
+  EXPECT_EQ(route(R"({"cmd":"plugin:event|emit_to","args":{"target":"main","event":"listen:close-requested"}})"),
+            Json(nullptr));
+  EXPECT_EQ(route(R"({"cmd":"plugin:window|close"})").error(), "Command plugin:window|close not allowed by ACL");
+  EXPECT_EQ(route(R"({"cmd":"plugin:event|emit","args":{"event":"bad name!"}})").error(),
+            "Event name must include only alphanumeric characters, `-`, `/`, `:` and `_`.");
+  EXPECT_EQ(
+      route(R"({"cmd":"plugin:event|emit","args":{}})").error(),
+      "invalid args `event` for command `plugin:event|emit`: command plugin:event|emit missing required key event");
+
+  auto sent = events.events();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].window, std::nullopt);
+  EXPECT_EQ(sent[0].name, "theme-sync");
+  EXPECT_EQ(sent[0].payload, Json({{"dark", true}}));
+  EXPECT_EQ(sent[1].window, "main");
+  EXPECT_EQ(sent[1].payload, std::nullopt);
+  EXPECT_TRUE(commands.empty());
+}
+
+}  // namespace
+}  // namespace vorn

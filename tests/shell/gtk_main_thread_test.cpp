@@ -1,0 +1,66 @@
+#include "platform/linux/gtk_main_thread.h"
+
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "platform/linux/page_events.h"
+
+namespace vorn::gtk {
+namespace {
+
+TEST(GtkMainThread, RunsPostsInOrderOnTheLoopAndCancelsAfterClose) {
+  GtkMainThread main;
+  std::vector<int> order;
+  bool off_main = false;
+  std::thread worker([&] {
+    for (int i = 0; i < 100; ++i)
+      ASSERT_TRUE(main.post([&, i] {
+        off_main |= !main.is_main_thread();
+        order.push_back(i);
+      }));
+  });
+  worker.join();
+  ASSERT_TRUE(main.post([&] { order.push_back(100); }));  // from the main thread: still behind the others
+  while (order.size() < 101) g_main_context_iteration(nullptr, TRUE);
+  for (int i = 0; i <= 100; ++i) EXPECT_EQ(order[i], i);
+  EXPECT_FALSE(off_main);
+
+  Result<int> answer = fail("not run");
+  std::atomic<bool> done = false;
+  std::thread caller([&] {
+    answer = call_on_main(
+        main, [] { return 7; }, std::chrono::seconds(5));
+    done = true;
+  });
+  while (!done) g_main_context_iteration(nullptr, FALSE);
+  caller.join();
+  EXPECT_EQ(answer, 7);
+
+  // Work queued when the loop ends is dropped unrun: a waiting caller sees "cancelled".
+  std::thread late([&] {
+    answer = call_on_main(
+        main, [] { return 8; }, std::chrono::seconds(5));
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  main.close();
+  late.join();
+  EXPECT_EQ(answer.error(), kMainCallCancelled);
+  EXPECT_EQ(main.post([] {}).error(), kMainLoopEnded);
+}
+
+TEST(PageEvents, WritesTheWholeEventAsOneLiteral) {
+  EXPECT_EQ(dispatch_script("notes:created", Json({{"title", "</script>\u2028"}}), std::nullopt),
+            "window.__vornDispatch && "
+            "window.__vornDispatch({\"event\":\"notes:created\",\"payload\":{\"title\":\"</script>\u2028\"},"
+            "\"target\":null});");
+  EXPECT_EQ(
+      dispatch_script("text-chat-end", std::nullopt, "listen"),
+      R"(window.__vornDispatch && window.__vornDispatch({"event":"text-chat-end","payload":null,"target":"listen"});)");
+}
+
+}  // namespace
+}  // namespace vorn::gtk

@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/app.h"
+#include "core/paths.h"
+#include "fakes/queued_main_thread.h"
+#include "fakes/recording_events.h"
+#include "fakes/recording_windows.h"
+#include "lib/second_instance.h"
+#include "lib/setup_app.h"
+
+namespace vorn {
+namespace {
+
+struct StartUp : ::testing::Test {
+  RecordingEvents events;
+  Runtime runtime{1, 1};
+  QueuedMainThread main;
+  App app{events, runtime, main};
+  std::shared_ptr<RecordingWindows> windows = std::make_shared<RecordingWindows>();
+  std::filesystem::path data = std::filesystem::temp_directory_path() / ("vorn-startup-" + std::to_string(::getpid()));
+
+  void SetUp() override {
+    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
+    app.state.manage<WindowSystem>(windows);
+  }
+  void TearDown() override { std::filesystem::remove_all(data); }
+  void open_main() {
+    WindowSpec spec;
+    spec.label = "main";
+    spec.visible = false;
+    ASSERT_TRUE(windows->create(spec));
+    windows->clear_log();
+  }
+};
+
+TEST_F(StartUp, SetupShowsMainTransparentAndKeepsItStyled) {
+  open_main();
+  ASSERT_TRUE(setup_app(app));
+  EXPECT_EQ(windows->log(), (std::vector<std::string>{"make_transparent main", "show main", "on_event main"}));
+  EXPECT_TRUE(*windows->is_visible("main"));
+  EXPECT_TRUE(std::filesystem::exists(*app_log_file()));
+
+  windows->clear_log();
+  windows->fire("main", WindowEventKind::focused);
+  windows->fire("main", WindowEventKind::moved);
+  windows->fire("main", WindowEventKind::unfocused);
+  EXPECT_EQ(windows->log(), (std::vector<std::string>{"make_transparent main", "make_transparent main"}));
+
+  // The delayed restyling arrives on the main thread about 400 ms later.
+  windows->clear_log();
+  EXPECT_EQ(main.run_pending(std::chrono::seconds(5)), 1u);
+  EXPECT_EQ(windows->log(), (std::vector<std::string>{"make_transparent main"}));
+}
+
+TEST_F(StartUp, SetupOpensTheStoresAndStopsAtTheFirstThatFails) {
+  auto dir = data / kAppIdentifier;
+  std::filesystem::create_directories(dir / "resume.db");  // a folder where the store belongs
+  open_main();
+  auto ready = setup_app(app);
+  ASSERT_FALSE(ready);
+  EXPECT_FALSE(ready.error().empty());
+  EXPECT_TRUE(std::filesystem::exists(dir / "notes.db"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "conversations.db"));
+  EXPECT_FALSE(*windows->is_visible("main"));
+
+  std::filesystem::remove_all(dir / "resume.db");
+  ASSERT_TRUE(setup_app(app));
+  for (const char* store : {"notes.db", "resume.db", "conversations.db"})
+    EXPECT_TRUE(std::filesystem::exists(dir / store)) << store;
+  EXPECT_EQ(main.run_pending(std::chrono::seconds(5)), 1u);  // the restyling post, before the app goes
+}
+
+TEST_F(StartUp, SetupWithoutMainTouchesNoWindow) {
+  ASSERT_TRUE(setup_app(app));
+  EXPECT_TRUE(windows->log().empty());
+  EXPECT_EQ(main.run_pending(std::chrono::milliseconds(600)), 0u);
+}
+
+TEST_F(StartUp, SetupFailsWhenTheLogFileCannotBeMade) {
+  std::filesystem::create_directories(data / kAppIdentifier);
+  std::ofstream(data / kAppIdentifier / "logs") << "a file where the folder belongs";
+  open_main();
+  EXPECT_FALSE(setup_app(app));
+  EXPECT_FALSE(*windows->is_visible("main"));
+}
+
+TEST_F(StartUp, SecondLaunchBringsMainForwardUnlessAModalWindowIsOpen) {
+  struct Case {
+    std::vector<const char*> open;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {{"main"}, {"show main", "focus main"}},
+      {{"main", "auth"}, {}},
+      {{"main", "permissions"}, {}},
+      {{"main", "update"}, {}},
+      {{"listen"}, {}},
+  };
+  for (const auto& c : cases) {
+    windows = std::make_shared<RecordingWindows>();
+    App fresh{events, runtime, main};
+    fresh.state.manage<WindowSystem>(windows);
+    for (const char* label : c.open) {
+      WindowSpec spec;
+      spec.label = label;
+      spec.visible = false;
+      ASSERT_TRUE(windows->create(spec));
+    }
+    windows->clear_log();
+    second_instance_handler(fresh, {"vorn://auth?code=1"}, "/tmp");
+    EXPECT_EQ(windows->log(), c.expected) << c.open.back();
+  }
+}
+
+}  // namespace
+}  // namespace vorn

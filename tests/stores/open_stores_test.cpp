@@ -1,0 +1,157 @@
+#include "stores/open_stores.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "fakes/inline_main_thread.h"
+#include "fakes/recording_events.h"
+#include "stores/store_state.h"
+#include "lib/temp_folder.h"
+
+namespace vorn {
+namespace {
+
+std::vector<std::string> columns_of(SqliteConnection& db, const std::string& table) {
+  auto statement = db.prepare("SELECT name FROM pragma_table_info(?1)").value();
+  EXPECT_TRUE(statement.bind({table}));
+  std::vector<std::string> names;
+  while (statement.step().value()) names.push_back(statement.text(0).value());
+  return names;
+}
+
+std::string single_text(SqliteConnection& db, const char* sql) {
+  auto statement = db.prepare(sql).value();
+  EXPECT_TRUE(statement.step().value()) << sql;
+  return statement.text(0).value();
+}
+
+SqliteConnection raw_open(const std::filesystem::path& file) {
+  return SqliteConnection::open(file).value();
+}
+
+struct OpenStoresTest : testing::Test {
+  TempFolder tmp;
+  RecordingEvents events;
+  Runtime runtime{1, 1};
+  InlineMainThread main;
+  App app{events, runtime, main};
+};
+
+TEST_F(OpenStoresTest, FreshFolderGetsThreeStoresWithTheFullSchema) {
+  auto dir = tmp.path() / "a" / "com.vorn.app";
+  ASSERT_TRUE(open_stores(app, dir));
+  for (const char* file : {"notes.db", "resume.db", "conversations.db"}) EXPECT_TRUE(exists(dir / file)) << file;
+
+  auto notes = app.state.get<NotesDb>()->lock().value();
+  EXPECT_EQ(columns_of(*notes, "notes"),
+            (std::vector<std::string>{"id", "title", "content", "tags", "noteType", "status", "transcript", "duration",
+                                      "createdAt", "updatedAt", "favorite", "archived", "color", "typeLabel"}));
+  EXPECT_EQ(single_text(*notes, "PRAGMA journal_mode"), "wal");
+
+  auto resume = app.state.get<ResumeDb>()->lock().value();
+  EXPECT_EQ(columns_of(*resume, "resume"),
+            (std::vector<std::string>{"id", "fileName", "content", "updatedAt", "thumbnail"}));
+  EXPECT_EQ(columns_of(*resume, "context_attachments"),
+            (std::vector<std::string>{"id", "fileName", "content", "updatedAt", "thumbnail"}));
+  auto second_row =
+      execute_sql(*resume, "INSERT INTO resume (id, fileName, content, updatedAt) VALUES (2, 'a', 'b', 0)");
+  EXPECT_EQ(second_row.error(), "CHECK constraint failed: id = 1");
+
+  auto conversations = app.state.get<ConversationsDb>()->lock().value();
+  EXPECT_EQ(columns_of(*conversations, "conversation_messages").size(), 10u);
+  auto orphan = execute_sql(*conversations,
+                            "INSERT INTO conversation_messages (id, conversationId, role, content, type, timestamp) "
+                            "VALUES ('m', 'nobody', 'user', 'hi', 'text', 1)");
+  EXPECT_EQ(orphan.error(), "FOREIGN KEY constraint failed");
+}
+
+TEST_F(OpenStoresTest, OlderFilesGainTheMissingColumnsAndKeepTheirRows) {
+  {
+    auto notes = raw_open(tmp.path() / "notes.db");
+    ASSERT_TRUE(
+        execute_batch(notes,
+                      "CREATE TABLE notes (id TEXT PRIMARY KEY, title TEXT NOT NULL DEFAULT '', content TEXT NOT "
+                      "NULL DEFAULT '', tags TEXT, noteType TEXT NOT NULL DEFAULT 'manual', status TEXT NOT NULL "
+                      "DEFAULT 'ready', transcript TEXT, duration INTEGER, createdAt INTEGER NOT NULL, updatedAt "
+                      "INTEGER NOT NULL, favorite INTEGER NOT NULL DEFAULT 0, archived INTEGER NOT NULL DEFAULT 0);"
+                      "INSERT INTO notes (id, title, createdAt, updatedAt, favorite) VALUES ('n1', 'kept', 5, 6, 1);"));
+    auto resume = raw_open(tmp.path() / "resume.db");
+    ASSERT_TRUE(execute_batch(resume,
+                              "CREATE TABLE resume (id INTEGER PRIMARY KEY CHECK (id = 1), fileName TEXT NOT NULL, "
+                              "content TEXT NOT NULL, updatedAt INTEGER NOT NULL);"
+                              "INSERT INTO resume VALUES (1, 'cv.pdf', 'text', 7);"));
+  }
+  ASSERT_TRUE(open_stores(app, tmp.path()));
+  auto notes = app.state.get<NotesDb>()->lock().value();
+  auto names = columns_of(*notes, "notes");
+  ASSERT_EQ(names.size(), 14u);
+  EXPECT_EQ(names[12], "color");
+  EXPECT_EQ(names[13], "typeLabel");
+  EXPECT_EQ(single_text(*notes, "SELECT title || favorite || archived || quote(color) || quote(typeLabel) FROM notes"),
+            "kept10NULLNULL");
+  auto resume = app.state.get<ResumeDb>()->lock().value();
+  EXPECT_EQ(single_text(*resume, "SELECT fileName || content || quote(thumbnail) FROM resume"), "cv.pdftextNULL");
+}
+
+TEST_F(OpenStoresTest, SecondOpeningOfUpToDateFilesChangesNothing) {
+  ASSERT_TRUE(open_stores(app, tmp.path()));
+  ASSERT_TRUE(execute_sql(*app.state.get<NotesDb>()->lock().value(),
+                          "INSERT INTO notes (id, createdAt, updatedAt, color) VALUES ('n', 1, 2, 'red')"));
+  App again{events, runtime, main};
+  ASSERT_TRUE(open_stores(again, tmp.path()));  // an ALTER of an existing column would fail here
+  auto notes = again.state.get<NotesDb>()->lock().value();
+  EXPECT_EQ(single_text(*notes, "SELECT color FROM notes WHERE id = 'n'"), "red");
+}
+
+TEST_F(OpenStoresTest, ColumnDifferingOnlyInCaseFailsWithTheDatabaseText) {
+  {
+    auto notes = raw_open(tmp.path() / "notes.db");
+    ASSERT_TRUE(execute_batch(notes,
+                              "CREATE TABLE notes (id TEXT PRIMARY KEY, createdAt INTEGER NOT NULL, updatedAt "
+                              "INTEGER NOT NULL, Favorite INTEGER)"));
+  }
+  auto opened = open_stores(app, tmp.path());
+  ASSERT_FALSE(opened);
+  EXPECT_EQ(opened.error(), "duplicate column name: favorite");
+  EXPECT_EQ(app.state.get<NotesDb>(), nullptr);
+  EXPECT_FALSE(exists(tmp.path() / "resume.db"));
+}
+
+TEST_F(OpenStoresTest, FailureStopsTheSequenceAndKeepsEarlierStores) {
+  struct Case {
+    const char* blocked;
+    bool notes_open, resume_open;
+    const char* untouched;
+  };
+  for (const Case& c : {Case{"notes.db", false, false, "resume.db"}, Case{"resume.db", true, false, "conversations.db"},
+                        Case{"conversations.db", true, true, nullptr}}) {
+    TempFolder dir;
+    std::filesystem::create_directory(dir.path() / c.blocked);
+    App fresh{events, runtime, main};
+    auto opened = open_stores(fresh, dir.path());
+    ASSERT_FALSE(opened) << c.blocked;
+    EXPECT_EQ(opened.error(), "unable to open database file") << c.blocked;
+    EXPECT_EQ(fresh.state.get<NotesDb>() != nullptr, c.notes_open) << c.blocked;
+    EXPECT_EQ(fresh.state.get<ResumeDb>() != nullptr, c.resume_open) << c.blocked;
+    EXPECT_EQ(fresh.state.get<ConversationsDb>(), nullptr);
+    if (c.untouched) {
+      EXPECT_FALSE(exists(dir.path() / c.untouched)) << c.blocked;
+    }
+  }
+}
+
+TEST_F(OpenStoresTest, NonDatabaseFileAndUncreatableFolderFailWithTheirTexts) {
+  std::ofstream(tmp.path() / "notes.db") << std::string(4096, 'x');
+  auto garbage = open_stores(app, tmp.path());
+  ASSERT_FALSE(garbage);
+  EXPECT_EQ(garbage.error(), "file is not a database");
+
+  std::ofstream(tmp.path() / "plain") << "x";
+  auto folder = open_stores(app, tmp.path() / "plain" / "sub");
+  ASSERT_FALSE(folder);
+  EXPECT_EQ(folder.error(), "Not a directory");
+}
+
+}  // namespace
+}  // namespace vorn
