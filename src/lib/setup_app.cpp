@@ -6,11 +6,13 @@
 #include <thread>
 
 #include "account/account_commands.h"
+#include "capture/window_hiding.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "platform/linux/shell_app.h"
 #include "platform/window_system.h"
 #include "realtime/listen_context.h"
+#include "realtime/live_audio.h"
 #include "realtime/listening/listening_hooks.h"
 #include "realtime/realtime_session.h"
 #include "realtime/session_hooks.h"
@@ -43,6 +45,8 @@ Status setup_app(App& app) {
   app.state.emplace<SharedRealtimeSession>();
   app.state.emplace<ListenContextStore>();
   install_listening_hooks(app);
+  install_live_audio(app);
+  install_window_hiding(app);
   app.state.emplace<RealtimeUsageReporter>(RealtimeUsageReporter{[](const LiveUsage& usage) {
     return report_realtime_usage(usage.token, usage.reservation_id, usage.total_tokens);
   }});
