@@ -1,4 +1,5 @@
 #include "account/account_commands.h"
+#include "capture/capture_commands.h"
 #include "account/ai_commands.h"
 #include "lib/app_commands.h"
 #include "lib/dispatcher.h"
@@ -13,6 +14,7 @@ namespace vorn {
 void register_all_commands(Dispatcher& dispatcher) {
   register_app_commands(dispatcher);
   register_account_commands(dispatcher);
+  register_capture_commands(dispatcher);
   register_resume_commands(dispatcher);
   register_store_commands(dispatcher);
   register_ai_commands(dispatcher);

@@ -1,9 +1,11 @@
 #include "lib/setup_app.h"
 
 #include "account/account_commands.h"
+#include "capture/window_hiding.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "realtime/listen_context.h"
+#include "realtime/live_audio.h"
 #include "realtime/listening/listening_hooks.h"
 #include "realtime/realtime_session.h"
 #include "realtime/session_hooks.h"
@@ -25,6 +27,8 @@ Status setup_app(App& app) {
   app.state.emplace<SharedRealtimeSession>();
   app.state.emplace<ListenContextStore>();
   install_listening_hooks(app);
+  install_live_audio(app);
+  install_window_hiding(app);
   app.state.emplace<RealtimeUsageReporter>(RealtimeUsageReporter{[](const LiveUsage& usage) {
     return report_realtime_usage(usage.token, usage.reservation_id, usage.total_tokens);
   }});

@@ -1,0 +1,115 @@
+#include "capture/screen_jpeg.h"
+
+#include <sodium.h>
+#include <vips/vips.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <mutex>
+
+namespace vorn {
+
+namespace {
+
+struct ObjectUnref {
+  void operator()(VipsImage* image) const { g_object_unref(image); }
+};
+using ImagePtr = std::unique_ptr<VipsImage, ObjectUnref>;
+
+std::string vips_failure() {
+  std::string text = vips_error_buffer();
+  vips_error_clear();
+  while (!text.empty() && text.back() == '\n') text.pop_back();
+  return text.empty() ? "image library error" : text;
+}
+
+Status ensure_vips() {
+  static std::once_flag once;
+  static bool ready = false;
+  std::call_once(once, [] { ready = vips_init("vorn") == 0; });
+  if (!ready) return fail(vips_failure());
+  return {};
+}
+
+// Whole rows only, each cut to width * 4 bytes, B G R X turned into packed R G B.
+Result<std::vector<std::uint8_t>> packed_rgb(const ScreenImage& image) {
+  const std::size_t row = std::size_t{image.width} * 4;
+  if (image.bytes_per_row < row) return fail("Cannot build the RGBA picture: rows are shorter than the width");
+  const std::size_t rows = image.bytes_per_row ? image.pixels.size() / image.bytes_per_row : 0;
+  if (rows < image.height) return fail("Cannot build the RGBA picture: fewer pixels than width × height");
+  std::vector<std::uint8_t> rgb(std::size_t{image.width} * image.height * 3);
+  auto* out = rgb.data();
+  for (std::uint32_t y = 0; y < image.height; ++y) {
+    const auto* in = image.pixels.data() + y * image.bytes_per_row;
+    for (std::uint32_t x = 0; x < image.width; ++x, in += 4) {
+      *out++ = in[2];
+      *out++ = in[1];
+      *out++ = in[0];
+    }
+  }
+  return rgb;
+}
+
+std::uint32_t scaled(std::uint32_t length, double s) {
+  double v = std::round(static_cast<double>(length) * s);  // halves away from zero
+  return static_cast<std::uint32_t>(std::clamp(v, 1.0, static_cast<double>(std::numeric_limits<std::uint32_t>::max())));
+}
+
+}  // namespace
+
+PixelSize fitted_size(std::uint32_t width, std::uint32_t height) {
+  auto quotient = [](double bound, std::uint32_t n) {
+    return n == 0 ? std::numeric_limits<double>::infinity() : bound / n;
+  };
+  double s = std::min({quotient(kMaxCaptureWidth, width), quotient(kMaxCaptureHeight, height), 1.0});
+  if (s >= 1.0) return {width, height};
+  return {scaled(width, s), scaled(height, s)};
+}
+
+Result<std::string> encode_capture_jpeg(const ScreenImage& image) {
+  VORN_TRY_VOID(ensure_vips());
+  if (image.width == 0 || image.height == 0) return fail("Cannot build the RGBA picture: empty picture");
+  auto rgb = packed_rgb(image);
+  if (!rgb) return std::unexpected(rgb.error());
+  ImagePtr picture(vips_image_new_from_memory(rgb->data(), rgb->size(), static_cast<int>(image.width),
+                                              static_cast<int>(image.height), 3, VIPS_FORMAT_UCHAR));
+  if (!picture) return fail(vips_failure());
+
+  auto target = fitted_size(image.width, image.height);
+  if (target.width != image.width || target.height != image.height) {
+    VipsImage* resized = nullptr;
+    // gap 0: Lanczos all the way, no box pre-shrink.
+    if (vips_resize(picture.get(), &resized, static_cast<double>(target.width) / image.width, "vscale",
+                    static_cast<double>(target.height) / image.height, "kernel", VIPS_KERNEL_LANCZOS3, "gap", 0.0,
+                    nullptr) != 0)
+      return fail(vips_failure());
+    picture.reset(resized);
+  }
+
+  void* buffer = nullptr;
+  std::size_t length = 0;
+  if (vips_jpegsave_buffer(picture.get(), &buffer, &length, "Q", kCaptureJpegQuality, "subsample_mode",
+                           VIPS_FOREIGN_SUBSAMPLE_OFF, "optimize_coding", FALSE, "interlace", FALSE, "strip", TRUE,
+                           nullptr) != 0)
+    return fail(vips_failure());
+  std::string jpeg(static_cast<const char*>(buffer), length);
+  g_free(buffer);
+  if (jpeg.size() < 2 || jpeg.compare(0, 2, "\xff\xd8") != 0) return fail("image library error: not a JPEG");
+  // libvips writes either an EXIF block or, stripped, no header at all: the JFIF header goes in by hand.
+  static const std::string jfif("\xff\xe0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 18);
+  jpeg.insert(2, jfif);
+  return jpeg;
+}
+
+Result<std::string> capture_data_url(const ScreenImage& image) {
+  auto jpeg = VORN_TRY(encode_capture_jpeg(image));
+  constexpr int variant = sodium_base64_VARIANT_ORIGINAL;
+  std::string b64(sodium_base64_encoded_len(jpeg.size(), variant), '\0');
+  sodium_bin2base64(b64.data(), b64.size(), reinterpret_cast<const unsigned char*>(jpeg.data()), jpeg.size(), variant);
+  b64.resize(b64.size() - 1);
+  return "data:image/jpeg;base64," + b64;
+}
+
+}  // namespace vorn

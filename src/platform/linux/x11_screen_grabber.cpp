@@ -1,0 +1,160 @@
+#include "platform/linux/x11_screen_grabber.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <X11/extensions/Xrandr.h>
+#include <fmt/format.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <cstring>
+#include <memory>
+#include <mutex>
+
+namespace vorn {
+
+namespace {
+
+// Errors on the displays of our grabs are recorded for the thread that made the call; errors on any
+// other display (the toolkit's) go to the handler that was there before.
+thread_local Display* t_grab_display = nullptr;
+thread_local int t_grab_error = 0;
+XErrorHandler g_previous_handler = nullptr;
+
+int on_x_error(Display* display, XErrorEvent* event) {
+  if (display == t_grab_display) {
+    t_grab_error = event->error_code;
+    return 0;
+  }
+  return g_previous_handler ? g_previous_handler(display, event) : 0;
+}
+
+void install_error_handler() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    XInitThreads();
+    g_previous_handler = XSetErrorHandler(on_x_error);
+  });
+}
+
+struct DisplayCloser {
+  void operator()(Display* d) const {
+    if (t_grab_display == d) t_grab_display = nullptr;
+    XCloseDisplay(d);
+  }
+};
+using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
+
+struct ImageDestroyer {
+  void operator()(XImage* image) const { XDestroyImage(image); }
+};
+using ImagePtr = std::unique_ptr<XImage, ImageDestroyer>;
+
+struct Area {
+  int x = 0, y = 0;
+  unsigned width = 0, height = 0;
+};
+
+Area main_monitor(Display* display, Window root) {
+  int count = 0;
+  XRRMonitorInfo* monitors = XRRGetMonitors(display, root, True, &count);
+  Area area;
+  if (monitors && count > 0) {
+    const XRRMonitorInfo* chosen = &monitors[0];
+    for (int i = 0; i < count; ++i)
+      if (monitors[i].primary) {
+        chosen = &monitors[i];
+        break;
+      }
+    area = {chosen->x, chosen->y, static_cast<unsigned>(chosen->width), static_cast<unsigned>(chosen->height)};
+  } else {
+    int screen = DefaultScreen(display);
+    area = {0, 0, static_cast<unsigned>(DisplayWidth(display, screen)),
+            static_cast<unsigned>(DisplayHeight(display, screen))};
+  }
+  if (monitors) XRRFreeMonitors(monitors);
+  return area;
+}
+
+// A shared-memory segment attached to the server; detached and removed on destruction.
+class ShmImage {
+ public:
+  ~ShmImage() {
+    if (attached_) {
+      XShmDetach(display_, &info_);
+      XSync(display_, False);
+    }
+    if (info_.shmaddr && info_.shmaddr != reinterpret_cast<char*>(-1)) shmdt(info_.shmaddr);
+    if (image_) {
+      image_->data = nullptr;  // the segment is not XDestroyImage's to free
+      XDestroyImage(image_);
+    }
+  }
+
+  XImage* grab(Display* display, Window root, const Area& area) {
+    display_ = display;
+    int screen = DefaultScreen(display);
+    image_ = XShmCreateImage(display, DefaultVisual(display, screen), DefaultDepth(display, screen), ZPixmap, nullptr,
+                             &info_, area.width, area.height);
+    if (!image_) return nullptr;
+    info_.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image_->bytes_per_line) * image_->height, IPC_CREAT | 0600);
+    if (info_.shmid < 0) return nullptr;
+    info_.shmaddr = image_->data = static_cast<char*>(shmat(info_.shmid, nullptr, 0));
+    shmctl(info_.shmid, IPC_RMID, nullptr);  // removed once both sides detach
+    if (info_.shmaddr == reinterpret_cast<char*>(-1)) return nullptr;
+    info_.readOnly = False;
+    t_grab_error = 0;
+    if (!XShmAttach(display, &info_)) return nullptr;
+    XSync(display, False);
+    if (t_grab_error) return nullptr;
+    attached_ = true;
+    if (!XShmGetImage(display, root, image_, area.x, area.y, AllPlanes)) return nullptr;
+    XSync(display, False);
+    return t_grab_error ? nullptr : image_;
+  }
+
+ private:
+  Display* display_ = nullptr;
+  XShmSegmentInfo info_{};
+  XImage* image_ = nullptr;
+  bool attached_ = false;
+};
+
+Result<ScreenImage> copy_pixels(const XImage& image) {
+  if (image.bits_per_pixel != 32 || image.byte_order != LSBFirst)
+    return fail(fmt::format("unsupported screen format: {} bits per pixel", image.bits_per_pixel));
+  ScreenImage out;
+  out.width = static_cast<std::uint32_t>(image.width);
+  out.height = static_cast<std::uint32_t>(image.height);
+  out.bytes_per_row = static_cast<std::size_t>(image.bytes_per_line);
+  auto size = out.bytes_per_row * out.height;
+  out.pixels.assign(reinterpret_cast<const std::uint8_t*>(image.data),
+                    reinterpret_cast<const std::uint8_t*>(image.data) + size);
+  return out;
+}
+
+}  // namespace
+
+Result<ScreenImage> X11ScreenGrabber::grab_main_display() {
+  install_error_handler();
+  DisplayPtr display(XOpenDisplay(nullptr));
+  if (!display) return fail(kNoScreen);
+  t_grab_display = display.get();
+  t_grab_error = 0;
+  Window root = DefaultRootWindow(display.get());
+  Area area = main_monitor(display.get(), root);
+  if (area.width == 0 || area.height == 0) return fail(kNoScreen);
+
+  if (XShmQueryExtension(display.get())) {
+    ShmImage shm;
+    if (XImage* image = shm.grab(display.get(), root, area)) return copy_pixels(*image);
+  }
+  t_grab_error = 0;
+  ImagePtr image(XGetImage(display.get(), root, area.x, area.y, area.width, area.height, AllPlanes, ZPixmap));
+  XSync(display.get(), False);
+  if (!image || t_grab_error) return fail(fmt::format("XGetImage failed (X error {})", t_grab_error));
+  return copy_pixels(*image);
+}
+
+}  // namespace vorn

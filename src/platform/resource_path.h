@@ -1,0 +1,20 @@
+#pragma once
+// Files shipped beside the executable. On Linux the resource folder is the executable's own folder when
+// it holds `native-bin/` (the build tree, a portable bundle), else `<prefix>/lib/vorn` for an
+// executable installed in `<prefix>/bin`.
+#include <filesystem>
+#include <functional>
+#include <string_view>
+
+#include "core/result.h"
+
+namespace vorn {
+
+// The resolver the shell registers in app.state; absent, resource_path() below is used.
+struct ResourceResolver {
+  std::function<Result<std::filesystem::path>(std::string_view relative)> resolve;
+};
+
+Result<std::filesystem::path> resource_path(std::string_view relative);
+
+}  // namespace vorn

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <future>
+
+#include "capture/capture_commands.h"
+#include "core/app.h"
+#include "fakes/inline_main_thread.h"
+#include "fakes/recording_events.h"
+#include "jpeg_inspect.h"
+#include "lib/dispatcher.h"
+#include "platform/screen_grabber.h"
+
+// Last: Xlib defines macros (None, Status, Bool) that clash with the headers above.
+#include <X11/Xlib.h>
+
+namespace vorn {
+namespace {
+
+unsigned long pixel(int r, int g, int b) { return (static_cast<unsigned long>(r) << 16) | (g << 8) | b; }
+
+// Under the test's Xvfb (1920 x 1080): a root of four coloured quadrants and one window of the "app", a
+// magenta rectangle inside the red quadrant.
+struct X11CaptureTest : testing::Test {
+  RecordingEvents events;
+  Runtime runtime{1, 2};
+  InlineMainThread main;
+  App app{events, runtime, main};
+  Dispatcher dispatcher{app};
+  Display* display = nullptr;
+  Window app_window = 0;
+  int hides = 0;
+
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X server (run under xvfb-run)";
+    display = XOpenDisplay(nullptr);
+    ASSERT_NE(display, nullptr);
+    Window root = DefaultRootWindow(display);
+    int screen = DefaultScreen(display);
+    ASSERT_EQ(DisplayWidth(display, screen), 1920);
+    Pixmap pattern = XCreatePixmap(display, root, 1920, 1080, DefaultDepth(display, screen));
+    GC gc = XCreateGC(display, pattern, 0, nullptr);
+    const unsigned long colours[4] = {pixel(255, 0, 0), pixel(0, 255, 0), pixel(0, 0, 255), pixel(255, 255, 255)};
+    for (int q = 0; q < 4; ++q) {
+      XSetForeground(display, gc, colours[q]);
+      XFillRectangle(display, pattern, gc, (q % 2) * 960, (q / 2) * 540, 960, 540);
+    }
+    XFreeGC(display, gc);
+    XSetWindowBackgroundPixmap(display, root, pattern);
+    XClearWindow(display, root);
+    XFreePixmap(display, pattern);
+
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = pixel(255, 0, 255);
+    app_window = XCreateWindow(display, root, 100, 100, 600, 300, 0, CopyFromParent, InputOutput, CopyFromParent,
+                               CWOverrideRedirect | CWBackPixel, &attributes);
+    XMapRaised(display, app_window);
+    XSync(display, False);
+
+    app.state.emplace<AppWindowsHider>(AppWindowsHider{[this]() -> std::function<void()> {
+      ++hides;
+      XUnmapWindow(display, app_window);
+      XSync(display, False);
+      return [this] {
+        XMapRaised(display, app_window);
+        XSync(display, False);
+      };
+    }});
+    register_capture_commands(dispatcher);
+  }
+  void TearDown() override {
+    if (display) XCloseDisplay(display);
+  }
+
+  Result<Json> capture() {
+    std::promise<Result<Json>> answer;
+    EXPECT_TRUE(dispatcher.invoke({"capture_screen", Json::object()}, [&](Result<Json> r) { answer.set_value(r); }));
+    return answer.get_future().get();
+  }
+};
+
+TEST_F(X11CaptureTest, TheRootIsCapturedWithoutTheAppsWindows) {
+  auto url = capture();
+  ASSERT_TRUE(url) << url.error();
+  auto picture = decode_jpeg(decode_data_url(url->get<std::string>()));
+  ASSERT_EQ(picture.width, 1400);
+  ASSERT_EQ(picture.height, 788);
+  auto near = [&](int x, int y, std::array<int, 3> want) {
+    auto got = picture.at(x, y);
+    for (int i = 0; i < 3; ++i)
+      if (std::abs(got[i] - want[i]) > 16) return false;
+    return true;
+  };
+  EXPECT_TRUE(near(350, 197, {255, 0, 0}));   // where the app's window stood: the red quadrant beneath it
+  EXPECT_TRUE(near(150, 120, {255, 0, 0}));
+  EXPECT_TRUE(near(1050, 197, {0, 255, 0}));
+  EXPECT_TRUE(near(350, 590, {0, 0, 255}));
+  EXPECT_TRUE(near(1050, 590, {255, 255, 255}));
+  EXPECT_EQ(hides, 1);
+  XWindowAttributes shown{};
+  XGetWindowAttributes(display, app_window, &shown);
+  EXPECT_EQ(shown.map_state, IsViewable);  // shown again after the grab
+}
+
+TEST(X11CaptureWithoutDisplay, SaysThereIsNoScreen) {
+  RecordingEvents events;
+  Runtime runtime{1, 2};
+  InlineMainThread main;
+  App app{events, runtime, main};
+  Dispatcher dispatcher{app};
+  register_capture_commands(dispatcher);
+  std::string saved = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+  setenv("DISPLAY", ":987", 1);  // no server there
+  std::promise<Result<Json>> answer;
+  ASSERT_TRUE(dispatcher.invoke({"capture_screen", Json::object()}, [&](Result<Json> r) { answer.set_value(r); }));
+  auto result = answer.get_future().get();
+  if (saved.empty()) unsetenv("DISPLAY"); else setenv("DISPLAY", saved.c_str(), 1);
+  ASSERT_FALSE(result);
+  EXPECT_EQ(result.error(), "No screen available to capture");
+}
+
+}  // namespace
+}  // namespace vorn
