@@ -2,6 +2,7 @@
 // Windows by label, each holding one page of the app. Positions and sizes are given either in logical
 // points or in physical pixels (logical times the window's scale factor).
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -39,6 +40,12 @@ struct PhysicalSize {
   int width = 0, height = 0;
 };
 using Position = std::variant<LogicalPoint, PhysicalPoint>;
+struct Monitor {
+  std::string name;
+  PhysicalPoint position;
+  PhysicalSize size;
+  double scale_factor = 1;
+};
 using Size = std::variant<LogicalSize, PhysicalSize>;
 
 enum class WindowEventKind { focused, unfocused, moved, resized, destroyed };
@@ -72,6 +79,18 @@ struct WindowSystem {
   [[nodiscard]] virtual Status make_transparent(std::string_view label) = 0;
   // Handlers run on the main thread for the life of the window, in the order added.
   [[nodiscard]] virtual Status on_event(std::string_view label, WindowEventHandler handler) = 0;
+
+  // What pages ask of their windows. A monitor is absent when the display has none to tell.
+  [[nodiscard]] virtual Result<PhysicalPoint> inner_position(std::string_view label) const = 0;
+  [[nodiscard]] virtual Result<PhysicalSize> outer_size(std::string_view label) const = 0;
+  [[nodiscard]] virtual Result<std::optional<Monitor>> current_monitor(std::string_view label) const = 0;
+  [[nodiscard]] virtual Result<std::optional<Monitor>> primary_monitor(std::string_view label) const = 0;
+  [[nodiscard]] virtual Status center(std::string_view label) = 0;
+  // Starts a move by the window manager, following the pointer while its button stays down.
+  [[nodiscard]] virtual Status start_dragging(std::string_view label) = 0;
+  // Ignoring cursor events lets clicks fall through to whatever lies under the window.
+  [[nodiscard]] virtual Status set_ignore_cursor_events(std::string_view label, bool ignore) = 0;
+  [[nodiscard]] virtual Status set_focusable(std::string_view label, bool focusable) = 0;
 };
 
 std::string window_not_found(std::string_view label);

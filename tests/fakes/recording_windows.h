@@ -1,6 +1,7 @@
 #pragma once
 // A window system that keeps windows as records and logs every request as "op label", in order.
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ class RecordingWindows final : public WindowSystem {
     PhysicalPoint position;
     PhysicalSize size;
     std::vector<WindowEventHandler> handlers;
+    bool ignores_cursor = false;
+    bool focusable = true;
   };
 
   Status create(const WindowSpec& spec) override {
@@ -85,6 +88,33 @@ class RecordingWindows final : public WindowSystem {
     return change(label, "on_event", [&](Window& w) { w.handlers.push_back(std::move(handler)); });
   }
 
+  Result<PhysicalPoint> inner_position(std::string_view label) const override { return outer_position(label); }
+  Result<PhysicalSize> outer_size(std::string_view label) const override { return inner_size(label); }
+  Result<std::optional<Monitor>> current_monitor(std::string_view label) const override {
+    VORN_TRY(find(label));
+    return monitor;
+  }
+  Result<std::optional<Monitor>> primary_monitor(std::string_view label) const override {
+    return current_monitor(label);
+  }
+  Status center(std::string_view label) override {
+    return change(label, "center", [&](Window& w) {
+      if (monitor)
+        w.position = {monitor->position.x + (monitor->size.width - w.size.width) / 2,
+                      monitor->position.y + (monitor->size.height - w.size.height) / 2};
+    });
+  }
+  Status start_dragging(std::string_view label) override {
+    return change(label, "start_dragging", [](Window&) {});
+  }
+  Status set_ignore_cursor_events(std::string_view label, bool ignore) override {
+    return change(label, "set_ignore_cursor_events", [&](Window& w) { w.ignores_cursor = ignore; });
+  }
+  Status set_focusable(std::string_view label, bool focusable) override {
+    return change(label, "set_focusable", [&](Window& w) { w.focusable = focusable; });
+  }
+  const Window& window(std::string_view label) const { return windows_.at(std::string(label)); }
+
   // Delivers a window event to the window's handlers, as the real system does on the main thread.
   void fire(std::string_view label, WindowEventKind kind) {
     auto handlers = windows_.at(std::string(label)).handlers;
@@ -94,6 +124,7 @@ class RecordingWindows final : public WindowSystem {
   void clear_log() { log_.clear(); }
 
   double scale = 1.0;
+  std::optional<Monitor> monitor = Monitor{"fake", {0, 0}, {1920, 1080}, 1.0};
 
  private:
   Result<const Window*> find(std::string_view label) const {
