@@ -116,6 +116,10 @@ size_t write_trampoline(char* data, size_t size, size_t count, void* user) {
   return CURL_WRITEFUNC_ERROR;
 }
 
+int progress_trampoline(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<const std::atomic<bool>*>(user)->load() ? 1 : 0;
+}
+
 template <class T>
 Status set(CURL* easy, CURLoption option, T value) {
   CURLcode code = curl_easy_setopt(easy, option, value);
@@ -145,6 +149,11 @@ Result<ResponseHead> perform(const Request& request, const ChunkFn& on_chunk) {
   VORN_TRY_VOID(set(e, CURLOPT_HEADERDATA, static_cast<void*>(&transfer)));
   VORN_TRY_VOID(set(e, CURLOPT_WRITEFUNCTION, &write_trampoline));
   VORN_TRY_VOID(set(e, CURLOPT_WRITEDATA, static_cast<void*>(&transfer)));
+  if (request.cancelled) {
+    VORN_TRY_VOID(set(e, CURLOPT_XFERINFOFUNCTION, &progress_trampoline));
+    VORN_TRY_VOID(set(e, CURLOPT_XFERINFODATA, const_cast<void*>(static_cast<const void*>(request.cancelled))));
+    VORN_TRY_VOID(set(e, CURLOPT_NOPROGRESS, 0L));
+  }
   if (request.method == Method::post) {
     // libcurl reads the body in place during the transfer: it stays in the caller's request.
     std::string_view body = request.body ? std::string_view(*request.body) : std::string_view("");
@@ -157,6 +166,7 @@ Result<ResponseHead> perform(const Request& request, const ChunkFn& on_chunk) {
 
   CURLcode code = curl_easy_perform(e);
   if (transfer.failure) return fail(*transfer.failure);
+  if (request.cancelled && request.cancelled->load()) return fail("request cancelled");
   if (code != CURLE_OK && !(code == CURLE_WRITE_ERROR && transfer.stopped))
     return fail(error[0] ? std::string(error) : std::string(curl_easy_strerror(code)));
   curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &transfer.head.status);

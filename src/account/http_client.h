@@ -1,6 +1,7 @@
 #pragma once
 // The one HTTP client of every backend call: a fresh libcurl handle per request, no pooling, TLS
 // verification on, no redirects followed, headers sent exactly in the caller's order.
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -29,6 +30,9 @@ struct Request {
   std::chrono::milliseconds connect_timeout{30'000};
   std::optional<std::chrono::milliseconds> timeout;  // the whole exchange; none by default
   std::size_t max_body_bytes = 16u << 20;            // for send(): a longer reply fails
+  // When given and set, the transfer stops within about a second, also while waiting for the head,
+  // and fails with "request cancelled".
+  const std::atomic<bool>* cancelled = nullptr;
 };
 
 struct ResponseHead {

@@ -1,4 +1,5 @@
 #include "account/account_commands.h"
+#include "account/ai_commands.h"
 #include "lib/app_commands.h"
 #include "lib/dispatcher.h"
 #include "resume/resume_commands.h"
@@ -11,6 +12,7 @@ void register_all_commands(Dispatcher& dispatcher) {
   register_account_commands(dispatcher);
   register_resume_commands(dispatcher);
   register_store_commands(dispatcher);
+  register_ai_commands(dispatcher);
 }
 
 }  // namespace vorn

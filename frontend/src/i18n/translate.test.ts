@@ -12,6 +12,8 @@ function flatKeys(tree: TextTree, prefix = ""): string[] {
 
 const packFiles = import.meta.glob<{ default: TextPack }>(["./packs/*.ts", "!./packs/*.test.ts"], { eager: true });
 
+const OTHER_LANGUAGES = Object.keys(LANGUAGE_NAMES).filter((code) => code !== "fr");
+
 const GERMAN: TextPack = {
   notes: { delete: "Löschen" },
   listen: { context: { apply_button: "Anwenden" } },
@@ -49,16 +51,16 @@ describe("language packs", () => {
     expect(Object.keys(fr)).toEqual(Object.keys(PACK_KEYS));
   });
 
-  it("every other pack carries the contract's keys", () => {
-    const others = Object.entries(packFiles).filter(([path]) => !path.endsWith("/fr.ts"));
-    expect(others.length).toBeGreaterThan(0);
-    for (const [path, { default: pack }] of others) {
-      for (const [namespace, keys] of Object.entries(PACK_KEYS)) {
-        const expected = FRENCH_ONLY_NAMESPACES.includes(namespace) ? undefined
-          : namespace === "notes" && !path.endsWith("/en.ts") ? keys.filter((k) => !NOTES_KEYS_FR_EN_ONLY.includes(k)) : keys;
-        expect(pack[namespace] && flatKeys(pack[namespace]!), `${path} ${namespace}`).toEqual(expected);
-      }
+  // Every language but French ships its own pack file; a pack missing from this table fails here.
+  it.each(OTHER_LANGUAGES)("the %s pack carries the contract's keys, in order", (code) => {
+    const pack = packFiles[`./packs/${code}.ts`]?.default;
+    expect(pack, `${code} pack`).toBeDefined();
+    for (const [namespace, keys] of Object.entries(PACK_KEYS)) {
+      const expected = FRENCH_ONLY_NAMESPACES.includes(namespace) ? undefined
+        : namespace === "notes" && code !== "en" ? keys.filter((k) => !NOTES_KEYS_FR_EN_ONLY.includes(k)) : keys;
+      expect(pack![namespace] && flatKeys(pack![namespace]!), `${code} ${namespace}`).toEqual(expected);
     }
+    expect(Object.keys(pack!)).toEqual(Object.keys(PACK_KEYS).filter((n) => !FRENCH_ONLY_NAMESPACES.includes(n)));
   });
 
   it("English quotes the message texts exactly", () => {
@@ -72,9 +74,9 @@ describe("language packs", () => {
     expect(loadLanguagePack("en")).toBe(a);
     await a;
     expect(isPackLoaded("en")).toBe(true);
-    await expect(loadLanguagePack("hi")).rejects.toBeTruthy();
-    expect(isPackLoaded("hi")).toBe(packFiles["./packs/hi.ts"] !== undefined);
-    expect(translate("hi", "notes", "delete", "x")).toBe(fr.notes!.delete);
+    await expect(loadLanguagePack("xx")).rejects.toBeTruthy();
+    expect(isPackLoaded("xx")).toBe(false);
+    expect(translate("xx", "notes", "delete", "x")).toBe(fr.notes!.delete);
   });
 });
 

@@ -6,6 +6,7 @@ import { SETTINGS_CHANNEL } from "../lib/settingsChannel";
 import { settingsStore } from "../stores/settingsStore";
 import { DEFAULT_SETTINGS } from "../stores/settingsRecord";
 import en from "./packs/en";
+import fa from "./packs/fa";
 import fr from "./packs/fr";
 import { registerPack } from "./translate";
 import { useTranslation } from "./useTranslation";
@@ -18,6 +19,7 @@ const text = () => screen.getByTestId("t").textContent;
 
 beforeEach(() => {
   registerPack("en", null);
+  registerPack("fa", null);
   localStorage.clear();
   settingsStore.setState({ ...DEFAULT_SETTINGS, appLanguage: "fr" });
   setTransport(createMockTransport("notes"));
@@ -40,11 +42,9 @@ describe("useTranslation", () => {
       channel.postMessage({ type: "language-change", language: "fa" });
       channel.close();
     });
-    await act(() => new Promise((r) => setTimeout(r, 30)));
+    await screen.findByText(`${fa.windows!.notes_title}|${fa.errors!.listen_already_active}`);
     expect(screen.getByTestId("t").dataset.language).toBe("fa");
     expect(document.documentElement.dir).toBe("rtl");
-    // No Persian pack yet: its texts come from French.
-    expect(text()).toBe(`${fr.windows!.notes_title}|${fr.errors!.listen_already_active}`);
   });
 
   it("an unsupported stored code shows French", () => {

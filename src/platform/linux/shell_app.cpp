@@ -92,7 +92,7 @@ struct ShellApp::Impl {
 
   static void on_startup(GApplication*, gpointer self);
   static int on_command_line(GApplication*, GApplicationCommandLine* command_line, gpointer self);
-  void first_launch(const std::vector<std::string>& args);
+  void first_launch();
 };
 
 ShellApp::ShellApp(ShellOptions options) : impl_(std::make_unique<Impl>()) {
@@ -171,7 +171,7 @@ int ShellApp::Impl::on_command_line(GApplication*, GApplicationCommandLine* comm
     if (!self->started) {
       self->started = true;
       self->deep_links->deliver(std::move(urls));
-      self->first_launch(args);
+      self->first_launch();
     } else {
       self->deep_links->deliver(std::move(urls));
       if (self->second_instance_hook) self->second_instance_hook(self->app, args, cwd ? cwd : "");
@@ -182,7 +182,7 @@ int ShellApp::Impl::on_command_line(GApplication*, GApplicationCommandLine* comm
   return 0;
 }
 
-void ShellApp::Impl::first_launch(const std::vector<std::string>&) {
+void ShellApp::Impl::first_launch() {
   for (const auto& config : context->windows)
     if (auto created = windows.create(spec_from_config(config)); !created)
       fatal(fmt::format("error while running the application: {}", created.error()));

@@ -1,0 +1,105 @@
+import assert from "node:assert/strict";
+import { mkdir, readdir } from "node:fs/promises";
+import { fileURLToPath } from "node:url";
+import { after, before, describe, it } from "node:test";
+import { launchBrowser, serveDist } from "./harness.mjs";
+
+const SHOTS = fileURLToPath(new URL("../test-results/", import.meta.url));
+const ASSETS = fileURLToPath(new URL("../dist/assets/", import.meta.url));
+
+let server;
+let browser;
+let packChunks;
+before(async () => {
+  server = await serveDist();
+  browser = await launchBrowser();
+  await mkdir(SHOTS, { recursive: true });
+  packChunks = Object.fromEntries((await readdir(ASSETS)).flatMap((f) => {
+    const m = /^([a-z]{2})-[\w-]+\.js$/.exec(f);
+    return m ? [[m[1], `assets/${f}`]] : [];
+  }));
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+/** A window on `route` whose stored interface language is `language`, opened once its pack has arrived. */
+async function openInLanguage({ label, route, view }, language) {
+  const page = await browser.context.newPage();
+  await page.setViewportSize({ width: 1024, height: 640 });
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e));
+  await page.addInitScript(([l, code]) => {
+    window.__vornWindowLabel = l;
+    localStorage.setItem("vorn-app-settings", JSON.stringify({ appLanguage: code }));
+  }, [label, language]);
+  const pack = page.waitForResponse((r) => r.url().endsWith(packChunks[language]), { timeout: 5000 });
+  await page.goto(`${server.origin}/index.html${route}`);
+  assert.equal((await pack).status(), 200);
+  await page.locator(`[data-view="${view}"]`).waitFor({ timeout: 5000 });
+  page.errors = errors;
+  return page;
+}
+
+/** Visible texts and the labels a user meets (placeholders, tooltips, accessible names). */
+const visibleTexts = (page) => page.evaluate(() => {
+  const out = [];
+  const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+  for (let n = walker.nextNode(); n; n = walker.nextNode()) {
+    const text = n.textContent.trim();
+    if (text && n.parentElement.getClientRects().length > 0) out.push(text);
+  }
+  for (const el of document.body.querySelectorAll("[placeholder],[title],[aria-label],[alt]")) {
+    for (const a of ["placeholder", "title", "aria-label", "alt"]) if (el.getAttribute(a)) out.push(el.getAttribute(a));
+  }
+  return out;
+});
+
+/** English texts that the language's pack words differently: seeing one means a text was left untranslated. */
+const englishOnly = (page, language) => page.evaluate(async ([enUrl, ownUrl]) => {
+  const flat = (tree, prefix = "", out = new Map()) => {
+    for (const [k, v] of Object.entries(tree)) typeof v === "string" ? out.set(prefix + k, v) : flat(v, `${prefix}${k}.`, out);
+    return out;
+  };
+  const [en, own] = await Promise.all([import(enUrl), import(ownUrl)]).then((m) => m.map((x) => flat(x.default)));
+  return [...en].filter(([key, text]) => own.has(key) && own.get(key) !== text).map(([, text]) => text);
+}, [`${server.origin}/${packChunks.en}`, `${server.origin}/${packChunks[language]}`]);
+
+/** Elements that stick out of the viewport sideways, the usual sign of a mirrored layout gone wrong. */
+const overflowing = (page) => page.evaluate(() => [...document.body.querySelectorAll("*")].flatMap((el) => {
+  const r = el.getBoundingClientRect();
+  return r.width > 0 && (r.left < -1 || r.right > window.innerWidth + 1) ? [`${el.tagName}.${el.className} ${r.left}..${r.right}`] : [];
+}));
+
+const VIEWS = [
+  { name: "launcher", label: "main", route: "#/", view: "HUB" },
+  { name: "settings", label: "panel", route: "#/panel", view: "PanelWindow" },
+];
+
+describe("interface languages in a real page", () => {
+  it("every language pack is its own chunk of the build", () => {
+    assert.deepEqual(Object.keys(packChunks).sort(), ["de", "en", "es", "fa", "hi", "it", "ja", "pt", "zh"]);
+  });
+
+  for (const [language, dir] of [["fa", "rtl"], ["de", "ltr"]]) {
+    for (const view of VIEWS) {
+      it(`${view.name} in ${language}: ${dir}, nothing untranslated, nothing overflowing`, async () => {
+        const page = await openInLanguage(view, language);
+        assert.equal(await page.evaluate(() => document.documentElement.dir), dir);
+        assert.equal(await page.evaluate(() => getComputedStyle(document.body).direction), dir);
+
+        const texts = await visibleTexts(page);
+        const bareKeys = texts.filter((t) => /^[a-z][a-z0-9]*(?:[._][a-z0-9]+)+$/.test(t));
+        assert.deepEqual(bareKeys, [], "texts shown by their key");
+        const english = new Set(await englishOnly(page, language));
+        assert.deepEqual(texts.filter((t) => english.has(t)), [], "texts left in English");
+        assert.deepEqual(await overflowing(page), []);
+
+        await page.screenshot({ path: `${SHOTS}${view.name}-${language}.png`, fullPage: true });
+        assert.deepEqual(page.errors, []);
+        await page.close();
+      });
+    }
+  }
+});
