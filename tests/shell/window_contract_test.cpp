@@ -4,6 +4,7 @@
 #include <gtk/gtk.h>
 #include <stdlib.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "config/asset_table.h"
@@ -54,13 +55,35 @@ void exercise(WindowSystem& windows) {
   ASSERT_TRUE(windows.set_position("probe", LogicalPoint{40, 50}));
   EXPECT_TRUE(settle([&] { return windows.outer_position("probe")->x == int(40 * scale); }));
 
+  // The rig's one screen, 1920 x 1080.
+  auto monitor = windows.current_monitor("probe");
+  ASSERT_TRUE(monitor && *monitor);
+  EXPECT_EQ((*monitor)->size.width, int(1920 * scale));
+  EXPECT_EQ((*monitor)->size.height, int(1080 * scale));
+  EXPECT_TRUE(*windows.primary_monitor("probe"));
+  ASSERT_TRUE(windows.center("probe"));
+  EXPECT_TRUE(settle([&] {
+    auto size = windows.inner_size("probe");
+    auto at = windows.outer_position("probe");
+    return std::abs(at->x - ((*monitor)->size.width - size->width) / 2) <= 1 &&
+           std::abs(at->y - ((*monitor)->size.height - size->height) / 2) <= 1;
+  }));
+  auto outer = windows.outer_size("probe"), inner = windows.inner_size("probe");
+  EXPECT_GE(outer->width, inner->width);
+  EXPECT_GE(outer->height, inner->height);
+  for (bool on : {true, false}) {
+    EXPECT_TRUE(windows.set_ignore_cursor_events("probe", on));
+    EXPECT_TRUE(windows.set_focusable("probe", !on));
+  }
+
   ASSERT_TRUE(windows.hide("probe"));
   EXPECT_FALSE(*windows.is_visible("probe"));
   ASSERT_TRUE(windows.destroy("probe"));
   EXPECT_FALSE(windows.exists("probe"));
   ASSERT_FALSE(heard.empty());
   EXPECT_EQ(heard.back(), WindowEventKind::destroyed);
-  for (auto status : {windows.show("probe"), windows.focus("probe"), windows.make_transparent("probe")})
+  for (auto status : {windows.show("probe"), windows.focus("probe"), windows.make_transparent("probe"),
+                      windows.center("probe"), windows.set_ignore_cursor_events("probe", true)})
     EXPECT_EQ(status.error(), "window `probe` not found");
   EXPECT_EQ(windows.is_visible("probe").error(), "window `probe` not found");
 }
