@@ -21,7 +21,8 @@ struct JsonReader<OpenDialogOptions> {
     options.title = VORN_TRY(read_field<std::optional<std::string>>(v, "title")).value_or("");
     options.multiple = VORN_TRY(read_field<std::optional<bool>>(v, "multiple")).value_or(false);
     options.directory = VORN_TRY(read_field<std::optional<bool>>(v, "directory")).value_or(false);
-    options.filters = VORN_TRY(read_field<std::optional<std::vector<FileFilter>>>(v, "filters")).value_or(std::vector<FileFilter>{});
+    options.filters =
+        VORN_TRY(read_field<std::optional<std::vector<FileFilter>>>(v, "filters")).value_or(std::vector<FileFilter>{});
     return options;
   }
 };

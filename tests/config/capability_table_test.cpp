@@ -1,11 +1,11 @@
+#include "config/capability_table.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <regex>
 #include <set>
 #include <sstream>
-
-#include "config/capability_table.h"
 
 namespace vorn {
 namespace {

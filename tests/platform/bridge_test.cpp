@@ -2,10 +2,10 @@
 
 #include "core/state_registry.h"
 #include "fakes/recording_events.h"
-#include "platform/bridge_request.h"
-#include "platform/bridge_router.h"
 #include "fakes/recording_windows.h"
 #include "platform/answer_file_dialog.h"
+#include "platform/bridge_request.h"
+#include "platform/bridge_router.h"
 #include "platform/page_operations.h"
 
 namespace vorn {

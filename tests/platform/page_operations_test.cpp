@@ -1,3 +1,5 @@
+#include "platform/page_operations.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -6,7 +8,6 @@
 #include "fakes/recording_windows.h"
 #include "lib/temp_folder.h"
 #include "platform/answer_file_dialog.h"
-#include "platform/page_operations.h"
 #include "platform/page_permission.h"
 
 namespace vorn {
@@ -40,11 +41,10 @@ TEST_F(PageOperationsFixture, SizesAndPositionsInBothUnits) {
   EXPECT_EQ(call("plugin:window|scale_factor"), Json(2.0));
   EXPECT_EQ(call("plugin:window|center"), Json(nullptr));
   EXPECT_EQ(call("plugin:window|outer_position"), Json({{"x", 459}, {"y", 290}}));
-  EXPECT_EQ(call("plugin:window|current_monitor"),
-            Json({{"name", "fake"},
-                  {"position", {{"x", 0}, {"y", 0}}},
-                  {"size", {{"width", 1920}, {"height", 1080}}},
-                  {"scaleFactor", 1.0}}));
+  EXPECT_EQ(call("plugin:window|current_monitor"), Json({{"name", "fake"},
+                                                         {"position", {{"x", 0}, {"y", 0}}},
+                                                         {"size", {{"width", 1920}, {"height", 1080}}},
+                                                         {"scaleFactor", 1.0}}));
   windows.monitor.reset();
   EXPECT_EQ(call("plugin:window|primary_monitor"), Json(nullptr));
 }

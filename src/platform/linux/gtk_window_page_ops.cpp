@@ -11,7 +11,9 @@ Monitor monitor_record(GdkMonitor* monitor) {
   gdk_monitor_get_geometry(monitor, &area);
   int scale = gdk_monitor_get_scale_factor(monitor);
   const char* model = gdk_monitor_get_model(monitor);
-  return Monitor{model ? model : "", {area.x * scale, area.y * scale}, {area.width * scale, area.height * scale},
+  return Monitor{model ? model : "",
+                 {area.x * scale, area.y * scale},
+                 {area.width * scale, area.height * scale},
                  static_cast<double>(scale)};
 }
 

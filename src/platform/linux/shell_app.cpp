@@ -9,16 +9,16 @@
 #include <optional>
 
 #include "core/paths.h"
-#include "platform/app_scheme.h"
 #include "platform/answer_file_dialog.h"
+#include "platform/app_scheme.h"
 #include "platform/linux/gtk_file_dialog.h"
-#include "platform/linux/process_restart.h"
-#include "platform/page_operations.h"
 #include "platform/linux/gtk_main_thread.h"
 #include "platform/linux/gtk_window_system.h"
 #include "platform/linux/page_events.h"
+#include "platform/linux/process_restart.h"
 #include "platform/linux/web_engine.h"
 #include "platform/opener.h"
+#include "platform/page_operations.h"
 
 namespace vorn::gtk {
 
