@@ -45,6 +45,14 @@ writeFileSync(notPicked, pdf('Never picked'));
 writeFileSync(join(work, 'answers'), `${picked}\n\n`);
 process.env.VORN_TEST_DIALOG_ANSWERS = join(work, 'answers');
 
+const x11 = (...args) => {
+  try {
+    return execFileSync('xdotool', args, { encoding: 'utf8' }).trim();
+  } catch {
+    return '';  // xdotool fails when nothing matches
+  }
+};
+
 const INVOKE = `const [text, done] = arguments;
   window.webkit.messageHandlers.vorn.postMessage(text).then((ok) => done({ ok }), (e) => done({ err: e.message }));`;
 const LISTEN = `window.__heard = []; window.__channel = new BroadcastChannel('vorn-settings-sync');
@@ -80,8 +88,9 @@ try {
     }
   });
   await ready();
-  const x11 = (...args) => execFileSync('xdotool', args, { encoding: 'utf8' }).trim();
-  appPid = Number(x11('getwindowpid', x11('search', '--onlyvisible', '--name', '^Vorn$').split('\n')[0]));
+  
+  const mainWindow = () => x11('search', '--onlyvisible', '--name', '^Vorn$').split('\n').filter(Boolean);
+  appPid = await until('the app process', async () => mainWindow().length > 0 && Number(x11('getwindowpid', mainWindow()[0])));
   await driver.newWindow();
   const [other, otherLabel] = await until('a second window', async () => {
     for (const handle of await driver.handles()) {
@@ -148,6 +157,18 @@ try {
   assert.equal(heardThere.event.payload.title, 'From e2e');
   assert.deepEqual(heardThere.message.channel, { from: 'main' });
   assert.equal(await driver.run(`return localStorage.getItem('vorn-e2e')`), 'shared');
+
+  // Restart replaces the process image in place: the same process id shows only a new window "main" (X11
+  // may give it the old window's id). The driver's session ends with the old image, so this comes last.
+  const ownWindows = () => x11('search', '--onlyvisible', '--pid', String(appPid)).split('\n').filter(Boolean);
+  assert.ok(ownWindows().length >= 2, 'main and the driver\'s window');
+  await driver
+    .run(`window.webkit.messageHandlers.vorn.postMessage(JSON.stringify({ cmd: 'plugin:process|restart' }))`)
+    .catch(() => {});  // the old image never answers
+  await until('only the restarted window "main"', async () => {
+    const ids = ownWindows();
+    return ids.length === 1 && mainWindow().includes(ids[0]);
+  });
   console.log('page operations end-to-end: all checks passed');
 } catch (e) {
   failed = true;
