@@ -4,6 +4,8 @@
 #include "lib/dispatcher.h"
 #include "resume/resume_commands.h"
 #include "stores/store_commands.h"
+#include "realtime/realtime_commands.h"
+#include "realtime/listening/listen_context_commands.h"
 
 namespace vorn {
 
@@ -13,6 +15,8 @@ void register_all_commands(Dispatcher& dispatcher) {
   register_resume_commands(dispatcher);
   register_store_commands(dispatcher);
   register_ai_commands(dispatcher);
+  register_realtime_commands(dispatcher);
+  register_listen_context_commands(dispatcher);
 }
 
 }  // namespace vorn

@@ -7,7 +7,9 @@
 #include "lib/setup_app.h"
 #include "platform/kv_store.h"
 #include "platform/linux/gio_opener.h"
+#include "platform/linux/pulse_microphone_status.h"
 #include "platform/linux/shell_app.h"
+#include "realtime/realtime_endpoint.h"
 
 namespace vorn {
 
@@ -17,7 +19,10 @@ void invoke_dispatcher(Dispatcher& dispatcher, CommandCall call, BridgeReply rep
 }
 
 int run(int argc, char** argv) {
-  gtk::ShellApp shell(gtk::shell_options(argc, argv));
+  auto options = gtk::shell_options(argc, argv);
+  // The test seams of the realtime provider's address are honoured only in automation mode.
+  const bool automation = options.automation;
+  gtk::ShellApp shell(std::move(options));
   App& app = shell.app();
 
   // The facilities, in the order the shell initialises them. The panel registry, process control,
@@ -26,6 +31,8 @@ int run(int argc, char** argv) {
   app.state.emplace<KvStoreFacility>(app.runtime);
   app.state.manage<UrlOpener>(make_gio_opener());
   app.state.manage<DeepLinkService>(shell.deep_links());
+  app.state.manage<MicrophoneStatus>(std::make_shared<PulseMicrophoneStatus>());
+  app.state.emplace<RealtimeEndpoint>(realtime_endpoint(automation));
 
   Dispatcher dispatcher(app);
   register_all_commands(dispatcher);

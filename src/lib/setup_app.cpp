@@ -10,7 +10,12 @@
 #include "core/paths.h"
 #include "platform/linux/shell_app.h"
 #include "platform/window_system.h"
+#include "realtime/listen_context.h"
+#include "realtime/listening/listening_hooks.h"
+#include "realtime/realtime_session.h"
+#include "realtime/session_hooks.h"
 #include "stores/open_stores.h"
+#include "usage/realtime_usage_report.h"
 
 namespace vorn {
 namespace {
@@ -33,6 +38,14 @@ void sleep_through_signals(std::chrono::milliseconds delay) {
 Status setup_app(App& app) {
   auto log_file = VORN_TRY(app_log_file());
   VORN_TRY_VOID(log::init(log_file));
+
+  // Live listening: the session, the listen context, and what the session calls into.
+  app.state.emplace<SharedRealtimeSession>();
+  app.state.emplace<ListenContextStore>();
+  install_listening_hooks(app);
+  app.state.emplace<RealtimeUsageReporter>(RealtimeUsageReporter{[](const LiveUsage& usage) {
+    return report_realtime_usage(usage.token, usage.reservation_id, usage.total_tokens);
+  }});
 
   // Sign-in state and the deep-link subscription (URLs of the launch were held until now).
   setup_account(app);

@@ -1,0 +1,114 @@
+#include "realtime/listening/listen_context_commands.h"
+
+#include "lib/dispatcher.h"
+#include "realtime/client_messages.h"
+#include "realtime/listening/answer_instructions.h"
+#include "realtime/listening/listen_context_merge.h"
+#include "realtime/session_lifecycle.h"
+#include "resume/resume_store.h"
+
+namespace vorn {
+namespace {
+
+Result<ListenContext> store_merged(App& app, const ListenContext& update) {
+  auto stored = VORN_TRY(listen_context_store_of(app)->lock());
+  *stored = merge_listen_context(*stored, update);
+  return **stored;
+}
+
+// The session side of an update: the budget always, a fresh session.update only while live. The
+// store's lock is already released here; the two are never held together.
+Status apply_to_session(App& app, const ListenContext& context) {
+  auto session = VORN_TRY(realtime_session_of(app)->lock());
+  session->reply_token_budget = reply_budget_for(context);
+  if (!session->ws_sender) return {};
+  std::string language = context.language.value_or("auto");
+  std::optional<std::string> cv_text;
+  if (context.mode == "meeting" || context.mode == "interview") cv_text = resume_prompt_text(app);
+  std::string instructions = build_answer_instructions(context, cv_text);
+  // A writer that has ended drops the message; the update itself still stands.
+  (void)session->ws_sender->put(OutgoingMessage::text_message(session_update_message(language, instructions)));
+  return {};
+}
+
+Result<Json> null_or_error(const Status& status) {
+  if (!status) return std::unexpected(status.error());
+  return Json(nullptr);
+}
+
+Result<Json> set_command(App& app, const CommandCall& call) {
+  auto update = VORN_TRY(Args(call).get<ListenContext>("context"));
+  VORN_TRY(store_merged(app, update));
+  return Json(nullptr);
+}
+
+Result<Json> get_command(App& app, const CommandCall&) {
+  auto stored = VORN_TRY(listen_context_store_of(app)->lock());
+  if (!*stored) return Json(nullptr);
+  return to_json(**stored);
+}
+
+Result<Json> clear_command(App& app, const CommandCall&) {
+  auto stored = VORN_TRY(listen_context_store_of(app)->lock());
+  stored->reset();
+  return Json(nullptr);
+}
+
+Result<Json> update_command(App& app, const CommandCall& call) {
+  auto update = VORN_TRY(Args(call).get<ListenContext>("context"));
+  return null_or_error(update_listen_context(app, update));
+}
+
+Result<Json> language_command(App& app, const CommandCall& call) {
+  auto language = VORN_TRY(Args(call).get<std::string>("language"));
+  return null_or_error(set_preferred_language(app, language));
+}
+
+Result<Json> recent_transcript_command(App& app, const CommandCall&) {
+  auto session = VORN_TRY(realtime_session_of(app)->lock());
+  return Json(session->recent_transcript);
+}
+
+}  // namespace
+
+std::uint32_t reply_budget_for(const std::optional<ListenContext>& context) {
+  if (context && context->response_length == "long") return 600;
+  if (context && context->response_length == "short") return 160;
+  return 320;
+}
+
+std::optional<std::string> resume_prompt_text(App& app) {
+  ResumeDb* db = resume_db_state(app);
+  if (!db) return std::nullopt;
+  return load_resume_context(*db);
+}
+
+Status update_listen_context(App& app, const ListenContext& update) {
+  auto merged = VORN_TRY(store_merged(app, update));
+  return apply_to_session(app, merged);
+}
+
+Status set_preferred_language(App& app, const std::string& language) {
+  ListenContext context;
+  {
+    auto stored = VORN_TRY(listen_context_store_of(app)->lock());
+    context = stored->value_or(ListenContext{});
+    if (language.empty() || language == "auto")
+      context.language.reset();
+    else
+      context.language = language;
+    *stored = context;
+  }
+  return apply_to_session(app, context);
+}
+
+void register_listen_context_commands(Dispatcher& dispatcher) {
+  dispatcher.bind("set_listen_context", set_command);
+  dispatcher.bind("get_listen_context", get_command);
+  dispatcher.bind("clear_listen_context", clear_command);
+  dispatcher.bind("update_listen_context", update_command);
+  dispatcher.bind("set_preferred_language", language_command);
+  dispatcher.bind("get_recent_transcript", recent_transcript_command);
+}
+
+}  // namespace vorn

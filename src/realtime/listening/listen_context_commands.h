@@ -1,0 +1,30 @@
+#pragma once
+// The pages' one current listen context, and the live session following each update of it.
+#include <optional>
+#include <string>
+
+#include "core/app.h"
+#include "core/result.h"
+#include "realtime/listen_context.h"
+
+namespace vorn {
+
+class Dispatcher;
+
+// The reply token budget a context's answer length selects: "long" 600, "short" 160, otherwise 320.
+std::uint32_t reply_budget_for(const std::optional<ListenContext>& context);
+
+// The CV and context documents as one prompt text, when the resume store is open and holds any.
+std::optional<std::string> resume_prompt_text(App& app);
+
+// Merges `update` into the store, sets the reply budget and, when a session is live, queues one
+// session.update with instructions rebuilt from the merged context.
+[[nodiscard]] Status update_listen_context(App& app, const ListenContext& update);
+// Sets the stored language ("auto" and the empty text mean automatic), then acts as an update.
+[[nodiscard]] Status set_preferred_language(App& app, const std::string& language);
+
+// set_listen_context, get_listen_context, clear_listen_context, update_listen_context,
+// set_preferred_language, get_recent_transcript.
+void register_listen_context_commands(Dispatcher& dispatcher);
+
+}  // namespace vorn

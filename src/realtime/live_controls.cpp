@@ -1,0 +1,41 @@
+#include "realtime/live_controls.h"
+
+#include "core/app.h"
+#include "realtime/client_messages.h"
+#include "realtime/session_lifecycle.h"
+
+namespace vorn {
+
+Status send_audio_chunk(App& app, std::string_view audio_base64) {
+  auto held = VORN_TRY(realtime_session_of(app)->lock());
+  if (!held->is_active || held->is_paused) return {};
+  held->last_audio_sent_at = std::chrono::steady_clock::now();
+  if (!held->ws_sender) return fail(kNoActiveWebSocket);
+  return held->ws_sender->put(OutgoingMessage::text_message(audio_append_message(audio_base64)));
+}
+
+Status pause_realtime_session(App& app) {
+  auto held = VORN_TRY(realtime_session_of(app)->lock());
+  auto& s = *held;
+  s.is_paused = true;
+  if (s.ws_sender) {
+    if (s.answer_requested) (void)s.ws_sender->put(OutgoingMessage::text_message(response_cancel_message()));
+    (void)s.ws_sender->put(OutgoingMessage::text_message(audio_clear_message()));
+  }
+  s.answer_requested = false;
+  s.answer_requested_at.reset();
+  if (s.answer_streaming) {
+    s.answer_streaming = false;
+    s.accumulated_answer.clear();
+    app.events.emit_to_all("realtime:answer-interrupted", std::nullopt);
+  }
+  return {};
+}
+
+Status resume_realtime_session(App& app) {
+  auto held = VORN_TRY(realtime_session_of(app)->lock());
+  held->is_paused = false;
+  return {};
+}
+
+}  // namespace vorn

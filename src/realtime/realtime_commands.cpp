@@ -1,0 +1,43 @@
+#include "realtime/realtime_commands.h"
+
+#include "core/app.h"
+#include "lib/dispatcher.h"
+#include "realtime/live_controls.h"
+#include "realtime/session_lifecycle.h"
+
+namespace vorn {
+
+namespace {
+
+Result<Json> null_or_error(Status status) {
+  if (!status) return std::unexpected(status.error());
+  return Json(nullptr);
+}
+
+Result<Json> start_command(App& app, const CommandCall& call) {
+  Args args(call);
+  StartRequest request;
+  request.token = VORN_TRY(args.get<std::string>("token"));
+  request.context = VORN_TRY(args.opt<ListenContext>("context"));
+  request.audio_source = VORN_TRY(args.opt<std::string>("audioSource"));
+  const auto* endpoint = app.state.get<RealtimeEndpoint>();
+  return null_or_error(start_live_session(app, request, endpoint ? *endpoint : realtime_endpoint(false)));
+}
+
+}  // namespace
+
+void register_realtime_commands(Dispatcher& dispatcher) {
+  dispatcher.bind("start_realtime_session", start_command);
+  dispatcher.bind("stop_realtime_session",
+                  [](App& app, const CommandCall&) { return null_or_error(stop_live_session(app)); });
+  dispatcher.bind("pause_realtime_session",
+                  [](App& app, const CommandCall&) { return null_or_error(pause_realtime_session(app)); });
+  dispatcher.bind("resume_realtime_session",
+                  [](App& app, const CommandCall&) { return null_or_error(resume_realtime_session(app)); });
+  dispatcher.bind("send_audio_chunk", [](App& app, const CommandCall& call) -> Result<Json> {
+    auto audio = VORN_TRY(Args(call).get<std::string>("audioBase64"));
+    return null_or_error(send_audio_chunk(app, audio));
+  });
+}
+
+}  // namespace vorn

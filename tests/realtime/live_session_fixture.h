@@ -1,0 +1,80 @@
+#pragma once
+// A live session against the stand-in backend and realtime provider, with real TLS.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "core/app.h"
+#include "fakes/inline_main_thread.h"
+#include "fakes/recording_events.h"
+#include "realtime/live_controls.h"
+#include "realtime/session_hooks.h"
+#include "realtime/session_lifecycle.h"
+#include "servers/test_backend.h"
+#include "servers/test_certificates.h"
+#include "servers/test_realtime_server.h"
+
+namespace vorn {
+
+inline constexpr const char* kMintReply = R"({"client_secret":{"value":"ek_secret"},"reservationId":"res-1"})";
+
+template <class Pred>
+bool eventually(Pred pred, std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+  auto until = std::chrono::steady_clock::now() + timeout;
+  while (!pred()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+struct LiveSessionTest : testing::Test {
+  const test::TestCertificates& certs = test::TestCertificates::shared();
+  RecordingEvents events;
+  Runtime runtime{2, 4};
+  InlineMainThread main;
+  App app{events, runtime, main};
+  test::TestBackend backend;
+  test::TestRealtimeServer server{{certs.signed_by_ca.cert_file, certs.signed_by_ca.key_file}};
+  RealtimeEndpoint endpoint{server.url(), certs.ca_file, std::chrono::seconds(5), std::chrono::seconds(5)};
+  std::mutex reports_mutex;
+  std::vector<LiveUsage> stop_reports;
+
+  void SetUp() override {
+    setenv("VORN_API_URL_DEV", backend.url().c_str(), 1);
+    backend.set_fallback(test::Reply::json(kMintReply));
+    app.state.emplace<RealtimeUsageReporter>(RealtimeUsageReporter{[this](const LiveUsage& usage) -> Status {
+      std::lock_guard lock(reports_mutex);
+      stop_reports.push_back(usage);
+      return {};
+    }});
+  }
+  void TearDown() override {
+    (void)stop_live_session(app);
+    unsetenv("VORN_API_URL_DEV");
+  }
+
+  Status start(StartRequest request = {"user-token", std::nullopt, std::nullopt}) {
+    return start_live_session(app, request, endpoint);
+  }
+  SharedRealtimeSession& session() { return *realtime_session_of(app); }
+  template <class Fn>
+  auto with_session(Fn fn) {
+    return session().with(fn).value();
+  }
+  std::size_t count(const std::string& name) {
+    auto names = events.names();
+    return std::count(names.begin(), names.end(), name);
+  }
+  bool wait_event(const std::string& name, std::size_t n = 1) {
+    return eventually([&] { return count(name) >= n; });
+  }
+  std::vector<LiveUsage> reports() {
+    std::lock_guard lock(reports_mutex);
+    return stop_reports;
+  }
+};
+
+}  // namespace vorn
