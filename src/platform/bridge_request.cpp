@@ -38,6 +38,10 @@ Result<BridgeRequest> parse_bridge_message(std::string_view text) {
   return request;
 }
 
+bool is_app_origin(std::string_view uri) {
+  return origin_of(uri) == kAppOrigin;
+}
+
 Status admit_bridge_call(std::string_view page_uri, FrameKind kind) {
   if (origin_of(page_uri) != kAppOrigin)
     return fail(fmt::format("refused: pages of `{}` may not call native commands", origin_of(page_uri)));

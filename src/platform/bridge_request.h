@@ -23,6 +23,9 @@ enum class FrameKind { top_level, sub_frame };
 // Admits a call from the page at `page_uri` in a frame of `kind`, or says why not.
 [[nodiscard]] Status admit_bridge_call(std::string_view page_uri, FrameKind kind);
 
+// Whether the page at `uri` is served from the embedded bundle.
+[[nodiscard]] bool is_app_origin(std::string_view uri);
+
 // Names of shell operations ("plugin:event|emit"), as opposed to commands.
 inline bool is_shell_operation(std::string_view name) {
   return name.starts_with("plugin:");

@@ -2,6 +2,7 @@
 
 #include "platform/bridge_request.h"
 #include "platform/shell_operations.h"
+#include "platform/window_operations.h"
 
 namespace vorn {
 
@@ -13,8 +14,14 @@ void BridgeRouter::route(std::string_view window, std::string_view page_uri, std
 
   CommandCall call{request->cmd, std::move(request->args), false, std::string(window)};
   if (is_shell_operation(call.name)) {
+    // The origin and the caller come from the sending view, never from the message.
+    auto target = operation_target(call);
+    if (!target) return reply(std::unexpected(target.error()));
+    auto origin = is_app_origin(page_uri) ? PageOrigin::local : PageOrigin::remote;
+    auto allowed = CapabilityTable::fixed().check(call.name, origin, call.window, *target);
+    if (!allowed) return reply(std::unexpected(allowed.error()));
     auto* operations = state_.get<ShellOperations>();
-    return reply(operations ? operations->invoke(call) : fail(not_allowed_by_acl(call.name)));
+    return reply(operations ? operations->invoke(call) : fail(not_supported(call.name)));
   }
   commands_(std::move(call), std::move(reply));
 }

@@ -1,13 +1,8 @@
 #include "platform/event_operations.h"
 
-#include <fmt/format.h>
+#include "platform/shell_operations.h"
 
 namespace vorn {
-
-std::string not_allowed_by_acl(std::string_view name) {
-  return fmt::format("Command {} not allowed by ACL", name);
-}
-
 namespace {
 
 Result<std::string> event_name(const Args& args) {
@@ -34,7 +29,16 @@ Result<Json> EventOperations::invoke(const CommandCall& call) {
     events_.emit_to(target, name, std::move(payload));
     return Json(nullptr);
   }
-  return fail(not_allowed_by_acl(call.name));
+  if (call.name == "plugin:event|listen") {
+    VORN_TRY(event_name(args));
+    return Json(next_listener_++);
+  }
+  if (call.name == "plugin:event|unlisten") {
+    VORN_TRY(event_name(args));
+    VORN_TRY(args.get<std::int64_t>("eventId"));
+    return Json(nullptr);
+  }
+  return fail(not_supported(call.name));
 }
 
 }  // namespace vorn

@@ -1,6 +1,7 @@
 #pragma once
-// Operations of the shell that pages call by "plugin:GROUP|OP" names, beside the commands. One
-// implementation is registered in app.state; it decides which operations a page may call.
+// Operations of the shell that pages call by "plugin:GROUP|OP" names, beside the commands. The bridge
+// checks them against the capability table first; one implementation is registered in app.state.
+#include "config/capability_table.h"
 #include "core/command.h"
 
 namespace vorn {
@@ -11,6 +12,7 @@ struct ShellOperations {
   [[nodiscard]] virtual Result<Json> invoke(const CommandCall& call) = 0;
 };
 
-std::string not_allowed_by_acl(std::string_view name);
+// The answer to a granted operation that this shell does not carry out.
+std::string not_supported(std::string_view name);
 
 }  // namespace vorn

@@ -49,6 +49,12 @@ struct Rgba {
   double red = 0, green = 0, blue = 0, alpha = 1;
 };
 using Position = std::variant<LogicalPoint, PhysicalPoint>;
+struct Monitor {
+  std::string name;
+  PhysicalPoint position;
+  PhysicalSize size;
+  double scale_factor = 1;
+};
 using Size = std::variant<LogicalSize, PhysicalSize>;
 
 // Collection bits of a window: on every desktop, and the companions of that bit that matter elsewhere.
@@ -103,6 +109,18 @@ struct WindowSystem {
 
   // Handlers run on the main thread for the life of the window, in the order added.
   [[nodiscard]] virtual Status on_event(std::string_view label, WindowEventHandler handler) = 0;
+
+  // What pages ask of their windows. A monitor is absent when the display has none to tell.
+  [[nodiscard]] virtual Result<PhysicalPoint> inner_position(std::string_view label) const = 0;
+  [[nodiscard]] virtual Result<PhysicalSize> outer_size(std::string_view label) const = 0;
+  [[nodiscard]] virtual Result<std::optional<Monitor>> current_monitor(std::string_view label) const = 0;
+  [[nodiscard]] virtual Result<std::optional<Monitor>> primary_monitor(std::string_view label) const = 0;
+  [[nodiscard]] virtual Status center(std::string_view label) = 0;
+  // Starts a move by the window manager, following the pointer while its button stays down.
+  [[nodiscard]] virtual Status start_dragging(std::string_view label) = 0;
+  // Ignoring cursor events lets clicks fall through to whatever lies under the window.
+  [[nodiscard]] virtual Status set_ignore_cursor_events(std::string_view label, bool ignore) = 0;
+  [[nodiscard]] virtual Status set_focusable(std::string_view label, bool focusable) = 0;
 };
 
 // Rounds half away from zero into the 32-bit range; NaN gives 0. Every double-to-pixel conversion uses it.

@@ -100,7 +100,9 @@ try {
   const record = settings.ok && JSON.parse(settings.ok);
   assert.ok(record && typeof record === 'object' && !Array.isArray(record), JSON.stringify(settings));
   assert.deepEqual(await invoke({ cmd: 'no_such_command', args: {} }), { err: 'Command no_such_command not found' });
-  assert.deepEqual(await invoke({ cmd: 'plugin:window|close' }), { err: 'Command plugin:window|close not allowed by ACL' });
+  assert.deepEqual(await invoke({ cmd: 'plugin:window|set_focus' }), {
+    err: 'Command plugin:window|set_focus not allowed by ACL',
+  });
   assert.deepEqual(await invoke({ cmd: 'plugin:event|emit', args: { event: 'e2e-ping', payload: { n: 1 } } }), {
     ok: 'null',
   });

@@ -4,6 +4,7 @@
 // a window-manager close, non-resizable windows still take programmatic sizes.
 #include <map>
 #include <set>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ class RecordingWindows final : public WindowSystem {
     std::optional<std::string> parent;
     bool hidden_with_parent = false;
     std::optional<Rgba> background;
+    bool ignores_cursor = false;
+    bool focusable = true;
   };
 
   Status create(const WindowSpec& spec) override {
@@ -148,6 +151,31 @@ class RecordingWindows final : public WindowSystem {
     return change(label, "on_event", [&](Window& w) { w.handlers.push_back(std::move(handler)); });
   }
 
+  Result<PhysicalPoint> inner_position(std::string_view label) const override { return outer_position(label); }
+  Result<PhysicalSize> outer_size(std::string_view label) const override { return inner_size(label); }
+  Result<std::optional<Monitor>> current_monitor(std::string_view label) const override {
+    VORN_TRY(query("current_monitor", label));
+    return monitor;
+  }
+  Result<std::optional<Monitor>> primary_monitor(std::string_view label) const override {
+    return current_monitor(label);
+  }
+  Status center(std::string_view label) override {
+    return change(label, "center", [&](Window& w) {
+      if (monitor)
+        w.position = {monitor->position.x + (monitor->size.width - w.size.width) / 2,
+                      monitor->position.y + (monitor->size.height - w.size.height) / 2};
+    });
+  }
+  Status start_dragging(std::string_view label) override {
+    return change(label, "start_dragging", [](Window&) {});
+  }
+  Status set_ignore_cursor_events(std::string_view label, bool ignore) override {
+    return change(label, "set_ignore_cursor_events", [&](Window& w) { w.ignores_cursor = ignore; });
+  }
+  Status set_focusable(std::string_view label, bool focusable) override {
+    return change(label, "set_focusable", [&](Window& w) { w.focusable = focusable; });
+  }
   // Delivers a window event to the window's handlers, as the real system does on the main thread.
   void fire(std::string_view label, WindowEventKind kind) {
     auto handlers = windows_.at(std::string(label)).handlers;
@@ -166,6 +194,7 @@ class RecordingWindows final : public WindowSystem {
 
   double scale = 1.0;
   std::optional<PhysicalRect> work_area;
+  std::optional<Monitor> monitor = Monitor{"fake", {0, 0}, {1920, 1080}, 1.0};
 
  private:
   int scaled(double logical) const { return saturating_round(logical * scale); }

@@ -2,9 +2,11 @@
 
 #include "core/state_registry.h"
 #include "fakes/recording_events.h"
+#include "fakes/recording_windows.h"
+#include "platform/answer_file_dialog.h"
 #include "platform/bridge_request.h"
 #include "platform/bridge_router.h"
-#include "platform/event_operations.h"
+#include "platform/page_operations.h"
 
 namespace vorn {
 namespace {
@@ -95,21 +97,46 @@ TEST_F(RouterFixture, GivesCommandsTheSendingWindowAndRefusesForeignPages) {
   EXPECT_EQ(commands.size(), 1u);
 }
 
-TEST_F(RouterFixture, ShellOperationsGoToTheRegisteredHandler) {
-  EXPECT_EQ(route(R"({"cmd":"plugin:window|close"})").error(), "Command plugin:window|close not allowed by ACL");
-  state.emplace<EventOperations>(events);  // registered under its own type: still not the shell's handler
-  state.manage<ShellOperations>(std::make_shared<EventOperations>(events));
+TEST_F(RouterFixture, ShellOperationsAreCheckedBeforeTheRegisteredHandler) {
+  // Nothing registered: what the table grants is not supported, the rest is refused.
+  EXPECT_EQ(route(R"({"cmd":"plugin:window|show"})").error(), "plugin:window|show is not supported by this shell");
+  EXPECT_EQ(route(R"({"cmd":"plugin:window|set_focus"})").error(),
+            "Command plugin:window|set_focus not allowed by ACL");
+
+  auto windows = std::make_shared<RecordingWindows>();
+  ASSERT_TRUE(windows->create(WindowSpec{.label = "listen"}));
+  ASSERT_TRUE(windows->create(WindowSpec{.label = "main"}));
+  AnswerFileDialog dialog("/nonexistent/answers");
+  PickedPaths picked;
+  int restarts = 0;
+  state.manage<ShellOperations>(std::make_shared<PageOperations>(
+      PageOperationDeps{*windows, events, dialog, picked, [&]() -> Status { return ++restarts, Status{}; }}));
 
   EXPECT_EQ(route(R"({"cmd":"plugin:event|emit","args":{"event":"theme-sync","payload":{"dark":true}}})"),
             Json(nullptr));
   EXPECT_EQ(route(R"({"cmd":"plugin:event|emit_to","args":{"target":"main","event":"listen:close-requested"}})"),
             Json(nullptr));
-  EXPECT_EQ(route(R"({"cmd":"plugin:window|close"})").error(), "Command plugin:window|close not allowed by ACL");
   EXPECT_EQ(route(R"({"cmd":"plugin:event|emit","args":{"event":"bad name!"}})").error(),
             "Event name must include only alphanumeric characters, `-`, `/`, `:` and `_`.");
   EXPECT_EQ(
       route(R"({"cmd":"plugin:event|emit","args":{}})").error(),
       "invalid args `event` for command `plugin:event|emit`: command plugin:event|emit missing required key event");
+  auto first = route(R"({"cmd":"plugin:event|listen","args":{"event":"notes:created"}})");
+  auto second = route(R"({"cmd":"plugin:event|listen","args":{"event":"notes:created"}})");
+  ASSERT_TRUE(first && second);
+  EXPECT_NE(*first, *second);
+  EXPECT_EQ(route(R"({"cmd":"plugin:event|unlisten","args":{"event":"notes:created","eventId":1}})"), Json(nullptr));
+
+  // The caller is the sending view ("listen"): closing "main" is refused and "main" stays.
+  EXPECT_EQ(route(R"({"cmd":"plugin:window|close","args":{"label":"main"}})").error(),
+            "Command plugin:window|close not allowed by ACL");
+  EXPECT_EQ(route(R"({"cmd":"plugin:window|close","args":{"label":7}})").error(),
+            "invalid args `label` for command `plugin:window|close`: invalid type: integer `7`, expected a string");
+  EXPECT_TRUE(windows->exists("main"));
+  EXPECT_EQ(route(R"({"cmd":"plugin:window|close"})"), Json(nullptr));
+  EXPECT_FALSE(windows->exists("listen"));
+  EXPECT_EQ(route(R"({"cmd":"plugin:process|restart"})"), Json(nullptr));
+  EXPECT_EQ(restarts, 1);
 
   auto sent = events.events();
   ASSERT_EQ(sent.size(), 2u);

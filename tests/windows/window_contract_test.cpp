@@ -219,6 +219,42 @@ TEST_P(WindowContract, AnswersRequestsByLabel) {
   EXPECT_EQ(w().is_visible("probe").error(), "window `probe` not found");
 }
 
+TEST_P(WindowContract, AnswersWhatPagesAskOfTheirWindows) {
+  WindowSpec spec;
+  spec.label = spec.title = "probe";
+  spec.url = app_page_url("#/probe");
+  spec.width = 300;
+  spec.height = 200;
+  ASSERT_TRUE(w().create(spec));
+  ASSERT_TRUE(w().show("probe"));
+
+  // The rig's one screen, 1920 x 1080.
+  double scale = *w().scale_factor("probe");
+  auto monitor = w().current_monitor("probe");
+  ASSERT_TRUE(monitor && *monitor);
+  EXPECT_EQ((*monitor)->size.width, int(1920 * scale));
+  EXPECT_EQ((*monitor)->size.height, int(1080 * scale));
+  EXPECT_TRUE(*w().primary_monitor("probe"));
+  ASSERT_TRUE(w().center("probe"));
+  EXPECT_TRUE(harness->settle([&] {
+    auto size = w().inner_size("probe");
+    auto at = harness->real_position("probe");
+    return at && std::abs(at->x - ((*monitor)->size.width - size->width) / 2) <= 1 &&
+           std::abs(at->y - ((*monitor)->size.height - size->height) / 2) <= 1;
+  }));
+  auto outer = w().outer_size("probe"), inner = w().inner_size("probe");
+  EXPECT_GE(outer->width, inner->width);
+  EXPECT_GE(outer->height, inner->height);
+  for (bool on : {true, false}) {
+    EXPECT_TRUE(w().set_ignore_cursor_events("probe", on));
+    EXPECT_TRUE(w().set_focusable("probe", !on));
+  }
+
+  ASSERT_TRUE(w().destroy("probe"));
+  for (auto status : {w().center("probe"), w().set_ignore_cursor_events("probe", true)})
+    EXPECT_EQ(status.error(), "window `probe` not found");
+}
+
 TEST_P(WindowContract, MovesAndResizesAFixedSizePanel) {
   panel("a", 200, 100);
   double scale = *w().scale_factor("a");

@@ -42,6 +42,17 @@ class GtkWindowSystem final : public WindowSystem {
   Result<std::optional<PhysicalRect>> monitor_work_area(std::string_view label) const override;
   void set_activation_policy(ActivationPolicy policy) override { policy_ = policy; }
   Status on_event(std::string_view label, WindowEventHandler handler) override;
+  Result<PhysicalPoint> inner_position(std::string_view label) const override;
+  Result<PhysicalSize> outer_size(std::string_view label) const override;
+  Result<std::optional<Monitor>> current_monitor(std::string_view label) const override;
+  Result<std::optional<Monitor>> primary_monitor(std::string_view label) const override;
+  Status center(std::string_view label) override;
+  Status start_dragging(std::string_view label) override;
+  Status set_ignore_cursor_events(std::string_view label, bool ignore) override;
+  Status set_focusable(std::string_view label, bool focusable) override;
+
+  // The GTK window of `label`, for dialogs over it; null when there is none.
+  GtkWindow* toplevel(std::string_view label) const;
 
   // Runs `script` in the page of every window, in label order.
   void evaluate_everywhere(const std::string& script);

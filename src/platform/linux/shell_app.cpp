@@ -4,17 +4,21 @@
 #include <gtk/gtk.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
 #include "core/paths.h"
+#include "platform/answer_file_dialog.h"
 #include "platform/app_scheme.h"
-#include "platform/event_operations.h"
+#include "platform/linux/gtk_file_dialog.h"
 #include "platform/linux/gtk_main_thread.h"
 #include "platform/linux/gtk_window_system.h"
 #include "platform/linux/page_events.h"
+#include "platform/linux/process_restart.h"
 #include "platform/linux/web_engine.h"
 #include "platform/opener.h"
+#include "platform/page_operations.h"
 
 namespace vorn::gtk {
 
@@ -70,6 +74,9 @@ struct ShellApp::Impl {
   Runtime runtime;
   GtkWindowSystem windows;
   PageEvents events{windows, main};
+  std::shared_ptr<PickedPaths> picked = std::make_shared<PickedPaths>();
+  std::unique_ptr<FileDialog> dialog;
+  std::vector<std::string> argv;
   App app{events, runtime, main};
   std::shared_ptr<DeepLinkHub> deep_links = std::make_shared<DeepLinkHub>();
   CommandHook command_hook;
@@ -92,7 +99,16 @@ ShellApp::ShellApp(ShellOptions options) : impl_(std::make_unique<Impl>()) {
   impl_->options = options;
   App& app = impl_->app;
   app.state.manage<WindowSystem>(borrowed<WindowSystem>(impl_->windows));
-  app.state.manage<ShellOperations>(std::make_shared<EventOperations>(impl_->events));
+  // Automation runs answer file dialogs from a file instead of showing them.
+  const char* answers = std::getenv("VORN_TEST_DIALOG_ANSWERS");
+  if (options.automation && answers && *answers)
+    impl_->dialog = std::make_unique<AnswerFileDialog>(answers);
+  else
+    impl_->dialog = std::make_unique<GtkFileDialog>(impl_->windows);
+  app.state.manage<DialogPaths>(impl_->picked);
+  app.state.manage<ShellOperations>(std::make_shared<PageOperations>(
+      PageOperationDeps{impl_->windows, impl_->events, *impl_->dialog, *impl_->picked,
+                        [impl = impl_.get()] { return restart_process(impl->argv); }}));
 }
 
 ShellApp::~ShellApp() {
@@ -119,6 +135,7 @@ void ShellApp::on_command(CommandHook hook) {
 
 int ShellApp::run(const GeneratedContext& context, int argc, char** argv) {
   impl_->context = &context;
+  impl_->argv.assign(argv, argv + argc);
   // Global key grabs, absolute placement and screen capture exist only on X11 (XWayland on Wayland).
   gdk_set_allowed_backends("x11");
   impl_->application = gtk_application_new(context.identifier.c_str(), G_APPLICATION_HANDLES_COMMAND_LINE);

@@ -8,6 +8,7 @@
 #include "platform/linux/bridge_reply.h"
 #include "platform/linux/page_scripts.h"
 #include "platform/opener.h"
+#include "platform/page_permission.h"
 
 namespace vorn::gtk {
 namespace {
@@ -65,6 +66,7 @@ WebEngine::WebEngine(const AssetTable& assets, const std::filesystem::path& data
   // process (bench/ measures both policies).
   settings_ = GObjectPtr<WebKitSettings>::adopt(webkit_settings_new());
   webkit_settings_set_hardware_acceleration_policy(settings_.get(), WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  webkit_settings_set_enable_media_stream(settings_.get(), TRUE);
   webkit_settings_set_enable_developer_extras(settings_.get(), automation == AutomationMode::on);
   webkit_settings_set_enable_write_console_messages_to_stdout(settings_.get(), automation == AutomationMode::on);
 
@@ -98,6 +100,7 @@ WebKitWebView* WebEngine::create_view(const ViewSpec& spec, WebKitWebView* relat
   g_signal_connect_data(manager, "script-message-with-reply-received::vorn", G_CALLBACK(&WebEngine::on_script_message),
                         source, &free_message_source, GConnectFlags(0));
   g_signal_connect(view, "decide-policy", G_CALLBACK(&WebEngine::on_decide_policy), this);
+  g_signal_connect(view, "permission-request", G_CALLBACK(&WebEngine::on_permission_request), nullptr);
 
   if (spec.transparent) {
     GdkRGBA clear{0, 0, 0, 0};
@@ -165,6 +168,28 @@ gboolean WebEngine::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decis
       log::app()->warn("refused navigation to {}", std::string(uri.substr(0, uri.find_first_of("?#"))));
   } catch (...) {
     webkit_policy_decision_ignore(decision);
+  }
+  return TRUE;
+}
+
+gboolean WebEngine::on_permission_request(WebKitWebView* view, WebKitPermissionRequest* request, gpointer) {
+  try {
+    auto ask = PermissionAsk::other;
+    if (WEBKIT_IS_USER_MEDIA_PERMISSION_REQUEST(request)) {
+      auto* media = WEBKIT_USER_MEDIA_PERMISSION_REQUEST(request);
+      bool video = webkit_user_media_permission_is_for_video_device(media) ||
+                   webkit_user_media_permission_is_for_display_device(media);
+      bool audio = webkit_user_media_permission_is_for_audio_device(media);
+      if (audio && !video) ask = PermissionAsk::audio_capture;
+      if (video) ask = PermissionAsk::video_capture;
+    }
+    const char* uri = webkit_web_view_get_uri(view);
+    if (allow_page_permission(ask, uri ? uri : ""))
+      webkit_permission_request_allow(request);
+    else
+      webkit_permission_request_deny(request);
+  } catch (...) {
+    webkit_permission_request_deny(request);
   }
   return TRUE;
 }
