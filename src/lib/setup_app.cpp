@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "account/account_commands.h"
+#include "account/stream_tasks.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "platform/linux/shell_app.h"
@@ -14,6 +15,7 @@
 #include "realtime/listening/listening_hooks.h"
 #include "realtime/realtime_session.h"
 #include "realtime/session_hooks.h"
+#include "realtime/session_lifecycle.h"
 #include "stores/open_stores.h"
 #include "usage/realtime_usage_report.h"
 
@@ -46,6 +48,9 @@ Status setup_app(App& app) {
   app.state.emplace<RealtimeUsageReporter>(RealtimeUsageReporter{[](const LiveUsage& usage) {
     return report_realtime_usage(usage.token, usage.reservation_id, usage.total_tokens);
   }});
+  stop_live_session_on_sign_out(app);
+
+  cancel_streams_of_closed_windows(app);
 
   // Sign-in state and the deep-link subscription (URLs of the launch were held until now).
   setup_account(app);

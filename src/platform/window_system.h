@@ -72,6 +72,8 @@ struct WindowSystem {
   [[nodiscard]] virtual Status make_transparent(std::string_view label) = 0;
   // Handlers run on the main thread for the life of the window, in the order added.
   [[nodiscard]] virtual Status on_event(std::string_view label, WindowEventHandler handler) = 0;
+  // Handlers for the events of every window, present and later ones, run after the window's own.
+  virtual void on_any_window_event(WindowEventHandler handler) = 0;
 };
 
 std::string window_not_found(std::string_view label);

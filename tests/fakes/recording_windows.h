@@ -43,6 +43,7 @@ class RecordingWindows final : public WindowSystem {
     VORN_TRY_VOID(change(label, "destroy", [](Window&) {}));
     auto handlers = std::move(windows_.at(std::string(label)).handlers);
     windows_.erase(std::string(label));
+    handlers.insert(handlers.end(), any_window_handlers_.begin(), any_window_handlers_.end());
     for (const auto& h : handlers) h(WindowEvent{WindowEventKind::destroyed, std::string(label)});
     return {};
   }
@@ -84,10 +85,12 @@ class RecordingWindows final : public WindowSystem {
   Status on_event(std::string_view label, WindowEventHandler handler) override {
     return change(label, "on_event", [&](Window& w) { w.handlers.push_back(std::move(handler)); });
   }
+  void on_any_window_event(WindowEventHandler handler) override { any_window_handlers_.push_back(std::move(handler)); }
 
   // Delivers a window event to the window's handlers, as the real system does on the main thread.
   void fire(std::string_view label, WindowEventKind kind) {
     auto handlers = windows_.at(std::string(label)).handlers;
+    handlers.insert(handlers.end(), any_window_handlers_.begin(), any_window_handlers_.end());
     for (const auto& h : handlers) h(WindowEvent{kind, std::string(label)});
   }
   const std::vector<std::string>& log() const { return log_; }
@@ -113,6 +116,7 @@ class RecordingWindows final : public WindowSystem {
 
   std::map<std::string, Window> windows_;
   std::vector<std::string> log_;
+  std::vector<WindowEventHandler> any_window_handlers_;
 };
 
 }  // namespace vorn

@@ -34,6 +34,7 @@ class GtkWindowSystem final : public WindowSystem {
   Status set_size(std::string_view label, Size size) override;
   Status make_transparent(std::string_view label) override;
   Status on_event(std::string_view label, WindowEventHandler handler) override;
+  void on_any_window_event(WindowEventHandler handler) override;
 
   // Runs `script` in the page of every window, in label order.
   void evaluate_everywhere(const std::string& script);
@@ -65,6 +66,7 @@ class GtkWindowSystem final : public WindowSystem {
 
   WebEngine* engine_ = nullptr;
   std::map<std::string, std::unique_ptr<Entry>, std::less<>> windows_;
+  std::vector<WindowEventHandler> any_window_handlers_;
   int automation_windows_ = 0;
   bool rebuild_pending_ = false;
 };
