@@ -20,12 +20,6 @@ std::shared_ptr<T> shared_state(App& app) {
   return app.state.shared<T>();
 }
 
-std::uint32_t reply_budget(const std::optional<ListenContext>& context) {
-  if (context && context->response_length == "long") return 600;
-  if (context && context->response_length == "short") return 160;
-  return 320;
-}
-
 // A start in progress: the epoch it reserved and the undo of its starting mark on every early exit.
 class StartClaim {
  public:
@@ -114,7 +108,7 @@ Status start_live_session(App& app, const StartRequest& request, const RealtimeE
     held->auth_token = request.token;
     held->reservation_id = minted.reservation_id;
     held->session_total_tokens = 0;
-    held->reply_token_budget = reply_budget(context);
+    held->reply_token_budget = reply_budget_for(context);
   }
 
   if (const auto* audio = app.state.get<AudioSourceStarter>(); audio && audio->start) {
