@@ -3,6 +3,7 @@
 #include "account/auth_state.h"
 #include "account/backend_auth.h"
 #include "account/sign_in_flow.h"
+#include "account/sign_out.h"
 #include "account/token_store.h"
 #include "lib/dispatcher.h"
 #include "platform/deep_links.h"

@@ -91,13 +91,4 @@ void store_session_token(App& app, const std::string& token) {
   log::app()->info("Auth callback traité avec succès");
 }
 
-Status sign_out(App& app) {
-  // The window layer's steps (hide the working windows, close detached notes, forget the overlay
-  // memory, re-lay out the dock) run here first once it exists.
-  lookup_pending_sign_in(app).cancel();
-  VORN_TRY_VOID(delete_keychain_token(app, lookup_auth_token_cache(app)));
-  app.events.emit_to_all(kSignedOut, std::nullopt);
-  return {};
-}
-
 }  // namespace vorn

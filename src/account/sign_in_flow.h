@@ -12,7 +12,6 @@ struct App;
 
 inline constexpr const char* kCallbackSuccess = "auth:callback-success";
 inline constexpr const char* kCallbackError = "auth:callback-error";
-inline constexpr const char* kSignedOut = "auth:signed-out";
 
 // Opens <base>/signin?redirect=electron in the default browser and opens the window in which a
 // sign-in link is accepted.
@@ -21,7 +20,5 @@ inline constexpr const char* kSignedOut = "auth:signed-out";
 void handle_deep_link(App& app, const std::vector<std::string>& urls);
 // Keeps a token received by sign-in: cache, keychain, then "auth:callback-success".
 void store_session_token(App& app, const std::string& token);
-// Forgets the token and any pending sign-in or code exchange, then tells the pages.
-[[nodiscard]] Status sign_out(App& app);
 
 }  // namespace vorn

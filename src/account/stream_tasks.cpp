@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "core/log.h"
+#include "platform/window_system.h"
 
 namespace vorn {
 
@@ -58,6 +59,14 @@ StreamTasks& stream_tasks(App& app) {
 
 void cancel_window_streams(App& app, std::string_view window) {
   if (auto* tasks = app.state.get<StreamTasks>()) tasks->cancel_window(window);
+}
+
+void cancel_streams_of_closed_windows(App& app) {
+  auto* windows = app.state.get<WindowSystem>();
+  if (!windows) return;
+  windows->on_any_window_event([&app](const WindowEvent& event) {
+    if (event.kind == WindowEventKind::destroyed) cancel_window_streams(app, event.label);
+  });
 }
 
 }  // namespace vorn

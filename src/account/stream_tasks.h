@@ -44,7 +44,8 @@ class StreamTasks {
 
 // The application's one StreamTasks, registered on first use.
 StreamTasks& stream_tasks(App& app);
-// Called by the window layer when a window is destroyed.
 void cancel_window_streams(App& app, std::string_view window);
+// Has every window that is destroyed, now or later, cancel its streams.
+void cancel_streams_of_closed_windows(App& app);
 
 }  // namespace vorn

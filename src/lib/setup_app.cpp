@@ -2,6 +2,7 @@
 
 #include "account/account_commands.h"
 #include "capture/window_hiding.h"
+#include "account/stream_tasks.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "realtime/listen_context.h"
@@ -9,6 +10,7 @@
 #include "realtime/listening/listening_hooks.h"
 #include "realtime/realtime_session.h"
 #include "realtime/session_hooks.h"
+#include "realtime/session_lifecycle.h"
 #include "stores/open_stores.h"
 #include "usage/realtime_usage_report.h"
 #include "windows/main_window.h"
@@ -32,6 +34,9 @@ Status setup_app(App& app) {
   app.state.emplace<RealtimeUsageReporter>(RealtimeUsageReporter{[](const LiveUsage& usage) {
     return report_realtime_usage(usage.token, usage.reservation_id, usage.total_tokens);
   }});
+  stop_live_session_on_sign_out(app);
+
+  cancel_streams_of_closed_windows(app);
 
   // Sign-in state and the deep-link subscription (URLs of the launch were held until now).
   setup_account(app);

@@ -121,6 +121,8 @@ struct WindowSystem {
   // Ignoring cursor events lets clicks fall through to whatever lies under the window.
   [[nodiscard]] virtual Status set_ignore_cursor_events(std::string_view label, bool ignore) = 0;
   [[nodiscard]] virtual Status set_focusable(std::string_view label, bool focusable) = 0;
+  // Handlers for the events of every window, present and later ones, run after the window's own.
+  virtual void on_any_window_event(WindowEventHandler handler) = 0;
 };
 
 // Rounds half away from zero into the 32-bit range; NaN gives 0. Every double-to-pixel conversion uses it.

@@ -60,4 +60,10 @@ Result<ListenContext> JsonReader<ListenContext>::read(const Json& value) {
   return fail(invalid_type(value, kExpected));
 }
 
+std::uint32_t reply_budget_for(const std::optional<ListenContext>& context) {
+  if (context && context->response_length == "long") return 600;
+  if (context && context->response_length == "short") return 160;
+  return 320;
+}
+
 }  // namespace vorn

@@ -1,6 +1,7 @@
 #pragma once
 // What the user tells the assistant about the conversation it listens to, and the store of the one
 // current context. The merge rules of updates belong to the listen-context commands.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,5 +35,8 @@ struct JsonReader<ListenContext> {
 };
 
 using ListenContextStore = Guarded<std::optional<ListenContext>>;
+
+// The reply token budget a context's answer length selects: "long" 600, "short" 160, otherwise 320.
+std::uint32_t reply_budget_for(const std::optional<ListenContext>& context);
 
 }  // namespace vorn

@@ -1,5 +1,6 @@
 #include "realtime/session_lifecycle.h"
 
+#include "account/sign_out.h"
 #include "core/app.h"
 #include "core/log.h"
 #include "realtime/client_messages.h"
@@ -17,12 +18,6 @@ std::shared_ptr<T> shared_state(App& app) {
   if (auto existing = app.state.shared<T>()) return existing;
   app.state.manage<T>(std::make_shared<T>());
   return app.state.shared<T>();
-}
-
-std::uint32_t reply_budget(const std::optional<ListenContext>& context) {
-  if (context && context->response_length == "long") return 600;
-  if (context && context->response_length == "short") return 160;
-  return 320;
 }
 
 // A start in progress: the epoch it reserved and the undo of its starting mark on every early exit.
@@ -113,7 +108,7 @@ Status start_live_session(App& app, const StartRequest& request, const RealtimeE
     held->auth_token = request.token;
     held->reservation_id = minted.reservation_id;
     held->session_total_tokens = 0;
-    held->reply_token_budget = reply_budget(context);
+    held->reply_token_budget = reply_budget_for(context);
   }
 
   if (const auto* audio = app.state.get<AudioSourceStarter>(); audio && audio->start) {
@@ -171,6 +166,15 @@ Status stop_live_session(App& app) {
     }
   }
   return {};
+}
+
+void stop_live_session_on_sign_out(App& app) {
+  app.state.emplace<SignOutHooks>(SignOutHooks{[](App& app) {
+    app.runtime.spawn_blocking([&app] {
+      if (auto stopped = stop_live_session(app); !stopped)
+        log::target("app_lib::realtime")->warn("[realtime] Arrêt de la session à la déconnexion: {}", stopped.error());
+    });
+  }});
 }
 
 }  // namespace vorn

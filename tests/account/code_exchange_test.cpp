@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "account/sign_in_flow.h"
+#include "account/sign_out.h"
 #include "account_fixture.h"
 
 namespace vorn {

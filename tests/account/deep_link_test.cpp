@@ -2,6 +2,7 @@
 
 #include "account/deep_link_url.h"
 #include "account/sign_in_flow.h"
+#include "account/sign_out.h"
 #include "account_fixture.h"
 
 namespace vorn {

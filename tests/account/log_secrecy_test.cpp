@@ -8,6 +8,7 @@
 
 #include "account/backend_auth.h"
 #include "account/sign_in_flow.h"
+#include "account/sign_out.h"
 #include "account/token_store.h"
 #include "account_fixture.h"
 #include "core/log.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "account/sign_in_flow.h"
+#include "account/sign_out.h"
 #include "account_fixture.h"
 #include "lib/dispatcher.h"
 

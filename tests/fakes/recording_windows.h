@@ -76,6 +76,7 @@ class RecordingWindows final : public WindowSystem {
     VORN_TRY_VOID(change(label, "destroy", [](Window&) {}));
     auto handlers = std::move(windows_.at(std::string(label)).handlers);
     windows_.erase(std::string(label));
+    handlers.insert(handlers.end(), any_window_handlers_.begin(), any_window_handlers_.end());
     for (const auto& h : handlers) h(WindowEvent{WindowEventKind::destroyed, std::string(label)});
     return {};
   }
@@ -150,6 +151,7 @@ class RecordingWindows final : public WindowSystem {
   Status on_event(std::string_view label, WindowEventHandler handler) override {
     return change(label, "on_event", [&](Window& w) { w.handlers.push_back(std::move(handler)); });
   }
+  void on_any_window_event(WindowEventHandler handler) override { any_window_handlers_.push_back(std::move(handler)); }
 
   Result<PhysicalPoint> inner_position(std::string_view label) const override { return outer_position(label); }
   Result<PhysicalSize> outer_size(std::string_view label) const override { return inner_size(label); }
@@ -179,6 +181,7 @@ class RecordingWindows final : public WindowSystem {
   // Delivers a window event to the window's handlers, as the real system does on the main thread.
   void fire(std::string_view label, WindowEventKind kind) {
     auto handlers = windows_.at(std::string(label)).handlers;
+    handlers.insert(handlers.end(), any_window_handlers_.begin(), any_window_handlers_.end());
     for (const auto& h : handlers) h(WindowEvent{kind, std::string(label)});
   }
   // The window manager asks the window to close: panels stay, other windows go.
@@ -229,6 +232,7 @@ class RecordingWindows final : public WindowSystem {
   std::map<std::string, Window> windows_;
   std::vector<std::string> log_;
   std::set<std::string> failing_;
+  std::vector<WindowEventHandler> any_window_handlers_;
 };
 
 }  // namespace vorn

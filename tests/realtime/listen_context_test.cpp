@@ -48,5 +48,19 @@ TEST(ListenContextJson, RejectsWithTheReadersMessage) {
   }
 }
 
+TEST(ListenContextBudget, AnswerLengthPicksTheReplyBudget) {
+  struct Case {
+    std::optional<std::string> length;
+    std::uint32_t budget;
+  };
+  EXPECT_EQ(reply_budget_for(std::nullopt), 320u);
+  for (auto [length, budget] : {Case{"long", 600}, Case{"short", 160}, Case{"medium", 320}, Case{"Long", 320},
+                                Case{"short ", 320}, Case{std::nullopt, 320}}) {
+    ListenContext context;
+    context.response_length = length;
+    EXPECT_EQ(reply_budget_for(context), budget) << length.value_or("none");
+  }
+}
+
 }  // namespace
 }  // namespace vorn

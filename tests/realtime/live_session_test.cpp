@@ -4,6 +4,8 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <future>
 
+#include "account/sign_out.h"
+#include "fakes/memory_keychain.h"
 #include "lib/dispatcher.h"
 #include "live_session_fixture.h"
 #include "realtime/client_messages.h"
@@ -422,6 +424,39 @@ TEST_F(LiveSessionTest, AStopCutsAConnectThatHangsInTheTlsHandshake) {
   EXPECT_EQ(started.get().error(), "Session stopped before it started");
   EXPECT_EQ(count("realtime:connected"), 0u);
   EXPECT_FALSE(with_session([](RealtimeSession& s) { return s.is_active || s.starting; }));
+}
+
+}  // namespace
+}  // namespace vorn
+
+namespace vorn {
+namespace {
+
+TEST_F(LiveSessionTest, SignOutEndsTheLiveSessionAsTheStopDoes) {
+  app.state.manage<Keychain>(std::make_shared<MemoryKeychain>());
+  stop_live_session_on_sign_out(app);
+  std::atomic<int> reaped = 0;
+  app.state.emplace<AudioSourceStarter>(AudioSourceStarter{
+      [&](App&, const SessionTicket&, const std::optional<std::string>&) -> Result<AudioSourceHandle> {
+        return AudioSourceHandle([] {}, [&] { ++reaped; });
+      }});
+  ASSERT_TRUE(start());
+  ASSERT_TRUE(sign_out(app));
+  EXPECT_EQ(count("auth:signed-out"), 1u);
+  ASSERT_TRUE(wait_event("realtime:disconnected"));
+  EXPECT_TRUE(server.wait_for_disconnect());
+  ASSERT_TRUE(eventually([&] { return reports().size() == 1; }));
+  EXPECT_EQ(reports()[0].reservation_id, "res-1");
+  EXPECT_EQ(reaped, 1);
+  with_session([](RealtimeSession& s) {
+    EXPECT_FALSE(s.is_active);
+    EXPECT_FALSE(s.auth_token);
+  });
+  // Without a session, sign-out stops nothing and reports nothing.
+  ASSERT_TRUE(sign_out(app));
+  runtime.shutdown();
+  EXPECT_EQ(reports().size(), 1u);
+  EXPECT_EQ(count("realtime:disconnected"), 1u);
 }
 
 }  // namespace

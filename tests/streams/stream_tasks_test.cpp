@@ -1,4 +1,5 @@
 // Streams run beside the other commands and end when their window goes away.
+#include "fakes/recording_windows.h"
 #include "stream_fixture.h"
 
 namespace vorn {
@@ -52,6 +53,25 @@ TEST_F(StreamTest, AStreamWaitingForItsHeadIsCancelledToo) {
   ASSERT_EQ(stream.wait_for(std::chrono::seconds(10)), std::future_status::ready);
   EXPECT_EQ(stream.get().error(), "request cancelled");
   EXPECT_TRUE(events.events().empty());
+}
+
+TEST_F(StreamTest, DestroyingAWindowCancelsItsStreamsOnly) {
+  auto windows = std::make_shared<RecordingWindows>();
+  app.state.manage<WindowSystem>(windows);
+  cancel_streams_of_closed_windows(app);
+  for (const char* label : {"main", "listen"}) ASSERT_TRUE(windows->create({.label = label}));
+  backend.set_fallback(held_open());
+  auto kept = start("stream_chat", chat_args(), "main");
+  auto closed = start("stream_chat", chat_args(), "listen");
+  ASSERT_TRUE(backend.wait_for_requests(2));
+
+  windows->fire("main", WindowEventKind::unfocused);
+  ASSERT_TRUE(windows->destroy("listen"));
+  ASSERT_EQ(closed.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  EXPECT_EQ(closed.get().error(), "request cancelled");
+  EXPECT_EQ(kept.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+  ASSERT_TRUE(windows->destroy("main"));
+  ASSERT_EQ(kept.wait_for(std::chrono::seconds(10)), std::future_status::ready);
 }
 
 }  // namespace

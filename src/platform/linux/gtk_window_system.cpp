@@ -345,6 +345,10 @@ Status GtkWindowSystem::on_event(std::string_view label, WindowEventHandler hand
   return {};
 }
 
+void GtkWindowSystem::on_any_window_event(WindowEventHandler handler) {
+  any_window_handlers_.push_back(std::move(handler));
+}
+
 void GtkWindowSystem::evaluate_everywhere(const std::string& script) {
   for (const auto& [label, entry] : windows_)
     webkit_web_view_evaluate_javascript(entry->view.get(), script.c_str(), static_cast<gssize>(script.size()), nullptr,
@@ -362,6 +366,7 @@ WebKitWebView* GtkWindowSystem::automation_view() {
 void GtkWindowSystem::fire(Entry& entry, WindowEventKind kind) {
   WindowEvent event{kind, entry.label};
   auto handlers = entry.handlers;  // a handler may add another
+  handlers.insert(handlers.end(), entry.owner->any_window_handlers_.begin(), entry.owner->any_window_handlers_.end());
   for (const auto& handler : handlers) guarded([&] { handler(event); });
 }
 

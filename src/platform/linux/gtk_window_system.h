@@ -53,6 +53,7 @@ class GtkWindowSystem final : public WindowSystem {
 
   // The GTK window of `label`, for dialogs over it; null when there is none.
   GtkWindow* toplevel(std::string_view label) const;
+  void on_any_window_event(WindowEventHandler handler) override;
 
   // Runs `script` in the page of every window, in label order.
   void evaluate_everywhere(const std::string& script);
@@ -103,6 +104,7 @@ class GtkWindowSystem final : public WindowSystem {
 
   WebEngine* engine_ = nullptr;
   std::map<std::string, std::unique_ptr<Entry>, std::less<>> windows_;
+  std::vector<WindowEventHandler> any_window_handlers_;
   int automation_windows_ = 0;
   bool rebuild_pending_ = false;
   ActivationPolicy policy_ = ActivationPolicy::regular;  // a desktop without such policies: only recorded

@@ -71,12 +71,6 @@ Result<Json> recent_transcript_command(App& app, const CommandCall&) {
 
 }  // namespace
 
-std::uint32_t reply_budget_for(const std::optional<ListenContext>& context) {
-  if (context && context->response_length == "long") return 600;
-  if (context && context->response_length == "short") return 160;
-  return 320;
-}
-
 std::optional<std::string> resume_prompt_text(App& app) {
   ResumeDb* db = resume_db_state(app);
   if (!db) return std::nullopt;

@@ -11,9 +11,6 @@ namespace vorn {
 
 class Dispatcher;
 
-// The reply token budget a context's answer length selects: "long" 600, "short" 160, otherwise 320.
-std::uint32_t reply_budget_for(const std::optional<ListenContext>& context);
-
 // The CV and context documents as one prompt text, when the resume store is open and holds any.
 std::optional<std::string> resume_prompt_text(App& app);
 
