@@ -3,6 +3,7 @@
 #include "lib/app_commands.h"
 #include "lib/dispatcher.h"
 #include "resume/resume_commands.h"
+#include "shortcuts/shortcut_registration.h"
 #include "stores/store_commands.h"
 #include "realtime/realtime_commands.h"
 #include "realtime/listening/listen_context_commands.h"
@@ -17,6 +18,7 @@ void register_all_commands(Dispatcher& dispatcher) {
   register_ai_commands(dispatcher);
   register_realtime_commands(dispatcher);
   register_listen_context_commands(dispatcher);
+  register_shortcut_commands(dispatcher);
 }
 
 }  // namespace vorn

@@ -7,6 +7,7 @@
 #include "core/app.h"
 #include "core/paths.h"
 #include "fakes/queued_main_thread.h"
+#include "fakes/recording_hotkeys.h"
 #include "fakes/recording_events.h"
 #include "fakes/recording_windows.h"
 #include "lib/second_instance.h"
@@ -21,11 +22,13 @@ struct StartUp : ::testing::Test {
   QueuedMainThread main;
   App app{events, runtime, main};
   std::shared_ptr<RecordingWindows> windows = std::make_shared<RecordingWindows>();
+  std::shared_ptr<RecordingHotkeys> hotkeys = std::make_shared<RecordingHotkeys>();
   std::filesystem::path data = std::filesystem::temp_directory_path() / ("vorn-startup-" + std::to_string(::getpid()));
 
   void SetUp() override {
     ::setenv("XDG_DATA_HOME", data.c_str(), 1);
     app.state.manage<WindowSystem>(windows);
+    app.state.manage<Hotkeys>(hotkeys);
   }
   void TearDown() override { std::filesystem::remove_all(data); }
   void open_main() {
