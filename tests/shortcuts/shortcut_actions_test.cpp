@@ -54,13 +54,17 @@ TEST_F(Actions, PageEventsOfEachType) {
 }
 
 TEST_F(Actions, TypesMatchingNoActionAreLogged) {
-  LogCapture log;
   for (const char* type : {"suggestion-1", "suggestion+", "suggestion", "suggestion4294967296", "suggestion1x", "Hide"}) {
+    LogCapture log;
     press(type);
-    EXPECT_EQ(log.matching(fmt::format("Unknown shortcut type triggered: {}", type)).size(), 1u) << type;
+    auto lines = log.lines();
+    ASSERT_EQ(lines.size(), 2u) << type;
+    EXPECT_NE(lines[0].find(fmt::format("[info] 🔥 Shortcut triggered: {}", type)), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find(fmt::format("[warning] Unknown shortcut type triggered: {}", type)), std::string::npos)
+        << lines[1];
   }
   EXPECT_TRUE(events.events().empty());
-  EXPECT_EQ(log.matching("🔥 Shortcut triggered: Hide").size(), 1u);
+  EXPECT_TRUE(actions->log().empty());
 }
 
 TEST_F(Actions, HideAlternatesAndFlipsEvenWhenTheCallFails) {

@@ -109,7 +109,7 @@ TEST_F(Registration, DefaultsBindInOrderAndWarnForEachFailure) {
   EXPECT_EQ(entries().at("suggestion4"), "CommandOrControl+4");
   auto warnings = log.matching("Failed to register default shortcut");
   ASSERT_EQ(warnings.size(), 2u);
-  EXPECT_NE(warnings[0].find("[WARN] Failed to register default shortcut 'answer' (CommandOrControl+Shift+L): "
+  EXPECT_NE(warnings[0].find("[warning] Failed to register default shortcut 'answer' (CommandOrControl+Shift+L): "
                              "Shortcut 'CommandOrControl+Shift+L' is already in use"),
             std::string::npos)
       << warnings[0];

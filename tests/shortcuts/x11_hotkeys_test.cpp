@@ -1,12 +1,13 @@
 // Real key grabs on the rig's X server: a second X client stands for another program, xdotool for the user.
-#include <X11/Xlib.h>
-#include <gtk/gtk.h>
-
 #include <cstdlib>
 
 #include "log_capture.h"
 #include "platform/linux/x11_hotkeys.h"
 #include "shortcut_fixture.h"
+
+// Last: Xlib's macros (Status, None, Bool) would rewrite the names above.
+#include <X11/Xlib.h>
+#include <gtk/gtk.h>
 
 namespace vorn {
 namespace {

@@ -4,6 +4,8 @@
 #include <X11/Xlib.h>
 #include <gdk/gdkx.h>
 #include <gtk/gtk.h>
+// Xlib names its result type with a macro that would rewrite ours.
+#undef Status
 
 #include <algorithm>
 #include <array>
