@@ -33,6 +33,9 @@ struct ShortcutFixture : ::testing::Test {
     app.state.manage<HideState>(hide_state);
   }
 
+  // Open tasks still running use the app: let them finish before it goes.
+  void TearDown() override { runtime.shutdown(); }
+
   Status bind(std::string_view type, std::string_view accelerator) {
     return register_shortcut_action(app, map, hide_state, type, accelerator);
   }
