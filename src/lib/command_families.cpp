@@ -4,6 +4,7 @@
 #include "lib/app_commands.h"
 #include "lib/dispatcher.h"
 #include "resume/resume_commands.h"
+#include "shortcuts/shortcut_registration.h"
 #include "stores/store_commands.h"
 #include "realtime/realtime_commands.h"
 #include "realtime/listening/listen_context_commands.h"
@@ -21,6 +22,7 @@ void register_all_commands(Dispatcher& dispatcher) {
   register_realtime_commands(dispatcher);
   register_listen_context_commands(dispatcher);
   register_window_commands(dispatcher);
+  register_shortcut_commands(dispatcher);
 }
 
 }  // namespace vorn

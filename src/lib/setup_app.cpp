@@ -5,12 +5,18 @@
 #include "account/stream_tasks.h"
 #include "core/log.h"
 #include "core/paths.h"
+#include "lib/settings_store.h"
+#include "platform/linux/shell_app.h"
+#include "platform/linux/x11_hotkeys.h"
+#include "platform/window_system.h"
 #include "realtime/listen_context.h"
 #include "realtime/live_audio.h"
 #include "realtime/listening/listening_hooks.h"
 #include "realtime/realtime_session.h"
 #include "realtime/session_hooks.h"
 #include "realtime/session_lifecycle.h"
+#include "shortcuts/shortcut_registration.h"
+#include "shortcuts/window_layer_actions.h"
 #include "stores/open_stores.h"
 #include "usage/realtime_usage_report.h"
 #include "windows/main_window.h"
@@ -19,11 +25,10 @@
 namespace vorn {
 
 Status setup_app(App& app) {
+  // The global hot-key facility (a test may have registered its own).
+  if (!app.state.get<Hotkeys>()) app.state.manage<Hotkeys>(VORN_TRY(gtk::make_x11_hotkeys()));
   auto log_file = VORN_TRY(app_log_file());
   VORN_TRY_VOID(log::init(log_file));
-
-  // The window states.
-  register_window_states(app);
 
   // Live listening: the session, the listen context, and what the session calls into.
   app.state.emplace<SharedRealtimeSession>();
@@ -43,6 +48,16 @@ Status setup_app(App& app) {
 
   auto data_dir = VORN_TRY(app_data_dir());
   VORN_TRY_VOID(open_stores(app, data_dir));
+
+  // The window states, then the shortcut states.
+  register_window_states(app);
+  auto& shortcut_map = app.state.emplace<ShortcutMap>();
+  app.state.emplace<HideState>();
+  if (!app.state.get<ShortcutWindowActions>())
+    app.state.manage<ShortcutWindowActions>(std::make_shared<WindowLayerActions>(app));
+  // Without a settings store no shortcut is bound; a missing or unreadable file gives the defaults.
+  if (auto settings = load_app_settings(app))
+    register_default_shortcuts(app, shortcut_map, app.state.shared<HideState>(), settings->shortcuts);
 
   // Window "main": a panel, shown, kept styled.
   prepare_main_window(app);

@@ -7,10 +7,13 @@
 #include "core/app.h"
 #include "core/paths.h"
 #include "fakes/queued_main_thread.h"
+#include "fakes/recording_hotkeys.h"
 #include "fakes/recording_events.h"
 #include "fakes/recording_windows.h"
 #include "lib/second_instance.h"
 #include "lib/setup_app.h"
+#include "platform/kv_store.h"
+#include "shortcuts/shortcut_state.h"
 
 namespace vorn {
 namespace {
@@ -21,11 +24,13 @@ struct StartUp : ::testing::Test {
   QueuedMainThread main;
   App app{events, runtime, main};
   std::shared_ptr<RecordingWindows> windows = std::make_shared<RecordingWindows>();
+  std::shared_ptr<RecordingHotkeys> hotkeys = std::make_shared<RecordingHotkeys>();
   std::filesystem::path data = std::filesystem::temp_directory_path() / ("vorn-startup-" + std::to_string(::getpid()));
 
   void SetUp() override {
     ::setenv("XDG_DATA_HOME", data.c_str(), 1);
     app.state.manage<WindowSystem>(windows);
+    app.state.manage<Hotkeys>(hotkeys);
   }
   void TearDown() override { std::filesystem::remove_all(data); }
   void open_main() {
@@ -81,6 +86,24 @@ TEST_F(StartUp, SetupOpensTheStoresAndStopsAtTheFirstThatFails) {
   for (const char* store : {"notes.db", "resume.db", "conversations.db"})
     EXPECT_TRUE(std::filesystem::exists(dir / store)) << store;
   EXPECT_EQ(main.run_pending(std::chrono::seconds(5)), 1u);  // the restyling post, before the app goes
+}
+
+TEST_F(StartUp, SetupBindsTheThirteenDefaultShortcutsOnlyWithASettingsStore) {
+  ASSERT_TRUE(setup_app(app));
+  EXPECT_TRUE(hotkeys->bindings.empty());  // no settings store: nothing bound, nothing said
+  EXPECT_TRUE(app.state.get<ShortcutMap>()->with([](auto& m) { return m.empty(); }).value());
+  EXPECT_FALSE(*app.state.get<HideState>()->with([](bool& hidden) { return hidden; }));
+}
+
+TEST_F(StartUp, FirstLaunchBindsEveryDefaultShortcut) {
+  app.state.emplace<KvStoreFacility>(app.runtime);
+  ASSERT_TRUE(setup_app(app));
+  EXPECT_EQ(hotkeys->bindings.size(), 13u);
+  auto entries = *app.state.get<ShortcutMap>()->with([](auto& m) { return m; });
+  EXPECT_EQ(entries.size(), 13u);
+  EXPECT_EQ(entries.at("opacity_up"), "CommandOrControl+Shift+Up");
+  EXPECT_TRUE(hotkeys->press("Ctrl+Shift+O"));
+  EXPECT_EQ(events.names().back(), "toggle-background-opacity");
 }
 
 TEST_F(StartUp, SetupWithoutMainTouchesNoWindow) {

@@ -1,0 +1,112 @@
+#include "shortcuts/shortcut_actions.h"
+
+#include <string_view>
+
+#include "core/log.h"
+#include "shortcuts/shortcut_types.h"
+#include "shortcuts/shortcut_window_actions.h"
+#include "shortcuts/window_hiding.h"
+
+namespace vorn {
+namespace {
+
+auto logger() { return log::target(kShortcutsLog); }
+
+void toggle_app_visibility(App& app, HideState& hide_state) {
+  auto hidden = hide_state.lock();
+  if (!hidden) {
+    logger()->warn("Shortcut 'hide': failed to toggle app visibility: {}", hidden.error());
+    return;
+  }
+  auto* actions = app.state.get<ShortcutWindowActions>();
+  Status result = actions ? (**hidden ? actions->show_app() : actions->hide_app())
+                          : Status(fail("window operations are not available"));
+  if (!result) logger()->warn("Shortcut 'hide': failed to toggle app visibility: {}", result.error());
+  // Flipped whatever the outcome, so that the next press asks for the opposite.
+  **hidden = !**hidden;
+}
+
+// Starts the open task of `label` unless one started by this type is still running.
+void start_open_task(const ShortcutHandler& handler, App& app, std::string_view label) {
+  auto claimed = handler.opening->with([&](std::set<std::string>& running) {
+    return running.insert(handler.type).second;
+  });
+  if (!claimed) {
+    log_shortcut_action_failure(handler.type, fail(claimed.error()));
+    return;
+  }
+  if (!*claimed) {
+    logger()->info("Shortcut '{}': its window is still opening", handler.type);
+    return;
+  }
+  app.runtime.spawn_blocking([&app, type = handler.type, opening = handler.opening, label = std::string(label)] {
+    auto* actions = app.state.get<ShortcutWindowActions>();
+    Status result = actions ? actions->open_window(label) : Status(fail("window operations are not available"));
+    (void)opening->with([&](std::set<std::string>& running) { running.erase(type); });
+    log_shortcut_action_failure(type, result);
+  });
+}
+
+void toggle_docked(const ShortcutHandler& handler, App& app, std::string_view label, Status (*hide)(App&)) {
+  hide_panel_and_notes_windows(app);
+  if (is_window_visible(app, label))
+    log_shortcut_action_failure(handler.type, hide(app));
+  else
+    start_open_task(handler, app, label);
+}
+
+void toggle_overlay(const ShortcutHandler& handler, App& app, std::string_view label, Status (*hide)(App&)) {
+  if (is_window_visible(app, label))
+    log_shortcut_action_failure(handler.type, hide(app));
+  else
+    start_open_task(handler, app, label);
+}
+
+Status hide_listen(App& app) {
+  auto* actions = app.state.get<ShortcutWindowActions>();
+  if (!actions) return fail("window operations are not available");
+  return actions->hide_listen_window();
+}
+
+}  // namespace
+
+void on_global_shortcut(const ShortcutHandler& handler, App& app, const KeyCombo&, KeyState state) {
+  if (state == KeyState::released) return;
+  const std::string& type = handler.type;
+  logger()->info("🔥 Shortcut triggered: {}", type);
+
+  if (type == "hide") {
+    toggle_app_visibility(app, *handler.hide_state);
+  } else if (type == "listen") {
+    toggle_docked(handler, app, "listen", hide_listen);
+  } else if (type == "answer") {
+    toggle_docked(handler, app, "input", hide_input_window);
+  } else if (type == "context") {
+    toggle_docked(handler, app, "context", hide_context_window);
+  } else if (type == "panel") {
+    toggle_overlay(handler, app, "panel", hide_panel_window);
+  } else if (type == "notes") {
+    toggle_overlay(handler, app, "notes", hide_notes_window);
+  } else if (type == "opacity") {
+    app.events.emit_to_all("toggle-background-opacity", Json(nullptr));
+  } else if (type == "opacity_up") {
+    (void)emit_adjust_background_opacity(app, 10);
+  } else if (type == "opacity_down") {
+    (void)emit_adjust_background_opacity(app, -10);
+  } else if (auto number = suggestion_number(type)) {
+    app.events.emit_to_all("select-suggestion-by-index", Json(*number == 0 ? 0u : *number - 1));
+  } else {
+    logger()->warn("Unknown shortcut type triggered: {}", type);
+  }
+}
+
+Status emit_adjust_background_opacity(App& app, int step) {
+  app.events.emit_to_all("adjust-background-opacity", Json(step));
+  return {};
+}
+
+void log_shortcut_action_failure(std::string_view type, const Status& result) {
+  if (!result) logger()->warn("Shortcut '{}' action failed: {}", type, result.error());
+}
+
+}  // namespace vorn

@@ -1,0 +1,73 @@
+#pragma once
+// The window-layer operations of the shortcuts, recorded as "op label" in order; the closing ones hide
+// the window in the RecordingWindows given. `fail` makes an op answer that text; `hold_openers` keeps
+// every opener waiting until release_openers().
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "fakes/recording_windows.h"
+#include "shortcuts/shortcut_window_actions.h"
+
+namespace vorn {
+
+class RecordingWindowActions final : public ShortcutWindowActions {
+ public:
+  explicit RecordingWindowActions(std::shared_ptr<RecordingWindows> windows) : windows_(std::move(windows)) {}
+
+  Status layout_docked_windows() override { return record("layout", ""); }
+  Status close_overlay_window(std::string_view label) override {
+    VORN_TRY_VOID(record("close_overlay", label));
+    return windows_->hide(label);
+  }
+  Status hide_listen_window() override {
+    VORN_TRY_VOID(record("hide_listen", "listen"));
+    return windows_->hide("listen");
+  }
+  Status hide_app() override { return record("hide_app", ""); }
+  Status show_app() override { return record("show_app", ""); }
+  Status open_window(std::string_view label) override {
+    {
+      std::unique_lock lock(mutex_);
+      released_.wait(lock, [&] { return !hold_openers; });
+    }
+    return record("open", label);
+  }
+
+  void release_openers() {
+    std::lock_guard lock(mutex_);
+    hold_openers = false;
+    released_.notify_all();
+  }
+  std::vector<std::string> log() const {
+    std::lock_guard lock(mutex_);
+    return log_;
+  }
+  // Waits until `count` records exist.
+  bool wait_for(std::size_t count) {
+    std::unique_lock lock(mutex_);
+    return recorded_.wait_for(lock, std::chrono::seconds(10), [&] { return log_.size() >= count; });
+  }
+
+  std::map<std::string, std::string> fail;  // op → error text
+  bool hold_openers = false;
+
+ private:
+  Status record(const std::string& op, std::string_view label) {
+    std::lock_guard lock(mutex_);
+    log_.push_back(label.empty() ? op : op + " " + std::string(label));
+    recorded_.notify_all();
+    if (auto it = fail.find(op); it != fail.end()) return std::unexpected(it->second);
+    return {};
+  }
+
+  std::shared_ptr<RecordingWindows> windows_;
+  mutable std::mutex mutex_;
+  std::condition_variable released_, recorded_;
+  std::vector<std::string> log_;
+};
+
+}  // namespace vorn

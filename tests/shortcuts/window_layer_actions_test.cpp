@@ -1,0 +1,32 @@
+#include "shortcut_fixture.h"
+#include "shortcuts/window_layer_actions.h"
+
+namespace vorn {
+namespace {
+
+using WindowLayer = ShortcutFixture;
+
+TEST_F(WindowLayer, HidingTheAppBringsBackExactlyTheWindowsThatWereVisible) {
+  open_window("main", true);
+  open_window("listen", true);
+  open_window("notes", false);
+  WindowLayerActions layer(app);
+  ASSERT_TRUE(layer.hide_app());
+  for (const char* label : {"main", "listen", "notes"}) EXPECT_FALSE(*windows->is_visible(label)) << label;
+  ASSERT_TRUE(layer.hide_app());  // hidden twice in a row: the first set is kept
+  ASSERT_TRUE(layer.show_app());
+  EXPECT_TRUE(*windows->is_visible("main"));
+  EXPECT_TRUE(*windows->is_visible("listen"));
+  EXPECT_FALSE(*windows->is_visible("notes"));
+}
+
+TEST_F(WindowLayer, OperationsMissingFromThisBuildFailWithAReason) {
+  WindowLayerActions layer(app);
+  auto opened = layer.open_window("listen");
+  ASSERT_FALSE(opened);
+  EXPECT_EQ(opened.error(), "window \"listen\" cannot be opened in this build");
+  EXPECT_FALSE(layer.layout_docked_windows());
+}
+
+}  // namespace
+}  // namespace vorn
