@@ -46,6 +46,9 @@ Status close_signed_out_windows(App& app) {
   return {};
 }
 
-Status reset_dock_and_overlay_memory(App&) { return {}; }
+Status relayout_dock_after_sign_out(App& app) {
+  const auto* dock = app.state.get<DockRelayout>();
+  return dock && dock->relayout ? dock->relayout(app) : Status{};
+}
 
 }  // namespace vorn

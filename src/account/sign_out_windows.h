@@ -1,5 +1,7 @@
 #pragma once
 // The window steps of sign-out, over whatever windows exist.
+#include <functional>
+
 #include "core/result.h"
 
 namespace vorn {
@@ -10,8 +12,13 @@ struct App;
 // (not reported), then closes every "detached-note-*" window.
 [[nodiscard]] Status close_signed_out_windows(App& app);
 
-// Forgets which overlay windows to restore and lays out the docked windows again. The dock and
-// overlay memory belong to the window layer; until it keeps them there is nothing to reset.
-[[nodiscard]] Status reset_dock_and_overlay_memory(App& app);
+// The window layer's re-layout of the docked windows, registered by it at start-up.
+struct DockRelayout {
+  std::function<Status(App&)> relayout;
+};
+
+// Lays out the docked windows again (the window layer keeps no overlay memory to clear yet); its
+// error text fails the sign-out.
+[[nodiscard]] Status relayout_dock_after_sign_out(App& app);
 
 }  // namespace vorn

@@ -1,5 +1,7 @@
 #include "windows/window_commands.h"
 
+#include "account/sign_out_windows.h"
+
 #include "lib/dispatcher.h"
 #include "windows/dock_commands.h"
 #include "windows/dock_layout.h"
@@ -120,7 +122,8 @@ void register_window_commands(Dispatcher& dispatcher) {
 
 void register_window_states(App& app) {
   app.state.emplace<PanelRegistry>();
-  app.state.emplace<SharedDockState>();
+  auto& dock = app.state.emplace<SharedDockState>();
+  app.state.emplace<DockRelayout>(DockRelayout{[&dock](App& a) { return layout_docked_windows(a, dock); }});
 }
 
 }  // namespace vorn

@@ -4,6 +4,7 @@
 
 #include "account/sign_in_flow.h"
 #include "account/sign_out.h"
+#include "account/sign_out_windows.h"
 #include "account/token_store.h"
 #include "account_fixture.h"
 #include "fakes/recording_windows.h"
@@ -55,6 +56,26 @@ TEST_F(SignOutTest, HidesWorkingWindowsInOrderReportingAllButHelp) {
   }
   EXPECT_EQ(events.names().back(), kSignedOut);
   EXPECT_TRUE(windows->is_visible("main").value());
+}
+
+TEST_F(SignOutTest, LaysOutTheDockAgainAndFailsWithItsText) {
+  open({"main"});
+  int layouts = 0;
+  std::string failure;
+  app.state.emplace<DockRelayout>(DockRelayout{[&](App&) -> Status {
+    ++layouts;
+    if (!failure.empty()) return fail(failure);
+    return {};
+  }});
+  ASSERT_TRUE(save_token(app, "t"));
+  ASSERT_TRUE(sign_out(app));
+  EXPECT_EQ(layouts, 1);
+  failure = "main window not found";
+  ASSERT_TRUE(save_token(app, "t"));
+  auto second = sign_out(app);
+  ASSERT_FALSE(second);
+  EXPECT_EQ(second.error(), "main window not found");
+  EXPECT_EQ(layouts, 2);
 }
 
 TEST_F(SignOutTest, ClosesEveryDetachedNoteAndNothingElse) {
