@@ -146,9 +146,17 @@ try {
     return active !== ids[0] && active;
   });
   assert.ok(other);
+  await driver.run(`window.__authEvents = [];
+    window.addEventListener('vorn:event', (e) => e.detail.event.startsWith('auth:') && window.__authEvents.push(e.detail));`);
   const second = spawn(app, ['vorn://auth/callback?code=e2e'], { stdio: 'inherit' });
   const status = await new Promise((ok) => second.on('exit', (code) => ok(code)));
   assert.equal(status, 0);
+  // The forwarded link reaches the sign-in handler, which refuses it: no sign-in was started.
+  const linkEvents = await until('the forwarded link to be answered', async () => {
+    const events = await driver.run('return window.__authEvents');
+    return events.length > 0 && events;
+  });
+  assert.equal(linkEvents[0].event, 'auth:callback-error');
   await until('"main" to be focused again', async () => (await x11('xdotool', 'getactivewindow')) === ids[0]);
   assert.equal((await x11('xdotool', 'search', '--onlyvisible', '--name', '^Vorn$')).split('\n').length, 1);
 
