@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "core/main_thread.h"
 #include "platform/window_system.h"
+#include "windows/dock_layout.h"
+#include "windows/listen_windows.h"
 
 namespace vorn {
 namespace {
@@ -13,20 +16,33 @@ Result<WindowSystem*> window_system(App& app) {
   return windows;
 }
 
+Result<SharedDockState*> dock_state(App& app) {
+  auto* dock = app.state.get<SharedDockState>();
+  if (!dock) return fail("dock state not available");
+  return dock;
+}
+
 }  // namespace
 
-// Docking, the overlay windows and the window openers are not part of this build yet: say so rather
+Status WindowLayerActions::layout_docked_windows() { return ::vorn::layout_docked_windows(app_, *VORN_TRY(dock_state(app_))); }
+
+// The overlay windows and the input and context windows are not part of this build yet: say so rather
 // than pretend that the window moved.
-Status WindowLayerActions::layout_docked_windows() { return fail("docked windows cannot be laid out in this build"); }
 
 Status WindowLayerActions::close_overlay_window(std::string_view label) {
   return fail(fmt::format("overlay window \"{}\" cannot be closed in this build", label));
 }
 
-Status WindowLayerActions::hide_listen_window() { return fail("window \"listen\" cannot be hidden in this build"); }
+Status WindowLayerActions::hide_listen_window() { return ::vorn::hide_listen_window(app_, *VORN_TRY(dock_state(app_))); }
 
+// Called from a task: the window work itself runs on the main thread.
 Status WindowLayerActions::open_window(std::string_view label) {
-  return fail(fmt::format("window \"{}\" cannot be opened in this build", label));
+  if (label != "listen") return fail(fmt::format("window \"{}\" cannot be opened in this build", label));
+  auto* dock = VORN_TRY(dock_state(app_));
+  auto shown = call_on_main(app_.main, [this, dock] { return show_listen_window(app_, *dock); },
+                            std::chrono::hours(24));
+  if (!shown) return std::unexpected(shown.error());
+  return *shown;
 }
 
 Status WindowLayerActions::hide_app() {

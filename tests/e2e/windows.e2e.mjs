@@ -65,7 +65,10 @@ try {
     }
   });
   await until('the page', async () => (await driver.run('return document.readyState')) === 'complete');
-  const [mainId] = (await x11('xdotool', 'search', '--onlyvisible', '--name', '^Vorn$')).split('\n');
+  // xdotool's search fails when a window goes away while it walks the tree: ask again.
+  const [mainId] = (
+    await until('the window of "main"', () => x11('xdotool', 'search', '--onlyvisible', '--name', '^Vorn$'))
+  ).split('\n');
   appPid = Number(await x11('xdotool', 'getwindowpid', mainId));
   // "main" is a panel: above the others, on every desktop, out of the taskbar.
   const state = await x11('xprop', '-id', mainId, '_NET_WM_STATE', '_NET_WM_DESKTOP', '_NET_WM_WINDOW_TYPE');

@@ -1,5 +1,6 @@
 #include "shortcut_fixture.h"
 #include "shortcuts/window_layer_actions.h"
+#include "windows/window_commands.h"
 
 namespace vorn {
 namespace {
@@ -22,10 +23,21 @@ TEST_F(WindowLayer, HidingTheAppBringsBackExactlyTheWindowsThatWereVisible) {
 
 TEST_F(WindowLayer, OperationsMissingFromThisBuildFailWithAReason) {
   WindowLayerActions layer(app);
-  auto opened = layer.open_window("listen");
+  auto opened = layer.open_window("context");
   ASSERT_FALSE(opened);
-  EXPECT_EQ(opened.error(), "window \"listen\" cannot be opened in this build");
-  EXPECT_FALSE(layer.layout_docked_windows());
+  EXPECT_EQ(opened.error(), "window \"context\" cannot be opened in this build");
+  EXPECT_EQ(layer.open_window("listen").error(), "dock state not available");
+}
+
+TEST_F(WindowLayer, TheListenWindowOpensDocksAndHides) {
+  open_window("main", true);
+  register_window_states(app);
+  WindowLayerActions layer(app);
+  ASSERT_TRUE(layer.open_window("listen"));
+  EXPECT_TRUE(*windows->is_visible("listen"));
+  ASSERT_TRUE(layer.hide_listen_window());
+  EXPECT_FALSE(*windows->is_visible("listen"));
+  EXPECT_TRUE(layer.layout_docked_windows());
 }
 
 }  // namespace

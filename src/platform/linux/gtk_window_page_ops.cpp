@@ -77,8 +77,8 @@ Status GtkWindowSystem::center(std::string_view label) {
   gdk_monitor_get_geometry(monitor, &area);
   int width = 0, height = 0;
   gtk_window_get_size(GTK_WINDOW(entry->window), &width, &height);
-  gtk_window_move(GTK_WINDOW(entry->window), area.x + (area.width - width) / 2, area.y + (area.height - height) / 2);
-  return {};
+  // Through set_position, so that the requested geometry and the children follow.
+  return set_position(label, LogicalPoint{area.x + (area.width - width) / 2.0, area.y + (area.height - height) / 2.0});
 }
 
 Status GtkWindowSystem::start_dragging(std::string_view label) {
