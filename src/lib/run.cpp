@@ -1,6 +1,7 @@
 #include "lib/run.h"
 
 #include "config/asset_table.h"
+#include "core/fatal.h"
 #include "config/generated_context.h"
 #include "lib/dispatcher.h"
 #include "lib/second_instance.h"
@@ -42,7 +43,7 @@ int run(int argc, char** argv) {
   });
 
   auto context = build_context_on_config_thread(embedded_assets());
-  if (!context) gtk::fatal(context.error());
+  if (!context) fatal(context.error());
   return shell.run(*context, argc, argv);
 }
 

@@ -1,12 +1,14 @@
 #include "windows/main_window.h"
 
+#include <fmt/format.h>
+
 #include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <system_error>
 #include <thread>
 
-#include "core/log.h"
+#include "core/fatal.h"
 #include "windows/window_primitives.h"
 
 namespace vorn {
@@ -28,7 +30,7 @@ void delayed_window_fixup(App& app) {
       (void)app.main.post([&app] { apply_main_window_style(app); });
     }).detach();
   } catch (const std::system_error& e) {
-    log::app()->error("failed to start the window fix-up: {}", e.what());
+    fatal(fmt::format("failed to spawn thread: {}", e.what()));
   }
 }
 

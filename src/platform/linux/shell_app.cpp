@@ -8,6 +8,7 @@
 #include <cstring>
 #include <optional>
 
+#include "core/fatal.h"
 #include "core/paths.h"
 #include "platform/answer_file_dialog.h"
 #include "platform/app_scheme.h"
@@ -27,12 +28,6 @@ ShellOptions shell_options(int argc, char** argv) {
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--automation") == 0) options.automation = true;
   return options;
-}
-
-void fatal(const std::string& message) {
-  std::fprintf(stderr, "%s\n", message.c_str());
-  std::fflush(stderr);
-  std::_Exit(101);
 }
 
 namespace {

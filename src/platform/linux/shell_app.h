@@ -45,7 +45,4 @@ class ShellApp {
   std::unique_ptr<Impl> impl_;
 };
 
-// Writes the message to standard error and ends the process abnormally.
-[[noreturn]] void fatal(const std::string& message);
-
 }  // namespace vorn::gtk
