@@ -26,9 +26,9 @@ struct Desk {
     register_window_states(app);
     dock = app.state.get<SharedDockState>();
     for (const char* label : {"main", "listen", "context", "input"}) {
-      WindowSpec spec;
-      spec.label = label;
-      (void)windows->create(spec);
+      WindowSpec window_spec;
+      window_spec.label = label;
+      (void)windows->create(window_spec);
       windows->window(label).size = {600, 400};
     }
     windows->work_area = PhysicalRect{0, 0, 1500, 1000};

@@ -75,7 +75,7 @@ using WindowEventHandler = std::function<void(const WindowEvent&)>;
 struct WindowSystem {
   virtual ~WindowSystem() = default;
 
-  [[nodiscard]] virtual Status create(const WindowSpec& spec) = 0;
+  [[nodiscard]] virtual Status create(const WindowSpec& window_spec) = 0;
   virtual bool exists(std::string_view label) const = 0;
   virtual std::vector<std::string> labels() const = 0;
 

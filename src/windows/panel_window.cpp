@@ -5,25 +5,25 @@
 
 namespace vorn {
 
-WindowSpec& set_route_init_script(WindowSpec& spec, std::string_view route) {
-  spec.init_script = route_script(route);
-  return spec;
+WindowSpec& set_route_init_script(WindowSpec& window_spec, std::string_view route) {
+  window_spec.init_script = route_script(route);
+  return window_spec;
 }
 
 WindowSpec panel_window_spec(std::string_view label, std::string_view route, double width, double height) {
-  WindowSpec spec;
-  spec.label = std::string(label);
-  spec.url = route_url(route);
-  set_route_init_script(spec, route);
-  spec.title = "";
-  spec.width = saturating_round(width);
-  spec.height = saturating_round(height);
-  spec.resizable = false;
-  spec.visible = false;
-  spec.transparent = true;
-  spec.decorations = false;
-  spec.always_on_top = true;
-  return spec;
+  WindowSpec window_spec;
+  window_spec.label = std::string(label);
+  window_spec.url = route_url(route);
+  set_route_init_script(window_spec, route);
+  window_spec.title = "";
+  window_spec.width = saturating_round(width);
+  window_spec.height = saturating_round(height);
+  window_spec.resizable = false;
+  window_spec.visible = false;
+  window_spec.transparent = true;
+  window_spec.decorations = false;
+  window_spec.always_on_top = true;
+  return window_spec;
 }
 
 Status create_panel_window(App& app, std::string_view label, std::string_view route, double width, double height) {

@@ -9,7 +9,7 @@ namespace vorn {
 
 // The build settings of every panel: hidden, transparent, undecorated, above others, fixed size.
 WindowSpec panel_window_spec(std::string_view label, std::string_view route, double width, double height);
-WindowSpec& set_route_init_script(WindowSpec& spec, std::string_view route);
+WindowSpec& set_route_init_script(WindowSpec& window_spec, std::string_view route);
 
 // Builds the hidden panel; fails with the window system's text.
 [[nodiscard]] Status create_panel_window(App& app, std::string_view label, std::string_view route, double width,

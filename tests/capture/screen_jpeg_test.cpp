@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "jpeg_inspect.h"
+#include "jpeg_layout.h"
 
 namespace vorn {
 namespace {

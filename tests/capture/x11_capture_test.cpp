@@ -7,7 +7,7 @@
 #include "core/app.h"
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
-#include "jpeg_inspect.h"
+#include "jpeg_layout.h"
 #include "lib/dispatcher.h"
 #include "platform/screen_grabber.h"
 

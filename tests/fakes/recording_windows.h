@@ -15,7 +15,7 @@ namespace vorn {
 class RecordingWindows final : public WindowSystem {
  public:
   struct Window {
-    WindowSpec spec;
+    WindowSpec window_spec;
     bool visible = false;
     PhysicalPoint position;
     PhysicalSize size;
@@ -31,14 +31,14 @@ class RecordingWindows final : public WindowSystem {
     bool focusable = true;
   };
 
-  Status create(const WindowSpec& spec) override {
-    VORN_TRY_VOID(failing("create", spec.label));
-    if (windows_.contains(spec.label)) return fail(window_exists(spec.label));
-    Window w{spec, spec.visible, {}, {scaled(spec.width), scaled(spec.height)}};
-    w.on_top = spec.always_on_top;
-    w.transparent = spec.transparent;
-    windows_[spec.label] = std::move(w);
-    record("create", spec.label);
+  Status create(const WindowSpec& window_spec) override {
+    VORN_TRY_VOID(failing("create", window_spec.label));
+    if (windows_.contains(window_spec.label)) return fail(window_exists(window_spec.label));
+    Window w{window_spec, window_spec.visible, {}, {scaled(window_spec.width), scaled(window_spec.height)}};
+    w.on_top = window_spec.always_on_top;
+    w.transparent = window_spec.transparent;
+    windows_[window_spec.label] = std::move(w);
+    record("create", window_spec.label);
     return {};
   }
   bool exists(std::string_view label) const override { return windows_.contains(std::string(label)); }

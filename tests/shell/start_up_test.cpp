@@ -34,10 +34,10 @@ struct StartUp : ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(data); }
   void open_main() {
-    WindowSpec spec;
-    spec.label = "main";
-    spec.visible = false;
-    ASSERT_TRUE(windows->create(spec));
+    WindowSpec window_spec;
+    window_spec.label = "main";
+    window_spec.visible = false;
+    ASSERT_TRUE(windows->create(window_spec));
     windows->clear_log();
   }
 };
@@ -137,10 +137,10 @@ TEST_F(StartUp, SecondLaunchBringsMainForwardUnlessAModalWindowIsOpen) {
     App fresh{events, runtime, main};
     fresh.state.manage<WindowSystem>(windows);
     for (const char* label : c.open) {
-      WindowSpec spec;
-      spec.label = label;
-      spec.visible = false;
-      ASSERT_TRUE(windows->create(spec));
+      WindowSpec window_spec;
+      window_spec.label = label;
+      window_spec.visible = false;
+      ASSERT_TRUE(windows->create(window_spec));
     }
     windows->clear_log();
     second_instance_handler(fresh, {"vorn://auth?code=1"}, "/tmp");

@@ -43,10 +43,10 @@ struct ShortcutFixture : ::testing::Test {
     return *map.with([](auto& m) { return m; });
   }
   void open_window(const std::string& label, bool visible) {
-    WindowSpec spec;
-    spec.label = label;
-    spec.visible = visible;
-    ASSERT_TRUE(windows->create(spec));
+    WindowSpec window_spec;
+    window_spec.label = label;
+    window_spec.visible = visible;
+    ASSERT_TRUE(windows->create(window_spec));
   }
 };
 

@@ -23,12 +23,12 @@ TEST_F(ListenWindows, FirstOpeningBuildsAPanelShowsItAndDocksIt) {
   ASSERT_TRUE(show_listen_window(app, dock()));
 
   const auto& listen = windows->window("listen");
-  EXPECT_EQ(listen.spec.url, "vorn-app://localhost/#/listen");
-  EXPECT_EQ(listen.spec.init_script, "window.location.hash = '#/listen';");
-  EXPECT_FALSE(listen.spec.visible);
-  EXPECT_FALSE(listen.spec.resizable);
-  EXPECT_FALSE(listen.spec.decorations);
-  EXPECT_TRUE(listen.spec.transparent && listen.spec.always_on_top && listen.spec.title.empty());
+  EXPECT_EQ(listen.window_spec.url, "vorn-app://localhost/#/listen");
+  EXPECT_EQ(listen.window_spec.init_script, "window.location.hash = '#/listen';");
+  EXPECT_FALSE(listen.window_spec.visible);
+  EXPECT_FALSE(listen.window_spec.resizable);
+  EXPECT_FALSE(listen.window_spec.decorations);
+  EXPECT_TRUE(listen.window_spec.transparent && listen.window_spec.always_on_top && listen.window_spec.title.empty());
   EXPECT_TRUE(listen.visible && listen.panel);
   EXPECT_EQ(listen.parent, "main");
   EXPECT_FALSE(windows->window("notesrail").visible);

@@ -157,13 +157,13 @@ class WindowContract : public ::testing::TestWithParam<Adapter> {
   }
   WindowSystem& w() { return harness->windows(); }
   void panel(const std::string& label, int width, int height) {
-    WindowSpec spec;
-    spec.label = spec.title = label;
-    spec.url = "about:blank";
-    spec.width = width, spec.height = height;
-    spec.resizable = false, spec.decorations = false, spec.transparent = true, spec.always_on_top = true;
-    spec.visible = false;
-    ASSERT_TRUE(w().create(spec));
+    WindowSpec window_spec;
+    window_spec.label = window_spec.title = label;
+    window_spec.url = "about:blank";
+    window_spec.width = width, window_spec.height = height;
+    window_spec.resizable = false, window_spec.decorations = false, window_spec.transparent = true, window_spec.always_on_top = true;
+    window_spec.visible = false;
+    ASSERT_TRUE(w().create(window_spec));
     ASSERT_TRUE(w().make_panel(label));
     ASSERT_TRUE(w().show(label));
   }
@@ -179,14 +179,14 @@ class WindowContract : public ::testing::TestWithParam<Adapter> {
 };
 
 TEST_P(WindowContract, AnswersRequestsByLabel) {
-  WindowSpec spec;
-  spec.label = spec.title = "probe";
-  spec.url = app_page_url("#/probe");
-  spec.width = 300;
-  spec.height = 200;
-  spec.visible = false;
-  ASSERT_TRUE(w().create(spec));
-  EXPECT_EQ(w().create(spec).error(), "a window with label `probe` already exists");
+  WindowSpec window_spec;
+  window_spec.label = window_spec.title = "probe";
+  window_spec.url = app_page_url("#/probe");
+  window_spec.width = 300;
+  window_spec.height = 200;
+  window_spec.visible = false;
+  ASSERT_TRUE(w().create(window_spec));
+  EXPECT_EQ(w().create(window_spec).error(), "a window with label `probe` already exists");
   EXPECT_TRUE(w().exists("probe"));
   EXPECT_EQ(w().labels(), std::vector<std::string>{"probe"});
   EXPECT_FALSE(*w().is_visible("probe"));
@@ -220,12 +220,12 @@ TEST_P(WindowContract, AnswersRequestsByLabel) {
 }
 
 TEST_P(WindowContract, AnswersWhatPagesAskOfTheirWindows) {
-  WindowSpec spec;
-  spec.label = spec.title = "probe";
-  spec.url = app_page_url("#/probe");
-  spec.width = 300;
-  spec.height = 200;
-  ASSERT_TRUE(w().create(spec));
+  WindowSpec window_spec;
+  window_spec.label = window_spec.title = "probe";
+  window_spec.url = app_page_url("#/probe");
+  window_spec.width = 300;
+  window_spec.height = 200;
+  ASSERT_TRUE(w().create(window_spec));
   ASSERT_TRUE(w().show("probe"));
 
   auto monitor = w().current_monitor("probe");

@@ -27,10 +27,10 @@ struct WindowFixture : ::testing::Test {
   // A visible window at a physical position and size.
   void place(const std::string& label, int x, int y, int width, int height, bool visible = true) {
     if (!windows->exists(label)) {
-      WindowSpec spec;
-      spec.label = label;
-      spec.visible = visible;
-      ASSERT_TRUE(windows->create(spec));
+      WindowSpec window_spec;
+      window_spec.label = label;
+      window_spec.visible = visible;
+      ASSERT_TRUE(windows->create(window_spec));
     }
     auto& w = windows->window(label);
     w.position = {x, y};

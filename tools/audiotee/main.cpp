@@ -59,14 +59,14 @@ int main(int argc, char** argv) {
   sigaction(SIGINT, &stop, nullptr);
   signal(SIGPIPE, SIG_IGN);  // a closed stdout shows as EPIPE on write
 
-  pa_sample_spec spec{PA_SAMPLE_S16LE, static_cast<std::uint32_t>(rate), 1};
+  pa_sample_spec sample_spec{PA_SAMPLE_S16LE, static_cast<std::uint32_t>(rate), 1};
   const std::size_t fragment = static_cast<std::size_t>(rate) * 2 * kFragmentMs / 1000;
   pa_buffer_attr attr{};
   attr.maxlength = static_cast<std::uint32_t>(-1);
   attr.fragsize = static_cast<std::uint32_t>(fragment);
   int error = 0;
   std::unique_ptr<pa_simple, SimpleDeleter> stream(pa_simple_new(nullptr, "audiotee", PA_STREAM_RECORD,
-                                                                 "@DEFAULT_MONITOR@", "system audio", &spec, nullptr,
+                                                                 "@DEFAULT_MONITOR@", "system audio", &sample_spec, nullptr,
                                                                  &attr, &error));
   if (!stream) {
     std::fprintf(stderr, "audiotee: cannot record the default monitor: %s\n", pa_strerror(error));

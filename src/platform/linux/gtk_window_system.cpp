@@ -55,32 +55,32 @@ WebKitWebView* GtkWindowSystem::any_view() const {
   return windows_.empty() ? nullptr : windows_.begin()->second->view.get();
 }
 
-Status GtkWindowSystem::create(const WindowSpec& spec) {
+Status GtkWindowSystem::create(const WindowSpec& window_spec) {
   if (!engine_) return fail("windows cannot be created before the shell runs");
-  if (windows_.contains(spec.label)) return fail(window_exists(spec.label));
+  if (windows_.contains(window_spec.label)) return fail(window_exists(window_spec.label));
   auto entry = std::make_unique<Entry>();
-  entry->label = spec.label;
+  entry->label = window_spec.label;
   entry->owner = this;
-  entry->width = spec.width;
-  entry->height = spec.height;
+  entry->width = window_spec.width;
+  entry->height = window_spec.height;
 
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   entry->window = window;
-  gtk_window_set_title(GTK_WINDOW(window), spec.title.c_str());
-  gtk_window_set_default_size(GTK_WINDOW(window), spec.width, spec.height);
-  gtk_window_set_decorated(GTK_WINDOW(window), spec.decorations);
-  gtk_window_set_resizable(GTK_WINDOW(window), spec.resizable);
-  gtk_window_set_keep_above(GTK_WINDOW(window), spec.always_on_top);
-  gtk_window_set_focus_on_map(GTK_WINDOW(window), spec.focus);
-  if (!spec.resizable) gtk_widget_set_size_request(window, spec.width, spec.height);
-  if (spec.transparent) {
+  gtk_window_set_title(GTK_WINDOW(window), window_spec.title.c_str());
+  gtk_window_set_default_size(GTK_WINDOW(window), window_spec.width, window_spec.height);
+  gtk_window_set_decorated(GTK_WINDOW(window), window_spec.decorations);
+  gtk_window_set_resizable(GTK_WINDOW(window), window_spec.resizable);
+  gtk_window_set_keep_above(GTK_WINDOW(window), window_spec.always_on_top);
+  gtk_window_set_focus_on_map(GTK_WINDOW(window), window_spec.focus);
+  if (!window_spec.resizable) gtk_widget_set_size_request(window, window_spec.width, window_spec.height);
+  if (window_spec.transparent) {
     // The visual is fixed at realize: choose the RGBA one now.
     if (GdkVisual* rgba = gdk_screen_get_rgba_visual(gtk_widget_get_screen(window)))
       gtk_widget_set_visual(window, rgba);
     gtk_widget_set_app_paintable(window, TRUE);
   }
 
-  entry->view_spec = ViewSpec{spec.label, spec.url, spec.init_script, spec.transparent};
+  entry->view_spec = ViewSpec{window_spec.label, window_spec.url, window_spec.init_script, window_spec.transparent};
   attach_view(*entry, entry->view_spec.url, any_view());
 
   Entry* raw = entry.get();
@@ -90,16 +90,16 @@ Status GtkWindowSystem::create(const WindowSpec& spec) {
   g_signal_connect(window, "destroy", G_CALLBACK(&GtkWindowSystem::on_destroy), raw);
   g_signal_connect(window, "delete-event", G_CALLBACK(&GtkWindowSystem::on_delete), raw);
   g_signal_connect(window, "map-event", G_CALLBACK(&GtkWindowSystem::on_map), raw);
-  windows_.emplace(spec.label, std::move(entry));
-  if (spec.visible) gtk_widget_show(window);
+  windows_.emplace(window_spec.label, std::move(entry));
+  if (window_spec.visible) gtk_widget_show(window);
   return {};
 }
 
 void GtkWindowSystem::attach_view(Entry& entry, const std::string& url, WebKitWebView* relative) {
-  ViewSpec spec = entry.view_spec;
-  spec.url = url;
+  ViewSpec window_spec = entry.view_spec;
+  window_spec.url = url;
   if (entry.view) gtk_container_remove(GTK_CONTAINER(entry.window), GTK_WIDGET(entry.view.get()));
-  entry.view = GObjectPtr<WebKitWebView>::adopt(engine_->create_view(spec, relative));
+  entry.view = GObjectPtr<WebKitWebView>::adopt(engine_->create_view(window_spec, relative));
   GtkWidget* view = GTK_WIDGET(entry.view.get());
   gtk_container_add(GTK_CONTAINER(entry.window), view);
   gtk_widget_show(view);
@@ -356,11 +356,11 @@ void GtkWindowSystem::evaluate_everywhere(const std::string& script) {
 }
 
 WebKitWebView* GtkWindowSystem::automation_view() {
-  WindowSpec spec;
-  spec.label = "automation-" + std::to_string(++automation_windows_);
-  spec.url = app_page_url();
-  if (!create(spec)) return nullptr;
-  return windows_.find(spec.label)->second->view.get();
+  WindowSpec window_spec;
+  window_spec.label = "automation-" + std::to_string(++automation_windows_);
+  window_spec.url = app_page_url();
+  if (!create(window_spec)) return nullptr;
+  return windows_.find(window_spec.label)->second->view.get();
 }
 
 void GtkWindowSystem::fire(Entry& entry, WindowEventKind kind) {

@@ -19,7 +19,7 @@ class GtkWindowSystem final : public WindowSystem {
   // Windows can be made once the engine exists (after GTK has started).
   void start(WebEngine& engine);
 
-  Status create(const WindowSpec& spec) override;
+  Status create(const WindowSpec& window_spec) override;
   bool exists(std::string_view label) const override;
   std::vector<std::string> labels() const override;
   Status show(std::string_view label) override;

@@ -73,7 +73,7 @@ class PulseConnection {
 struct Reply {
   pa_threaded_mainloop* loop;
   std::optional<std::string> name;
-  std::optional<pa_sample_spec> spec;
+  std::optional<pa_sample_spec> sample_spec;
 };
 
 class PulseInputStream final : public InputStream {
@@ -93,15 +93,15 @@ class PulseInputStream final : public InputStream {
   Status open(const InputDevice& device, const InputConfig& config) {
     VORN_TRY_VOID(connection_.connect());
     PulseConnection::Locked held(connection_);
-    pa_sample_spec spec{PA_SAMPLE_FLOAT32LE, config.sample_rate, static_cast<std::uint8_t>(config.channels)};
-    if (!pa_sample_spec_valid(&spec)) return fail("invalid sample spec");
-    stream_ = pa_stream_new(connection_.context(), "microphone", &spec, nullptr);
+    pa_sample_spec sample_spec{PA_SAMPLE_FLOAT32LE, config.sample_rate, static_cast<std::uint8_t>(config.channels)};
+    if (!pa_sample_spec_valid(&sample_spec)) return fail("invalid sample format");
+    stream_ = pa_stream_new(connection_.context(), "microphone", &sample_spec, nullptr);
     if (!stream_) return fail(connection_.last_error());
     pa_stream_set_state_callback(stream_, &PulseInputStream::on_state, this);
     pa_stream_set_read_callback(stream_, &PulseInputStream::on_read, this);
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<std::uint32_t>(-1);
-    attr.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(kFragmentUsec, &spec));
+    attr.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(kFragmentUsec, &sample_spec));
     auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED);
     if (pa_stream_connect_record(stream_, device.name.c_str(), &attr, flags) < 0) return fail(connection_.last_error());
     for (;;) {
@@ -178,12 +178,12 @@ Result<InputConfig> PulseAudioInput::input_config(const InputDevice& device) {
       connection.context(), device.name.c_str(),
       [](pa_context*, const pa_source_info* info, int, void* r) {
         auto* reply = static_cast<Reply*>(r);
-        if (info) reply->spec = info->sample_spec;
+        if (info) reply->sample_spec = info->sample_spec;
         pa_threaded_mainloop_signal(reply->loop, 0);
       },
       &reply));
-  if (!reply.spec) return fail(fmt::format("source {} not found", device.name));
-  return InputConfig{reply.spec->rate, reply.spec->channels, SampleFormat::f32};
+  if (!reply.sample_spec) return fail(fmt::format("source {} not found", device.name));
+  return InputConfig{reply.sample_spec->rate, reply.sample_spec->channels, SampleFormat::f32};
 }
 
 Result<std::unique_ptr<InputStream>> PulseAudioInput::build_stream(const InputDevice& device, const InputConfig& config,

@@ -33,19 +33,19 @@ ShellOptions shell_options(int argc, char** argv) {
 namespace {
 
 WindowSpec spec_from_config(const WindowConfig& config) {
-  WindowSpec spec;
-  spec.label = config.label;
-  spec.url = config.url.starts_with(kAppScheme) ? config.url : fmt::format("{}/{}", kAppOrigin, config.url);
-  spec.title = config.title;
-  spec.width = config.width;
-  spec.height = config.height;
-  spec.visible = config.visible;
-  spec.transparent = config.transparent;
-  spec.decorations = config.decorations;
-  spec.always_on_top = config.always_on_top;
-  spec.resizable = config.resizable;
-  spec.focus = config.focus;
-  return spec;
+  WindowSpec window_spec;
+  window_spec.label = config.label;
+  window_spec.url = config.url.starts_with(kAppScheme) ? config.url : fmt::format("{}/{}", kAppOrigin, config.url);
+  window_spec.title = config.title;
+  window_spec.width = config.width;
+  window_spec.height = config.height;
+  window_spec.visible = config.visible;
+  window_spec.transparent = config.transparent;
+  window_spec.decorations = config.decorations;
+  window_spec.always_on_top = config.always_on_top;
+  window_spec.resizable = config.resizable;
+  window_spec.focus = config.focus;
+  return window_spec;
 }
 
 std::vector<std::string> command_line_arguments(GApplicationCommandLine* command_line) {

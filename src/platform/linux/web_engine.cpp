@@ -78,9 +78,9 @@ WebEngine::WebEngine(const AssetTable& assets, const std::filesystem::path& data
 
 WebEngine::~WebEngine() = default;
 
-WebKitWebView* WebEngine::create_view(const ViewSpec& spec, WebKitWebView* relative) {
+WebKitWebView* WebEngine::create_view(const ViewSpec& window_spec, WebKitWebView* relative) {
   WebKitUserContentManager* manager = webkit_user_content_manager_new();
-  add_user_script(manager, top_frame_prelude(spec.label) + spec.init_script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME);
+  add_user_script(manager, top_frame_prelude(window_spec.label) + window_spec.init_script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME);
   add_user_script(manager, sub_frame_guard(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES);
   webkit_user_content_manager_register_script_message_handler_with_reply(manager, "vorn", nullptr);
 
@@ -95,18 +95,18 @@ WebKitWebView* WebEngine::create_view(const ViewSpec& spec, WebKitWebView* relat
   g_object_unref(manager);
   auto* view = WEBKIT_WEB_VIEW(g_object_ref_sink(object));
 
-  auto* source = new MessageSource{this, spec.label, view};
+  auto* source = new MessageSource{this, window_spec.label, view};
   g_object_add_weak_pointer(G_OBJECT(view), reinterpret_cast<gpointer*>(&source->view));
   g_signal_connect_data(manager, "script-message-with-reply-received::vorn", G_CALLBACK(&WebEngine::on_script_message),
                         source, &free_message_source, GConnectFlags(0));
   g_signal_connect(view, "decide-policy", G_CALLBACK(&WebEngine::on_decide_policy), this);
   g_signal_connect(view, "permission-request", G_CALLBACK(&WebEngine::on_permission_request), nullptr);
 
-  if (spec.transparent) {
+  if (window_spec.transparent) {
     GdkRGBA clear{0, 0, 0, 0};
     webkit_web_view_set_background_color(view, &clear);
   }
-  webkit_web_view_load_uri(view, spec.url.c_str());
+  webkit_web_view_load_uri(view, window_spec.url.c_str());
   return view;
 }
 
