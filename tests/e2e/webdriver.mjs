@@ -1,6 +1,8 @@
-// A small WebDriver client over the built-in fetch, for driving the app through WebKitWebDriver.
-import { spawn } from 'node:child_process';
+// A small WebDriver client over the built-in fetch, for driving the app through WebKitWebDriver, and
+// the frame every end-to-end script of the app runs in.
+import { execFile, spawn } from 'node:child_process';
 import { createServer } from 'node:net';
+import { promisify } from 'node:util';
 
 export async function freePort() {
   const server = createServer();
@@ -25,6 +27,57 @@ export async function until(what, fn, { timeout = 15000, every = 100 } = {}) {
     await sleep(every);
   }
   throw new Error(`timed out waiting for ${what} (last: ${last})`);
+}
+
+const exec = promisify(execFile);
+// The trimmed standard output of a desktop tool (xdotool, xprop, xwininfo, secret-tool).
+export const x11 = async (cmd, ...args) => (await exec(cmd, args)).stdout.trim();
+
+// Resolves the page's promise into {ok} or {err}: the answer of one bridge call as the page sees it.
+const INVOKE = `const [text, frame, done] = arguments;
+  const target = frame ? document.querySelector('iframe').contentWindow : window;
+  target.webkit.messageHandlers.vorn.postMessage(text).then((ok) => done({ ok }), (e) => done({ err: e.message }));`;
+
+// Runs one end-to-end script of the real app: skipped outside the rig (ctest's skip status 77), ended
+// by a watchdog when it hangs, and the app, which the driver starts, never outlives it (ctest waits for
+// its output pipe). `prepare` runs before the driver starts (the driver and the app inherit the
+// environment it leaves); `body(run)` gets the driver as `run.driver` and sets `run.appPid` once it
+// knows the app's process; `cleanup` runs last, whatever the outcome.
+export async function runE2e(title, body, { timeout = 120000, prepare = async () => {}, cleanup = () => {} } = {}) {
+  if (!process.env.VORN_RIG) {
+    console.log('skipped: needs the rig (tests/rig/run)');
+    cleanup();
+    process.exit(77);
+  }
+  const run = { driver: undefined, appPid: 0 };
+  const stopApp = () => {
+    try {
+      if (run.appPid) process.kill(run.appPid, 'SIGTERM');
+    } catch {}
+  };
+  const watchdog = setTimeout(() => {
+    console.error('watchdog: the test took too long');
+    stopApp();
+    run.driver?.proc.kill('SIGKILL');
+    cleanup();
+    process.exit(1);
+  }, timeout);
+  let failed = false;
+  try {
+    await prepare();
+    run.driver = await Driver.start();
+    await body(run);
+    console.log(`${title}: all checks passed`);
+  } catch (e) {
+    failed = true;
+    console.error(e);
+  } finally {
+    await run.driver?.stop();
+    stopApp();
+    clearTimeout(watchdog);
+    cleanup();
+  }
+  process.exit(failed ? 1 : 0);
 }
 
 export class Driver {
@@ -74,6 +127,26 @@ export class Driver {
   }
   runAsync(script, args = []) {
     return this.call('POST', `${this.session}/execute/async`, { script, args });
+  }
+
+  // One bridge call from the current page (or from its first sub-frame).
+  invoke(message, frame = false) {
+    return this.runAsync(INVOKE, [JSON.stringify(message), frame]);
+  }
+  label() {
+    return this.run('return window.__vornWindowLabel');
+  }
+  // Switches to the page of the window `label` once it is there, and answers its handle.
+  windowLabelled(label) {
+    return until(`window ${label}`, async () => {
+      for (const handle of await this.handles()) {
+        await this.switchTo(handle);
+        if ((await this.label()) === label) return handle;
+      }
+    });
+  }
+  pageLoaded() {
+    return until('the page', async () => (await this.run('return document.readyState')) === 'complete');
   }
 
   async stop() {

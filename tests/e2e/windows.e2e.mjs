@@ -2,30 +2,9 @@
 // visibility event, and the window lands docked under "main" and follows it when "main" moves.
 // Usage: node windows.e2e.mjs <app binary>
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
-import { promisify } from 'node:util';
-import { Driver, until } from './webdriver.mjs';
+import { runE2e, until, x11 } from './webdriver.mjs';
 
 const [app] = process.argv.slice(2);
-if (!process.env.VORN_RIG) {
-  console.log('skipped: needs the rig (tests/rig/run)');
-  process.exit(77);
-}
-const exec = promisify(execFile);
-const x11 = async (cmd, ...args) => (await exec(cmd, args)).stdout.trim();
-let appPid = 0;
-let driver;
-const stopApp = () => {
-  try {
-    if (appPid) process.kill(appPid, 'SIGTERM');
-  } catch {}
-};
-const watchdog = setTimeout(() => {
-  console.error('watchdog: the test took too long');
-  stopApp();
-  driver?.proc.kill('SIGKILL');
-  process.exit(1);
-}, 120000);
 
 // Absolute geometry of an X window as the server has it.
 async function geometry(id) {
@@ -50,26 +29,17 @@ async function windowsSized(width, height) {
   return found;
 }
 
-const INVOKE = `const [text, done] = arguments;
-  window.webkit.messageHandlers.vorn.postMessage(text).then((ok) => done({ ok }), (e) => done({ err: e.message }));`;
-
-driver = await Driver.start();
-let failed = false;
-try {
+await runE2e('windows end-to-end', async (run) => {
+  const { driver } = run;
   await driver.newSession(app, ['--automation']);
-  const invoke = (message) => driver.runAsync(INVOKE, [JSON.stringify(message)]);
-  await until('window main', async () => {
-    for (const handle of await driver.handles()) {
-      await driver.switchTo(handle);
-      if ((await driver.run('return window.__vornWindowLabel')) === 'main') return handle;
-    }
-  });
-  await until('the page', async () => (await driver.run('return document.readyState')) === 'complete');
+  const invoke = (message) => driver.invoke(message);
+  await driver.windowLabelled('main');
+  await driver.pageLoaded();
   // xdotool's search fails when a window goes away while it walks the tree: ask again.
   const [mainId] = (
     await until('the window of "main"', () => x11('xdotool', 'search', '--onlyvisible', '--name', '^Vorn$'))
   ).split('\n');
-  appPid = Number(await x11('xdotool', 'getwindowpid', mainId));
+  run.appPid = Number(await x11('xdotool', 'getwindowpid', mainId));
   // "main" is a panel: above the others, on every desktop, out of the taskbar.
   const state = await x11('xprop', '-id', mainId, '_NET_WM_STATE', '_NET_WM_DESKTOP', '_NET_WM_WINDOW_TYPE');
   assert.match(state, /_NET_WM_STATE_ABOVE/);
@@ -127,13 +97,4 @@ try {
     const events = await driver.run('return window.__e2e');
     return events.some((e) => e.event === 'window-visibility-changed' && e.payload.visible === false);
   });
-  console.log('windows end-to-end: all checks passed');
-} catch (e) {
-  failed = true;
-  console.error(e);
-} finally {
-  await driver.stop();
-  stopApp();
-  clearTimeout(watchdog);
-}
-process.exit(failed ? 1 : 0);
+});
