@@ -392,12 +392,25 @@ gboolean GtkWindowSystem::on_configure(GtkWidget*, GdkEventConfigure* event, gpo
 }
 
 void GtkWindowSystem::settle(Entry& entry, const GdkEventConfigure& event) {
-  PhysicalPoint now{event.x, event.y};
+  // Where the window is comes only from the window manager's own reports (synthetic events), which
+  // arrive in the order it placed the window. For an event of the X server GDK reads the position
+  // the window has when the event is handled: it can run ahead of a report the window manager has
+  // yet to deliver (its first placement, say), which would then look like a move of its own and undo
+  // ours.
+  if (event.send_event) settle_position(entry, PhysicalPoint{event.x, event.y});
+  if (entry.resize_pending && entry.requested_size && entry.requested_size->width == event.width &&
+      entry.requested_size->height == event.height)
+    entry.resize_pending = false;
+  else if (!entry.resize_pending && entry.requested_size)
+    entry.requested_size = PhysicalSize{event.width, event.height};
+}
+
+void GtkWindowSystem::settle_position(Entry& entry, PhysicalPoint now) {
   auto same = [](PhysicalPoint a, PhysicalPoint b) { return a.x == b.x && a.y == b.y; };
   if (entry.move_pending) {
     if (entry.requested_position && same(*entry.requested_position, now)) entry.move_pending = false;
-  } else if (entry.configured) {
-    PhysicalPoint known = entry.requested_position.value_or(PhysicalPoint{entry.x, entry.y});
+  } else if (entry.placed) {
+    PhysicalPoint known = entry.requested_position.value_or(*entry.placed);
     if (!same(known, now)) {
       // Moved by the window manager or the user: adopt it, and the children follow.
       entry.requested_position = known;
@@ -405,12 +418,7 @@ void GtkWindowSystem::settle(Entry& entry, const GdkEventConfigure& event) {
       entry.move_pending = false;
     }
   }
-  entry.configured = true;
-  if (entry.resize_pending && entry.requested_size && entry.requested_size->width == event.width &&
-      entry.requested_size->height == event.height)
-    entry.resize_pending = false;
-  else if (!entry.resize_pending && entry.requested_size)
-    entry.requested_size = PhysicalSize{event.width, event.height};
+  entry.placed = now;
 }
 
 gboolean GtkWindowSystem::on_delete(GtkWidget*, GdkEvent*, gpointer entry) {

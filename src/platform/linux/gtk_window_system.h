@@ -76,7 +76,7 @@ class GtkWindowSystem final : public WindowSystem {
     std::optional<PhysicalPoint> requested_position;
     std::optional<PhysicalSize> requested_size;
     bool move_pending = false, resize_pending = false;
-    bool configured = false;  // a first configure event has been seen
+    std::optional<PhysicalPoint> placed;  // as the window manager last reported it
   };
   // Logical geometry of the entry: requested when known, else as GTK reports it.
   PhysicalPoint logical_position(const Entry& entry) const;
@@ -85,6 +85,7 @@ class GtkWindowSystem final : public WindowSystem {
   std::vector<Entry*> children_of(const Entry& parent) const;
   // Brings the requested geometry in line with what the window manager reports.
   void settle(Entry& entry, const GdkEventConfigure& event);
+  void settle_position(Entry& entry, PhysicalPoint now);
   Result<Entry*> find(std::string_view label) const;
   WebKitWebView* any_view() const;
   // Puts a new view for `url` into the entry's window, replacing the old one.
