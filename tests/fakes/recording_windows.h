@@ -194,6 +194,7 @@ class RecordingWindows final : public WindowSystem {
   void clear_log() { log_.clear(); }
   // Makes every later request "op label" fail with "op label failed".
   void fail_request(std::string op, std::string_view label) { failing_.insert(op + " " + std::string(label)); }
+  void allow_request(std::string op, std::string_view label) { failing_.erase(op + " " + std::string(label)); }
 
   double scale = 1.0;
   std::optional<PhysicalRect> work_area;
