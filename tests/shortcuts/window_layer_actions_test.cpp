@@ -40,5 +40,21 @@ TEST_F(WindowLayer, TheListenWindowOpensDocksAndHides) {
   EXPECT_TRUE(layer.layout_docked_windows());
 }
 
+TEST_F(WindowLayer, PanelAndNotesOpenAsOverlaysAndBringBackWhatTheyPutAside) {
+  open_window("main", true);
+  open_window("listen", true);
+  register_window_states(app);
+  WindowLayerActions layer(app);
+  ASSERT_TRUE(layer.open_window("panel"));
+  EXPECT_TRUE(*windows->is_visible("panel"));
+  ASSERT_TRUE(layer.open_window("notes"));
+  EXPECT_FALSE(*windows->is_visible("panel"));
+  EXPECT_FALSE(*windows->is_visible("listen"));
+  ASSERT_TRUE(layer.close_overlay_window("notes"));
+  EXPECT_FALSE(*windows->is_visible("notes"));
+  EXPECT_TRUE(*windows->is_visible("listen"));
+  EXPECT_EQ(layer.close_overlay_window("listen").error(), "\"listen\" is not an overlay window");
+}
+
 }  // namespace
 }  // namespace vorn

@@ -1,9 +1,12 @@
 // Real key grabs on the rig's X server: a second X client stands for another program, xdotool for the user.
+#include <algorithm>
 #include <cstdlib>
 
 #include "log_capture.h"
 #include "platform/linux/x11_hotkeys.h"
 #include "shortcut_fixture.h"
+#include "shortcuts/window_layer_actions.h"
+#include "windows/window_commands.h"
 
 // Last: Xlib's macros (Status, None, Bool) would rewrite the names above.
 #include <X11/Xlib.h>
@@ -162,6 +165,40 @@ TEST_F(X11Shortcuts, RebindingAndClearingChangeWhichKeysAct) {
   EXPECT_EQ(press_for_event("ctrl+1").name, "select-suggestion-by-index");
   EXPECT_EQ(events.names(), (std::vector<std::string>{"select-suggestion-by-index", "toggle-background-opacity",
                                                       "select-suggestion-by-index"}));
+}
+
+// The window layer itself behind the shortcuts, over recorded windows.
+struct X11OverlayShortcuts : X11Shortcuts {
+  void SetUp() override {
+    app.state.manage<ShortcutWindowActions>(std::make_shared<WindowLayerActions>(app));
+    X11Shortcuts::SetUp();
+    register_window_states(app);
+  }
+  bool reported(std::string_view label, bool visible) {
+    auto sent = events.events();
+    return std::any_of(sent.begin(), sent.end(), [&](const RecordedEvent& e) {
+      return e.name == "window-visibility-changed" && e.payload == Json{{"window", label}, {"visible", visible}};
+    });
+  }
+};
+
+TEST_F(X11OverlayShortcuts, ThePanelKeyTogglesThePanelOverlay) {
+  open_window("main", true);
+  open_window("listen", true);
+  ASSERT_TRUE(bind("panel", "CommandOrControl+Shift+P"));
+  type_keys("ctrl+shift+p");
+  ASSERT_TRUE(pump_until([&] { return reported("panel", true); }));
+  runtime.shutdown();  // the open task has ended: the windows are ours to read
+  EXPECT_TRUE(windows->window("panel").visible);
+  EXPECT_TRUE(windows->window("panel").panel);
+  EXPECT_FALSE(windows->window("listen").visible);
+  EXPECT_TRUE(reported("listen", false));
+
+  type_keys("ctrl+shift+p");
+  ASSERT_TRUE(pump_until([&] { return reported("panel", false); }));
+  EXPECT_FALSE(windows->window("panel").visible);
+  EXPECT_TRUE(windows->window("listen").visible);
+  EXPECT_TRUE(reported("listen", true));
 }
 
 }  // namespace
