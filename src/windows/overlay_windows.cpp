@@ -110,8 +110,7 @@ Status open_overlay_window(App& app, OverlayKind kind, SharedOverlayMemory& memo
   if (!windows->exists(label)) return {};
   auto size = VORN_TRY(logical_size(*windows, label));
   // Centred under "main" without clamping: a wide overlay may start left of the screen.
-  (void)windows->set_position(label,
-                              LogicalPoint{main.x + (main.width - size.width) * 0.5, main.y + main.height + 10});
+  (void)windows->set_position(label, LogicalPoint{main.x + (main.width - size.width) * 0.5, main.y + main.height + 10});
   return {};
 }
 

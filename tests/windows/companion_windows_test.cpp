@@ -31,7 +31,8 @@ TEST_F(CompanionWindows, TheRailStandsLeftOfNotesAsTallAsItAndAttachedToIt) {
   // Shown first, moved after; never focused; no event.
   auto requests = requests_for(*windows, "notesrail");
   auto shown = std::find(requests.begin(), requests.end(), "show notesrail");
-  EXPECT_LT(shown - requests.begin(), std::find(requests.begin(), requests.end(), "set_position notesrail") - requests.begin());
+  EXPECT_LT(shown - requests.begin(),
+            std::find(requests.begin(), requests.end(), "set_position notesrail") - requests.begin());
   EXPECT_EQ(std::count(requests.begin(), requests.end(), "focus notesrail"), 0);
   EXPECT_TRUE(events.events().empty());
 

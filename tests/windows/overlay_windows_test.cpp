@@ -18,7 +18,9 @@ Json visibility(std::string_view label, bool visible) {
 struct OverlayWindows : WindowFixture {
   OverlayWindows() { place("main", 200, 100, 840, 116); }
   SharedOverlayMemory& memory() { return *app.state.get<SharedOverlayMemory>(); }
-  OverlayMemory record() { return *memory().with([](OverlayMemory& m) { return m; }); }
+  OverlayMemory record() {
+    return *memory().with([](OverlayMemory& m) { return m; });
+  }
   std::vector<Json> reports() const {
     std::vector<Json> out;
     for (const auto& e : named("window-visibility-changed")) out.push_back(e.payload.value_or(Json()));
@@ -45,10 +47,10 @@ TEST_F(OverlayWindows, FirstOpeningBuildsTheOverlayCentredUnderMainAndAttachesIt
   std::vector<std::string> first_show;
   for (const auto& line : windows->log())
     if (line.ends_with(" panel") && !line.starts_with("is_visible")) first_show.push_back(line);
-  EXPECT_EQ(first_show, (std::vector<std::string>{
-                            "create panel", "set_position panel", "make_transparent panel", "make_panel panel",
-                            "set_collection panel", "show panel", "on_event panel", "show panel", "focus panel",
-                            "attach panel", "set_collection panel", "set_always_on_top panel"}));
+  EXPECT_EQ(first_show, (std::vector<std::string>{"create panel", "set_position panel", "make_transparent panel",
+                                                  "make_panel panel", "set_collection panel", "show panel",
+                                                  "on_event panel", "show panel", "focus panel", "attach panel",
+                                                  "set_collection panel", "set_always_on_top panel"}));
   EXPECT_EQ(reports(), std::vector<Json>{visibility("panel", true)});
   EXPECT_EQ(named("window-visibility-changed")[0].window, "main");
 }
@@ -170,9 +172,9 @@ TEST_F(OverlayWindows, HelpToggles) {
   EXPECT_TRUE(visible("input"));
   ASSERT_TRUE(toggle_help_window(app, memory(), dock()));
   EXPECT_TRUE(visible("help"));
-  EXPECT_EQ(reports(), (std::vector<Json>{visibility("input", false), visibility("help", true),
-                                          visibility("help", false), visibility("input", true),
-                                          visibility("input", false), visibility("help", true)}));
+  EXPECT_EQ(reports(),
+            (std::vector<Json>{visibility("input", false), visibility("help", true), visibility("help", false),
+                               visibility("input", true), visibility("input", false), visibility("help", true)}));
 }
 
 TEST_F(OverlayWindows, ClosingAnOverlayNeverBuiltRestoresTheRecordWithoutItsEvent) {
