@@ -129,8 +129,13 @@ try {
     return events.some((e) => e.event === 'window-visibility-changed' && e.payload.visible === false);
   });
 
-  // "input" opens docked alone under "main" (which the user moved to 200,20), 10 below it.
-  const movedMain = await geometry(mainId);
+  // "input" opens docked alone under "main", 10 below it; "main" stands far enough right for the
+  // history window to fit left of "input".
+  await x11('xdotool', 'windowmove', mainId, '800', '40');
+  const movedMain = await until('"main" moved right', async () => {
+    const g = await geometry(mainId);
+    return g.x === 800 && g.y === 40 && g;
+  });
   await driver.run('window.__e2e = [];');
   assert.deepEqual(await invoke({ cmd: 'open_input_window', args: {} }), { ok: 'null' });
   await until('"input" reported visible', async () => {
@@ -148,9 +153,12 @@ try {
   // Its history window sits left of it with its height, and its page starts with the Ask kind.
   assert.deepEqual(await invoke({ cmd: 'open_input_history_window', args: {} }), { ok: 'null' });
   const [historyId] = await until('the visible history window', () => windowsSized(320, 400).then((f) => f.length && f));
-  await until('"inputhistory" left of "input"', async () => {
-    const g = await geometry(historyId);
-    return g.x === input.x - 330 && g.y === input.y;
+  let seen;
+  await until(`"inputhistory" left of "input" at ${input.x - 330},${input.y}`, async () => {
+    seen = await geometry(historyId);
+    return seen.x === input.x - 330 && seen.y === input.y;
+  }).catch((e) => {
+    throw new Error(`${e.message}, seen at ${seen?.x},${seen?.y}`);
   });
   const pageOf = (label) =>
     until(`the page of "${label}"`, async () => {

@@ -22,6 +22,8 @@ struct Chat {
   Status (*hide)(App&, SharedDockState&);
 };
 
+void PrintTo(const Chat& chat, std::ostream* out) { *out << chat.label; }
+
 const Chat kChats[] = {
     {"input", "inputhistory", DockableWindow::input, show_input_window, hide_input_window},
     {"context", "contexthistory", DockableWindow::context, open_context_window_impl, hide_context_window},
