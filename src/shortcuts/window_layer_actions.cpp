@@ -4,7 +4,7 @@
 
 #include "core/main_thread.h"
 #include "platform/window_system.h"
-#include "windows/dock_layout.h"
+#include "windows/input_windows.h"
 #include "windows/listen_windows.h"
 
 namespace vorn {
@@ -24,10 +24,7 @@ Result<SharedDockState*> dock_state(App& app) {
 
 }  // namespace
 
-Status WindowLayerActions::layout_docked_windows() { return ::vorn::layout_docked_windows(app_, *VORN_TRY(dock_state(app_))); }
-
-// The overlay windows and the input and context windows are not part of this build yet: say so rather
-// than pretend that the window moved.
+// The overlay windows are not part of this build yet: say so rather than pretend that the window moved.
 
 Status WindowLayerActions::close_overlay_window(std::string_view label) {
   return fail(fmt::format("overlay window \"{}\" cannot be closed in this build", label));
@@ -35,8 +32,16 @@ Status WindowLayerActions::close_overlay_window(std::string_view label) {
 
 Status WindowLayerActions::hide_listen_window() { return ::vorn::hide_listen_window(app_, *VORN_TRY(dock_state(app_))); }
 
+Status WindowLayerActions::hide_input_window() { return ::vorn::hide_input_window(app_, *VORN_TRY(dock_state(app_))); }
+
+Status WindowLayerActions::hide_context_window() {
+  return ::vorn::hide_context_window(app_, *VORN_TRY(dock_state(app_)));
+}
+
 // Called from a task: the window work itself runs on the main thread.
 Status WindowLayerActions::open_window(std::string_view label) {
+  if (label == "input") return show_input_window_task(app_);
+  if (label == "context") return show_context_window_task(app_);
   if (label != "listen") return fail(fmt::format("window \"{}\" cannot be opened in this build", label));
   auto* dock = VORN_TRY(dock_state(app_));
   auto shown = call_on_main(app_.main, [this, dock] { return show_listen_window(app_, *dock); },

@@ -4,6 +4,8 @@
 #include "log_capture.h"
 #include "platform/linux/x11_hotkeys.h"
 #include "shortcut_fixture.h"
+#include "shortcuts/window_layer_actions.h"
+#include "windows/window_commands.h"
 
 // Last: Xlib's macros (Status, None, Bool) would rewrite the names above.
 #include <X11/Xlib.h>
@@ -162,6 +164,38 @@ TEST_F(X11Shortcuts, RebindingAndClearingChangeWhichKeysAct) {
   EXPECT_EQ(press_for_event("ctrl+1").name, "select-suggestion-by-index");
   EXPECT_EQ(events.names(), (std::vector<std::string>{"select-suggestion-by-index", "toggle-background-opacity",
                                                       "select-suggestion-by-index"}));
+}
+
+// The real window layer over the recording windows: the key opens "input" docked and hides it again.
+struct X11ChatShortcuts : X11Shortcuts {
+  void SetUp() override {
+    // Registered first, so the recording actions of the base set-up do not replace it.
+    app.state.manage<ShortcutWindowActions>(std::make_shared<WindowLayerActions>(app));
+    register_window_states(app);
+    X11Shortcuts::SetUp();
+  }
+  bool reported(const char* label, bool visible) {
+    for (const auto& e : events.events())
+      if (e.name == "window-visibility-changed" && e.payload == Json{{"window", label}, {"visible", visible}})
+        return true;
+    return false;
+  }
+};
+
+TEST_F(X11ChatShortcuts, TheAnswerKeyTogglesTheInputWindow) {
+  open_window("main", true);
+  register_default_shortcuts(app, map, hide_state, default_shortcut_map());
+  type_keys("ctrl+shift+i");
+  // The opening runs on a worker; its report is the last thing it does to the windows.
+  ASSERT_TRUE(pump_until([&] { return reported("input", true); }));
+  EXPECT_TRUE(*windows->is_visible("input"));
+  EXPECT_EQ(windows->window("input").parent, "main");
+
+  type_keys("ctrl+shift+i");
+  ASSERT_TRUE(pump_until([&] { return reported("input", false); }));
+  EXPECT_FALSE(*windows->is_visible("input"));
+  runtime.shutdown();
+  EXPECT_EQ(std::count(windows->log().begin(), windows->log().end(), "create input"), 1);
 }
 
 }  // namespace
