@@ -4,7 +4,7 @@
 
 #include "core/main_thread.h"
 #include "platform/window_system.h"
-#include "windows/dock_layout.h"
+#include "windows/input_windows.h"
 #include "windows/listen_windows.h"
 #include "windows/overlay_windows.h"
 
@@ -37,7 +37,6 @@ Result<OverlayKind> overlay_kind(std::string_view label) {
 
 }  // namespace
 
-Status WindowLayerActions::layout_docked_windows() { return ::vorn::layout_docked_windows(app_, *VORN_TRY(dock_state(app_))); }
 
 Status WindowLayerActions::close_overlay_window(std::string_view label) {
   auto kind = VORN_TRY(overlay_kind(label));
@@ -46,9 +45,16 @@ Status WindowLayerActions::close_overlay_window(std::string_view label) {
 
 Status WindowLayerActions::hide_listen_window() { return ::vorn::hide_listen_window(app_, *VORN_TRY(dock_state(app_))); }
 
-// Called from a task: the window work itself runs on the main thread. The input and context windows
-// are not part of this build yet: say so rather than pretend that the window moved.
+Status WindowLayerActions::hide_input_window() { return ::vorn::hide_input_window(app_, *VORN_TRY(dock_state(app_))); }
+
+Status WindowLayerActions::hide_context_window() {
+  return ::vorn::hide_context_window(app_, *VORN_TRY(dock_state(app_)));
+}
+
+// Called from a task: the window work itself runs on the main thread.
 Status WindowLayerActions::open_window(std::string_view label) {
+  if (label == "input") return show_input_window_task(app_);
+  if (label == "context") return show_context_window_task(app_);
   std::function<Status()> open;
   if (label == "listen") {
     auto* dock = VORN_TRY(dock_state(app_));
@@ -58,7 +64,7 @@ Status WindowLayerActions::open_window(std::string_view label) {
     auto impl = label == "panel" ? open_panel_window_impl : open_notes_window_impl;
     open = [this, impl, memory] { return impl(app_, *memory); };
   } else {
-    return fail(fmt::format("window \"{}\" cannot be opened in this build", label));
+    return fail(fmt::format("window \"{}\" is not opened by a shortcut", label));
   }
   auto shown = call_on_main(app_.main, std::move(open), std::chrono::hours(24));
   if (!shown) return std::unexpected(shown.error());

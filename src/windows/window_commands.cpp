@@ -5,6 +5,7 @@
 #include "lib/dispatcher.h"
 #include "windows/dock_commands.h"
 #include "windows/dock_layout.h"
+#include "windows/input_window_commands.h"
 #include "windows/listen_windows.h"
 #include "windows/overlay_commands.h"
 #include "windows/window_primitives.h"
@@ -119,6 +120,7 @@ void bind_listen_commands(Dispatcher& d) {
 void register_window_commands(Dispatcher& dispatcher) {
   bind_dock_commands(dispatcher);
   bind_listen_commands(dispatcher);
+  register_input_window_commands(dispatcher);
   register_overlay_commands(dispatcher);
 }
 

@@ -167,22 +167,39 @@ TEST_F(X11Shortcuts, RebindingAndClearingChangeWhichKeysAct) {
                                                       "select-suggestion-by-index"}));
 }
 
-// The window layer itself behind the shortcuts, over recorded windows.
-struct X11OverlayShortcuts : X11Shortcuts {
+// The real window layer behind the shortcuts, over the recording windows.
+struct X11WindowLayer : X11Shortcuts {
   void SetUp() override {
+    // Registered first, so the recording actions of the base set-up do not replace it.
     app.state.manage<ShortcutWindowActions>(std::make_shared<WindowLayerActions>(app));
-    X11Shortcuts::SetUp();
     register_window_states(app);
+    X11Shortcuts::SetUp();
   }
-  bool reported(std::string_view label, bool visible) {
-    auto sent = events.events();
-    return std::any_of(sent.begin(), sent.end(), [&](const RecordedEvent& e) {
-      return e.name == "window-visibility-changed" && e.payload == Json{{"window", label}, {"visible", visible}};
-    });
+  bool reported(const char* label, bool visible) {
+    for (const auto& e : events.events())
+      if (e.name == "window-visibility-changed" && e.payload == Json{{"window", label}, {"visible", visible}})
+        return true;
+    return false;
   }
 };
 
-TEST_F(X11OverlayShortcuts, ThePanelKeyTogglesThePanelOverlay) {
+TEST_F(X11WindowLayer, TheAnswerKeyTogglesTheInputWindow) {
+  open_window("main", true);
+  register_default_shortcuts(app, map, hide_state, default_shortcut_map());
+  type_keys("ctrl+shift+i");
+  // The opening runs on a worker; its report is the last thing it does to the windows.
+  ASSERT_TRUE(pump_until([&] { return reported("input", true); }));
+  EXPECT_TRUE(*windows->is_visible("input"));
+  EXPECT_EQ(windows->window("input").parent, "main");
+
+  type_keys("ctrl+shift+i");
+  ASSERT_TRUE(pump_until([&] { return reported("input", false); }));
+  EXPECT_FALSE(*windows->is_visible("input"));
+  runtime.shutdown();
+  EXPECT_EQ(std::count(windows->log().begin(), windows->log().end(), "create input"), 1);
+}
+
+TEST_F(X11WindowLayer, ThePanelKeyTogglesThePanelOverlay) {
   open_window("main", true);
   open_window("listen", true);
   ASSERT_TRUE(bind("panel", "CommandOrControl+Shift+P"));
