@@ -7,6 +7,7 @@
 #include "windows/dock_layout.h"
 #include "windows/input_window_commands.h"
 #include "windows/listen_windows.h"
+#include "windows/overlay_commands.h"
 #include "windows/window_primitives.h"
 
 namespace vorn {
@@ -120,12 +121,14 @@ void register_window_commands(Dispatcher& dispatcher) {
   bind_dock_commands(dispatcher);
   bind_listen_commands(dispatcher);
   register_input_window_commands(dispatcher);
+  register_overlay_commands(dispatcher);
 }
 
 void register_window_states(App& app) {
   app.state.emplace<PanelRegistry>();
   auto& dock = app.state.emplace<SharedDockState>();
   app.state.emplace<DockRelayout>(DockRelayout{[&dock](App& a) { return layout_docked_windows(a, dock); }});
+  register_overlay_states(app);
 }
 
 }  // namespace vorn

@@ -21,13 +21,13 @@ TEST_F(WindowLayer, HidingTheAppBringsBackExactlyTheWindowsThatWereVisible) {
   EXPECT_FALSE(*windows->is_visible("notes"));
 }
 
-TEST_F(WindowLayer, OperationsMissingFromThisBuildFailWithAReason) {
+TEST_F(WindowLayer, OpeningsWithoutTheirStateOrShortcutFailWithAReason) {
   WindowLayerActions layer(app);
-  auto opened = layer.open_window("panel");
-  ASSERT_FALSE(opened);
-  EXPECT_EQ(opened.error(), "window \"panel\" cannot be opened in this build");
+  EXPECT_EQ(layer.open_window("help").error(), "window \"help\" is not opened by a shortcut");
   for (const char* label : {"listen", "input", "context"})
     EXPECT_EQ(layer.open_window(label).error(), "dock state not available") << label;
+  for (const char* label : {"panel", "notes"})
+    EXPECT_EQ(layer.open_window(label).error(), "overlay memory not available") << label;
 }
 
 TEST_F(WindowLayer, TheListenWindowOpensDocksAndHides) {
@@ -58,6 +58,22 @@ TEST_F(WindowLayer, TheChatWindowsOpenDockedAndHideWithTheirHistory) {
   ASSERT_EQ(events.events().size(), 2u);
   EXPECT_EQ(events.events()[0].payload, (Json{{"window", "input"}, {"visible", false}}));
   EXPECT_EQ(events.events()[1].payload, (Json{{"window", "context"}, {"visible", false}}));
+}
+
+TEST_F(WindowLayer, PanelAndNotesOpenAsOverlaysAndBringBackWhatTheyPutAside) {
+  open_window("main", true);
+  open_window("listen", true);
+  register_window_states(app);
+  WindowLayerActions layer(app);
+  ASSERT_TRUE(layer.open_window("panel"));
+  EXPECT_TRUE(*windows->is_visible("panel"));
+  ASSERT_TRUE(layer.open_window("notes"));
+  EXPECT_FALSE(*windows->is_visible("panel"));
+  EXPECT_FALSE(*windows->is_visible("listen"));
+  ASSERT_TRUE(layer.close_overlay_window("notes"));
+  EXPECT_FALSE(*windows->is_visible("notes"));
+  EXPECT_TRUE(*windows->is_visible("listen"));
+  EXPECT_EQ(layer.close_overlay_window("listen").error(), "\"listen\" is not an overlay window");
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // Real key grabs on the rig's X server: a second X client stands for another program, xdotool for the user.
+#include <algorithm>
 #include <cstdlib>
 
 #include "log_capture.h"
@@ -166,8 +167,8 @@ TEST_F(X11Shortcuts, RebindingAndClearingChangeWhichKeysAct) {
                                                       "select-suggestion-by-index"}));
 }
 
-// The real window layer over the recording windows: the key opens "input" docked and hides it again.
-struct X11ChatShortcuts : X11Shortcuts {
+// The real window layer behind the shortcuts, over the recording windows.
+struct X11WindowLayer : X11Shortcuts {
   void SetUp() override {
     // Registered first, so the recording actions of the base set-up do not replace it.
     app.state.manage<ShortcutWindowActions>(std::make_shared<WindowLayerActions>(app));
@@ -182,7 +183,7 @@ struct X11ChatShortcuts : X11Shortcuts {
   }
 };
 
-TEST_F(X11ChatShortcuts, TheAnswerKeyTogglesTheInputWindow) {
+TEST_F(X11WindowLayer, TheAnswerKeyTogglesTheInputWindow) {
   open_window("main", true);
   register_default_shortcuts(app, map, hide_state, default_shortcut_map());
   type_keys("ctrl+shift+i");
@@ -196,6 +197,25 @@ TEST_F(X11ChatShortcuts, TheAnswerKeyTogglesTheInputWindow) {
   EXPECT_FALSE(*windows->is_visible("input"));
   runtime.shutdown();
   EXPECT_EQ(std::count(windows->log().begin(), windows->log().end(), "create input"), 1);
+}
+
+TEST_F(X11WindowLayer, ThePanelKeyTogglesThePanelOverlay) {
+  open_window("main", true);
+  open_window("listen", true);
+  ASSERT_TRUE(bind("panel", "CommandOrControl+Shift+P"));
+  type_keys("ctrl+shift+p");
+  ASSERT_TRUE(pump_until([&] { return reported("panel", true); }));
+  runtime.shutdown();  // the open task has ended: the windows are ours to read
+  EXPECT_TRUE(windows->window("panel").visible);
+  EXPECT_TRUE(windows->window("panel").panel);
+  EXPECT_FALSE(windows->window("listen").visible);
+  EXPECT_TRUE(reported("listen", false));
+
+  type_keys("ctrl+shift+p");
+  ASSERT_TRUE(pump_until([&] { return reported("panel", false); }));
+  EXPECT_FALSE(windows->window("panel").visible);
+  EXPECT_TRUE(windows->window("listen").visible);
+  EXPECT_TRUE(reported("listen", true));
 }
 
 }  // namespace
