@@ -49,10 +49,8 @@ const LISTEN = `window.__heard = []; window.__channel = new BroadcastChannel('vo
 const cleanup = () => rmSync(work, { recursive: true, force: true });
 await runE2e('page operations end-to-end', async (run) => {
   const { driver } = run;
-  await driver.newSession(app, ['--automation']);
   const invoke = (cmd, args = {}) => driver.invoke({ cmd, args });
-  const main = await driver.windowLabelled('main');
-  await driver.pageLoaded();
+  const main = await driver.openApp(app);
 
   const mainWindow = async () => (await xdotool('search', '--onlyvisible', '--name', '^Vorn$')).split('\n').filter(Boolean);
   run.appPid = await until('the app process', async () => {

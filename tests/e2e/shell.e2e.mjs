@@ -29,12 +29,9 @@ function descendants(pid, name) {
 
 await runE2e('shell end-to-end', async (run) => {
   const { driver } = run;
-  await driver.newSession(app, ['--automation']);
   const invoke = (message, frame = false) => driver.invoke(message, frame);
-  await driver.windowLabelled('main');
-
   // The page comes from the embedded table, with its policy header, and has run its module script.
-  await driver.pageLoaded();
+  await driver.openApp(app);
   assert.match(await driver.run('return location.href'), /^vorn-app:\/\/localhost\/index\.html/);
   const page = await driver.runAsync(`const done = arguments[0];
     fetch('/index.html').then(async (r) => done({ type: r.headers.get('content-type'),

@@ -9,7 +9,7 @@ import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSyn
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { createInterface } from 'node:readline';
-import { runE2e, until, x11 } from './webdriver.mjs';
+import { mainWindowId, runE2e, until, x11 } from './webdriver.mjs';
 
 const [app, backendBinary] = process.argv.slice(2);
 const unique = `${process.pid}-${Date.now()}`;
@@ -70,12 +70,9 @@ await runE2e(
     const exchanges = () => requests.filter((r) => r.target === '/api/auth/electron/exchange');
 
     const { driver } = run;
-    await driver.newSession(app, ['--automation']);
     const invoke = (cmd, args = {}) => driver.invoke({ cmd, args });
-    await driver.windowLabelled('main');
-    await driver.pageLoaded();
-    const [mainId] = (await until('the window of "main"', () => x11('xdotool', 'search', '--onlyvisible', '--name', '^Vorn$'))).split('\n');
-    run.appPid = Number(await x11('xdotool', 'getwindowpid', mainId));
+    await driver.openApp(app);
+    run.appPid = Number(await x11('xdotool', 'getwindowpid', await mainWindowId()));
     await driver.run(`window.__auth = [];
       window.addEventListener('vorn:event', (e) => e.detail.event.startsWith('auth:') && window.__auth.push(e.detail));`);
     const authEvents = async (count) =>

@@ -33,6 +33,35 @@ const exec = promisify(execFile);
 // The trimmed standard output of a desktop tool (xdotool, xprop, xwininfo, secret-tool).
 export const x11 = async (cmd, ...args) => (await exec(cmd, args)).stdout.trim();
 
+// Absolute geometry of an X window as the server has it.
+export async function geometry(id) {
+  const info = await x11('xwininfo', '-id', id);
+  const read = (name) => Number(info.match(new RegExp(`${name}:\\s+(-?\\d+)`))[1]);
+  return {
+    x: read('Absolute upper-left X'),
+    y: read('Absolute upper-left Y'),
+    width: read('Width'),
+    height: read('Height'),
+    viewable: /Map State: IsViewable/.test(info),
+  };
+}
+// The window manager's client windows that are viewable and of a given size.
+export async function windowsSized(width, height) {
+  const list = await x11('xprop', '-root', '_NET_CLIENT_LIST');
+  const found = [];
+  for (const id of list.match(/0x[0-9a-f]+/g) ?? []) {
+    const g = await geometry(id).catch(() => null);
+    if (g && g.viewable && g.width === width && g.height === height) found.push(id);
+  }
+  return found;
+}
+// The X window of "main" (titled "Vorn") once it is shown. xdotool's search fails when a window goes
+// away while it walks the tree: ask again.
+export async function mainWindowId() {
+  const found = await until('the window of "main"', () => x11('xdotool', 'search', '--onlyvisible', '--name', '^Vorn$'));
+  return found.split('\n')[0];
+}
+
 // Resolves the page's promise into {ok} or {err}: the answer of one bridge call as the page sees it.
 const INVOKE = `const [text, frame, done] = arguments;
   const target = frame ? document.querySelector('iframe').contentWindow : window;
@@ -111,6 +140,14 @@ export class Driver {
     });
     this.session = `/session/${value.sessionId}`;
     return value;
+  }
+
+  // Starts the app in automation mode and switches to the loaded page of "main".
+  async openApp(binary) {
+    await this.newSession(binary, ['--automation']);
+    const main = await this.windowLabelled('main');
+    await this.pageLoaded();
+    return main;
   }
 
   handles() {

@@ -3,43 +3,15 @@
 // docks the same way and its history window sits beside it with the Ask kind.
 // Usage: node windows.e2e.mjs <app binary>
 import assert from 'node:assert/strict';
-import { runE2e, until, x11 } from './webdriver.mjs';
+import { geometry, mainWindowId, runE2e, until, windowsSized, x11 } from './webdriver.mjs';
 
 const [app] = process.argv.slice(2);
 
-// Absolute geometry of an X window as the server has it.
-async function geometry(id) {
-  const info = await x11('xwininfo', '-id', id);
-  const read = (name) => Number(info.match(new RegExp(`${name}:\\s+(-?\\d+)`))[1]);
-  return {
-    x: read('Absolute upper-left X'),
-    y: read('Absolute upper-left Y'),
-    width: read('Width'),
-    height: read('Height'),
-    viewable: /Map State: IsViewable/.test(info),
-  };
-}
-// The window manager's client windows that are viewable and of a given size.
-async function windowsSized(width, height) {
-  const list = await x11('xprop', '-root', '_NET_CLIENT_LIST');
-  const found = [];
-  for (const id of list.match(/0x[0-9a-f]+/g) ?? []) {
-    const g = await geometry(id).catch(() => null);
-    if (g && g.viewable && g.width === width && g.height === height) found.push(id);
-  }
-  return found;
-}
-
 await runE2e('windows end-to-end', async (run) => {
   const { driver } = run;
-  await driver.newSession(app, ['--automation']);
   const invoke = (message) => driver.invoke(message);
-  await driver.windowLabelled('main');
-  await driver.pageLoaded();
-  // xdotool's search fails when a window goes away while it walks the tree: ask again.
-  const [mainId] = (
-    await until('the window of "main"', () => x11('xdotool', 'search', '--onlyvisible', '--name', '^Vorn$'))
-  ).split('\n');
+  await driver.openApp(app);
+  const mainId = await mainWindowId();
   run.appPid = Number(await x11('xdotool', 'getwindowpid', mainId));
   // "main" is a panel: above the others, on every desktop, out of the taskbar.
   const state = await x11('xprop', '-id', mainId, '_NET_WM_STATE', '_NET_WM_DESKTOP', '_NET_WM_WINDOW_TYPE');
