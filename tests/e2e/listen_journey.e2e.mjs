@@ -1,0 +1,136 @@
+// The real app under the rig, the way a user meets it: the launcher bar in "main" opens Listen, a session
+// runs against the stand-in backend and realtime provider with sound from the rig's microphone, the
+// transcript, the detected question and its streamed answer show, and after the stop the session is in
+// the conversation history and its note in the notes store.
+// Usage: node listen_journey.e2e.mjs <app binary> <journey servers binary> <screenshot folder>
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdirSync } from 'node:fs';
+import { join } from 'node:path';
+import { AppProcess, Driver, MicFeed, startJourneyServers, until } from './webdriver.mjs';
+
+
+const [app, serversBinary, shots] = process.argv.slice(2);
+if (!process.env.VORN_RIG) {
+  console.log('skipped: needs the rig (tests/rig/run)');
+  process.exit(77);
+}
+mkdirSync(shots, { recursive: true });
+
+const QUESTION_TEXT = 'So tell me, how would you scale a Postgres database?';
+const ANSWER = 'Start with read replicas for query load, then partition large tables and add a cache such as Redis.';
+
+const servers = await startJourneyServers(serversBinary);
+const appProcess = new AppProcess();
+const mic = new MicFeed();
+let driver;
+const watchdog = setTimeout(() => {
+  console.error('watchdog: the test took too long');
+  appProcess.stop();
+  driver?.proc.kill('SIGKILL');
+  servers.stop();
+  process.exit(1);
+}, 150000);
+
+let failed = false;
+try {
+  driver = await Driver.start();
+  await driver.newSession(app, ['--automation']);
+  const text = (css) => driver.run(`return document.querySelector(arguments[0])?.textContent ?? null`, [css]);
+  const present = (css) => driver.run(`return document.querySelector(arguments[0]) !== null`, [css]);
+  const json = (reply) => {
+    assert.ok('ok' in reply, JSON.stringify(reply));
+    return JSON.parse(reply.ok);
+  };
+
+  // The launcher bar.
+  const main = await driver.windowLabelled('main');
+  await until('the launcher bar', () => present('[data-view="HUB"] button[aria-label="Listen"]'));
+  await appProcess.find();
+  await driver.screenshot(join(shots, 'journey-launcher.png'));
+
+  // Listen, opened from the launcher's own button.
+  await driver.click('[data-view="HUB"] button[aria-label="Listen"]');
+  const listen = await driver.windowLabelled('listen');
+  await until('the Listen view', () => present('[data-testid="listen-start"]'));
+  await until('"listen" shown', async () => (await driver.run('return document.visibilityState')) === 'visible');
+  await driver.switchTo(main);
+  await until('the launcher showing Listen open', async () =>
+    (await driver.run(`return document.querySelector('button[aria-label="Listen"]').getAttribute('aria-pressed')`)) === 'true');
+
+  // The rail's transcript panel, open before the session as the user would have it.
+  const rail = await driver.windowLabelled('listenrail');
+  await until('the rail', () => present('button[aria-label="Transcript"]'));
+  await driver.click('button[aria-label="Transcript"]');
+  await until('the transcript panel', () => present('[data-testid="rail-transcript"]'));
+
+  // Start: the page mints a session through the backend; the provider hears the rig's microphone.
+  await driver.switchTo(listen);
+  mic.start();
+  await driver.click('[data-testid="listen-start"]');
+  await until('"Listening"', async () => (await text('[data-testid="listen-status"]')) === 'Listening');
+  await until('the question', async () => (await text('[data-testid="listen-question"]'))?.includes('scale a Postgres database'), { timeout: 20000 });
+  await until('the whole answer', async () =>
+    (await text('[data-testid="listen-answer"]'))?.includes('such as Redis.') && !(await present('[data-testid="answer-caret"]')));
+  const answerShown = await text('[data-testid="listen-answer"]');
+  for (const words of ['read replicas', 'partition large tables', 'such as Redis.']) assert.ok(answerShown.includes(words), answerShown);
+  await driver.screenshot(join(shots, 'journey-listen-answer.png'));
+
+  await driver.switchTo(rail);
+  await until('the transcript bubble', async () => (await text('[data-testid="transcript-bubble"]')) === QUESTION_TEXT);
+  await driver.screenshot(join(shots, 'journey-rail-transcript.png'));
+
+  // Stop.
+  await driver.switchTo(listen);
+  await driver.click('[data-testid="listen-stop"]');
+  await until('"Ready"', async () => (await text('[data-testid="listen-status"]')) === 'Ready');
+  mic.stop();
+
+  // The session in the rail's conversation history, opened read-only.
+  await driver.switchTo(rail);
+  await driver.click('button[aria-label="Conversation history"]');
+  await until('the session in the history', async () => (await text('[data-testid="conversation-row"]'))?.includes('Postgres'));
+  await driver.screenshot(join(shots, 'journey-history.png'));
+  await driver.click('[data-testid="conversation-row"] button');
+  await until('the stored answer', async () => (await text('[data-testid="listen-conversation-readonly"]'))?.includes('such as Redis.'));
+  await driver.screenshot(join(shots, 'journey-history-session.png'));
+
+  // The stores, as the native side has them.
+  const conversations = json(await driver.invoke('get_conversations', { conversationType: 'listen' }));
+  assert.equal(conversations.length, 1, JSON.stringify(conversations));
+  const stored = json(await driver.invoke('get_conversation', { id: conversations[0].id }));
+  assert.deepEqual(
+    stored.messages.map((m) => [m.role, m.content]),
+    [['user', stored.messages[0].content], ['assistant', ANSWER]],
+  );
+  assert.match(stored.messages[0].content, /scale a Postgres database/);
+
+  const notes = await until('the session note', async () => {
+    const list = json(await driver.invoke('get_automatic_notes'));
+    return list.length > 0 && list;
+  });
+  assert.equal(notes.length, 1);
+  const [note] = notes;
+  assert.equal(note.title, 'Scaling Postgres');
+  assert.equal(note.content, '<p>Replicas, partitions and a cache.</p>');
+  assert.equal(note.transcript, `USER: So tell me,\nUSER: how would you scale a Postgres database?`);
+  assert.ok(note.duration >= 1, `duration ${note.duration}`);
+  assert.ok(Math.abs(note.createdAt - servers.startedAt) < 120000, `createdAt ${note.createdAt}`);
+  const db = join(process.env.XDG_DATA_HOME, 'com.vorn.app', 'notes.db');
+  assert.equal(execFileSync('sqlite3', [db, 'SELECT title FROM notes'], { encoding: 'utf8' }).trim(), 'Scaling Postgres');
+
+  // The stand-in provider played the whole script.
+  const seen = servers.played();
+  assert.ok(seen.includes('transcript') && seen.includes('answer'), JSON.stringify(seen));
+  console.log('listen journey end-to-end: all checks passed');
+} catch (e) {
+  failed = true;
+  console.error(e);
+} finally {
+  mic.stop();
+  await driver?.stop();
+  appProcess.stop();
+  servers.stop();
+  clearTimeout(watchdog);
+}
+process.exit(failed ? 1 : 0);
