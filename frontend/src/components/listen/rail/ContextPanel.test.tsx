@@ -115,7 +115,7 @@ describe("the context panel's documents", () => {
 
   it("removing a chip clears that document and reloads the text; a failed removal keeps it", async () => {
     stored.attachments = [SPEC, NOTES];
-    mock.answer("clear_context_attachment", ({ attachmentId }) => {
+    mock.answer("clear_context_attachment", ({ attachmentId }: { attachmentId?: unknown }) => {
       stored.attachments = stored.attachments.filter((a) => (a as { id: string }).id !== attachmentId);
       return null;
     });
