@@ -57,6 +57,7 @@ try {
   await driver.newSession(join(build, 'vorn'), ['--automation']);
   await driver.windowLabelled('main');
   await app.find();
+  app.moveLauncher(700, 40);
   await until('the launcher bar', () => driver.run(`return document.querySelector('button[aria-label="Listen"]') !== null`));
   await driver.click('button[aria-label="Listen"]');
   await driver.windowLabelled('listen');

@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { AppProcess, Driver, MicFeed, startJourneyServers, until } from './webdriver.mjs';
+import { AppProcess, Driver, MicFeed, screenShot, startJourneyServers, until } from './webdriver.mjs';
 
 
 const [app, serversBinary, shots] = process.argv.slice(2);
@@ -33,6 +33,7 @@ const watchdog = setTimeout(() => {
 }, 150000);
 
 let failed = false;
+const step = (what) => console.log(`journey: ${what}`);
 try {
   driver = await Driver.start();
   await driver.newSession(app, ['--automation']);
@@ -44,12 +45,15 @@ try {
   };
 
   // The launcher bar.
+  step('the launcher bar');
   const main = await driver.windowLabelled('main');
   await until('the launcher bar', () => present('[data-view="HUB"] button[aria-label="Listen"]'));
   await appProcess.find();
-  await driver.screenshot(join(shots, 'journey-launcher.png'));
+  appProcess.moveLauncher(700, 40);
+  screenShot(join(shots, 'journey-launcher.png'));
 
   // Listen, opened from the launcher's own button.
+  step('open Listen');
   await driver.click('[data-view="HUB"] button[aria-label="Listen"]');
   const listen = await driver.windowLabelled('listen');
   await until('the Listen view', () => present('[data-testid="listen-start"]'));
@@ -59,12 +63,14 @@ try {
     (await driver.run(`return document.querySelector('button[aria-label="Listen"]').getAttribute('aria-pressed')`)) === 'true');
 
   // The rail's transcript panel, open before the session as the user would have it.
+  step('the rail transcript panel');
   const rail = await driver.windowLabelled('listenrail');
   await until('the rail', () => present('button[aria-label="Transcript"]'));
   await driver.click('button[aria-label="Transcript"]');
   await until('the transcript panel', () => present('[data-testid="rail-transcript"]'));
 
   // Start: the page mints a session through the backend; the provider hears the rig's microphone.
+  step('start');
   await driver.switchTo(listen);
   mic.start();
   await driver.click('[data-testid="listen-start"]');
@@ -74,28 +80,31 @@ try {
     (await text('[data-testid="listen-answer"]'))?.includes('such as Redis.') && !(await present('[data-testid="answer-caret"]')));
   const answerShown = await text('[data-testid="listen-answer"]');
   for (const words of ['read replicas', 'partition large tables', 'such as Redis.']) assert.ok(answerShown.includes(words), answerShown);
-  await driver.screenshot(join(shots, 'journey-listen-answer.png'));
+  screenShot(join(shots, 'journey-listen-answer.png'));
 
   await driver.switchTo(rail);
   await until('the transcript bubble', async () => (await text('[data-testid="transcript-bubble"]')) === QUESTION_TEXT);
-  await driver.screenshot(join(shots, 'journey-rail-transcript.png'));
+  screenShot(join(shots, 'journey-rail-transcript.png'));
 
   // Stop.
+  step('stop');
   await driver.switchTo(listen);
   await driver.click('[data-testid="listen-stop"]');
   await until('"Ready"', async () => (await text('[data-testid="listen-status"]')) === 'Ready');
   mic.stop();
 
   // The session in the rail's conversation history, opened read-only.
+  step('the history');
   await driver.switchTo(rail);
   await driver.click('button[aria-label="Conversation history"]');
   await until('the session in the history', async () => (await text('[data-testid="conversation-row"]'))?.includes('Postgres'));
-  await driver.screenshot(join(shots, 'journey-history.png'));
+  screenShot(join(shots, 'journey-history.png'));
   await driver.click('[data-testid="conversation-row"] button');
   await until('the stored answer', async () => (await text('[data-testid="listen-conversation-readonly"]'))?.includes('such as Redis.'));
-  await driver.screenshot(join(shots, 'journey-history-session.png'));
+  screenShot(join(shots, 'journey-history-session.png'));
 
   // The stores, as the native side has them.
+  step('the stores');
   const conversations = json(await driver.invoke('get_conversations', { conversationType: 'listen' }));
   assert.equal(conversations.length, 1, JSON.stringify(conversations));
   const stored = json(await driver.invoke('get_conversation', { id: conversations[0].id }));

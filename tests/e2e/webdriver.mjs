@@ -43,6 +43,7 @@ export class Driver {
   }
 
   async call(method, path, body) {
+    if (process.env.VORN_E2E_TRACE) console.log(`webdriver: ${method} ${path} ${body === undefined ? '' : JSON.stringify(body).slice(0, 120)}`);
     const res = await fetch(`${this.base}${path}`, {
       method,
       headers: { 'content-type': 'application/json' },
@@ -113,20 +114,27 @@ export class Driver {
   }
 }
 
-// The app's own process, found through its launcher window "Vorn", so that a test can end it.
+const xdotool = (...args) => {
+  try {
+    return execFileSync('xdotool', args, { encoding: 'utf8' }).trim();
+  } catch {
+    return '';  // xdotool fails when nothing matches or a window goes away while it looks
+  }
+};
+
+// The app's own process, found through its launcher window "Vorn", so that a test can move and end it.
 export class AppProcess {
   async find() {
-    const x11 = (...args) => {
-      try {
-        return execFileSync('xdotool', args, { encoding: 'utf8' }).trim();
-      } catch {
-        return '';  // xdotool fails when nothing matches or a window goes away while it looks
-      }
-    };
-    this.pid = await until('the app process', () => {
-      const [id] = x11('search', '--onlyvisible', '--name', '^Vorn$').split('\n').filter(Boolean);
-      return id && Number(x11('getwindowpid', id));
+    [this.launcher, this.pid] = await until('the app process', () => {
+      const [id] = xdotool('search', '--onlyvisible', '--name', '^Vorn$').split('\n').filter(Boolean);
+      const pid = id && Number(xdotool('getwindowpid', id));
+      return pid && [id, pid];
     });
+  }
+  // Windows docked under the launcher land beside each other only when it is well inside the screen;
+  // a window fully covered by another gets no rendering updates, so the driver would wait on it forever.
+  moveLauncher(x, y) {
+    xdotool('windowmove', this.launcher, String(x), String(y));
   }
   stop() {
     try {
@@ -192,4 +200,9 @@ export async function startJourneyServers(binary) {
       setTimeout(() => proc.kill('SIGKILL'), 2000).unref();
     },
   };
+}
+
+// The whole screen as the user sees it (every window of the app together), as a PNG file.
+export function screenShot(path) {
+  execFileSync('bash', ['-c', 'xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$1"', 'xwd', path]);
 }
