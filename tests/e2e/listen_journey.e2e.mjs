@@ -47,7 +47,7 @@ try {
   // The launcher bar.
   step('the launcher bar');
   const main = await driver.windowLabelled('main');
-  await until('the launcher bar', () => present('[data-view="HUB"] button[aria-label="Listen"]'));
+  await until('the launcher bar', async () => (await driver.run(`return document.querySelector('[data-view="HUB"]')?.dataset.entered`)) === 'true');
   await appProcess.find();
   appProcess.moveLauncher(700, 40);
   screenShot(join(shots, 'journey-launcher.png'));

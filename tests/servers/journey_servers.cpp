@@ -3,7 +3,8 @@
 // Plays a fixed Listen session by itself: once audio arrives, two transcriptions (the second one a
 // question); once the app asks for an answer, the answer in deltas, then the end of the response.
 // Commands on stdin, one per line:
-//   bench COUNT INTERVAL_MS   COUNT answer deltas "w<i> ", each reported with its wall-clock send time
+//   bench COUNT INTERVAL_MS [PARAGRAPH]   COUNT answer deltas "w<i> ", each reported with its wall-clock
+//   send time; with PARAGRAPH, every PARAGRAPH-th delta ends its paragraph, as real answers do
 // Exits when stdin closes.
 #include <chrono>
 #include <condition_variable>
@@ -104,9 +105,9 @@ void answer(vorn::test::TestRealtimeServer& server) {
   report({{"played", "answer"}});
 }
 
-void bench(vorn::test::TestRealtimeServer& server, int count, int interval_ms) {
+void bench(vorn::test::TestRealtimeServer& server, int count, int interval_ms, int paragraph) {
   for (int i = 0; i < count; ++i) {
-    std::string delta = "w" + std::to_string(i) + " ";
+    std::string delta = "w" + std::to_string(i) + (paragraph > 0 && (i + 1) % paragraph == 0 ? "\n\n" : " ");
     double at = wall_ms();
     server.send(event("response.output_text.delta", "delta", delta));
     report({{"delta", i}, {"at", at}});
@@ -159,8 +160,11 @@ int main() {
     std::string command;
     int count = 0;
     int interval_ms = 0;
-    if (words >> command >> count >> interval_ms && command == "bench" && count > 0 && interval_ms >= 0)
-      player.play([&server, count, interval_ms] { bench(server, count, interval_ms); });
+    int paragraph = 0;
+    if (words >> command >> count >> interval_ms && command == "bench" && count > 0 && interval_ms >= 0) {
+      words >> paragraph;
+      player.play([&server, count, interval_ms, paragraph] { bench(server, count, interval_ms, paragraph); });
+    }
     else
       report({{"error", "unknown command: " + line}});
   }
