@@ -9,6 +9,7 @@ namespace vorn {
 
 Status sign_out(App& app) {
   VORN_TRY_VOID(close_signed_out_windows(app));
+  VORN_TRY_VOID(clear_overlay_memory_after_sign_out(app));
   VORN_TRY_VOID(relayout_dock_after_sign_out(app));
   lookup_pending_sign_in(app).cancel();
   VORN_TRY_VOID(delete_keychain_token(app, lookup_auth_token_cache(app)));

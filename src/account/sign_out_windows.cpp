@@ -51,4 +51,9 @@ Status relayout_dock_after_sign_out(App& app) {
   return dock && dock->relayout ? dock->relayout(app) : Status{};
 }
 
+Status clear_overlay_memory_after_sign_out(App& app) {
+  const auto* memory = app.state.get<OverlayMemoryReset>();
+  return memory && memory->clear ? memory->clear(app) : Status{};
+}
+
 }  // namespace vorn

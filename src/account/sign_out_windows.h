@@ -17,8 +17,15 @@ struct DockRelayout {
   std::function<Status(App&)> relayout;
 };
 
-// Lays out the docked windows again (the window layer keeps no overlay memory to clear yet); its
-// error text fails the sign-out.
+// Lays out the docked windows again; its error text fails the sign-out.
 [[nodiscard]] Status relayout_dock_after_sign_out(App& app);
+
+// The window layer's forgetting of the windows an overlay put aside, registered by it at start-up.
+struct OverlayMemoryReset {
+  std::function<Status(App&)> clear;
+};
+
+// After it, closing an overlay brings nothing back; a broken lock of the record fails the sign-out.
+[[nodiscard]] Status clear_overlay_memory_after_sign_out(App& app);
 
 }  // namespace vorn

@@ -62,10 +62,12 @@ void toggle_overlay(const ShortcutHandler& handler, App& app, std::string_view l
     start_open_task(handler, app, label);
 }
 
-Status hide_listen(App& app) {
+// Hides a docked window through the window layer.
+template <Status (ShortcutWindowActions::*hide_window)()>
+Status hide_docked(App& app) {
   auto* actions = app.state.get<ShortcutWindowActions>();
   if (!actions) return fail("window operations are not available");
-  return actions->hide_listen_window();
+  return (actions->*hide_window)();
 }
 
 }  // namespace
@@ -78,11 +80,11 @@ void on_global_shortcut(const ShortcutHandler& handler, App& app, const KeyCombo
   if (type == "hide") {
     toggle_app_visibility(app, *handler.hide_state);
   } else if (type == "listen") {
-    toggle_docked(handler, app, "listen", hide_listen);
+    toggle_docked(handler, app, "listen", hide_docked<&ShortcutWindowActions::hide_listen_window>);
   } else if (type == "answer") {
-    toggle_docked(handler, app, "input", hide_input_window);
+    toggle_docked(handler, app, "input", hide_docked<&ShortcutWindowActions::hide_input_window>);
   } else if (type == "context") {
-    toggle_docked(handler, app, "context", hide_context_window);
+    toggle_docked(handler, app, "context", hide_docked<&ShortcutWindowActions::hide_context_window>);
   } else if (type == "panel") {
     toggle_overlay(handler, app, "panel", hide_panel_window);
   } else if (type == "notes") {

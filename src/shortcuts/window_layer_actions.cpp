@@ -4,8 +4,9 @@
 
 #include "core/main_thread.h"
 #include "platform/window_system.h"
-#include "windows/dock_layout.h"
+#include "windows/input_windows.h"
 #include "windows/listen_windows.h"
+#include "windows/overlay_windows.h"
 
 namespace vorn {
 namespace {
@@ -22,25 +23,50 @@ Result<SharedDockState*> dock_state(App& app) {
   return dock;
 }
 
+Result<SharedOverlayMemory*> overlay_memory(App& app) {
+  auto* memory = app.state.get<SharedOverlayMemory>();
+  if (!memory) return fail("overlay memory not available");
+  return memory;
+}
+
+Result<OverlayKind> overlay_kind(std::string_view label) {
+  auto kind = overlay_kind_of(label);
+  if (!kind) return fail(fmt::format("\"{}\" is not an overlay window", label));
+  return *kind;
+}
+
 }  // namespace
 
-Status WindowLayerActions::layout_docked_windows() { return ::vorn::layout_docked_windows(app_, *VORN_TRY(dock_state(app_))); }
-
-// The overlay windows and the input and context windows are not part of this build yet: say so rather
-// than pretend that the window moved.
 
 Status WindowLayerActions::close_overlay_window(std::string_view label) {
-  return fail(fmt::format("overlay window \"{}\" cannot be closed in this build", label));
+  auto kind = VORN_TRY(overlay_kind(label));
+  return ::vorn::close_overlay_window(app_, kind, *VORN_TRY(overlay_memory(app_)), *VORN_TRY(dock_state(app_)));
 }
 
 Status WindowLayerActions::hide_listen_window() { return ::vorn::hide_listen_window(app_, *VORN_TRY(dock_state(app_))); }
 
+Status WindowLayerActions::hide_input_window() { return ::vorn::hide_input_window(app_, *VORN_TRY(dock_state(app_))); }
+
+Status WindowLayerActions::hide_context_window() {
+  return ::vorn::hide_context_window(app_, *VORN_TRY(dock_state(app_)));
+}
+
 // Called from a task: the window work itself runs on the main thread.
 Status WindowLayerActions::open_window(std::string_view label) {
-  if (label != "listen") return fail(fmt::format("window \"{}\" cannot be opened in this build", label));
-  auto* dock = VORN_TRY(dock_state(app_));
-  auto shown = call_on_main(app_.main, [this, dock] { return show_listen_window(app_, *dock); },
-                            std::chrono::hours(24));
+  if (label == "input") return show_input_window_task(app_);
+  if (label == "context") return show_context_window_task(app_);
+  std::function<Status()> open;
+  if (label == "listen") {
+    auto* dock = VORN_TRY(dock_state(app_));
+    open = [this, dock] { return show_listen_window(app_, *dock); };
+  } else if (label == "panel" || label == "notes") {
+    auto* memory = VORN_TRY(overlay_memory(app_));
+    auto impl = label == "panel" ? open_panel_window_impl : open_notes_window_impl;
+    open = [this, impl, memory] { return impl(app_, *memory); };
+  } else {
+    return fail(fmt::format("window \"{}\" is not opened by a shortcut", label));
+  }
+  auto shown = call_on_main(app_.main, std::move(open), std::chrono::hours(24));
   if (!shown) return std::unexpected(shown.error());
   return *shown;
 }

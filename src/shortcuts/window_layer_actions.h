@@ -14,9 +14,10 @@ class WindowLayerActions final : public ShortcutWindowActions {
  public:
   explicit WindowLayerActions(App& app) : app_(app) {}
 
-  Status layout_docked_windows() override;
   Status close_overlay_window(std::string_view label) override;
   Status hide_listen_window() override;
+  Status hide_input_window() override;
+  Status hide_context_window() override;
   Status hide_app() override;
   Status show_app() override;
   Status open_window(std::string_view label) override;

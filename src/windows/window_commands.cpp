@@ -5,7 +5,9 @@
 #include "lib/dispatcher.h"
 #include "windows/dock_commands.h"
 #include "windows/dock_layout.h"
+#include "windows/input_window_commands.h"
 #include "windows/listen_windows.h"
+#include "windows/overlay_commands.h"
 #include "windows/window_primitives.h"
 
 namespace vorn {
@@ -118,12 +120,15 @@ void bind_listen_commands(Dispatcher& d) {
 void register_window_commands(Dispatcher& dispatcher) {
   bind_dock_commands(dispatcher);
   bind_listen_commands(dispatcher);
+  register_input_window_commands(dispatcher);
+  register_overlay_commands(dispatcher);
 }
 
 void register_window_states(App& app) {
   app.state.emplace<PanelRegistry>();
   auto& dock = app.state.emplace<SharedDockState>();
   app.state.emplace<DockRelayout>(DockRelayout{[&dock](App& a) { return layout_docked_windows(a, dock); }});
+  register_overlay_states(app);
 }
 
 }  // namespace vorn

@@ -78,6 +78,35 @@ TEST_F(SignOutTest, LaysOutTheDockAgainAndFailsWithItsText) {
   EXPECT_EQ(layouts, 2);
 }
 
+TEST_F(SignOutTest, ForgetsTheOverlayRecordBeforeTheDockAndStopsOnItsFailure) {
+  open({"main", "listen"});
+  std::vector<std::string> steps;
+  Status clearing;
+  app.state.emplace<OverlayMemoryReset>(OverlayMemoryReset{[&](App&) {
+    steps.push_back("clear");
+    return clearing;
+  }});
+  app.state.emplace<DockRelayout>(DockRelayout{[&](App&) -> Status {
+    steps.push_back("layout");
+    return {};
+  }});
+  ASSERT_TRUE(save_token(app, "t"));
+  ASSERT_TRUE(sign_out(app));
+  EXPECT_EQ(steps, (std::vector<std::string>{"clear", "layout"}));
+  // Nothing is shown again by forgetting.
+  EXPECT_FALSE(windows->is_visible("listen").value());
+
+  clearing = fail("poisoned lock: another task failed inside");
+  steps.clear();
+  events.clear();
+  ASSERT_TRUE(save_token(app, "t"));
+  auto second = sign_out(app);
+  ASSERT_FALSE(second);
+  EXPECT_EQ(second.error(), "poisoned lock: another task failed inside");
+  EXPECT_EQ(steps, std::vector<std::string>{"clear"});
+  EXPECT_EQ(cached(), "t");
+}
+
 TEST_F(SignOutTest, ClosesEveryDetachedNoteAndNothingElse) {
   open({"main", "detached-note-1", "detached-note-abc", "detached-note-", "detached-notes", "note-detached-2"});
   ASSERT_TRUE(sign_out(app));

@@ -1,5 +1,6 @@
 // The real app under the rig: opening "listen" from the page of "main" reaches every page as a
-// visibility event, and the window lands docked under "main" and follows it when "main" moves.
+// visibility event, and the window lands docked under "main" and follows it when "main" moves; "input"
+// docks the same way and its history window sits beside it with the Ask kind.
 // Usage: node windows.e2e.mjs <app binary>
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
@@ -126,6 +127,75 @@ try {
   await until('the hidden event', async () => {
     const events = await driver.run('return window.__e2e');
     return events.some((e) => e.event === 'window-visibility-changed' && e.payload.visible === false);
+  });
+
+  // "input" opens docked alone under "main", 10 below it; "main" stands far enough right for the
+  // history window to fit left of "input".
+  await x11('xdotool', 'windowmove', mainId, '800', '40');
+  const movedMain = await until('"main" moved right', async () => {
+    const g = await geometry(mainId);
+    return g.x === 800 && g.y === 40 && g;
+  });
+  await driver.run('window.__e2e = [];');
+  assert.deepEqual(await invoke({ cmd: 'open_input_window', args: {} }), { ok: 'null' });
+  await until('"input" reported visible', async () => {
+    const events = await driver.run('return window.__e2e');
+    return events.some((e) => e.event === 'window-visibility-changed' && e.payload.window === 'input' && e.payload.visible);
+  });
+  const [inputId] = await until('the visible "input" window', () => windowsSized(600, 400).then((f) => f.length && f));
+  const inputAt = { x: movedMain.x + movedMain.width / 2 - 300, y: movedMain.y + movedMain.height + 10 };
+  const input = await until(`"input" at ${inputAt.x},${inputAt.y}`, async () => {
+    const g = await geometry(inputId);
+    return g.x === inputAt.x && g.y === inputAt.y && g;
+  });
+  assert.match(await x11('xprop', '-id', inputId, 'WM_TRANSIENT_FOR'), new RegExp(`window id # 0x0*${Number(mainId).toString(16)}`));
+
+  // Its history window sits left of it with its height, and its page starts with the Ask kind.
+  assert.deepEqual(await invoke({ cmd: 'open_input_history_window', args: {} }), { ok: 'null' });
+  const [historyId] = await until('the visible history window', () => windowsSized(320, 400).then((f) => f.length && f));
+  let seen;
+  await until(`"inputhistory" left of "input" at ${input.x - 330},${input.y}`, async () => {
+    seen = await geometry(historyId);
+    return seen.x === input.x - 330 && seen.y === input.y;
+  }).catch((e) => {
+    throw new Error(`${e.message}, seen at ${seen?.x},${seen?.y}`);
+  });
+  const pageOf = (label) =>
+    until(`the page of "${label}"`, async () => {
+      for (const handle of await driver.handles()) {
+        await driver.switchTo(handle);
+        if ((await driver.run('return window.__vornWindowLabel')) === label) return handle;
+      }
+    });
+  const historyPage = await pageOf('inputhistory');
+  assert.equal(await driver.run('return window.__conversationHistoryInitialType'), 'ask');
+  assert.equal(await driver.run('return window.location.hash'), '#/inputhistory');
+  await driver.run(`window.__e2e = []; window.addEventListener('vorn:event', (e) => window.__e2e.push(e.detail));`);
+
+  // Shown again, it alone is named by the show event, with its own kind.
+  const home = await pageOf('main');
+  assert.deepEqual(await invoke({ cmd: 'close_input_history_window', args: {} }), { ok: 'null' });
+  await until('"inputhistory" hidden', async () => !(await geometry(historyId)).viewable);
+  assert.deepEqual(await invoke({ cmd: 'open_input_history_window', args: {} }), { ok: 'null' });
+  await driver.switchTo(historyPage);
+  const shown = await until('the show event in "inputhistory"', async () => {
+    const events = await driver.run('return window.__e2e');
+    return events.filter((e) => e.event === 'conversationhistory:show').length && events;
+  });
+  assert.deepEqual(
+    shown.filter((e) => e.event === 'conversationhistory:show'),
+    [{ event: 'conversationhistory:show', payload: 'ask', target: 'inputhistory' }],
+  );
+
+  // Closing "input" hides its history window too and tells the pages.
+  await driver.switchTo(home);
+  await driver.run('window.__e2e = [];');
+  assert.deepEqual(await invoke({ cmd: 'close_input_window', args: {} }), { ok: 'null' });
+  await until('"input" and its history hidden', async () =>
+    !(await geometry(inputId)).viewable && !(await geometry(historyId)).viewable);
+  await until('"input" reported hidden', async () => {
+    const events = await driver.run('return window.__e2e');
+    return events.some((e) => e.event === 'window-visibility-changed' && e.payload.window === 'input' && !e.payload.visible);
   });
   console.log('windows end-to-end: all checks passed');
 } catch (e) {

@@ -18,7 +18,6 @@ class RecordingWindowActions final : public ShortcutWindowActions {
  public:
   explicit RecordingWindowActions(std::shared_ptr<RecordingWindows> windows) : windows_(std::move(windows)) {}
 
-  Status layout_docked_windows() override { return record("layout", ""); }
   Status close_overlay_window(std::string_view label) override {
     VORN_TRY_VOID(record("close_overlay", label));
     return windows_->hide(label);
@@ -27,6 +26,8 @@ class RecordingWindowActions final : public ShortcutWindowActions {
     VORN_TRY_VOID(record("hide_listen", "listen"));
     return windows_->hide("listen");
   }
+  Status hide_input_window() override { return hide_docked("hide_input", "input"); }
+  Status hide_context_window() override { return hide_docked("hide_context", "context"); }
   Status hide_app() override { return record("hide_app", ""); }
   Status show_app() override { return record("show_app", ""); }
   Status open_window(std::string_view label) override {
@@ -56,6 +57,10 @@ class RecordingWindowActions final : public ShortcutWindowActions {
   bool hold_openers = false;
 
  private:
+  Status hide_docked(const std::string& op, std::string_view label) {
+    VORN_TRY_VOID(record(op, label));
+    return windows_->hide(label);
+  }
   Status record(const std::string& op, std::string_view label) {
     std::lock_guard lock(mutex_);
     log_.push_back(label.empty() ? op : op + " " + std::string(label));

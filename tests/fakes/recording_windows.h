@@ -194,6 +194,7 @@ class RecordingWindows final : public WindowSystem {
   void clear_log() { log_.clear(); }
   // Makes every later request "op label" fail with "op label failed".
   void fail_request(std::string op, std::string_view label) { failing_.insert(op + " " + std::string(label)); }
+  void allow_request(std::string op, std::string_view label) { failing_.erase(op + " " + std::string(label)); }
 
   double scale = 1.0;
   std::optional<PhysicalRect> work_area;
@@ -213,10 +214,11 @@ class RecordingWindows final : public WindowSystem {
     return &it->second;
   }
   void move(std::string_view label, Window& w, PhysicalPoint to) {
-    int dx = to.x - w.position.x, dy = to.y - w.position.y;
+    double dx = double(to.x) - w.position.x, dy = double(to.y) - w.position.y;
     w.position = to;
     for (auto& [name, child] : windows_)
-      if (child.parent == std::string(label)) move(name, child, {child.position.x + dx, child.position.y + dy});
+      if (child.parent == std::string(label))
+        move(name, child, {saturating_round(child.position.x + dx), saturating_round(child.position.y + dy)});
   }
   template <class Fn>
   Status change(std::string_view label, const char* op, Fn fn) {

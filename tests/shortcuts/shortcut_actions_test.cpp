@@ -115,25 +115,21 @@ TEST_F(Actions, PanelWhileVisibleClosesTheOverlayOnly) {
   EXPECT_TRUE(*windows->is_visible("notes"));
 }
 
-TEST_F(Actions, ContextHidesThroughTheDockAndReportsLayoutFailure) {
-  open_window("context", true);
-  open_window("contexthistory", true);
-  press("context");
-  EXPECT_FALSE(*windows->is_visible("context"));
-  EXPECT_FALSE(*windows->is_visible("contexthistory"));
-  ASSERT_EQ(visibility_events().size(), 1u);
-  EXPECT_EQ(visibility_events()[0].payload, (Json{{"window", "context"}, {"visible", false}}));
+TEST_F(Actions, AnswerAndContextHideTheirVisibleWindowThroughTheDock) {
+  for (const auto& [type, label] :
+       std::vector<std::pair<std::string, std::string>>{{"answer", "input"}, {"context", "context"}}) {
+    open_window(label, true);
+    std::string op = "hide_" + label;
+    press(type);
+    EXPECT_FALSE(*windows->is_visible(label)) << type;
+    EXPECT_EQ(actions->log().back(), op + " " + label);
 
-  LogCapture log;
-  events.clear();
-  ASSERT_TRUE(windows->show("context"));
-  ASSERT_TRUE(windows->show("contexthistory"));
-  actions->fail["layout"] = "dock state broken";
-  press("context");
-  EXPECT_FALSE(*windows->is_visible("context"));
-  EXPECT_TRUE(*windows->is_visible("contexthistory"));
-  EXPECT_TRUE(visibility_events().empty());
-  EXPECT_EQ(log.matching("Shortcut 'context' action failed: dock state broken").size(), 1u);
+    LogCapture log;
+    ASSERT_TRUE(windows->show(label));
+    actions->fail[op] = "dock state broken";
+    press(type);
+    EXPECT_EQ(log.matching("Shortcut '" + type + "' action failed: dock state broken").size(), 1u) << type;
+  }
 }
 
 TEST_F(Actions, AFailedOpenIsLoggedWithItsType) {

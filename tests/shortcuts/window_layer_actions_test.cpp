@@ -21,12 +21,13 @@ TEST_F(WindowLayer, HidingTheAppBringsBackExactlyTheWindowsThatWereVisible) {
   EXPECT_FALSE(*windows->is_visible("notes"));
 }
 
-TEST_F(WindowLayer, OperationsMissingFromThisBuildFailWithAReason) {
+TEST_F(WindowLayer, OpeningsWithoutTheirStateOrShortcutFailWithAReason) {
   WindowLayerActions layer(app);
-  auto opened = layer.open_window("context");
-  ASSERT_FALSE(opened);
-  EXPECT_EQ(opened.error(), "window \"context\" cannot be opened in this build");
-  EXPECT_EQ(layer.open_window("listen").error(), "dock state not available");
+  EXPECT_EQ(layer.open_window("help").error(), "window \"help\" is not opened by a shortcut");
+  for (const char* label : {"listen", "input", "context"})
+    EXPECT_EQ(layer.open_window(label).error(), "dock state not available") << label;
+  for (const char* label : {"panel", "notes"})
+    EXPECT_EQ(layer.open_window(label).error(), "overlay memory not available") << label;
 }
 
 TEST_F(WindowLayer, TheListenWindowOpensDocksAndHides) {
@@ -37,7 +38,42 @@ TEST_F(WindowLayer, TheListenWindowOpensDocksAndHides) {
   EXPECT_TRUE(*windows->is_visible("listen"));
   ASSERT_TRUE(layer.hide_listen_window());
   EXPECT_FALSE(*windows->is_visible("listen"));
-  EXPECT_TRUE(layer.layout_docked_windows());
+}
+
+TEST_F(WindowLayer, TheChatWindowsOpenDockedAndHideWithTheirHistory) {
+  open_window("main", true);
+  register_window_states(app);
+  WindowLayerActions layer(app);
+  for (const char* label : {"input", "context"}) {
+    ASSERT_TRUE(layer.open_window(label)) << label;
+    EXPECT_TRUE(*windows->is_visible(label));
+    EXPECT_EQ(windows->window(label).parent, "main");
+    open_window(std::string(label) + "history", true);
+  }
+  events.clear();
+  ASSERT_TRUE(layer.hide_input_window());
+  ASSERT_TRUE(layer.hide_context_window());
+  for (const char* label : {"input", "inputhistory", "context", "contexthistory"})
+    EXPECT_FALSE(*windows->is_visible(label)) << label;
+  ASSERT_EQ(events.events().size(), 2u);
+  EXPECT_EQ(events.events()[0].payload, (Json{{"window", "input"}, {"visible", false}}));
+  EXPECT_EQ(events.events()[1].payload, (Json{{"window", "context"}, {"visible", false}}));
+}
+
+TEST_F(WindowLayer, PanelAndNotesOpenAsOverlaysAndBringBackWhatTheyPutAside) {
+  open_window("main", true);
+  open_window("listen", true);
+  register_window_states(app);
+  WindowLayerActions layer(app);
+  ASSERT_TRUE(layer.open_window("panel"));
+  EXPECT_TRUE(*windows->is_visible("panel"));
+  ASSERT_TRUE(layer.open_window("notes"));
+  EXPECT_FALSE(*windows->is_visible("panel"));
+  EXPECT_FALSE(*windows->is_visible("listen"));
+  ASSERT_TRUE(layer.close_overlay_window("notes"));
+  EXPECT_FALSE(*windows->is_visible("notes"));
+  EXPECT_TRUE(*windows->is_visible("listen"));
+  EXPECT_EQ(layer.close_overlay_window("listen").error(), "\"listen\" is not an overlay window");
 }
 
 }  // namespace

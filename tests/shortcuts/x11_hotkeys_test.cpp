@@ -1,9 +1,12 @@
 // Real key grabs on the rig's X server: a second X client stands for another program, xdotool for the user.
+#include <algorithm>
 #include <cstdlib>
 
 #include "log_capture.h"
 #include "platform/linux/x11_hotkeys.h"
 #include "shortcut_fixture.h"
+#include "shortcuts/window_layer_actions.h"
+#include "windows/window_commands.h"
 
 // Last: Xlib's macros (Status, None, Bool) would rewrite the names above.
 #include <X11/Xlib.h>
@@ -162,6 +165,57 @@ TEST_F(X11Shortcuts, RebindingAndClearingChangeWhichKeysAct) {
   EXPECT_EQ(press_for_event("ctrl+1").name, "select-suggestion-by-index");
   EXPECT_EQ(events.names(), (std::vector<std::string>{"select-suggestion-by-index", "toggle-background-opacity",
                                                       "select-suggestion-by-index"}));
+}
+
+// The real window layer behind the shortcuts, over the recording windows.
+struct X11WindowLayer : X11Shortcuts {
+  void SetUp() override {
+    // Registered first, so the recording actions of the base set-up do not replace it.
+    app.state.manage<ShortcutWindowActions>(std::make_shared<WindowLayerActions>(app));
+    register_window_states(app);
+    X11Shortcuts::SetUp();
+  }
+  bool reported(const char* label, bool visible) {
+    for (const auto& e : events.events())
+      if (e.name == "window-visibility-changed" && e.payload == Json{{"window", label}, {"visible", visible}})
+        return true;
+    return false;
+  }
+};
+
+TEST_F(X11WindowLayer, TheAnswerKeyTogglesTheInputWindow) {
+  open_window("main", true);
+  register_default_shortcuts(app, map, hide_state, default_shortcut_map());
+  type_keys("ctrl+shift+i");
+  // The opening runs on a worker; its report is the last thing it does to the windows.
+  ASSERT_TRUE(pump_until([&] { return reported("input", true); }));
+  EXPECT_TRUE(*windows->is_visible("input"));
+  EXPECT_EQ(windows->window("input").parent, "main");
+
+  type_keys("ctrl+shift+i");
+  ASSERT_TRUE(pump_until([&] { return reported("input", false); }));
+  EXPECT_FALSE(*windows->is_visible("input"));
+  runtime.shutdown();
+  EXPECT_EQ(std::count(windows->log().begin(), windows->log().end(), "create input"), 1);
+}
+
+TEST_F(X11WindowLayer, ThePanelKeyTogglesThePanelOverlay) {
+  open_window("main", true);
+  open_window("listen", true);
+  ASSERT_TRUE(bind("panel", "CommandOrControl+Shift+P"));
+  type_keys("ctrl+shift+p");
+  ASSERT_TRUE(pump_until([&] { return reported("panel", true); }));
+  runtime.shutdown();  // the open task has ended: the windows are ours to read
+  EXPECT_TRUE(windows->window("panel").visible);
+  EXPECT_TRUE(windows->window("panel").panel);
+  EXPECT_FALSE(windows->window("listen").visible);
+  EXPECT_TRUE(reported("listen", false));
+
+  type_keys("ctrl+shift+p");
+  ASSERT_TRUE(pump_until([&] { return reported("panel", false); }));
+  EXPECT_FALSE(windows->window("panel").visible);
+  EXPECT_TRUE(windows->window("listen").visible);
+  EXPECT_TRUE(reported("listen", true));
 }
 
 }  // namespace

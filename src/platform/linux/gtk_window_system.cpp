@@ -202,12 +202,12 @@ void GtkWindowSystem::move_to(Entry& entry, int x, int y) {
   entry.requested_position = PhysicalPoint{x, y};
   entry.move_pending = true;
   gtk_window_move(GTK_WINDOW(entry.window), x, y);
-  // Children ride along by the same distance.
-  int dx = x - from.x, dy = y - from.y;
+  // Children ride along by the same distance (in doubles: a page may ask for the ends of the int range).
+  double dx = double(x) - from.x, dy = double(y) - from.y;
   if (dx == 0 && dy == 0) return;
   for (auto* child : children_of(entry)) {
     auto at = logical_position(*child);
-    move_to(*child, saturating_round(double(at.x) + dx), saturating_round(double(at.y) + dy));
+    move_to(*child, saturating_round(at.x + dx), saturating_round(at.y + dy));
   }
 }
 

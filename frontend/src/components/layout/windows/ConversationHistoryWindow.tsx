@@ -1,5 +1,5 @@
 import { useState } from "react";
-import { emitTo, listen } from "../../../bridge/bridge";
+import { emitTo, listenWindow } from "../../../bridge/bridge";
 import { windowApi } from "../../../bridge/api/windowApi";
 import { useBridgeListener } from "../../../hooks/useBridgeListener";
 import { parseRoute } from "../../../lib/route";
@@ -13,7 +13,8 @@ declare global {
   }
 }
 
-const onShow = (h: (type: unknown) => void) => listen<unknown>("conversationhistory:show", (e) => h(e.payload));
+// Addressed to this window alone: the other history window keeps its own kind.
+const onShow = (h: (type: unknown) => void) => listenWindow<unknown>("conversationhistory:show", (e) => h(e.payload));
 
 export default function ConversationHistoryWindow() {
   const [isInput] = useState(() => parseRoute(window.location.hash).isInputHistoryWindow);

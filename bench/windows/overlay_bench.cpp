@@ -1,0 +1,66 @@
+// The launcher bar's drag arrives once per display frame; an overlay round trip runs on every opening
+// and closing of the settings, notes and help windows. Both on the recording window system, so the
+// figures are our own cost without the window manager's.
+#include <benchmark/benchmark.h>
+
+#include "core/app.h"
+#include "fakes/inline_main_thread.h"
+#include "fakes/recording_events.h"
+#include "fakes/recording_windows.h"
+#include "windows/hud_drag.h"
+#include "windows/overlay_windows.h"
+#include "windows/window_commands.h"
+
+namespace vorn {
+namespace {
+
+struct Desk {
+  RecordingEvents events;
+  Runtime runtime{1, 1};
+  InlineMainThread main;
+  App app{events, runtime, main};
+  std::shared_ptr<RecordingWindows> windows = std::make_shared<RecordingWindows>();
+
+  Desk() {
+    app.state.manage<WindowSystem>(windows);
+    register_window_states(app);
+    for (const char* label : {"main", "listen", "listenrail", "context", "input"}) {
+      WindowSpec window_spec;
+      window_spec.label = label;
+      (void)windows->create(window_spec);
+      windows->window(label).size = {600, 400};
+    }
+  }
+  void forget() {
+    events.clear();
+    windows->clear_log();
+  }
+};
+
+void hud_drag_move_per_frame(benchmark::State& state) {
+  Desk desk;
+  auto& drag = *desk.app.state.get<HudDragState>();
+  (void)hud_drag_start(desk.app, drag, 10, 10);
+  double x = 0;
+  for (auto _ : state) {
+    x = x > 2000 ? 0 : x + 1;
+    if (!hud_drag_move(desk.app, drag, x, 500)) state.SkipWithError("move failed");
+    if (x == 0) desk.forget();
+  }
+}
+BENCHMARK(hud_drag_move_per_frame);
+
+void overlay_round_trip(benchmark::State& state) {
+  Desk desk;
+  auto& memory = *desk.app.state.get<SharedOverlayMemory>();
+  auto& dock = *desk.app.state.get<SharedDockState>();
+  for (auto _ : state) {
+    if (!open_panel_window_impl(desk.app, memory)) state.SkipWithError("open failed");
+    if (!close_overlay_window(desk.app, OverlayKind::panel, memory, dock)) state.SkipWithError("close failed");
+    desk.forget();
+  }
+}
+BENCHMARK(overlay_round_trip);
+
+}  // namespace
+}  // namespace vorn

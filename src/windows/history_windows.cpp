@@ -1,0 +1,83 @@
+#include "windows/history_windows.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "windows/panel_window.h"
+#include "windows/window_geometry.h"
+#include "windows/window_primitives.h"
+
+namespace vorn {
+namespace {
+
+constexpr double kHistoryWidth = 320, kMaxHeight = 500, kGap = 10;
+
+double clamped_height(double parent_height) {
+  return std::max(std::min(parent_height, kMaxHeight), 1.0);
+}
+
+// The parent's resizes carry over to the history window's height; its position follows by attachment.
+void follow_parent_height(App& app, const HistoryPair& history) {
+  auto* windows = window_system(app);
+  (void)windows->on_event(history.parent, [&app, history](const WindowEvent& event) {
+    if (event.kind != WindowEventKind::resized) return;
+    auto* windows = window_system(app);
+    if (!windows || !windows->exists(history.parent) || !windows->exists(history.label)) return;
+    auto parent = logical_size(*windows, history.parent);
+    if (!parent) return;
+    (void)windows->set_size(history.label, LogicalSize{kHistoryWidth, clamped_height(parent->height)});
+  });
+}
+
+void history_first_show(App& app, const HistoryPair& history) {
+  auto* windows = window_system(app);
+  if (!windows) return;
+  if (auto at = history_position(*windows, history.parent)) (void)windows->set_position(history.label, *at);
+  panel_first_show(app, history.label);
+  if (windows->exists(history.parent)) {
+    attach_child_window(app, history.parent, history.label);
+    follow_parent_height(app, history);
+  }
+  (void)windows->show(history.label);
+}
+
+}  // namespace
+
+std::string history_script(const HistoryPair& history) {
+  return fmt::format("window.location.hash = '#/{}'; window.__conversationHistoryInitialType = '{}';", history.label,
+                     history.initial_type);
+}
+
+double history_height(const WindowSystem& windows, std::string_view parent) {
+  if (!windows.exists(parent)) return kMaxHeight;
+  auto size = logical_size(windows, parent);
+  if (!size) return kMaxHeight;
+  return clamped_height(size->height);
+}
+
+std::optional<LogicalPoint> history_position(const WindowSystem& windows, std::string_view parent) {
+  if (!windows.exists(parent)) return std::nullopt;
+  auto at = logical_position(windows, parent);
+  if (!at) return std::nullopt;
+  return LogicalPoint{at->x - kGap - kHistoryWidth, at->y};
+}
+
+Status open_history_window(App& app, const HistoryPair& history) {
+  auto* windows = window_system(app);
+  if (!windows) return fail(window_not_found(history.label));
+  if (windows->exists(history.label)) {
+    if (auto at = history_position(*windows, history.parent)) (void)windows->set_position(history.label, *at);
+    (void)windows->set_size(history.label, LogicalSize{kHistoryWidth, history_height(*windows, history.parent)});
+    (void)windows->show(history.label);
+    app.events.emit_to(history.label, "conversationhistory:show", Json(std::string(history.initial_type)));
+    return {};
+  }
+  auto window_spec =
+      panel_window_spec(history.label, history.label, kHistoryWidth, history_height(*windows, history.parent));
+  window_spec.init_script = history_script(history);
+  VORN_TRY_VOID(windows->create(window_spec));
+  return app.main.post([&app, history] { history_first_show(app, history); });
+}
+
+}  // namespace vorn

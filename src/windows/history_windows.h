@@ -1,0 +1,33 @@
+#pragma once
+// The conversation-history windows: "inputhistory" beside "input" listing Ask conversations,
+// "contexthistory" beside "context" listing Vision ones.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/app.h"
+#include "platform/window_system.h"
+
+namespace vorn {
+
+struct HistoryPair {
+  std::string_view label;
+  std::string_view parent;
+  std::string_view initial_type;  // the conversation kind the page lists
+};
+
+inline constexpr HistoryPair kInputHistory{"inputhistory", "input", "ask"};
+inline constexpr HistoryPair kContextHistory{"contexthistory", "context", "vision"};
+
+// Sets the route and the kind before the page starts.
+std::string history_script(const HistoryPair& history);
+// The parent's logical height, at most 500 and at least 1; 500 without a parent to measure.
+double history_height(const WindowSystem& windows, std::string_view parent);
+// Left of the parent, 10 apart, top edges aligned.
+std::optional<LogicalPoint> history_position(const WindowSystem& windows, std::string_view parent);
+
+// Main thread. Shows the window beside its parent (built and attached to it on the first opening);
+// a window shown again hears "conversationhistory:show" with its kind, addressed to it alone.
+[[nodiscard]] Status open_history_window(App& app, const HistoryPair& history);
+
+}  // namespace vorn

@@ -1,0 +1,49 @@
+#include "windows/hub_brightness_window.h"
+
+#include "windows/panel_window.h"
+#include "windows/window_geometry.h"
+#include "windows/window_primitives.h"
+
+namespace vorn {
+namespace {
+
+constexpr const char* kPopover = "hubbrightness";
+
+void move_beside_main(WindowSystem& windows, double content_center_y) {
+  if (auto at = hub_brightness_position(windows, content_center_y)) (void)windows.set_position(kPopover, *at);
+}
+
+// Placed before it is first shown; it never takes focus.
+void hub_brightness_first_show(App& app, double content_center_y) {
+  auto* windows = window_system(app);
+  if (!windows) return;
+  move_beside_main(*windows, content_center_y);
+  panel_first_show(app, kPopover);
+  if (windows->exists("main")) attach_child_window(app, "main", kPopover);
+}
+
+}  // namespace
+
+std::optional<LogicalPoint> hub_brightness_position(const WindowSystem& windows, double content_center_y) {
+  if (!windows.exists("main")) return std::nullopt;
+  auto main = logical_frame(windows, "main");
+  if (!main) return std::nullopt;
+  return LogicalPoint{main->x + main->width + 4, main->y + content_center_y - kHubBrightnessHeight / 2};
+}
+
+Status open_hub_brightness_window(App& app, double content_center_y) {
+  auto* windows = window_system(app);
+  if (windows && windows->exists(kPopover)) {
+    move_beside_main(*windows, content_center_y);
+    (void)windows->show(kPopover);
+    return {};
+  }
+  VORN_TRY_VOID(create_panel_window(app, kPopover, kPopover, kHubBrightnessWidth, kHubBrightnessHeight));
+  return app.main.post([&app, content_center_y] { hub_brightness_first_show(app, content_center_y); });
+}
+
+void close_hub_brightness_window(App& app) {
+  hide_window_by_label(app, kPopover);
+}
+
+}  // namespace vorn

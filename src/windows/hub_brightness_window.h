@@ -1,0 +1,22 @@
+#pragma once
+// The brightness popover: a short strip just right of the launcher bar, centred on the bar's card and
+// attached to "main". The bar keeps its own open flag: no visibility event is sent for it.
+#include <optional>
+
+#include "core/app.h"
+#include "platform/window_system.h"
+
+namespace vorn {
+
+inline constexpr double kHubBrightnessWidth = 240;
+inline constexpr double kHubBrightnessHeight = 40;
+
+// Logical; `content_center_y` is the card's vertical centre from the top of "main". nullopt when
+// "main" is missing or a query fails.
+std::optional<LogicalPoint> hub_brightness_position(const WindowSystem& windows, double content_center_y);
+
+// Main thread.
+[[nodiscard]] Status open_hub_brightness_window(App& app, double content_center_y);
+void close_hub_brightness_window(App& app);
+
+}  // namespace vorn

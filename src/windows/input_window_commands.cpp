@@ -1,0 +1,55 @@
+#include "windows/input_window_commands.h"
+
+#include "lib/dispatcher.h"
+#include "windows/history_windows.h"
+#include "windows/input_windows.h"
+#include "windows/window_primitives.h"
+
+namespace vorn {
+namespace {
+
+Result<Json> null_or(const Status& status) {
+  if (!status) return std::unexpected(status.error());
+  return Json(nullptr);
+}
+
+Result<SharedDockState*> dock_of(App& app) {
+  auto* dock = app.state.get<SharedDockState>();
+  if (!dock) return fail("dock state not available");
+  return dock;
+}
+
+// The openers run on a worker and wait for the main thread to show the window.
+CommandFn open_on_main(Status (*open)(App&)) {
+  return [open](App& app, const CommandCall&) -> Result<Json> { return null_or(open(app)); };
+}
+
+CommandFn close_docked(Status (*close)(App&, SharedDockState&)) {
+  return [close](App& app, const CommandCall&) -> Result<Json> { return null_or(close(app, *VORN_TRY(dock_of(app)))); };
+}
+
+CommandFn open_history(const HistoryPair& history) {
+  return [history](App& app, const CommandCall&) -> Result<Json> { return null_or(open_history_window(app, history)); };
+}
+
+CommandFn close_history(const HistoryPair& history) {
+  return [history](App& app, const CommandCall&) -> Result<Json> {
+    hide_window_by_label(app, history.label);
+    return Json(nullptr);
+  };
+}
+
+}  // namespace
+
+void register_input_window_commands(Dispatcher& d) {
+  d.bind("open_input_window", open_on_main(show_input_window_task));
+  d.bind("close_input_window", close_docked(hide_input_window));
+  d.bind("open_context_window", open_on_main(show_context_window_task));
+  d.bind("close_context_window", close_docked(hide_context_window));
+  d.bind("open_input_history_window", open_history(kInputHistory));
+  d.bind("close_input_history_window", close_history(kInputHistory));
+  d.bind("open_context_history_window", open_history(kContextHistory));
+  d.bind("close_context_history_window", close_history(kContextHistory));
+}
+
+}  // namespace vorn

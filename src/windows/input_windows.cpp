@@ -1,0 +1,114 @@
+#include "windows/input_windows.h"
+
+#include <chrono>
+
+#include "core/log.h"
+#include "core/main_thread.h"
+#include "windows/dock_layout.h"
+#include "windows/listen_windows.h"
+#include "windows/panel_window.h"
+#include "windows/window_geometry.h"
+#include "windows/window_primitives.h"
+
+namespace vorn {
+namespace {
+
+constexpr double kWidth = 600, kHeight = 400, kGapUnderMain = 10;
+
+struct ChatWindow {
+  DockableWindow dockable;
+  std::string_view label;
+  std::string_view history;
+};
+
+constexpr ChatWindow kInput{DockableWindow::input, "input", "inputhistory"};
+constexpr ChatWindow kContext{DockableWindow::context, "context", "contexthistory"};
+
+// What the pages hear is what the screen shows, even when a request above was refused.
+void report_visibility(App& app, std::string_view label) {
+  emit_window_visibility(app, label, is_window_visible(app, label));
+}
+
+// Centred under "main", 10 below it.
+void initial_position(WindowSystem& windows, std::string_view label) {
+  if (!windows.exists("main")) return;
+  auto main = logical_frame(windows, "main");
+  if (!main) return;
+  (void)windows.set_position(
+      label, LogicalPoint{main->x + main->width / 2 - kWidth / 2, main->y + main->height + kGapUnderMain});
+}
+
+void first_show(App& app, SharedDockState& dock, const ChatWindow& chat) {
+  if (auto* windows = window_system(app)) initial_position(*windows, chat.label);
+  panel_first_show(app, chat.label);
+  if (auto docked = dock_window_to_main(app, chat.dockable, dock); !docked)
+    log::app()->error("Failed to dock {} window: {}", chat.label, docked.error());
+  report_visibility(app, chat.label);
+}
+
+// A window dragged out of the dock goes back into it on every opening.
+void redock(App& app, SharedDockState& dock, const ChatWindow& chat) {
+  if (auto docked = dock_window_to_main(app, chat.dockable, dock); !docked)
+    log::app()->error("Failed to re-dock {} window on reopen: {}", chat.label, docked.error());
+}
+
+Status show_chat_window(App& app, SharedDockState& dock, const ChatWindow& chat) {
+  hide_panel_and_notes_windows(app);
+  auto* windows = window_system(app);
+  if (windows && windows->exists(chat.label)) {
+    (void)windows->show(chat.label);
+    (void)windows->focus(chat.label);
+    auto queued = app.main.post([&app, &dock, chat] { redock(app, dock, chat); });
+    // Shown whether or not the re-dock could be queued: the pages must know either way.
+    report_visibility(app, chat.label);
+    return queued;
+  }
+  VORN_TRY_VOID(create_panel_window(app, chat.label, chat.label, kWidth, kHeight));
+  return app.main.post([&app, &dock, chat] { first_show(app, dock, chat); });
+}
+
+Status hide_chat_window(App& app, SharedDockState& dock, const ChatWindow& chat) {
+  hide_window_by_label(app, chat.label);
+  auto laid_out = layout_docked_windows(app, dock);
+  // Off screen whatever the layout made of the rest: the pages hear it, and its history goes with it.
+  report_visibility(app, chat.label);
+  hide_window_by_label(app, chat.history);
+  return laid_out;
+}
+
+Status show_on_main(App& app, Status (*show)(App&, SharedDockState&)) {
+  auto* dock = app.state.get<SharedDockState>();
+  if (!dock) return fail("dock state not available");
+  auto shown = call_on_main(
+      app.main, [&app, dock, show] { return show(app, *dock); }, std::chrono::hours(24));
+  if (!shown) return std::unexpected(shown.error());
+  return *shown;
+}
+
+}  // namespace
+
+Status show_input_window(App& app, SharedDockState& dock) {
+  return show_chat_window(app, dock, kInput);
+}
+
+Status open_context_window_impl(App& app, SharedDockState& dock) {
+  return show_chat_window(app, dock, kContext);
+}
+
+Status hide_input_window(App& app, SharedDockState& dock) {
+  return hide_chat_window(app, dock, kInput);
+}
+
+Status hide_context_window(App& app, SharedDockState& dock) {
+  return hide_chat_window(app, dock, kContext);
+}
+
+Status show_input_window_task(App& app) {
+  return show_on_main(app, show_input_window);
+}
+
+Status show_context_window_task(App& app) {
+  return show_on_main(app, open_context_window_impl);
+}
+
+}  // namespace vorn

@@ -1,0 +1,20 @@
+#pragma once
+// The notes rail: a strip left of the notes overlay, as tall as it, attached to it. Not an overlay:
+// it takes no part in the overlay record and sends no visibility event.
+#include <optional>
+
+#include "core/app.h"
+#include "platform/window_system.h"
+
+namespace vorn {
+
+inline constexpr double kNotesRailWidth = 56;
+inline constexpr double kNotesRailFallbackHeight = 480;
+
+// Logical; nullopt when "notes" is missing or a query fails.
+std::optional<LogicalPoint> notes_rail_position(const WindowSystem& windows);
+
+// Main thread. Shows the rail beside "notes", building it on first use.
+[[nodiscard]] Status open_notes_rail_window(App& app);
+
+}  // namespace vorn

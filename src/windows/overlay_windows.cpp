@@ -1,0 +1,177 @@
+#include "windows/overlay_windows.h"
+
+#include <array>
+
+#include "windows/dock_layout.h"
+#include "windows/panel_window.h"
+#include "windows/window_geometry.h"
+#include "windows/window_primitives.h"
+
+namespace vorn {
+namespace {
+
+constexpr std::array kOverlays{OverlayKind::panel, OverlayKind::notes, OverlayKind::help};
+
+// The working windows of a live session, in the order they are put aside.
+enum Working { listen, listen_rail, context, input };
+constexpr std::array<std::string_view, 4> kWorking{"listen", "listenrail", "context", "input"};
+using WorkingVisible = std::array<bool, 4>;
+
+// The events say what is on screen: a request that failed changed nothing there, so it is not reported.
+void hide_and_report(App& app, WindowSystem& windows, std::string_view label) {
+  if (windows.hide(label)) emit_window_visibility(app, label, false);
+}
+
+void show_and_report(App& app, WindowSystem& windows, std::string_view label) {
+  if (windows.show(label)) emit_window_visibility(app, label, true);
+}
+
+void hide_other_overlays(App& app, WindowSystem& windows, OverlayKind kind) {
+  for (auto other : kOverlays) {
+    if (other == kind) continue;
+    auto label = overlay_window(other).label;
+    if (windows.exists(label) && is_window_visible(app, label)) hide_and_report(app, windows, label);
+  }
+}
+
+WorkingVisible working_visible(App& app, const WindowSystem& windows) {
+  WorkingVisible visible{};
+  for (std::size_t i = 0; i < kWorking.size(); ++i)
+    visible[i] = windows.exists(kWorking[i]) && is_window_visible(app, kWorking[i]);
+  return visible;
+}
+
+// The first overlay takes the record; a later one keeps it and adds any working window that came on
+// screen meanwhile (opened while the first overlay was hidden some other way), so that it comes back too.
+void remember(OverlayMemory& m, const WorkingVisible& visible) {
+  if (!m.saved) m = OverlayMemory{};
+  m.listen = m.listen || visible[listen];
+  m.listen_rail = m.listen_rail || visible[listen_rail];
+  m.context = m.context || visible[context];
+  m.input = m.input || visible[input];
+  m.saved = true;
+}
+
+void hide_working_windows(App& app, WindowSystem& windows, const WorkingVisible& visible) {
+  for (std::size_t i = 0; i < kWorking.size(); ++i) {
+    auto label = kWorking[i];
+    if (!windows.exists(label)) continue;
+    bool hidden = windows.hide(label).has_value();
+    // The rail follows "listen" and is never reported.
+    if (hidden && visible[i] && i != listen_rail) emit_window_visibility(app, label, false);
+  }
+}
+
+void restore_working_windows(App& app, WindowSystem& windows, const OverlayMemory& record) {
+  if (record.listen && windows.exists("listen")) show_and_report(app, windows, "listen");
+  // The rail comes back with "listen" even when it was not showing itself.
+  if ((record.listen || record.listen_rail) && windows.exists("listenrail")) (void)windows.show("listenrail");
+  if (record.context && windows.exists("context")) show_and_report(app, windows, "context");
+  if (record.input && windows.exists("input")) show_and_report(app, windows, "input");
+}
+
+Result<OverlayFirstShows*> first_shows(App& app) {
+  auto* shows = app.state.get<OverlayFirstShows>();
+  if (!shows) return fail("overlay state not available");
+  return shows;
+}
+
+}  // namespace
+
+OverlayWindow overlay_window(OverlayKind kind) {
+  switch (kind) {
+    case OverlayKind::panel:
+      return {"panel", 900, 600};
+    case OverlayKind::notes:
+      return {"notes", 960, 640};
+    case OverlayKind::help:
+      break;
+  }
+  return {"help", 460, 420};
+}
+
+std::optional<OverlayKind> overlay_kind_of(std::string_view label) {
+  for (auto kind : kOverlays)
+    if (overlay_window(kind).label == label) return kind;
+  return std::nullopt;
+}
+
+Status open_overlay_window(App& app, OverlayKind kind, SharedOverlayMemory& memory) {
+  auto* windows = window_system(app);
+  if (!windows || !windows->exists("main")) return fail(kMainNotFound);
+  auto main = VORN_TRY(logical_frame(*windows, "main"));
+
+  hide_other_overlays(app, *windows, kind);
+  auto visible = working_visible(app, *windows);
+  VORN_TRY_VOID(memory.with([&](OverlayMemory& m) { remember(m, visible); }));
+  hide_working_windows(app, *windows, visible);
+
+  auto label = overlay_window(kind).label;
+  if (!windows->exists(label)) return {};
+  auto size = VORN_TRY(logical_size(*windows, label));
+  // Centred under "main" without clamping: a wide overlay may start left of the screen.
+  (void)windows->set_position(label, LogicalPoint{main.x + (main.width - size.width) * 0.5, main.y + main.height + 10});
+  return {};
+}
+
+Status close_overlay_window(App& app, OverlayKind kind, SharedOverlayMemory& memory, SharedDockState& dock) {
+  auto* windows = window_system(app);
+  auto label = overlay_window(kind).label;
+  if (windows && windows->exists(label)) hide_and_report(app, *windows, label);
+
+  auto record = VORN_TRY(memory.with([](OverlayMemory& m) { return std::exchange(m, OverlayMemory{}); }));
+  if (windows) restore_working_windows(app, *windows, record);
+  return layout_docked_windows(app, dock);
+}
+
+Status open_overlay(App& app, OverlayKind kind, SharedOverlayMemory& memory) {
+  auto overlay = overlay_window(kind);
+  auto* windows = window_system(app);
+  if (!windows || !windows->exists(overlay.label))
+    VORN_TRY_VOID(create_panel_window(app, overlay.label, overlay.label, overlay.width, overlay.height));
+  VORN_TRY_VOID(open_overlay_window(app, kind, memory));
+
+  // Also taken when an earlier opening built the window but failed before posting its first show.
+  auto* shows = VORN_TRY(first_shows(app));
+  std::string label(overlay.label);
+  bool first = VORN_TRY(shows->posted.with([&](auto& posted) { return posted.insert(label).second; }));
+  if (first) {
+    auto posted = app.main.post([&app, label] { overlay_first_show(app, label); });
+    if (!posted) (void)shows->posted.with([&](auto& labels) { labels.erase(label); });
+    return posted;
+  }
+  if (windows->exists(label)) {
+    show_and_report(app, *windows, label);
+    (void)windows->focus(label);
+  }
+  return {};
+}
+
+Status open_panel_window_impl(App& app, SharedOverlayMemory& memory) {
+  return open_overlay(app, OverlayKind::panel, memory);
+}
+
+Status open_notes_window_impl(App& app, SharedOverlayMemory& memory) {
+  return open_overlay(app, OverlayKind::notes, memory);
+}
+
+Status toggle_help_window(App& app, SharedOverlayMemory& memory, SharedDockState& dock) {
+  if (is_window_visible(app, "help")) return close_overlay_window(app, OverlayKind::help, memory, dock);
+  return open_overlay(app, OverlayKind::help, memory);
+}
+
+Status close_notes_window(App& app, SharedOverlayMemory& memory, SharedDockState& dock) {
+  hide_window_by_label(app, "notesrail");
+  return close_overlay_window(app, OverlayKind::notes, memory, dock);
+}
+
+void overlay_first_show(App& app, std::string_view label) {
+  auto* windows = window_system(app);
+  if (!windows) return;
+  panel_first_show(app, label);
+  (void)windows->focus(label);
+  if (windows->exists("main")) attach_child_window(app, "main", label);
+  emit_window_visibility(app, label, true);
+}
+
+}  // namespace vorn

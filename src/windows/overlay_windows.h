@@ -1,0 +1,41 @@
+#pragma once
+// The overlays "panel", "notes" and "help": one at a time, centred 10 points under "main" and attached
+// to it; while one shows, the working windows of a session are put aside and come back when it closes.
+#include <optional>
+#include <string_view>
+
+#include "core/app.h"
+#include "windows/dock_state.h"
+#include "windows/overlay_memory.h"
+
+namespace vorn {
+
+enum class OverlayKind { panel, notes, help };
+
+struct OverlayWindow {
+  std::string_view label;  // also its route
+  double width, height;    // logical points
+};
+
+OverlayWindow overlay_window(OverlayKind kind);
+std::optional<OverlayKind> overlay_kind_of(std::string_view label);
+
+// Main thread, all of them.
+// Hides the other overlays and the working windows, records which of these were visible, and moves
+// the overlay under "main". Shows nothing.
+[[nodiscard]] Status open_overlay_window(App& app, OverlayKind kind, SharedOverlayMemory& memory);
+// Hides the overlay, brings back what the record holds, clears it and lays out the dock again.
+[[nodiscard]] Status close_overlay_window(App& app, OverlayKind kind, SharedOverlayMemory& memory,
+                                          SharedDockState& dock);
+// Shows the overlay, building it and posting its first show on first use.
+[[nodiscard]] Status open_overlay(App& app, OverlayKind kind, SharedOverlayMemory& memory);
+[[nodiscard]] Status open_panel_window_impl(App& app, SharedOverlayMemory& memory);
+[[nodiscard]] Status open_notes_window_impl(App& app, SharedOverlayMemory& memory);
+// Closes "help" when it shows, else opens it.
+[[nodiscard]] Status toggle_help_window(App& app, SharedOverlayMemory& memory, SharedDockState& dock);
+// "notesrail" goes first, without an event.
+[[nodiscard]] Status close_notes_window(App& app, SharedOverlayMemory& memory, SharedDockState& dock);
+
+void overlay_first_show(App& app, std::string_view label);
+
+}  // namespace vorn

@@ -1,0 +1,159 @@
+// The real app under the rig: the overlays open centred 10 points under "main", the notes rail stands
+// left of the notes overlay, the brightness popover right of the launcher bar, and the bar's own drag
+// moves "main" with the windows attached to it.
+// Usage: node overlays.e2e.mjs <app binary>
+import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
+import { promisify } from 'node:util';
+import { Driver, until } from './webdriver.mjs';
+
+const [app] = process.argv.slice(2);
+if (!process.env.VORN_RIG) {
+  console.log('skipped: needs the rig (tests/rig/run)');
+  process.exit(77);
+}
+const exec = promisify(execFile);
+const x11 = async (cmd, ...args) => (await exec(cmd, args)).stdout.trim();
+let appPid = 0;
+let driver;
+const stopApp = () => {
+  try {
+    if (appPid) process.kill(appPid, 'SIGTERM');
+  } catch {}
+};
+const watchdog = setTimeout(() => {
+  console.error('watchdog: the test took too long');
+  stopApp();
+  driver?.proc.kill('SIGKILL');
+  process.exit(1);
+}, 150000);
+
+async function geometry(id) {
+  const info = await x11('xwininfo', '-id', id);
+  const read = (name) => Number(info.match(new RegExp(`${name}:\\s+(-?\\d+)`))[1]);
+  return {
+    x: read('Absolute upper-left X'),
+    y: read('Absolute upper-left Y'),
+    width: read('Width'),
+    height: read('Height'),
+    viewable: /Map State: IsViewable/.test(info),
+  };
+}
+async function windowsSized(width, height) {
+  const list = await x11('xprop', '-root', '_NET_CLIENT_LIST');
+  const found = [];
+  for (const id of list.match(/0x[0-9a-f]+/g) ?? []) {
+    const g = await geometry(id).catch(() => null);
+    if (g && g.viewable && g.width === width && g.height === height) found.push(id);
+  }
+  return found;
+}
+// The one viewable window of that size, once it stands at the expected place.
+async function windowAt(what, width, height, want) {
+  const [id] = await until(`a visible ${width} x ${height} window (${what})`, () =>
+    windowsSized(width, height).then((f) => f.length && f),
+  );
+  let seen;
+  await until(`${what} at ${want.x},${want.y}`, async () => {
+    seen = await geometry(id);
+    return seen.x === want.x && seen.y === want.y;
+  }).catch((e) => {
+    throw new Error(`${e.message}; last seen ${JSON.stringify(seen)}`);
+  });
+  return id;
+}
+const hidden = (what, id) => until(`${what} hidden`, async () => !(await geometry(id)).viewable);
+// Halves away from zero, as the native side rounds logical points to pixels (scale 1 on the rig).
+const round = (v) => Math.sign(v) * Math.round(Math.abs(v));
+const under = (m, width) => ({ x: round(m.x + (m.width - width) / 2), y: m.y + m.height + 10 });
+
+const INVOKE = `const [text, done] = arguments;
+  window.webkit.messageHandlers.vorn.postMessage(text).then((ok) => done({ ok }), (e) => done({ err: e.message }));`;
+
+driver = await Driver.start();
+let failed = false;
+try {
+  await driver.newSession(app, ['--automation']);
+  const invoke = (cmd, args = {}) => driver.runAsync(INVOKE, [JSON.stringify({ cmd, args })]);
+  await until('window main', async () => {
+    for (const handle of await driver.handles()) {
+      await driver.switchTo(handle);
+      if ((await driver.run('return window.__vornWindowLabel')) === 'main') return handle;
+    }
+  });
+  await until('the page', async () => (await driver.run('return document.readyState')) === 'complete');
+  const [mainId] = (
+    await until('the window of "main"', () => x11('xdotool', 'search', '--onlyvisible', '--name', '^Vorn$'))
+  ).split('\n');
+  appPid = Number(await x11('xdotool', 'getwindowpid', mainId));
+  await x11('xdotool', 'windowmove', mainId, '300', '40');
+  const main = await until('"main" at its new place', async () => {
+    const g = await geometry(mainId);
+    return g.x === 300 && g.y === 40 && g;
+  });
+  await driver.run(`window.__e2e = []; window.addEventListener('vorn:event', (e) => window.__e2e.push(e.detail));`);
+  const reported = (window, visible) =>
+    until(`"${window}" reported ${visible ? 'shown' : 'hidden'}`, async () =>
+      (await driver.run('return window.__e2e')).some(
+        (e) => e.event === 'window-visibility-changed' && e.payload.window === window && e.payload.visible === visible,
+      ),
+    );
+
+  // The settings panel: centred under "main", 10 below it, a child of it.
+  assert.deepEqual(await invoke('open_panel_window'), { ok: 'null' });
+  const panelId = await windowAt('"panel"', 900, 600, under(main, 900));
+  await reported('panel', true);
+  assert.match(await x11('xprop', '-id', panelId, 'WM_TRANSIENT_FOR'), new RegExp(`0x0*${Number(mainId).toString(16)}`));
+
+  // Notes replaces it; its rail stands 10 to its left, as tall as it, top edges level.
+  assert.deepEqual(await invoke('open_notes_window'), { ok: 'null' });
+  await hidden('"panel"', panelId);
+  await reported('panel', false);
+  const notesWant = under(main, 960);
+  const notesId = await windowAt('"notes"', 960, 640, notesWant);
+  assert.deepEqual(await invoke('open_notes_rail_window'), { ok: 'null' });
+  const railId = await windowAt('"notesrail"', 56, 640, { x: notesWant.x - 10 - 56, y: notesWant.y });
+  assert.deepEqual(await invoke('close_notes_window'), { ok: 'null' });
+  await hidden('"notes"', notesId);
+  await hidden('"notesrail"', railId);
+
+  // Help toggles.
+  assert.deepEqual(await invoke('open_help_window'), { ok: 'null' });
+  const helpId = await windowAt('"help"', 460, 420, under(main, 460));
+  assert.deepEqual(await invoke('open_help_window'), { ok: 'null' });
+  await hidden('"help"', helpId);
+
+  // The brightness popover: 4 right of the bar, centred on the card's middle.
+  assert.deepEqual(await invoke('open_hub_brightness_window', { contentCenterY: 29 }), { ok: 'null' });
+  const popoverId = await windowAt('"hubbrightness"', 240, 40, { x: main.x + main.width + 4, y: main.y + 29 - 20 });
+
+  // The bar's drag: "main" keeps the pointer's offset, the docked "listen" and the popover follow.
+  assert.deepEqual(await invoke('open_listen_window'), { ok: 'null' });
+  const listenWant = { x: main.x + main.width / 2 - (600 + 58) / 2 + 58, y: main.y + main.height + 10 };
+  const listenId = await windowAt('"listen"', 600, 400, listenWant);
+  assert.deepEqual(await invoke('hud_drag_start', { mouseX: main.x + 20, mouseY: main.y + 5 }), { ok: 'null' });
+  assert.deepEqual(await invoke('hud_drag_move', { mouseX: main.x - 80, mouseY: main.y + 25.4 }), { ok: 'null' });
+  assert.deepEqual(await invoke('hud_drag_end'), { ok: 'null' });
+  await until('"main" dragged by (-100, 20)', async () => {
+    const g = await geometry(mainId);
+    return g.x === main.x - 100 && g.y === main.y + 20;
+  });
+  await windowAt('"listen" following', 600, 400, { x: listenWant.x - 100, y: listenWant.y + 20 });
+  const popover = await geometry(popoverId);
+  assert.deepEqual([popover.x, popover.y], [main.x + main.width + 4 - 100, main.y + 9 + 20]);
+  // After the end a move is ignored.
+  assert.deepEqual(await invoke('hud_drag_move', { mouseX: 0, mouseY: 0 }), { ok: 'null' });
+  assert.deepEqual(await invoke('apply_transparency'), { ok: 'null' });
+  const after = await geometry(mainId);
+  assert.deepEqual([after.x, after.y], [main.x - 100, main.y + 20]);
+  assert.ok((await geometry(listenId)).viewable);
+  console.log('overlays end-to-end: all checks passed');
+} catch (e) {
+  failed = true;
+  console.error(e);
+} finally {
+  await driver.stop();
+  stopApp();
+  clearTimeout(watchdog);
+}
+process.exit(failed ? 1 : 0);

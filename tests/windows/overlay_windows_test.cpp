@@ -1,0 +1,228 @@
+#include "windows/overlay_windows.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "account/sign_out_windows.h"
+#include "window_fixture.h"
+#include "windows/listen_windows.h"
+#include "windows/window_primitives.h"
+
+namespace vorn {
+namespace {
+
+Json visibility(std::string_view label, bool visible) {
+  return Json{{"window", label}, {"visible", visible}};
+}
+
+struct OverlayWindows : WindowFixture {
+  OverlayWindows() { place("main", 200, 100, 840, 116); }
+  SharedOverlayMemory& memory() { return *app.state.get<SharedOverlayMemory>(); }
+  OverlayMemory record() {
+    return *memory().with([](OverlayMemory& m) { return m; });
+  }
+  std::vector<Json> reports() const {
+    std::vector<Json> out;
+    for (const auto& e : named("window-visibility-changed")) out.push_back(e.payload.value_or(Json()));
+    return out;
+  }
+  bool visible(std::string_view label) const { return windows->window(label).visible; }
+};
+
+TEST_F(OverlayWindows, FirstOpeningBuildsTheOverlayCentredUnderMainAndAttachesIt) {
+  windows->scale = 2;  // "main" is logical (100, 50), 420 x 58
+  ASSERT_TRUE(open_panel_window_impl(app, memory()));
+
+  const auto& panel = windows->window("panel");
+  EXPECT_EQ(panel.window_spec.url, "vorn-app://localhost/#/panel");
+  EXPECT_EQ(panel.window_spec.init_script, "window.location.hash = '#/panel';");
+  EXPECT_EQ(panel.size.width, 1800);
+  EXPECT_EQ(panel.size.height, 1200);
+  // Logical (-140, 118): no clamping to the screen.
+  EXPECT_EQ(panel.position.x, -280);
+  EXPECT_EQ(panel.position.y, 236);
+  EXPECT_TRUE(panel.visible && panel.panel);
+  EXPECT_EQ(panel.parent, "main");
+
+  std::vector<std::string> first_show;
+  for (const auto& line : windows->log())
+    if (line.ends_with(" panel") && !line.starts_with("is_visible")) first_show.push_back(line);
+  EXPECT_EQ(first_show, (std::vector<std::string>{"create panel", "set_position panel", "make_transparent panel",
+                                                  "make_panel panel", "set_collection panel", "show panel",
+                                                  "on_event panel", "show panel", "focus panel", "attach panel",
+                                                  "set_collection panel", "set_always_on_top panel"}));
+  EXPECT_EQ(reports(), std::vector<Json>{visibility("panel", true)});
+  EXPECT_EQ(named("window-visibility-changed")[0].window, "main");
+}
+
+// Every combination of the four working windows on screen: opening puts aside exactly those, closing
+// brings back exactly those (the rail with "listen" in any case) and reports each reported window.
+TEST_F(OverlayWindows, RoundTripsRestoreExactlyTheWindowsThatWereVisible) {
+  const std::array<const char*, 4> working{"listen", "listenrail", "context", "input"};
+  for (int mask = 0; mask < 16; ++mask) {
+    SCOPED_TRACE(mask);
+    for (int i = 0; i < 4; ++i) place(working[i], 0, 0, 100, 100, (mask >> i) & 1);
+    events.clear();
+    ASSERT_TRUE(open_panel_window_impl(app, memory()));
+    auto saved = record();
+    EXPECT_TRUE(saved.saved);
+    EXPECT_EQ((std::array{saved.listen, saved.listen_rail, saved.context, saved.input}),
+              (std::array<bool, 4>{bool(mask & 1), bool(mask & 2), bool(mask & 4), bool(mask & 8)}));
+    std::vector<Json> hidden;
+    for (int i : {0, 2, 3})
+      if ((mask >> i) & 1) hidden.push_back(visibility(working[i], false));
+    for (const char* label : working) EXPECT_FALSE(visible(label)) << label;
+    auto opened = reports();
+    opened.pop_back();  // the overlay's own "visible"
+    EXPECT_EQ(opened, hidden);
+
+    events.clear();
+    ASSERT_TRUE(close_overlay_window(app, OverlayKind::panel, memory(), dock()));
+    EXPECT_FALSE(visible("panel"));
+    EXPECT_EQ(visible("listen"), bool(mask & 1));
+    EXPECT_EQ(visible("listenrail"), bool(mask & 3));
+    EXPECT_EQ(visible("context"), bool(mask & 4));
+    EXPECT_EQ(visible("input"), bool(mask & 8));
+    std::vector<Json> shown{visibility("panel", false)};
+    for (int i : {0, 2, 3})
+      if ((mask >> i) & 1) shown.push_back(visibility(working[i], true));
+    EXPECT_EQ(reports(), shown);
+    EXPECT_FALSE(record().saved);
+  }
+}
+
+TEST_F(OverlayWindows, SwitchingOverlaysKeepsTheFirstRecord) {
+  place("listen", 0, 0, 100, 100);
+  place("context", 0, 0, 100, 100, false);
+  ASSERT_TRUE(open_panel_window_impl(app, memory()));
+  events.clear();
+  ASSERT_TRUE(open_notes_window_impl(app, memory()));
+  EXPECT_FALSE(visible("panel"));
+  EXPECT_EQ(reports(), (std::vector<Json>{visibility("panel", false), visibility("notes", true)}));
+  EXPECT_TRUE(record().listen);
+
+  ASSERT_TRUE(close_overlay_window(app, OverlayKind::notes, memory(), dock()));
+  EXPECT_TRUE(visible("listen"));
+  EXPECT_FALSE(visible("context"));
+  EXPECT_FALSE(visible("panel"));
+}
+
+// The shell hides the overlays before it shows a working window and leaves the record as it was: the
+// next overlay still reports what it hides, and brings it back on closing.
+TEST_F(OverlayWindows, AWindowShownAfterTheRecordIsReportedAndBroughtBack) {
+  ASSERT_TRUE(open_notes_window_impl(app, memory()));
+  hide_panel_and_notes_windows(app);
+  place("listen", 0, 0, 100, 100);
+  events.clear();
+  ASSERT_TRUE(open_panel_window_impl(app, memory()));
+  EXPECT_EQ(reports(), (std::vector<Json>{visibility("listen", false), visibility("panel", true)}));
+  events.clear();
+  ASSERT_TRUE(close_overlay_window(app, OverlayKind::panel, memory(), dock()));
+  EXPECT_TRUE(visible("listen"));
+  EXPECT_EQ(reports(), (std::vector<Json>{visibility("panel", false), visibility("listen", true)}));
+}
+
+TEST_F(OverlayWindows, AFailedFirstPlacementStillConvertsAndAttachesOnTheNextOpening) {
+  windows->fail_request("inner_size", "notes");
+  EXPECT_EQ(open_notes_window_impl(app, memory()).error(), "inner_size notes failed");
+  EXPECT_FALSE(visible("notes"));
+  EXPECT_FALSE(windows->window("notes").panel);
+
+  windows->allow_request("inner_size", "notes");
+  ASSERT_TRUE(open_notes_window_impl(app, memory()));
+  const auto& notes = windows->window("notes");
+  EXPECT_TRUE(notes.visible && notes.panel);
+  EXPECT_EQ(notes.parent, "main");
+  EXPECT_EQ(reports(), std::vector<Json>{visibility("notes", true)});
+  // Its later openings are plain shows.
+  ASSERT_TRUE(close_overlay_window(app, OverlayKind::notes, memory(), dock()));
+  windows->clear_log();
+  ASSERT_TRUE(open_notes_window_impl(app, memory()));
+  EXPECT_EQ(std::count(windows->log().begin(), windows->log().end(), "make_panel notes"), 0);
+  EXPECT_TRUE(visible("notes"));
+}
+
+TEST_F(OverlayWindows, OpeningWithoutMainFailsBeforeAnythingIsHidden) {
+  ASSERT_TRUE(windows->destroy("main"));
+  place("listen", 0, 0, 100, 100);
+  EXPECT_EQ(open_panel_window_impl(app, memory()).error(), "main window not found");
+  EXPECT_TRUE(visible("listen"));
+  EXPECT_FALSE(visible("panel"));
+  EXPECT_FALSE(record().saved);
+  EXPECT_TRUE(events.events().empty());
+}
+
+TEST_F(OverlayWindows, APoisonedRecordFailsBothWays) {
+  place("help", 0, 0, 100, 100);
+  place("listen", 0, 0, 100, 100);
+  EXPECT_THROW((void)memory().with([](OverlayMemory&) { throw std::runtime_error("inside"); }), std::runtime_error);
+  EXPECT_EQ(open_panel_window_impl(app, memory()).error(), kPoisonedLock);
+  EXPECT_FALSE(visible("help"));  // the other overlays were already hidden
+  EXPECT_TRUE(visible("listen"));
+  EXPECT_EQ(close_overlay_window(app, OverlayKind::panel, memory(), dock()).error(), kPoisonedLock);
+}
+
+TEST_F(OverlayWindows, HelpToggles) {
+  place("input", 0, 0, 100, 100);
+  ASSERT_TRUE(toggle_help_window(app, memory(), dock()));
+  EXPECT_TRUE(visible("help"));
+  EXPECT_FALSE(visible("input"));
+  ASSERT_TRUE(toggle_help_window(app, memory(), dock()));
+  EXPECT_FALSE(visible("help"));
+  EXPECT_TRUE(visible("input"));
+  ASSERT_TRUE(toggle_help_window(app, memory(), dock()));
+  EXPECT_TRUE(visible("help"));
+  EXPECT_EQ(reports(),
+            (std::vector<Json>{visibility("input", false), visibility("help", true), visibility("help", false),
+                               visibility("input", true), visibility("input", false), visibility("help", true)}));
+}
+
+TEST_F(OverlayWindows, ClosingAnOverlayNeverBuiltRestoresTheRecordWithoutItsEvent) {
+  ASSERT_TRUE(memory().with([](OverlayMemory& m) { m = {.context = true, .saved = true}; }));
+  place("context", 0, 0, 100, 100, false);
+  ASSERT_TRUE(close_overlay_window(app, OverlayKind::help, memory(), dock()));
+  EXPECT_TRUE(visible("context"));
+  EXPECT_EQ(reports(), std::vector<Json>{visibility("context", true)});
+  EXPECT_FALSE(record().saved || record().context);
+}
+
+TEST_F(OverlayWindows, AWindowMissingWhenRecordedIsNotBroughtBack) {
+  ASSERT_TRUE(open_panel_window_impl(app, memory()));
+  EXPECT_FALSE(record().listen);
+  place("listen", 0, 0, 100, 100, false);
+  ASSERT_TRUE(close_overlay_window(app, OverlayKind::panel, memory(), dock()));
+  EXPECT_FALSE(visible("listen"));
+}
+
+TEST_F(OverlayWindows, ClosingNotesHidesTheRailEvenWithoutNotes) {
+  place("notesrail", 0, 0, 56, 480);
+  ASSERT_TRUE(close_notes_window(app, memory(), dock()));
+  EXPECT_FALSE(visible("notesrail"));
+  EXPECT_TRUE(reports().empty());
+}
+
+TEST_F(OverlayWindows, AFailedHideIsNotReported) {
+  place("listen", 0, 0, 100, 100);
+  windows->fail_request("hide", "listen");
+  ASSERT_TRUE(open_panel_window_impl(app, memory()));
+  EXPECT_TRUE(visible("listen"));
+  EXPECT_EQ(reports(), std::vector<Json>{visibility("panel", true)});
+}
+
+TEST_F(OverlayWindows, SignOutForgetsTheRecordWithoutShowingAnything) {
+  place("listen", 0, 0, 100, 100);
+  place("context", 0, 0, 100, 100);
+  ASSERT_TRUE(open_panel_window_impl(app, memory()));
+  windows->clear_log();
+  events.clear();
+  ASSERT_TRUE(app.state.get<OverlayMemoryReset>()->clear(app));
+  auto cleared = record();
+  EXPECT_FALSE(cleared.listen || cleared.listen_rail || cleared.context || cleared.input || cleared.saved);
+  EXPECT_TRUE(windows->log().empty());
+  ASSERT_TRUE(close_overlay_window(app, OverlayKind::panel, memory(), dock()));
+  EXPECT_FALSE(visible("listen") || visible("context"));
+  EXPECT_EQ(reports(), std::vector<Json>{visibility("panel", false)});
+}
+
+}  // namespace
+}  // namespace vorn
