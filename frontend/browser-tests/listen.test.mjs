@@ -103,12 +103,12 @@ const PNG = "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJA
 const DOCUMENTS = {
   get_resume_status: { fileName: "CV.pdf", updatedAt: 1, thumbnail: PNG },
   get_context_attachments: [
-    { id: "a1", fileName: "Job posting.docx", updatedAt: 2, thumbnail: null },
-    { id: "a2", fileName: "Team notes.pdf", updatedAt: 3, thumbnail: PNG },
+    { id: 1, fileName: "Job posting.docx", updatedAt: 2, thumbnail: null },
+    { id: 2, fileName: "Team notes.pdf", updatedAt: 3, thumbnail: PNG },
   ],
   get_resume_context: "Ada Lovelace, backend engineer",
   "plugin:dialog|open": "/home/u/Brief.pdf",
-  upload_context_attachment: { id: "a3", fileName: "Brief.pdf", updatedAt: 4, thumbnail: PNG },
+  upload_context_attachment: { id: 3, fileName: "Brief.pdf", updatedAt: 4, thumbnail: PNG },
 };
 
 describe("the rail's context panel", () => {
@@ -130,7 +130,7 @@ describe("the rail's context panel", () => {
 
     await rail.getByTestId("context-attachment").filter({ hasText: "Job posting.docx" }).getByRole("button", { name: "Remove" }).click();
     await waitFor(rail, () => document.querySelectorAll("[data-testid=context-attachment]").length === 1);
-    assert.deepEqual(await calls(rail, "clear_context_attachment"), [{ attachmentId: "a1" }]);
+    assert.deepEqual(await calls(rail, "clear_context_attachment"), [{ attachmentId: 1 }]);
 
     await rail.getByRole("button", { name: "Add attachment" }).click();
     await waitFor(rail, () => window.__vornMock.calls.some((c) => c.cmd === "upload_context_attachment"));

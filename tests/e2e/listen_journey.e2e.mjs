@@ -5,9 +5,10 @@
 // Usage: node listen_journey.e2e.mjs <app binary> <journey servers binary> <screenshot folder>
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { AppProcess, Driver, MicFeed, screenShot, startJourneyServers, until } from './webdriver.mjs';
+import { AppProcess, Driver, MicFeed, onePagePdf, screenShot, startJourneyServers, until } from './webdriver.mjs';
 
 
 const [app, serversBinary, shots] = process.argv.slice(2);
@@ -19,6 +20,14 @@ mkdirSync(shots, { recursive: true });
 
 const QUESTION_TEXT = 'So tell me, how would you scale a Postgres database?';
 const ANSWER = 'Start with read replicas for query load, then partition large tables and add a cache such as Redis.';
+
+// The CV and one context document, as the native file dialog will answer them.
+const work = mkdtempSync(join(tmpdir(), 'vorn-journey-'));
+const [cvFile, briefFile] = [join(work, 'CV.pdf'), join(work, 'Brief.pdf')];
+writeFileSync(cvFile, onePagePdf('Ada Lovelace, backend engineer'));
+writeFileSync(briefFile, onePagePdf('Interview with the platform team'));
+writeFileSync(join(work, 'answers'), `${cvFile}\n${briefFile}\n`);
+process.env.VORN_TEST_DIALOG_ANSWERS = join(work, 'answers');
 
 const servers = await startJourneyServers(serversBinary);
 const appProcess = new AppProcess();
@@ -62,10 +71,28 @@ try {
   await until('the launcher showing Listen open', async () =>
     (await driver.run(`return document.querySelector('button[aria-label="Listen"]').getAttribute('aria-pressed')`)) === 'true');
 
+  // Before the session: the CV and a context document through the rail's context panel.
+  step('the context panel');
+  const rail = await driver.windowLabelled('listenrail');
+  await until('the rail', () => present('button[aria-label="Context"]'));
+  await driver.click('button[aria-label="Context"]');
+  await until('the context panel', () => present('[data-testid="context-cv"]'));
+  await driver.click('[data-testid="context-cv"]');
+  const decoded = (css) => driver.run(`const img = document.querySelector(arguments[0]); return Boolean(img && img.complete && img.naturalWidth > 0)`, [css]);
+  await until('the stored CV with its thumbnail', async () =>
+    (await driver.run(`return document.querySelector('[data-testid="context-cv"]').getAttribute('aria-pressed')`)) === 'true' &&
+    decoded('[data-testid="context-cv"] img'));
+  await driver.click('[data-testid="context-add-attachment"]');
+  await until('the document chip with its thumbnail', async () =>
+    (await text('[data-testid="context-attachment"]')) === 'Brief.pdf' && decoded('[data-testid="context-attachment"] img'));
+  assert.match(json(await driver.invoke('get_resume_context')), /Ada Lovelace, backend engineer[\s\S]*Interview with the platform team/);
+  screenShot(join(shots, 'journey-rail-context.png'));
+  await driver.click('[data-testid="context-attachment"] button[aria-label="Remove"]');
+  await until('the chip removed', async () => !(await present('[data-testid="context-attachment"]')));
+  assert.deepEqual(json(await driver.invoke('get_context_attachments')), []);
+
   // The rail's transcript panel, open before the session as the user would have it.
   step('the rail transcript panel');
-  const rail = await driver.windowLabelled('listenrail');
-  await until('the rail', () => present('button[aria-label="Transcript"]'));
   await driver.click('button[aria-label="Transcript"]');
   await until('the transcript panel', () => present('[data-testid="rail-transcript"]'));
 
@@ -141,5 +168,6 @@ try {
   appProcess.stop();
   servers.stop();
   clearTimeout(watchdog);
+  rmSync(work, { recursive: true, force: true });
 }
 process.exit(failed ? 1 : 0);

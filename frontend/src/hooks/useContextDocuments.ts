@@ -3,13 +3,14 @@ import { resumeApi } from "../bridge/api/resumeApi";
 import { useToast } from "../components/ui/toast/toastContext";
 
 export type ResumeInfo = { fileName: string; updatedAt: number; thumbnail: string | null };
-export type ContextAttachment = ResumeInfo & { id: string };
+// The id is the native store's row id, an integer.
+export type ContextAttachment = ResumeInfo & { id: number };
 
 const failureText = (e: unknown) => (typeof e === "string" ? e : e instanceof Error ? e.message : e ? JSON.stringify(e) : "");
 const text = (v: unknown) => (typeof v === "string" ? v : null);
 const isDocument = (v: unknown): v is ResumeInfo =>
   typeof v === "object" && v !== null && typeof (v as ResumeInfo).fileName === "string";
-const isAttachment = (v: unknown): v is ContextAttachment => isDocument(v) && typeof (v as ContextAttachment).id === "string";
+const isAttachment = (v: unknown): v is ContextAttachment => isDocument(v) && Number.isInteger((v as ContextAttachment).id);
 
 /**
  * The CV and the context documents of the context panel: what is stored, the uploads through the
@@ -73,7 +74,7 @@ export function useContextDocuments() {
     await Promise.all([reloadAttachments(), reloadText()]);
   }), [upload, reloadAttachments, reloadText]);
 
-  const removeAttachment = useCallback(async (id: string) => {
+  const removeAttachment = useCallback(async (id: number) => {
     try {
       await resumeApi.clearAttachment(id);
     } catch {

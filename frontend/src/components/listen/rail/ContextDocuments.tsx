@@ -29,7 +29,7 @@ export function CvButton({ resume, disabled, onUpload }: { resume: ResumeInfo | 
 }
 
 /** The context documents as chips above the chat input, each with its remove button. */
-export function AttachmentChips({ chips, onRemove }: { chips: ContextAttachment[]; onRemove: (id: string) => void }) {
+export function AttachmentChips({ chips, onRemove }: { chips: ContextAttachment[]; onRemove: (id: number) => void }) {
   const { t } = useTranslation();
   if (chips.length === 0) return null;
   return (

@@ -11,8 +11,8 @@ import { ContextPanel } from "./ContextPanel";
 const mock: MockTransport = createMockTransport("listenrail");
 const PNG = "data:image/png;base64,iVBORw0KGgo=";
 const CV = { fileName: "CV.pdf", updatedAt: 1, thumbnail: PNG };
-const SPEC = { id: "a1", fileName: "Job posting.docx", updatedAt: 2, thumbnail: null };
-const NOTES = { id: "a2", fileName: "Team notes.pdf", updatedAt: 3, thumbnail: PNG };
+const SPEC = { id: 1, fileName: "Job posting.docx", updatedAt: 2, thumbnail: null };
+const NOTES = { id: 2, fileName: "Team notes.pdf", updatedAt: 3, thumbnail: PNG };
 
 const calls = (cmd: string) => mock.calls.filter((c) => c.cmd === cmd).map((c) => c.args);
 const settle = () => act(async () => {
@@ -116,14 +116,14 @@ describe("the context panel's documents", () => {
   it("removing a chip clears that document and reloads the text; a failed removal keeps it", async () => {
     stored.attachments = [SPEC, NOTES];
     mock.answer("clear_context_attachment", ({ attachmentId }: { attachmentId?: unknown }) => {
-      stored.attachments = stored.attachments.filter((a) => (a as { id: string }).id !== attachmentId);
+      stored.attachments = stored.attachments.filter((a) => (a as { id: number }).id !== attachmentId);
       return null;
     });
     await mount();
     const before = calls("get_resume_context").length;
     fireEvent.click(within(screen.getAllByTestId("context-attachment")[0]!).getByRole("button", { name: "Remove" }));
     await settle();
-    expect(calls("clear_context_attachment")).toEqual([{ attachmentId: "a1" }]);
+    expect(calls("clear_context_attachment")).toEqual([{ attachmentId: 1 }]);
     expect(chipNames()).toEqual(["Team notes.pdf"]);
     expect(calls("get_resume_context").length).toBe(before + 1);
 
