@@ -168,5 +168,6 @@ int main() {
     else
       report({{"error", "unknown command: " + line}});
   }
+  server.on_frame({});  // no frame may reach the player once it is gone
   return 0;
 }
