@@ -11,27 +11,17 @@
 #include "platform/linux/libsecret_keychain.h"
 
 namespace vorn {
-namespace {
-
-Result<Json> null_or_error(Status status) {
-  if (!status) return std::unexpected(status.error());
-  return Json(nullptr);
-}
-
-}  // namespace
-
 void register_account_commands(Dispatcher& dispatcher) {
   dispatcher.bind("get_auth_state", [](App& app, const CommandCall&) -> Result<Json> { return get_auth_state(app); });
   dispatcher.bind("save_token", [](App& app, const CommandCall& call) -> Result<Json> {
     auto token = VORN_TRY(Args(call).get<std::string>("token"));
-    return null_or_error(save_token(app, token));
+    return null_reply(save_token(app, token));
   });
   dispatcher.bind("clear_token", [](App& app, const CommandCall&) -> Result<Json> {
-    return null_or_error(delete_keychain_token(app, lookup_auth_token_cache(app)));
+    return null_reply(delete_keychain_token(app, lookup_auth_token_cache(app)));
   });
-  dispatcher.bind("sign_in", [](App& app, const CommandCall&) -> Result<Json> { return null_or_error(sign_in(app)); });
-  dispatcher.bind("sign_out",
-                  [](App& app, const CommandCall&) -> Result<Json> { return null_or_error(sign_out(app)); });
+  dispatcher.bind("sign_in", [](App& app, const CommandCall&) -> Result<Json> { return null_reply(sign_in(app)); });
+  dispatcher.bind("sign_out", [](App& app, const CommandCall&) -> Result<Json> { return null_reply(sign_out(app)); });
   dispatcher.bind("validate_token", [](App&, const CommandCall& call) -> Result<Json> {
     auto token = VORN_TRY(Args(call).get<std::string>("token"));
     return validate_token(token);

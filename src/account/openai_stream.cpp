@@ -25,11 +25,6 @@ Status read_openai_stream(App& app, std::string_view path, std::string_view toke
   return {};
 }
 
-Result<Json> null_or_error(Status status) {
-  if (!status) return std::unexpected(status.error());
-  return Json(nullptr);
-}
-
 }  // namespace
 
 Result<Json> stream_chat(App& app, const CommandCall& call, const std::atomic<bool>& cancelled) {
@@ -45,7 +40,7 @@ Result<Json> stream_chat(App& app, const CommandCall& call, const std::atomic<bo
                          {"stream_options", {{"include_usage", true}}}};
   ChatEnd end{UsageFinalizeContext{token, std::string(usage_tier_for_model(model)), usage_feature_label(feature)},
               call.window, model, nullptr, std::nullopt};
-  return null_or_error(read_openai_stream(app, "/api/ai/openai/stream", token, body, std::move(end), cancelled));
+  return null_reply(read_openai_stream(app, "/api/ai/openai/stream", token, body, std::move(end), cancelled));
 }
 
 Result<Json> stream_vision_chat(App& app, const CommandCall& call, const std::atomic<bool>& cancelled) {
@@ -61,7 +56,7 @@ Result<Json> stream_vision_chat(App& app, const CommandCall& call, const std::at
                          {"temperature", 0.7},
                          {"detail", "low"}};
   ChatEnd end{std::nullopt, call.window, std::nullopt, nullptr, std::nullopt};
-  return null_or_error(read_openai_stream(app, "/api/ai/openai/vision", token, body, std::move(end), cancelled));
+  return null_reply(read_openai_stream(app, "/api/ai/openai/vision", token, body, std::move(end), cancelled));
 }
 
 }  // namespace vorn

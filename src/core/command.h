@@ -1,6 +1,7 @@
 #pragma once
 // A page's command as the dispatcher hands it to an entry, and the reader of its arguments.
 #include <fmt/format.h>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,6 +27,12 @@ enum class CommandKind { sync, async };
 // A command body. Sync bodies run on the main thread; async ones on the runtime's blocking pool.
 using CommandFn = std::function<Result<Json>(App&, const CommandCall&)>;
 
+// The reply of a command that answers null once its work is done.
+inline Result<Json> null_reply(const Status& status) {
+  if (!status) return std::unexpected(status.error());
+  return Json(nullptr);
+}
+
 class Args {
  public:
   explicit Args(const CommandCall& call) : call_(call) {}
@@ -34,8 +41,7 @@ class Args {
   [[nodiscard]] Result<T> get(std::string_view key) const {
     if (call_.bytes_payload) return wrap(key, bytes_message(key));
     auto it = object().find(key);
-    if (it == object().end())
-      return wrap(key, fmt::format("command {} missing required key {}", call_.name, key));
+    if (it == object().end()) return wrap(key, fmt::format("command {} missing required key {}", call_.name, key));
     auto value = read_json<T>(*it);
     if (!value) return wrap(key, value.error());
     return value;

@@ -9,11 +9,6 @@ namespace vorn {
 
 namespace {
 
-Result<Json> null_or_error(Status status) {
-  if (!status) return std::unexpected(status.error());
-  return Json(nullptr);
-}
-
 Result<Json> start_command(App& app, const CommandCall& call) {
   Args args(call);
   StartRequest request;
@@ -21,7 +16,7 @@ Result<Json> start_command(App& app, const CommandCall& call) {
   request.context = VORN_TRY(args.opt<ListenContext>("context"));
   request.audio_source = VORN_TRY(args.opt<std::string>("audioSource"));
   const auto* endpoint = app.state.get<RealtimeEndpoint>();
-  return null_or_error(start_live_session(app, request, endpoint ? *endpoint : realtime_endpoint(false)));
+  return null_reply(start_live_session(app, request, endpoint ? *endpoint : realtime_endpoint(false)));
 }
 
 }  // namespace
@@ -29,14 +24,14 @@ Result<Json> start_command(App& app, const CommandCall& call) {
 void register_realtime_commands(Dispatcher& dispatcher) {
   dispatcher.bind("start_realtime_session", start_command);
   dispatcher.bind("stop_realtime_session",
-                  [](App& app, const CommandCall&) { return null_or_error(stop_live_session(app)); });
+                  [](App& app, const CommandCall&) { return null_reply(stop_live_session(app)); });
   dispatcher.bind("pause_realtime_session",
-                  [](App& app, const CommandCall&) { return null_or_error(pause_realtime_session(app)); });
+                  [](App& app, const CommandCall&) { return null_reply(pause_realtime_session(app)); });
   dispatcher.bind("resume_realtime_session",
-                  [](App& app, const CommandCall&) { return null_or_error(resume_realtime_session(app)); });
+                  [](App& app, const CommandCall&) { return null_reply(resume_realtime_session(app)); });
   dispatcher.bind("send_audio_chunk", [](App& app, const CommandCall& call) -> Result<Json> {
     auto audio = VORN_TRY(Args(call).get<std::string>("audioBase64"));
-    return null_or_error(send_audio_chunk(app, audio));
+    return null_reply(send_audio_chunk(app, audio));
   });
 }
 

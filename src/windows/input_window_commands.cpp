@@ -3,33 +3,25 @@
 #include "lib/dispatcher.h"
 #include "windows/history_windows.h"
 #include "windows/input_windows.h"
+#include "windows/window_command_support.h"
 #include "windows/window_primitives.h"
 
 namespace vorn {
 namespace {
 
-Result<Json> null_or(const Status& status) {
-  if (!status) return std::unexpected(status.error());
-  return Json(nullptr);
-}
-
-Result<SharedDockState*> dock_of(App& app) {
-  auto* dock = app.state.get<SharedDockState>();
-  if (!dock) return fail("dock state not available");
-  return dock;
-}
-
 // The openers run on a worker and wait for the main thread to show the window.
 CommandFn open_on_main(Status (*open)(App&)) {
-  return [open](App& app, const CommandCall&) -> Result<Json> { return null_or(open(app)); };
+  return [open](App& app, const CommandCall&) -> Result<Json> { return null_reply(open(app)); };
 }
 
 CommandFn close_docked(Status (*close)(App&, SharedDockState&)) {
-  return [close](App& app, const CommandCall&) -> Result<Json> { return null_or(close(app, *VORN_TRY(dock_of(app)))); };
+  return
+      [close](App& app, const CommandCall&) -> Result<Json> { return null_reply(close(app, *VORN_TRY(dock_of(app)))); };
 }
 
 CommandFn open_history(const HistoryPair& history) {
-  return [history](App& app, const CommandCall&) -> Result<Json> { return null_or(open_history_window(app, history)); };
+  return
+      [history](App& app, const CommandCall&) -> Result<Json> { return null_reply(open_history_window(app, history)); };
 }
 
 CommandFn close_history(const HistoryPair& history) {

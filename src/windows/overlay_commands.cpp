@@ -7,24 +7,10 @@
 #include "windows/hud_drag.h"
 #include "windows/notes_rail_window.h"
 #include "windows/overlay_windows.h"
+#include "windows/window_command_support.h"
 
 namespace vorn {
 namespace {
-
-// Asynchronous openers wait for the main thread without a limit of their own.
-constexpr std::chrono::hours kNoLimit{24 * 365};
-
-Result<Json> null_or(const Status& status) {
-  if (!status) return std::unexpected(status.error());
-  return Json(nullptr);
-}
-
-template <class Fn>
-Result<Json> on_main(App& app, Fn fn) {
-  auto done = call_on_main(app.main, std::move(fn), kNoLimit);
-  if (!done) return std::unexpected(done.error());
-  return null_or(*done);
-}
 
 template <class T>
 Result<T*> shared(App& app, const char* what) {
@@ -46,34 +32,34 @@ Result<HudDragState*> hud_drag_state(App& app) {
 void bind_overlay_commands(Dispatcher& d) {
   d.bind("open_panel_window", [](App& app, const CommandCall&) -> Result<Json> {
     auto* memory = VORN_TRY(overlay_memory(app));
-    return on_main(app, [&app, memory] { return open_panel_window_impl(app, *memory); });
+    return reply_on_main(app, [&app, memory] { return open_panel_window_impl(app, *memory); });
   });
   d.bind("close_panel_window", [](App& app, const CommandCall&) -> Result<Json> {
     auto* memory = VORN_TRY(overlay_memory(app));
-    return null_or(close_overlay_window(app, OverlayKind::panel, *memory, *VORN_TRY(dock_state(app))));
+    return null_reply(close_overlay_window(app, OverlayKind::panel, *memory, *VORN_TRY(dock_state(app))));
   });
   d.bind("open_notes_window", [](App& app, const CommandCall&) -> Result<Json> {
     auto* memory = VORN_TRY(overlay_memory(app));
-    return on_main(app, [&app, memory] { return open_notes_window_impl(app, *memory); });
+    return reply_on_main(app, [&app, memory] { return open_notes_window_impl(app, *memory); });
   });
   d.bind("close_notes_window", [](App& app, const CommandCall&) -> Result<Json> {
     auto* memory = VORN_TRY(overlay_memory(app));
-    return null_or(close_notes_window(app, *memory, *VORN_TRY(dock_state(app))));
+    return null_reply(close_notes_window(app, *memory, *VORN_TRY(dock_state(app))));
   });
   d.bind("open_help_window", [](App& app, const CommandCall&) -> Result<Json> {
     auto* memory = VORN_TRY(overlay_memory(app));
     auto* dock = VORN_TRY(dock_state(app));
-    return on_main(app, [&app, memory, dock] { return toggle_help_window(app, *memory, *dock); });
+    return reply_on_main(app, [&app, memory, dock] { return toggle_help_window(app, *memory, *dock); });
   });
 }
 
 void bind_companion_commands(Dispatcher& d) {
   d.bind("open_notes_rail_window", [](App& app, const CommandCall&) -> Result<Json> {
-    return on_main(app, [&app] { return open_notes_rail_window(app); });
+    return reply_on_main(app, [&app] { return open_notes_rail_window(app); });
   });
   d.bind("open_hub_brightness_window", [](App& app, const CommandCall& call) -> Result<Json> {
     double center = VORN_TRY(Args(call).get<double>("contentCenterY"));
-    return on_main(app, [&app, center] { return open_hub_brightness_window(app, center); });
+    return reply_on_main(app, [&app, center] { return open_hub_brightness_window(app, center); });
   });
   d.bind("close_hub_brightness_window", [](App& app, const CommandCall&) -> Result<Json> {
     close_hub_brightness_window(app);
@@ -85,15 +71,15 @@ void bind_hud_drag_commands(Dispatcher& d) {
   d.bind("hud_drag_start", [](App& app, const CommandCall& call) -> Result<Json> {
     Args args(call);
     double x = VORN_TRY(args.get<double>("mouseX")), y = VORN_TRY(args.get<double>("mouseY"));
-    return null_or(hud_drag_start(app, *VORN_TRY(hud_drag_state(app)), x, y));
+    return null_reply(hud_drag_start(app, *VORN_TRY(hud_drag_state(app)), x, y));
   });
   d.bind("hud_drag_move", [](App& app, const CommandCall& call) -> Result<Json> {
     Args args(call);
     double x = VORN_TRY(args.get<double>("mouseX")), y = VORN_TRY(args.get<double>("mouseY"));
-    return null_or(hud_drag_move(app, *VORN_TRY(hud_drag_state(app)), x, y));
+    return null_reply(hud_drag_move(app, *VORN_TRY(hud_drag_state(app)), x, y));
   });
   d.bind("hud_drag_end", [](App& app, const CommandCall&) -> Result<Json> {
-    return null_or(hud_drag_end(*VORN_TRY(hud_drag_state(app))));
+    return null_reply(hud_drag_end(*VORN_TRY(hud_drag_state(app))));
   });
   d.bind("apply_transparency", [](App& app, const CommandCall&) -> Result<Json> {
     apply_transparency(app);

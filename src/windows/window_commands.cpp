@@ -1,38 +1,17 @@
 #include "windows/window_commands.h"
 
 #include "account/sign_out_windows.h"
-
 #include "lib/dispatcher.h"
 #include "windows/dock_commands.h"
 #include "windows/dock_layout.h"
 #include "windows/input_window_commands.h"
 #include "windows/listen_windows.h"
 #include "windows/overlay_commands.h"
+#include "windows/window_command_support.h"
 #include "windows/window_primitives.h"
 
 namespace vorn {
 namespace {
-
-// Asynchronous window commands wait for the main thread without a limit of their own.
-constexpr std::chrono::hours kNoLimit{24 * 365};
-
-Result<Json> null_or(const Status& status) {
-  if (!status) return std::unexpected(status.error());
-  return Json(nullptr);
-}
-
-template <class Fn>
-Result<Json> on_main(App& app, Fn fn) {
-  auto done = call_on_main(app.main, std::move(fn), kNoLimit);
-  if (!done) return std::unexpected(done.error());
-  return null_or(*done);
-}
-
-Result<SharedDockState*> dock_of(App& app) {
-  auto* dock = app.state.get<SharedDockState>();
-  if (!dock) return fail("dock state not available");
-  return dock;
-}
 
 Result<Json> rect_json(const std::optional<LogicalRect>& rect) {
   if (!rect) return Json(nullptr);
@@ -59,40 +38,40 @@ void bind_dock_commands(Dispatcher& d) {
     Args args(call);
     auto window = VORN_TRY(args.get<DockableWindow>("window"));
     double x = VORN_TRY(args.get<double>("mouseX")), y = VORN_TRY(args.get<double>("mouseY"));
-    return null_or(dock_drag_start(app, *VORN_TRY(dock_of(app)), window, x, y));
+    return null_reply(dock_drag_start(app, *VORN_TRY(dock_of(app)), window, x, y));
   });
   d.bind("dock_drag_move", [](App& app, const CommandCall& call) -> Result<Json> {
     Args args(call);
     auto window = VORN_TRY(args.get<DockableWindow>("window"));
     double x = VORN_TRY(args.get<double>("mouseX")), y = VORN_TRY(args.get<double>("mouseY"));
-    return null_or(dock_drag_move(app, *VORN_TRY(dock_of(app)), window, x, y));
+    return null_reply(dock_drag_move(app, *VORN_TRY(dock_of(app)), window, x, y));
   });
   d.bind("dock_drag_end", [](App& app, const CommandCall& call) -> Result<Json> {
     auto window = VORN_TRY(Args(call).get<DockableWindow>("window"));
-    return null_or(dock_drag_end(app, *VORN_TRY(dock_of(app)), window));
+    return null_reply(dock_drag_end(app, *VORN_TRY(dock_of(app)), window));
   });
   d.bind("dock_reflow", [](App& app, const CommandCall&) -> Result<Json> {
-    return null_or(layout_docked_windows(app, *VORN_TRY(dock_of(app))));
+    return null_reply(layout_docked_windows(app, *VORN_TRY(dock_of(app))));
   });
 }
 
 void bind_listen_commands(Dispatcher& d) {
   d.bind("open_listen_window", [](App& app, const CommandCall&) -> Result<Json> {
     auto* dock = VORN_TRY(dock_of(app));
-    return on_main(app, [&app, dock] { return show_listen_window(app, *dock); });
+    return reply_on_main(app, [&app, dock] { return show_listen_window(app, *dock); });
   });
   d.bind("close_listen_window", [](App& app, const CommandCall&) -> Result<Json> {
-    return null_or(hide_listen_window(app, *VORN_TRY(dock_of(app))));
+    return null_reply(hide_listen_window(app, *VORN_TRY(dock_of(app))));
   });
   d.bind("open_listen_rail_window", [](App& app, const CommandCall&) -> Result<Json> {
-    return on_main(app, [&app] { return open_listen_rail_window(app); });
+    return reply_on_main(app, [&app] { return open_listen_rail_window(app); });
   });
   d.bind("close_listen_rail_window", [](App& app, const CommandCall&) -> Result<Json> {
     close_listen_rail_window(app);
     return Json(nullptr);
   });
   d.bind("open_listen_transcript_window", [](App& app, const CommandCall&) -> Result<Json> {
-    return on_main(app, [&app] { return open_listen_transcript_window(app); });
+    return reply_on_main(app, [&app] { return open_listen_transcript_window(app); });
   });
   d.bind("close_listen_transcript_window", [](App& app, const CommandCall&) -> Result<Json> {
     close_listen_transcript_window(app);
@@ -109,9 +88,10 @@ void bind_listen_commands(Dispatcher& d) {
     auto request = VORN_TRY(frame_request(call));
     std::string label = call.window;
     auto done = call_on_main(
-        app.main, [&app, label, request] { return set_window_frame_on_main(app, label, request); }, kNoLimit);
+        app.main, [&app, label, request] { return set_window_frame_on_main(app, label, request); },
+        kWindowCommandNoLimit);
     if (!done) return fail(done.error() == kMainCallCancelled ? kFrameUpdateCancelled : done.error());
-    return null_or(*done);
+    return null_reply(*done);
   });
 }
 

@@ -31,11 +31,6 @@ Status apply_to_session(App& app, const ListenContext& context) {
   return {};
 }
 
-Result<Json> null_or_error(const Status& status) {
-  if (!status) return std::unexpected(status.error());
-  return Json(nullptr);
-}
-
 Result<Json> set_command(App& app, const CommandCall& call) {
   auto update = VORN_TRY(Args(call).get<ListenContext>("context"));
   VORN_TRY(store_merged(app, update));
@@ -56,12 +51,12 @@ Result<Json> clear_command(App& app, const CommandCall&) {
 
 Result<Json> update_command(App& app, const CommandCall& call) {
   auto update = VORN_TRY(Args(call).get<ListenContext>("context"));
-  return null_or_error(update_listen_context(app, update));
+  return null_reply(update_listen_context(app, update));
 }
 
 Result<Json> language_command(App& app, const CommandCall& call) {
   auto language = VORN_TRY(Args(call).get<std::string>("language"));
-  return null_or_error(set_preferred_language(app, language));
+  return null_reply(set_preferred_language(app, language));
 }
 
 Result<Json> recent_transcript_command(App& app, const CommandCall&) {
