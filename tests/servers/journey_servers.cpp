@@ -6,6 +6,8 @@
 //   bench COUNT INTERVAL_MS [PARAGRAPH]   COUNT answer deltas "w<i> ", each reported with its wall-clock
 //   send time; with PARAGRAPH, every PARAGRAPH-th delta ends its paragraph, as real answers do
 // Exits when stdin closes.
+#include <fmt/format.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -29,7 +31,7 @@ using vorn::Json;
 constexpr std::size_t kAppendsBeforeSpeech = 3;  // about half a second of captured audio
 const char* const kFirstWords = "So tell me,";
 const char* const kQuestion = "how would you scale a Postgres database?";
-const std::vector<std::string> kAnswer = {"Start with ", "read replicas ", "for query load, ", "then partition ",
+const std::vector<std::string> kAnswer = {"Start with ",   "read replicas ",   "for query load, ", "then partition ",
                                           "large tables ", "and add a cache ", "such as Redis."};
 
 std::mutex out_mutex;
@@ -107,7 +109,7 @@ void answer(vorn::test::TestRealtimeServer& server) {
 
 void bench(vorn::test::TestRealtimeServer& server, int count, int interval_ms, int paragraph) {
   for (int i = 0; i < count; ++i) {
-    std::string delta = "w" + std::to_string(i) + (paragraph > 0 && (i + 1) % paragraph == 0 ? "\n\n" : " ");
+    auto delta = fmt::format("w{}{}", i, paragraph > 0 && (i + 1) % paragraph == 0 ? "\n\n" : " ");
     double at = wall_ms();
     server.send(event("response.output_text.delta", "delta", delta));
     report({{"delta", i}, {"at", at}});
@@ -164,8 +166,7 @@ int main() {
     if (words >> command >> count >> interval_ms && command == "bench" && count > 0 && interval_ms >= 0) {
       words >> paragraph;
       player.play([&server, count, interval_ms, paragraph] { bench(server, count, interval_ms, paragraph); });
-    }
-    else
+    } else
       report({{"error", "unknown command: " + line}});
   }
   server.on_frame({});  // no frame may reach the player once it is gone
