@@ -99,6 +99,47 @@ describe("a whole Listen session in the page", () => {
   });
 });
 
+const PNG = "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==";
+const DOCUMENTS = {
+  get_resume_status: { fileName: "CV.pdf", updatedAt: 1, thumbnail: PNG },
+  get_context_attachments: [
+    { id: 1, fileName: "Job posting.docx", updatedAt: 2, thumbnail: null },
+    { id: 2, fileName: "Team notes.pdf", updatedAt: 3, thumbnail: PNG },
+  ],
+  get_resume_context: "Ada Lovelace, backend engineer",
+  "plugin:dialog|open": "/home/u/Brief.pdf",
+  upload_context_attachment: { id: 3, fileName: "Brief.pdf", updatedAt: 4, thumbnail: PNG },
+};
+
+describe("the rail's context panel", () => {
+  it("shows the stored CV and documents with their thumbnails, uploads through the dialog and removes a document", async () => {
+    const rail = await open("listenrail", "#/listenrail", "ListenRailWindow", { width: 800, height: 600 });
+    await rail.evaluate((answers) => {
+      for (const [cmd, answer] of Object.entries(answers)) window.__vornMock.answer(cmd, answer);
+    }, DOCUMENTS);
+    await rail.getByRole("button", { name: "Context" }).click();
+    await rail.getByTestId("rail-context").waitFor({ timeout: 5000 });
+    await waitFor(rail, () => document.querySelectorAll("[data-testid=context-attachment]").length === 2);
+    const cv = rail.getByTestId("context-cv");
+    assert.equal(await cv.getAttribute("aria-pressed"), "true");
+    assert.equal(await cv.getAttribute("title"), "Replace");
+    // The data URL thumbnails load under the page's policy: each is a decoded 1 x 1 image.
+    await waitFor(rail, () => [...document.querySelectorAll("[data-testid=document-thumbnail]")].every((img) => img.complete && img.naturalWidth === 1));
+    assert.equal(await rail.getByTestId("document-thumbnail").count(), 2);
+    await rail.screenshot({ path: `${SHOTS}listen-rail-context.png` });
+
+    await rail.getByTestId("context-attachment").filter({ hasText: "Job posting.docx" }).getByRole("button", { name: "Remove" }).click();
+    await waitFor(rail, () => document.querySelectorAll("[data-testid=context-attachment]").length === 1);
+    assert.deepEqual(await calls(rail, "clear_context_attachment"), [{ attachmentId: 1 }]);
+
+    await rail.getByRole("button", { name: "Add attachment" }).click();
+    await waitFor(rail, () => window.__vornMock.calls.some((c) => c.cmd === "upload_context_attachment"));
+    assert.deepEqual(await calls(rail, "upload_context_attachment"), [{ filePath: "/home/u/Brief.pdf" }]);
+    assert.deepEqual(rail.errors, []);
+    await rail.close();
+  });
+});
+
 // Each must render as inert text: no script runs, no element or attribute can run one, no remote fetch.
 const HOSTILE = [
   ["img onerror", "<img src=x onerror=\"window.__pwned=1\">"],

@@ -28,7 +28,7 @@ const under = (m, width) => ({ x: round(m.x + (m.width - width) / 2), y: m.y + m
 
 await runE2e('overlays end-to-end', async (run) => {
   const { driver } = run;
-  const invoke = (cmd, args = {}) => driver.invoke({ cmd, args });
+  const invoke = (cmd, args = {}) => driver.invoke(cmd, args);
   await driver.openApp(app);
   const mainId = await mainWindowId();
   run.appPid = Number(await x11('xdotool', 'getwindowpid', mainId));

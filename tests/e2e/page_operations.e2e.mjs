@@ -5,31 +5,9 @@ import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { runE2e, until, x11 } from './webdriver.mjs';
+import { onePagePdf as pdf, runE2e, until, x11 } from './webdriver.mjs';
 
 const [app] = process.argv.slice(2);
-
-// A one-page PDF with one line of text.
-function pdf(text) {
-  const content = `BT /F1 12 Tf 72 770 Td (${text}) Tj ET`;
-  const objects = [
-    '<< /Type /Catalog /Pages 2 0 R >>',
-    '<< /Type /Pages /Kids [4 0 R] /Count 1 >>',
-    '<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>',
-    '<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 3 0 R >> >> /Contents 5 0 R >>',
-    `<< /Length ${content.length + 1} >>\nstream\n${content}\nendstream`,
-  ];
-  let out = '%PDF-1.4\n';
-  const offsets = objects.map((body, i) => {
-    const at = out.length;
-    out += `${i + 1} 0 obj\n${body}\nendobj\n`;
-    return at;
-  });
-  const xref = out.length;
-  out += `xref\n0 ${objects.length + 1}\n0000000000 65535 f \n`;
-  for (const at of offsets) out += `${String(at).padStart(10, '0')} 00000 n \n`;
-  return out + `trailer\n<< /Size ${objects.length + 1} /Root 1 0 R >>\nstartxref\n${xref}\n%%EOF\n`;
-}
 
 const work = mkdtempSync(join(tmpdir(), 'vorn-page-e2e-'));
 const picked = join(work, 'CV.pdf');
@@ -49,7 +27,7 @@ const LISTEN = `window.__heard = []; window.__channel = new BroadcastChannel('vo
 const cleanup = () => rmSync(work, { recursive: true, force: true });
 await runE2e('page operations end-to-end', async (run) => {
   const { driver } = run;
-  const invoke = (cmd, args = {}) => driver.invoke({ cmd, args });
+  const invoke = (cmd, args = {}) => driver.invoke(cmd, args);
   const main = await driver.openApp(app);
 
   const mainWindow = async () => (await xdotool('search', '--onlyvisible', '--name', '^Vorn$')).split('\n').filter(Boolean);

@@ -29,7 +29,7 @@ function descendants(pid, name) {
 
 await runE2e('shell end-to-end', async (run) => {
   const { driver } = run;
-  const invoke = (message, frame = false) => driver.invoke(message, frame);
+  const invoke = (message, frame = false) => driver.post(message, frame);
   // The page comes from the embedded table, with its policy header, and has run its module script.
   await driver.openApp(app);
   assert.match(await driver.run('return location.href'), /^vorn-app:\/\/localhost\/index\.html/);

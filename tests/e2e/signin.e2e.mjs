@@ -70,7 +70,7 @@ await runE2e(
     const exchanges = () => requests.filter((r) => r.target === '/api/auth/electron/exchange');
 
     const { driver } = run;
-    const invoke = (cmd, args = {}) => driver.invoke({ cmd, args });
+    const invoke = (cmd, args = {}) => driver.invoke(cmd, args);
     await driver.openApp(app);
     run.appPid = Number(await x11('xdotool', 'getwindowpid', await mainWindowId()));
     await driver.run(`window.__auth = [];

@@ -1,6 +1,7 @@
 // A small WebDriver client over the built-in fetch, for driving the app through WebKitWebDriver, and
 // the frame every end-to-end script of the app runs in.
-import { execFile, spawn } from 'node:child_process';
+import { execFile, execFileSync, spawn } from 'node:child_process';
+import { closeSync, constants as fsConstants, openSync, writeFileSync, writeSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { promisify } from 'node:util';
 
@@ -124,6 +125,7 @@ export class Driver {
   }
 
   async call(method, path, body) {
+    if (process.env.VORN_E2E_TRACE) console.log(`webdriver: ${method} ${path} ${body === undefined ? '' : JSON.stringify(body).slice(0, 120)}`);
     const res = await fetch(`${this.base}${path}`, {
       method,
       headers: { 'content-type': 'application/json' },
@@ -165,15 +167,24 @@ export class Driver {
   runAsync(script, args = []) {
     return this.call('POST', `${this.session}/execute/async`, { script, args });
   }
-
-  // One bridge call from the current page (or from its first sub-frame).
-  invoke(message, frame = false) {
-    return this.runAsync(INVOKE, [JSON.stringify(message), frame]);
+  // Calls a command over the page's bridge: { ok: result JSON text } or { err: failure text }.
+  invoke(cmd, args = {}) {
+    return this.post({ cmd, args });
   }
-  label() {
-    return this.run('return window.__vornWindowLabel');
+  async find(css) {
+    const found = await this.call('POST', `${this.session}/element`, { using: 'css selector', value: css });
+    return Object.values(found)[0];
   }
-  // Switches to the page of the window `label` once it is there, and answers its handle.
+  // A real click (pointer events through the web view), as the user's.
+  async click(css) {
+    const element = await this.find(css);
+    await this.call('POST', `${this.session}/element/${element}/click`, {});
+  }
+  // The current window as a PNG file.
+  async screenshot(path) {
+    writeFileSync(path, Buffer.from(await this.call('GET', `${this.session}/screenshot`), 'base64'));
+  }
+  // The handle of the window whose page has that label.
   windowLabelled(label) {
     return until(`window ${label}`, async () => {
       for (const handle of await this.handles()) {
@@ -181,6 +192,14 @@ export class Driver {
         if ((await this.label()) === label) return handle;
       }
     });
+  }
+
+  // One bridge message as it is, from the current page (or from its first sub-frame).
+  post(message, frame = false) {
+    return this.runAsync(INVOKE, [JSON.stringify(message), frame]);
+  }
+  label() {
+    return this.run('return window.__vornWindowLabel');
   }
   pageLoaded() {
     return until('the page', async () => (await this.run('return document.readyState')) === 'complete');
@@ -190,4 +209,119 @@ export class Driver {
     if (this.session) await this.call('DELETE', this.session).catch(() => {});
     this.proc.kill('SIGTERM');
   }
+}
+
+const xdotool = (...args) => {
+  try {
+    return execFileSync('xdotool', args, { encoding: 'utf8' }).trim();
+  } catch {
+    return '';  // xdotool fails when nothing matches or a window goes away while it looks
+  }
+};
+
+// The app's own process, found through its launcher window "Vorn", so that a test can move and end it.
+export class AppProcess {
+  async find() {
+    [this.launcher, this.pid] = await until('the app process', () => {
+      const [id] = xdotool('search', '--onlyvisible', '--name', '^Vorn$').split('\n').filter(Boolean);
+      const pid = id && Number(xdotool('getwindowpid', id));
+      return pid && [id, pid];
+    });
+  }
+  // Windows docked under the launcher land beside each other only when it is well inside the screen;
+  // a window fully covered by another gets no rendering updates, so the driver would wait on it forever.
+  moveLauncher(x, y) {
+    xdotool('windowmove', this.launcher, String(x), String(y));
+  }
+  stop() {
+    try {
+      if (this.pid) process.kill(this.pid, 'SIGTERM');
+    } catch {}
+  }
+}
+
+// A 440 Hz tone into the rig's microphone (its FIFO: 48 kHz stereo float), paced in real time.
+export class MicFeed {
+  start() {
+    const { O_WRONLY, O_NONBLOCK } = fsConstants;
+    this.fd = openSync(process.env.VORN_TEST_PULSE_FIFO, O_WRONLY | O_NONBLOCK);
+    const frames = 960;  // 20 ms
+    let n = 0;
+    this.timer = setInterval(() => {
+      const block = new Float32Array(frames * 2);
+      for (let i = 0; i < frames; i++, n++) block[2 * i] = block[2 * i + 1] = 0.3 * Math.sin((2 * Math.PI * 440 * n) / 48000);
+      try {
+        writeSync(this.fd, Buffer.from(block.buffer));
+      } catch {}  // a full pipe drops the block, as a late microphone would
+    }, 20);
+  }
+  stop() {
+    clearInterval(this.timer);
+    if (this.fd !== undefined) closeSync(this.fd);
+    this.fd = undefined;
+  }
+}
+
+// tests/servers' stand-in backend and realtime provider in their own process. Points the app (started
+// later by the driver, which passes this environment on) at them, signed in with a development token.
+export async function startJourneyServers(binary) {
+  const proc = spawn(binary, [], { stdio: ['pipe', 'pipe', 'inherit'] });
+  const lines = [];
+  const waiting = [];
+  let rest = '';
+  proc.stdout.on('data', (chunk) => {
+    rest += chunk;
+    let at;
+    while ((at = rest.indexOf('\n')) >= 0) {
+      const line = JSON.parse(rest.slice(0, at));
+      rest = rest.slice(at + 1);
+      lines.push(line);
+      for (const w of [...waiting]) w();
+    }
+  });
+  await until('the journey servers', () => lines.length > 0, { timeout: 20000 });
+  const [{ api, realtime, ca }] = lines;
+  Object.assign(process.env, {
+    VORN_API_URL_DEV: api,
+    VORN_TEST_REALTIME_URL: realtime,
+    VORN_TEST_CA_FILE: ca,
+    VORN_DEV_AUTH_TOKEN: 'journey-token',
+  });
+  return {
+    startedAt: Date.now(),
+    lines,
+    played: () => lines.filter((l) => l.played).map((l) => l.played),
+    command: (text) => proc.stdin.write(`${text}\n`),
+    stop: () => {
+      proc.stdin.end();
+      setTimeout(() => proc.kill('SIGKILL'), 2000).unref();
+    },
+  };
+}
+
+// The whole screen as the user sees it (every window of the app together), as a PNG file.
+export function screenShot(path) {
+  execFileSync('bash', ['-c', 'xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$1"', 'xwd', path]);
+}
+
+// A one-page PDF with one line of text.
+export function onePagePdf(text) {
+  const content = `BT /F1 12 Tf 72 770 Td (${text}) Tj ET`;
+  const objects = [
+    '<< /Type /Catalog /Pages 2 0 R >>',
+    '<< /Type /Pages /Kids [4 0 R] /Count 1 >>',
+    '<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>',
+    '<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 3 0 R >> >> /Contents 5 0 R >>',
+    `<< /Length ${content.length + 1} >>\nstream\n${content}\nendstream`,
+  ];
+  let out = '%PDF-1.4\n';
+  const offsets = objects.map((body, i) => {
+    const at = out.length;
+    out += `${i + 1} 0 obj\n${body}\nendobj\n`;
+    return at;
+  });
+  const xref = out.length;
+  out += `xref\n0 ${objects.length + 1}\n0000000000 65535 f \n`;
+  for (const at of offsets) out += `${String(at).padStart(10, '0')} 00000 n \n`;
+  return out + `trailer\n<< /Size ${objects.length + 1} /Root 1 0 R >>\nstartxref\n${xref}\n%%EOF\n`;
 }

@@ -9,7 +9,7 @@ const [app] = process.argv.slice(2);
 
 await runE2e('windows end-to-end', async (run) => {
   const { driver } = run;
-  const invoke = (message) => driver.invoke(message);
+  const invoke = (message) => driver.post(message);
   await driver.openApp(app);
   const mainId = await mainWindowId();
   run.appPid = Number(await x11('xdotool', 'getwindowpid', mainId));

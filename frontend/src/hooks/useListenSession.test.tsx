@@ -12,8 +12,9 @@ import { useListenSession } from "./useListenSession";
 // One transport per file: every mock re-broadcasts events to the page, so a second one would double them.
 const mock: MockTransport = createMockTransport("listen");
 const held: { session?: ReturnType<typeof useListenSession> } = {};
+const refits: number[] = [];
 function Harness() {
-  const session = useListenSession(() => undefined);
+  const session = useListenSession((ms) => refits.push(ms));
   useEffect(() => {
     held.session = session;
   });
@@ -87,6 +88,23 @@ describe("Listen session", () => {
     await native("realtime:answer-end", { question: "Q", answer: "   " });
     expect(held.session?.currentAnswer).toBe("partial");
     expect(calls("create_conversation")).toHaveLength(0);
+  });
+
+  it("renders the first answer chunk at once and then only the newest of each frame; no chunk outlives its answer", async () => {
+    await native("realtime:answer-start", { question: "Q" });
+    refits.length = 0;
+    act(() => {
+      for (const text of ["A", "AB", "ABC"]) mock.emitNative("realtime:answer-chunk", { accumulated: text });
+    });
+    expect(held.session?.currentAnswer).toBe("A");
+    await flush(20);
+    expect(held.session?.currentAnswer).toBe("ABC");
+    expect(refits).toEqual([50, 50]);
+
+    act(() => mock.emitNative("realtime:answer-chunk", { accumulated: "ABCD" }));
+    await native("realtime:answer-end", { question: "Q", answer: "Final." });
+    await flush(50);
+    expect(held.session?.currentAnswer).toBe("Final.");
   });
 
   it("asks for the note with the real duration and start time after Stop", async () => {

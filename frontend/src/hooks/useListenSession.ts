@@ -1,4 +1,5 @@
 import { useCallback, useEffect, useRef, useState } from "react";
+import { flushSync } from "react-dom";
 import { authApi } from "../bridge/api/authApi";
 import { notesApi } from "../bridge/api/notesApi";
 import { permissionsApi } from "../bridge/api/permissionsApi";
@@ -56,6 +57,15 @@ export function useListenSession(onRefit: (delayMs: number) => void) {
   const conversation = useRef<Promise<string | null> | null>(null);
   const listeningRef = useRef(false);
   const pausedRef = useRef(false);
+  // Answer chunks come faster than frames. The first of a frame is committed at once; later ones wait
+  // for the next frame, where only the newest is committed, right before that frame paints.
+  const chunk = useRef<{ text: string | null; frame: number } | null>(null);
+  const dropChunk = useCallback(() => {
+    if (chunk.current) cancelAnimationFrame(chunk.current.frame);
+    const pending = chunk.current?.text ?? null;
+    chunk.current = null;
+    return pending;
+  }, []);
 
   const becomeListening = useCallback((on: boolean) => {
     if (on === listeningRef.current) return;
@@ -199,6 +209,7 @@ export function useListenSession(onRefit: (delayMs: number) => void) {
   }, []);
 
   useBridgeListener(realtimeApi.onConnected, () => {
+    dropChunk();
     becomeListening(true);
     transcriptRef.current = [];
     setTranscript([]);
@@ -207,6 +218,7 @@ export function useListenSession(onRefit: (delayMs: number) => void) {
     conversation.current = null;
   });
   useBridgeListener(realtimeApi.onDisconnected, () => {
+    dropChunk();
     if (listeningRef.current) becomeListening(false);
     setAnswering(false);
     pausedRef.current = false;
@@ -216,6 +228,7 @@ export function useListenSession(onRefit: (delayMs: number) => void) {
     void requestNote();
   });
   useBridgeListener(realtimeApi.onQuestionPromoted, (p) => {
+    dropChunk();
     setQuestion(String(p?.question ?? ""));
     setAnswer("");
   });
@@ -226,16 +239,38 @@ export function useListenSession(onRefit: (delayMs: number) => void) {
     onRefit(100);
   });
   useBridgeListener(realtimeApi.onAnswerStart, (p) => {
+    dropChunk();
     setQuestion(String(p?.question ?? ""));
     setAnswer("");
     setAnswering(true);
     onRefit(100);
   });
   useBridgeListener(realtimeApi.onAnswerChunk, (p) => {
-    setAnswer(String(p?.accumulated ?? ""));
-    onRefit(50);
+    const text = String(p?.accumulated ?? "");
+    if (chunk.current) {
+      chunk.current.text = text;
+      return;
+    }
+    const show = (shown: string) => {
+      flushSync(() => setAnswer(shown));
+      onRefit(50);
+    };
+    const nextFrame = () => {
+      const pending = chunk.current?.text ?? null;
+      if (pending === null) {
+        chunk.current = null;
+        return;
+      }
+      chunk.current = { text: null, frame: requestAnimationFrame(nextFrame) };
+      show(pending);
+    };
+    chunk.current = { text: null, frame: requestAnimationFrame(nextFrame) };
+    show(text);
   });
   useBridgeListener(realtimeApi.onAnswerEnd, (p) => {
+    // The text streamed so far stays shown when the end carries no answer.
+    const pending = dropChunk();
+    if (pending !== null) setAnswer(pending);
     const answer = typeof p?.answer === "string" ? p.answer : "";
     if (answer.trim()) {
       setAnswer(answer);
@@ -245,6 +280,7 @@ export function useListenSession(onRefit: (delayMs: number) => void) {
     onRefit(100);
   });
   useBridgeListener(realtimeApi.onAnswerError, (message) => {
+    dropChunk();
     setAnswer(tx(mapListenAnswerError(message)));
     setAnswering(false);
   });

@@ -22,5 +22,5 @@ export const resumeApi = {
   getContext: () => invoke<unknown>("get_resume_context"),
   clear: () => invoke<null>("clear_resume"),
   getAttachments: () => invoke<unknown[]>("get_context_attachments"),
-  clearAttachment: (attachmentId: string) => invoke<null>("clear_context_attachment", { attachmentId }),
+  clearAttachment: (attachmentId: number) => invoke<null>("clear_context_attachment", { attachmentId }),
 };

@@ -30,6 +30,8 @@ function AnswerLink({ href, children }: AnchorHTMLAttributes<HTMLAnchorElement> 
 const RefusedImage = ({ alt }: { alt?: string }) => (alt ? <span>{alt}</span> : null);
 
 const urlTransform = (url: string) => safeAnswerUrl(url) ?? "";
+// One array for every render: a new one each time would make every block of the answer render again.
+const NO_REHYPE_PLUGINS: [] = [];
 
 /**
  * Renders AI answers. Raw HTML is never interpreted (shown as nothing), links keep only http, https and
@@ -52,7 +54,7 @@ function AnswerMarkdownView({ text, streaming = false, className, strongClassNam
       <Streamdown
         mode={streaming ? "streaming" : "static"}
         skipHtml
-        rehypePlugins={[]}
+        rehypePlugins={NO_REHYPE_PLUGINS}
         urlTransform={urlTransform}
         linkSafety={{ enabled: false }}
         components={components}

@@ -1,10 +1,11 @@
 import { useEffect, useState } from "react";
 import { listen } from "../../../bridge/bridge";
 import { realtimeApi } from "../../../bridge/api/realtimeApi";
-import { resumeApi } from "../../../bridge/api/resumeApi";
 import { useBridgeListener } from "../../../hooks/useBridgeListener";
+import { useContextDocuments } from "../../../hooks/useContextDocuments";
 import { useTranslation } from "../../../i18n/useTranslation";
 import { cn } from "../../ui/cn";
+import { AttachmentChips, CvButton, LinkedInControl } from "./ContextDocuments";
 import { ContextSetupChat } from "./ContextSetupChat";
 
 const PREFERENCES = [
@@ -16,11 +17,11 @@ type Prefs = Record<(typeof PREFERENCES)[number]["field"], string>;
 const DEFAULTS: Prefs = { responseStyle: "natural", vocabularyLevel: "intermediate", responseLength: "balanced" };
 const onCleared = (h: (p: unknown) => void) => listen("listencontext:cleared", (e) => h(e.payload));
 
-/** What Listen should know: answer preferences and the set-up chat. */
+/** What Listen should know: answer preferences, the CV and context documents, and the set-up chat. */
 export function ContextPanel() {
   const { t } = useTranslation();
   const [prefs, setPrefs] = useState<Prefs>(DEFAULTS);
-  const [documentText, setDocumentText] = useState<string | null>(null);
+  const docs = useContextDocuments();
 
   useEffect(() => {
     let gone = false;
@@ -32,7 +33,6 @@ export function ContextPanel() {
         return next;
       });
     }, () => undefined);
-    resumeApi.getContext().then((text) => !gone && setDocumentText(typeof text === "string" ? text : null), () => !gone && setDocumentText(null));
     return () => {
       gone = true;
     };
@@ -50,6 +50,7 @@ export function ContextPanel() {
         <h2 className="text-sm font-semibold">{t("listen", "context.title", "Context")}</h2>
         <p className="text-xs text-[var(--theme-text-muted)]">{t("listen", "context.panel_hint", "Tell Listen what you are working on so its answers fit your situation.")}</p>
       </header>
+      <div className="flex flex-wrap items-start gap-1">
       <details className="rounded-lg bg-[var(--theme-muted)] p-2 text-xs">
         <summary className="no-drag cursor-pointer">{t("listen", "context.preferences", "Preferences")}</summary>
         {PREFERENCES.map((p) => (
@@ -66,7 +67,11 @@ export function ContextPanel() {
           </div>
         ))}
       </details>
-      <ContextSetupChat documentText={documentText} />
+        <CvButton resume={docs.resume} disabled={docs.uploading} onUpload={() => void docs.uploadResume()} />
+        <LinkedInControl />
+      </div>
+      <ContextSetupChat documentText={docs.documentText} onSent={docs.clearChips}
+        attachments={{ disabled: docs.uploading, onAdd: () => void docs.uploadAttachment(), chips: <AttachmentChips chips={docs.chips} onRemove={(id) => void docs.removeAttachment(id)} /> }} />
     </div>
   );
 }

@@ -1,5 +1,5 @@
-import { Send } from "lucide-react";
-import { useRef, useState } from "react";
+import { Plus, Send } from "lucide-react";
+import { useRef, useState, type ReactNode } from "react";
 import { authApi } from "../../../bridge/api/authApi";
 import { chatApi } from "../../../bridge/api/chatApi";
 import { realtimeApi } from "../../../bridge/api/realtimeApi";
@@ -23,8 +23,10 @@ async function streamWithRefresh(messages: ReturnType<typeof setupRequest>, toke
   }
 }
 
+type Attachments = { chips: ReactNode; disabled: boolean; onAdd: () => void };
+
 /** The guided chat that builds the Listen context; "Apply" stores the summary it produced. */
-export function ContextSetupChat({ documentText }: { documentText: string | null }) {
+export function ContextSetupChat({ documentText, attachments, onSent }: { documentText: string | null; attachments: Attachments; onSent: () => void }) {
   const { t } = useTranslation();
   const toast = useToast();
   const [messages, setMessages] = useState<SetupMessage[]>(() => [{
@@ -66,6 +68,7 @@ export function ContextSetupChat({ documentText }: { documentText: string | null
     const request = setupRequest(messages, text, documentText);
     say("user", text);
     setInput("");
+    onSent();
     setChoices([]);
     setReady(null);
     setStreamed("");
@@ -111,7 +114,13 @@ export function ContextSetupChat({ documentText }: { documentText: string | null
           ))}
         </div>
       )}
+      {attachments.chips}
       <div className="flex items-center gap-1 rounded-xl bg-[var(--theme-muted)] px-2 py-1">
+        <button type="button" data-testid="context-add-attachment" disabled={attachments.disabled} onClick={attachments.onAdd}
+          title={t("listen", "context.add_attachment", "Add attachment")} aria-label={t("listen", "context.add_attachment", "Add attachment")}
+          className="no-drag rounded-full p-1 hover:bg-[var(--theme-bg-hover)] disabled:opacity-40">
+          <Plus className="h-4 w-4" aria-hidden />
+        </button>
         <input value={input} onChange={(e) => setInput(e.target.value)} onKeyDown={(e) => e.key === "Enter" && void send()}
           placeholder={t("listen", "context.setup_placeholder", "Let's prepare for this interview or meeting together…")}
           className="no-drag min-w-0 flex-1 bg-transparent text-sm outline-none" />

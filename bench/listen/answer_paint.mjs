@@ -1,0 +1,127 @@
+#!/usr/bin/env node
+// Answer latency through the whole event path of the real app: from the stand-in realtime provider
+// sending an answer delta to that text being painted in the Listen view, over COUNT deltas.
+// Run inside the rig: tests/rig/run node bench/listen/answer_paint.mjs <build folder> [count] [interval ms] [paragraph]
+// With a paragraph length (in deltas) the answer is cut into paragraphs as real answers are; without one
+// it is a single paragraph, the worst case for the Markdown renderer, which redoes a block on each change.
+//
+// Each delta carries its number ("w<i> "). The provider notes its wall-clock send time just before the
+// frame goes out. In the page a MutationObserver sees the answer change; at the next animation frame
+// the newest number in the answer is read, and a message posted from that frame's callback runs once the
+// frame (style, layout, paint) is done: that moment is the paint time of every delta the frame newly
+// shows. Page times are performance.now() shifted onto the wall clock by an offset measured against
+// Date.now() right before the run, so both sides read one clock.
+import { join } from 'node:path';
+import { AppProcess, Driver, startJourneyServers, until } from '../../tests/e2e/webdriver.mjs';
+
+const [build, countArg, intervalArg, paragraphArg] = process.argv.slice(2);
+if (!build || !process.env.VORN_RIG) {
+  console.error('usage (inside the rig): tests/rig/run node bench/listen/answer_paint.mjs <build folder> [count] [interval ms] [paragraph]');
+  process.exit(2);
+}
+const count = Number(countArg || 1000);
+const interval = Number(intervalArg || 20);
+const paragraph = Number(paragraphArg || 0);
+
+const OBSERVE = `
+  const samples = [];
+  for (let i = 0; i < 50; i++) samples.push(Date.now() - performance.now());
+  samples.sort((a, b) => a - b);
+  const base = samples[25];
+  const painted = (window.__painted = []);
+  const received = (window.__received = []);
+  window.addEventListener('vorn:event', (e) => {
+    if (e.detail.event !== 'realtime:answer-chunk') return;
+    const numbers = String(e.detail.payload.accumulated).match(/w(\\d+)/g);
+    if (numbers) received[Number(numbers[numbers.length - 1].slice(1))] = performance.now() + base;
+  });
+  let last = -1;
+  let pending = false;
+  const after = new MessageChannel();
+  let shown = -1;
+  after.port1.onmessage = () => {
+    const at = performance.now() + base;
+    for (let i = last + 1; i <= shown; i++) painted[i] = at;
+    last = Math.max(last, shown);
+  };
+  const committed = (window.__committed = []);
+  let lastCommitted = -1;
+  new MutationObserver(() => {
+    const now = performance.now() + base;
+    const seen = (document.querySelector('[data-testid="listen-answer"]')?.textContent ?? '').match(/w(\\d+)/g);
+    const newest = seen ? Number(seen[seen.length - 1].slice(1)) : -1;
+    for (let i = lastCommitted + 1; i <= newest; i++) committed[i] = now;
+    lastCommitted = Math.max(lastCommitted, newest);
+    if (pending) return;
+    pending = true;
+    requestAnimationFrame(() => {
+      pending = false;
+      const text = document.querySelector('[data-testid="listen-answer"]')?.textContent ?? '';
+      const numbers = text.match(/w(\\d+)/g);
+      shown = numbers ? Number(numbers[numbers.length - 1].slice(1)) : -1;
+      after.port2.postMessage(0);
+    });
+  }).observe(document.body, { subtree: true, childList: true, characterData: true });
+  return base;`;
+
+const quantile = (sorted, q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+
+const servers = await startJourneyServers(join(build, 'tests/servers/vorn_journey_servers'));
+const driver = await Driver.start();
+const app = new AppProcess();
+try {
+  await driver.newSession(join(build, 'vorn'), ['--automation']);
+  await driver.windowLabelled('main');
+  await app.find();
+  app.moveLauncher(700, 40);
+  await until('the launcher bar', () => driver.run(`return document.querySelector('[data-view="HUB"]')?.dataset.entered === 'true'`));
+  await driver.click('button[aria-label="Listen"]');
+  await driver.windowLabelled('listen');
+  await until('the Listen view', () => driver.run(`return document.querySelector('[data-testid="listen-start"]') !== null`));
+  await driver.click('[data-testid="listen-start"]');
+  await until('"Listening"', async () => (await driver.run(`return document.querySelector('[data-testid="listen-status"]')?.textContent`)) === 'Listening');
+
+  await driver.run(OBSERVE);
+  servers.command(`bench ${count} ${interval} ${paragraph}`);
+  await until('every delta sent', () => servers.played().includes('bench'), { timeout: count * interval * 3 + 30000 });
+  await until('the last delta painted', async () => (await driver.run('return window.__painted.length')) >= count, { timeout: 10000 });
+  const painted = await driver.run('return window.__painted');
+  const received = await driver.run('return window.__received');
+  const committed = await driver.run('return window.__committed');
+  const sent = servers.lines.filter((l) => typeof l.delta === 'number');
+  const latencies = sent.map(({ delta, at }) => painted[delta] - at).filter((ms) => Number.isFinite(ms)).sort((a, b) => a - b);
+  const frames = new Set(painted).size;
+  const median = (values) => {
+    const sorted = values.filter((ms) => Number.isFinite(ms)).sort((a, b) => a - b);
+    return Number(quantile(sorted, 0.5).toFixed(2));
+  };
+  const arrival = sent.map(({ delta, at }) => received[delta] - at).filter((ms) => Number.isFinite(ms)).sort((a, b) => a - b);
+  const byPart = (from, to) => {
+    const part = sent.slice(from, to).map(({ delta, at }) => painted[delta] - at).sort((a, b) => a - b);
+    return Number(quantile(part, 0.5).toFixed(2));
+  };
+  const figures = {
+    deltas: count,
+    intervalMs: interval,
+    paragraphDeltas: paragraph,
+    measured: latencies.length,
+    framesPainted: frames,
+    medianMs: Number(quantile(latencies, 0.5).toFixed(2)),
+    p99Ms: Number(quantile(latencies, 0.99).toFixed(2)),
+    minMs: Number(latencies[0].toFixed(2)),
+    maxMs: Number(latencies[latencies.length - 1].toFixed(2)),
+    // Where the time goes: the event reaching the page, and the median over the first and last tenth.
+    receivedMedianMs: Number(quantile(arrival, 0.5).toFixed(2)),
+    receivedP99Ms: Number(quantile(arrival, 0.99).toFixed(2)),
+    receivedToCommitMedianMs: median(sent.map(({ delta }) => committed[delta] - received[delta])),
+    commitToPaintMedianMs: median(sent.map(({ delta }) => painted[delta] - committed[delta])),
+    firstTenthMedianMs: byPart(0, count / 10),
+    lastTenthMedianMs: byPart(count - count / 10, count),
+  };
+  console.log(JSON.stringify(figures));
+  console.log(`answer delta -> painted in Listen: median ${figures.medianMs} ms, p99 ${figures.p99Ms} ms over ${figures.measured} deltas (target: median < 16 ms)`);
+} finally {
+  await driver.stop();
+  app.stop();
+  servers.stop();
+}

@@ -1,0 +1,173 @@
+// The real app under the rig, the way a user meets it: the launcher bar in "main" opens Listen, a session
+// runs against the stand-in backend and realtime provider with sound from the rig's microphone, the
+// transcript, the detected question and its streamed answer show, and after the stop the session is in
+// the conversation history and its note in the notes store.
+// Usage: node listen_journey.e2e.mjs <app binary> <journey servers binary> <screenshot folder>
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { AppProcess, Driver, MicFeed, onePagePdf, screenShot, startJourneyServers, until } from './webdriver.mjs';
+
+
+const [app, serversBinary, shots] = process.argv.slice(2);
+if (!process.env.VORN_RIG) {
+  console.log('skipped: needs the rig (tests/rig/run)');
+  process.exit(77);
+}
+mkdirSync(shots, { recursive: true });
+
+const QUESTION_TEXT = 'So tell me, how would you scale a Postgres database?';
+const ANSWER = 'Start with read replicas for query load, then partition large tables and add a cache such as Redis.';
+
+// The CV and one context document, as the native file dialog will answer them.
+const work = mkdtempSync(join(tmpdir(), 'vorn-journey-'));
+const [cvFile, briefFile] = [join(work, 'CV.pdf'), join(work, 'Brief.pdf')];
+writeFileSync(cvFile, onePagePdf('Ada Lovelace, backend engineer'));
+writeFileSync(briefFile, onePagePdf('Interview with the platform team'));
+writeFileSync(join(work, 'answers'), `${cvFile}\n${briefFile}\n`);
+process.env.VORN_TEST_DIALOG_ANSWERS = join(work, 'answers');
+
+const servers = await startJourneyServers(serversBinary);
+const appProcess = new AppProcess();
+const mic = new MicFeed();
+let driver;
+const watchdog = setTimeout(() => {
+  console.error('watchdog: the test took too long');
+  appProcess.stop();
+  driver?.proc.kill('SIGKILL');
+  servers.stop();
+  process.exit(1);
+}, 150000);
+
+let failed = false;
+const step = (what) => console.log(`journey: ${what}`);
+try {
+  driver = await Driver.start();
+  await driver.newSession(app, ['--automation']);
+  const text = (css) => driver.run(`return document.querySelector(arguments[0])?.textContent ?? null`, [css]);
+  const present = (css) => driver.run(`return document.querySelector(arguments[0]) !== null`, [css]);
+  const json = (reply) => {
+    assert.ok('ok' in reply, JSON.stringify(reply));
+    return JSON.parse(reply.ok);
+  };
+
+  // The launcher bar.
+  step('the launcher bar');
+  const main = await driver.windowLabelled('main');
+  await until('the launcher bar', async () => (await driver.run(`return document.querySelector('[data-view="HUB"]')?.dataset.entered`)) === 'true');
+  await appProcess.find();
+  appProcess.moveLauncher(700, 40);
+  screenShot(join(shots, 'journey-launcher.png'));
+
+  // Listen, opened from the launcher's own button.
+  step('open Listen');
+  await driver.click('[data-view="HUB"] button[aria-label="Listen"]');
+  const listen = await driver.windowLabelled('listen');
+  await until('the Listen view', () => present('[data-testid="listen-start"]'));
+  await until('"listen" shown', async () => (await driver.run('return document.visibilityState')) === 'visible');
+  await driver.switchTo(main);
+  await until('the launcher showing Listen open', async () =>
+    (await driver.run(`return document.querySelector('button[aria-label="Listen"]').getAttribute('aria-pressed')`)) === 'true');
+
+  // Before the session: the CV and a context document through the rail's context panel.
+  step('the context panel');
+  const rail = await driver.windowLabelled('listenrail');
+  await until('the rail', () => present('button[aria-label="Context"]'));
+  await driver.click('button[aria-label="Context"]');
+  await until('the context panel', () => present('[data-testid="context-cv"]'));
+  await driver.click('[data-testid="context-cv"]');
+  const decoded = (css) => driver.run(`const img = document.querySelector(arguments[0]); return Boolean(img && img.complete && img.naturalWidth > 0)`, [css]);
+  await until('the stored CV with its thumbnail', async () =>
+    (await driver.run(`return document.querySelector('[data-testid="context-cv"]').getAttribute('aria-pressed')`)) === 'true' &&
+    decoded('[data-testid="context-cv"] img'));
+  await driver.click('[data-testid="context-add-attachment"]');
+  await until('the document chip with its thumbnail', async () =>
+    (await text('[data-testid="context-attachment"]')) === 'Brief.pdf' && decoded('[data-testid="context-attachment"] img'));
+  assert.match(json(await driver.invoke('get_resume_context')), /Ada Lovelace, backend engineer[\s\S]*Interview with the platform team/);
+  screenShot(join(shots, 'journey-rail-context.png'));
+  await driver.click('[data-testid="context-attachment"] button[aria-label="Remove"]');
+  await until('the chip removed', async () => !(await present('[data-testid="context-attachment"]')));
+  assert.deepEqual(json(await driver.invoke('get_context_attachments')), []);
+
+  // The rail's transcript panel, open before the session as the user would have it.
+  step('the rail transcript panel');
+  await driver.click('button[aria-label="Transcript"]');
+  await until('the transcript panel', () => present('[data-testid="rail-transcript"]'));
+
+  // Start: the page mints a session through the backend; the provider hears the rig's microphone.
+  step('start');
+  await driver.switchTo(listen);
+  mic.start();
+  await driver.click('[data-testid="listen-start"]');
+  await until('"Listening"', async () => (await text('[data-testid="listen-status"]')) === 'Listening');
+  await until('the question', async () => (await text('[data-testid="listen-question"]'))?.includes('scale a Postgres database'), { timeout: 20000 });
+  await until('the whole answer', async () =>
+    (await text('[data-testid="listen-answer"]'))?.includes('such as Redis.') && !(await present('[data-testid="answer-caret"]')));
+  const answerShown = await text('[data-testid="listen-answer"]');
+  for (const words of ['read replicas', 'partition large tables', 'such as Redis.']) assert.ok(answerShown.includes(words), answerShown);
+  screenShot(join(shots, 'journey-listen-answer.png'));
+
+  await driver.switchTo(rail);
+  await until('the transcript bubble', async () => (await text('[data-testid="transcript-bubble"]')) === QUESTION_TEXT);
+  screenShot(join(shots, 'journey-rail-transcript.png'));
+
+  // Stop.
+  step('stop');
+  await driver.switchTo(listen);
+  await driver.click('[data-testid="listen-stop"]');
+  await until('"Ready"', async () => (await text('[data-testid="listen-status"]')) === 'Ready');
+  mic.stop();
+
+  // The session in the rail's conversation history, opened read-only.
+  step('the history');
+  await driver.switchTo(rail);
+  await driver.click('button[aria-label="Conversation history"]');
+  await until('the session in the history', async () => (await text('[data-testid="conversation-row"]'))?.includes('Postgres'));
+  screenShot(join(shots, 'journey-history.png'));
+  await driver.click('[data-testid="conversation-row"] button');
+  await until('the stored answer', async () => (await text('[data-testid="listen-conversation-readonly"]'))?.includes('such as Redis.'));
+  screenShot(join(shots, 'journey-history-session.png'));
+
+  // The stores, as the native side has them.
+  step('the stores');
+  const conversations = json(await driver.invoke('get_conversations', { conversationType: 'listen' }));
+  assert.equal(conversations.length, 1, JSON.stringify(conversations));
+  const stored = json(await driver.invoke('get_conversation', { id: conversations[0].id }));
+  assert.deepEqual(
+    stored.messages.map((m) => [m.role, m.content]),
+    [['user', stored.messages[0].content], ['assistant', ANSWER]],
+  );
+  assert.match(stored.messages[0].content, /scale a Postgres database/);
+
+  const notes = await until('the session note', async () => {
+    const list = json(await driver.invoke('get_automatic_notes'));
+    return list.length > 0 && list;
+  });
+  assert.equal(notes.length, 1);
+  const [note] = notes;
+  assert.equal(note.title, 'Scaling Postgres');
+  assert.equal(note.content, '<p>Replicas, partitions and a cache.</p>');
+  assert.equal(note.transcript, `USER: So tell me,\nUSER: how would you scale a Postgres database?`);
+  assert.ok(note.duration >= 1, `duration ${note.duration}`);
+  assert.ok(Math.abs(note.createdAt - servers.startedAt) < 120000, `createdAt ${note.createdAt}`);
+  const db = join(process.env.XDG_DATA_HOME, 'com.vorn.app', 'notes.db');
+  assert.equal(execFileSync('sqlite3', [db, 'SELECT title FROM notes'], { encoding: 'utf8' }).trim(), 'Scaling Postgres');
+
+  // The stand-in provider played the whole script.
+  const seen = servers.played();
+  assert.ok(seen.includes('transcript') && seen.includes('answer'), JSON.stringify(seen));
+  console.log('listen journey end-to-end: all checks passed');
+} catch (e) {
+  failed = true;
+  console.error(e);
+} finally {
+  mic.stop();
+  await driver?.stop();
+  appProcess.stop();
+  servers.stop();
+  clearTimeout(watchdog);
+  rmSync(work, { recursive: true, force: true });
+}
+process.exit(failed ? 1 : 0);
