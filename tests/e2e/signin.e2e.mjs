@@ -17,33 +17,35 @@ const exchangedToken = `e2e-exchanged-token-${unique}`;
 const linkToken = `e2e-link-token-${unique}`;
 const code = `e2e-one-time-code-${unique}`;
 
-// The desktop of this run: its own data and config folders, where the default browser for http and
-// https is a script that records the address it was given.
 const work = mkdtempSync(join(tmpdir(), 'vorn-signin-e2e-'));
 const opened = join(work, 'opened');
 const browser = join(work, 'browser');
-writeFileSync(browser, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${opened}'\n`);
-chmodSync(browser, 0o755);
-const data = join(work, 'data');
-const config = join(work, 'config');
-mkdirSync(join(data, 'applications'), { recursive: true });
-mkdirSync(config, { recursive: true });
-writeFileSync(
-  join(data, 'applications', 'vorn-e2e-browser.desktop'),
-  `[Desktop Entry]\nType=Application\nName=Recording browser\nExec=${browser} %u\nNoDisplay=true\n` +
-    'MimeType=x-scheme-handler/http;x-scheme-handler/https;\n',
-);
-writeFileSync(
-  join(config, 'mimeapps.list'),
-  '[Default Applications]\nx-scheme-handler/http=vorn-e2e-browser.desktop\nx-scheme-handler/https=vorn-e2e-browser.desktop\n',
-);
-Object.assign(process.env, { XDG_DATA_HOME: data, XDG_CONFIG_HOME: config });
 delete process.env.VORN_DEV_AUTH_TOKEN;
 
-// The backend: its address first, then one line per request it received.
+// In the run's own data and config folders, the default browser for http and https is a script that
+// records the address it was given.
+function installBrowser() {
+  writeFileSync(browser, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${opened}'\n`);
+  chmodSync(browser, 0o755);
+  const applications = join(process.env.XDG_DATA_HOME, 'applications');
+  mkdirSync(applications, { recursive: true });
+  writeFileSync(
+    join(applications, 'vorn-e2e-browser.desktop'),
+    `[Desktop Entry]\nType=Application\nName=Recording browser\nExec=${browser} %u\nNoDisplay=true\n` +
+      'MimeType=x-scheme-handler/http;x-scheme-handler/https;\n',
+  );
+  writeFileSync(
+    join(process.env.XDG_CONFIG_HOME, 'mimeapps.list'),
+    '[Default Applications]\nx-scheme-handler/http=vorn-e2e-browser.desktop\nx-scheme-handler/https=vorn-e2e-browser.desktop\n',
+  );
+}
+
+// Before the app starts: the browser, and the backend, which writes its address first and then one
+// line per request it received.
 let backend;
 const requests = [];
-async function startBackend() {
+async function prepare() {
+  installBrowser();
   backend = spawn(backendBinary, [exchangedToken], { stdio: ['pipe', 'pipe', 'inherit'] });
   const lines = createInterface({ input: backend.stdout });
   process.env.VORN_API_URL_DEV = await new Promise((ok) => lines.once('line', ok));
@@ -126,7 +128,7 @@ await runE2e(
     assert.equal(exchanges().length, 1);
 
     // Neither token nor the code was written to the app's files (its log among them).
-    const files = filesBelow(join(data, 'com.vorn.app'));
+    const files = filesBelow(join(process.env.XDG_DATA_HOME, 'com.vorn.app'));
     assert.ok(
       files.some((f) => f.path.endsWith('.log') && f.text.includes('Auth callback')),
       'the log file records the sign-ins',
@@ -134,5 +136,5 @@ await runE2e(
     for (const secret of [exchangedToken, linkToken, code])
       for (const file of files) assert.ok(!file.text.includes(secret), `${file.path} holds a secret`);
   },
-  { prepare: startBackend, cleanup },
+  { prepare, cleanup },
 );

@@ -1,8 +1,10 @@
 // A small WebDriver client over the built-in fetch, for driving the app through WebKitWebDriver, and
 // the frame every end-to-end script of the app runs in.
 import { execFile, execFileSync, spawn } from 'node:child_process';
-import { closeSync, constants as fsConstants, openSync, writeFileSync, writeSync } from 'node:fs';
+import { closeSync, constants as fsConstants, mkdirSync, mkdtempSync, openSync, rmSync, writeFileSync, writeSync } from 'node:fs';
 import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
 import { promisify } from 'node:util';
 
 export async function freePort() {
@@ -70,7 +72,7 @@ const INVOKE = `const [text, frame, done] = arguments;
 
 // Runs one end-to-end script of the real app: skipped outside the rig (ctest's skip status 77), ended
 // by a watchdog when it hangs, and the app, which the driver starts, never outlives it (ctest waits for
-// its output pipe). `prepare` runs before the driver starts (the driver and the app inherit the
+// its output pipe); the app gets empty data, config and cache folders. `prepare` runs before the driver starts (the driver and the app inherit the
 // environment it leaves); `body(run)` gets the driver as `run.driver` and sets `run.appPid` once it
 // knows the app's process; `cleanup` runs last, whatever the outcome.
 export async function runE2e(title, body, { timeout = 120000, prepare = async () => {}, cleanup = () => {} } = {}) {
@@ -79,6 +81,16 @@ export async function runE2e(title, body, { timeout = 120000, prepare = async ()
     cleanup();
     process.exit(77);
   }
+  // Each run starts from data and settings folders of its own, whatever ran before it on the rig.
+  const desktop = mkdtempSync(join(tmpdir(), 'vorn-e2e-'));
+  for (const [name, folder] of [['XDG_DATA_HOME', 'data'], ['XDG_CONFIG_HOME', 'config'], ['XDG_CACHE_HOME', 'cache']]) {
+    process.env[name] = join(desktop, folder);
+    mkdirSync(process.env[name]);
+  }
+  const finish = () => {
+    cleanup();
+    rmSync(desktop, { recursive: true, force: true });
+  };
   const run = { driver: undefined, appPid: 0 };
   const stopApp = () => {
     try {
@@ -89,7 +101,7 @@ export async function runE2e(title, body, { timeout = 120000, prepare = async ()
     console.error('watchdog: the test took too long');
     stopApp();
     run.driver?.proc.kill('SIGKILL');
-    cleanup();
+    finish();
     process.exit(1);
   }, timeout);
   let failed = false;
@@ -105,7 +117,7 @@ export async function runE2e(title, body, { timeout = 120000, prepare = async ()
     await run.driver?.stop();
     stopApp();
     clearTimeout(watchdog);
-    cleanup();
+    finish();
   }
   process.exit(failed ? 1 : 0);
 }

@@ -14,10 +14,15 @@ await runE2e('windows end-to-end', async (run) => {
   const mainId = await mainWindowId();
   run.appPid = Number(await x11('xdotool', 'getwindowpid', mainId));
   // "main" is a panel: above the others, on every desktop, out of the taskbar.
-  const state = await x11('xprop', '-id', mainId, '_NET_WM_STATE', '_NET_WM_DESKTOP', '_NET_WM_WINDOW_TYPE');
-  assert.match(state, /_NET_WM_STATE_ABOVE/);
-  assert.match(state, /_NET_WM_STATE_SKIP_TASKBAR/);
-  assert.match(state, /_NET_WM_DESKTOP\(CARDINAL\) = 4294967295/);
+  // The window manager publishes the state a moment after the window shows.
+  const panelState = [/_NET_WM_STATE_ABOVE/, /_NET_WM_STATE_SKIP_TASKBAR/, /_NET_WM_DESKTOP\(CARDINAL\) = 4294967295/];
+  let state;
+  await until('"main" published as a panel', async () => {
+    state = await x11('xprop', '-id', mainId, '_NET_WM_STATE', '_NET_WM_DESKTOP', '_NET_WM_WINDOW_TYPE');
+    return panelState.every((pattern) => pattern.test(state));
+  }).catch((e) => {
+    throw new Error(`${e.message}; last state ${state}`);
+  });
 
   // Start from a known place, well inside the screen.
   await x11('xdotool', 'windowmove', mainId, '300', '40');
