@@ -4,7 +4,7 @@
 #include <string>
 
 #include "account/deep_link_url.h"
-#include "account/utf8.h"
+#include "core/utf8.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string text(reinterpret_cast<const char*>(data), size);

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "account/utf8.h"
+#include "core/utf8.h"
 
 namespace vorn {
 namespace {

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "account/utf8.h"
+#include "core/utf8.h"
 
 namespace vorn {
 namespace {

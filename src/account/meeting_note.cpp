@@ -7,7 +7,7 @@
 #include "account/backend_stream.h"
 #include "account/chat_payloads.h"
 #include "account/note_text.h"
-#include "account/utf8.h"
+#include "core/utf8.h"
 #include "stores/note_store.h"
 
 namespace vorn {

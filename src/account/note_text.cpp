@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "account/note_html.h"
-#include "account/utf8.h"
+#include "core/utf8.h"
 #include "core/json.h"
 
 namespace vorn {

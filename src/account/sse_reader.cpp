@@ -1,6 +1,6 @@
 #include "account/sse_reader.h"
 
-#include "account/utf8.h"
+#include "core/utf8.h"
 
 namespace vorn {
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "account/utf8.h"
+#include "core/utf8.h"
 #include "core/app.h"
 #include "core/log.h"
 #include "platform/keychain.h"

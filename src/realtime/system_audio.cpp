@@ -7,7 +7,7 @@
 #include <array>
 #include <memory>
 
-#include "account/utf8.h"
+#include "core/utf8.h"
 #include "core/app.h"
 #include "core/log.h"
 #include "platform/resource_path.h"

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "resume/utf8_text.h"
+#include "core/utf8.h"
 
 namespace vorn {
 namespace {
@@ -55,9 +55,9 @@ std::string lower_case(const std::string& text) {
 
 DocumentName document_name(std::string_view path) {
   std::string_view last = last_component(path);
-  DocumentName name{utf8_lossy(last), {}};
+  DocumentName name{utf8::lossy(last), {}};
   std::size_t dot = last.rfind('.');
-  if (dot != std::string_view::npos && dot != 0) name.extension = lower_case(utf8_lossy(last.substr(dot + 1)));
+  if (dot != std::string_view::npos && dot != 0) name.extension = lower_case(utf8::lossy(last.substr(dot + 1)));
   return name;
 }
 

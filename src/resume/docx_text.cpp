@@ -1,6 +1,6 @@
 #include "resume/docx_text.h"
 
-#include "resume/utf8_text.h"
+#include "core/utf8.h"
 #include "resume/xml_event_reader.h"
 #include "resume/xml_unescape.h"
 #include "resume/zip_archive.h"
@@ -12,7 +12,7 @@ Result<std::string> extract_docx_text(std::span<const std::uint8_t> bytes, DocxL
   auto entry = archive.open_entry("word/document.xml");
   if (!entry) return fail(kDocxMissingDocument);
   std::string xml = VORN_TRY(ZipArchive::read(*entry, limits.max_document_bytes));
-  if (!is_valid_utf8(xml)) return fail("stream did not contain valid UTF-8");
+  if (!utf8::is_valid(xml)) return fail("stream did not contain valid UTF-8");
   return document_xml_text(xml, limits.max_depth);
 }
 

@@ -6,7 +6,7 @@
 #include "resume/document_file.h"
 #include "resume/docx_text.h"
 #include "resume/pdf_text.h"
-#include "resume/utf8_text.h"
+#include "core/utf8.h"
 #include "stores/wall_clock.h"
 
 namespace vorn {
@@ -35,7 +35,7 @@ Result<ExtractedDocument> extract_document_text(App& app, const std::string& pat
     return fail(
         fmt::format("Unsupported file type \".{}\" — please upload a PDF or Word (.docx) document.", name.extension));
   }
-  doc.content = std::string(trim_unicode_space(raw));
+  doc.content = std::string(utf8::trim(raw));
   if (doc.content.empty()) return fail(kNoTextInDocument);
   doc.updatedAt = VORN_TRY(now_ms(app));
   return doc;

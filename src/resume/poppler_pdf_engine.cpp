@@ -8,7 +8,7 @@
 
 #include "core/log.h"
 #include "resume/pdf_engine.h"
-#include "resume/utf8_text.h"
+#include "core/utf8.h"
 
 namespace vorn {
 namespace {
@@ -31,7 +31,7 @@ class PopplerDocument final : public PdfDocument {
     std::unique_ptr<poppler::page> page(doc_->create_page(index));
     if (!page) return std::nullopt;
     poppler::ustring units = page->text(poppler::rectf(), poppler::page::raw_order_layout);
-    auto decoded = utf16_to_utf8({reinterpret_cast<const char16_t*>(units.data()), units.size()});
+    auto decoded = utf8::from_utf16({reinterpret_cast<const char16_t*>(units.data()), units.size()});
     // Text that is not valid UTF-16 counts as an empty page.
     std::string text = decoded ? std::move(*decoded) : std::string();
     // poppler ends every page with a form feed, after a line break when the page has text.

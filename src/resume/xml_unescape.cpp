@@ -5,26 +5,10 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/utf8.h"
+
 namespace vorn {
 namespace {
-
-void append_utf8(std::uint32_t cp, std::string& out) {
-  if (cp < 0x80) {
-    out.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
 
 std::optional<char> predefined(std::string_view name) {
   if (name == "lt") return '<';
@@ -76,7 +60,7 @@ Status xml_unescape(std::string_view raw, std::string& out) {
           fmt::format("Error while escaping character at range {}..{}: Cannot find ';' after '&'", amp, raw.size()));
     std::string_view name = raw.substr(amp + 1, semi - amp - 1);
     if (name.starts_with('#')) {
-      append_utf8(VORN_TRY(char_ref(name)), out);
+      utf8::append_code_point(out, VORN_TRY(char_ref(name)));
     } else if (auto c = predefined(name)) {
       out.push_back(*c);
     } else {

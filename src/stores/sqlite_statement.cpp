@@ -2,9 +2,10 @@
 
 #include <fmt/format.h>
 
-#include <cstring>
 #include <string_view>
 #include <type_traits>
+
+#include "core/utf8.h"
 
 namespace vorn {
 namespace {
@@ -22,42 +23,6 @@ const char* type_name(int type) {
     default:
       return "Null";
   }
-}
-
-bool is_utf8(std::string_view s) {
-  static constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  for (std::size_t i = 0; i < s.size();) {
-    std::uint64_t eight = 0;
-    if (i + 8 <= s.size() && (std::memcpy(&eight, s.data() + i, 8), (eight & 0x8080808080808080ull) == 0)) {
-      i += 8;  // eight ASCII bytes
-      continue;
-    }
-    auto c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t length = 0;
-    std::uint32_t cp = 0;
-    if ((c & 0xE0) == 0xC0) {
-      length = 2, cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      length = 3, cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      length = 4, cp = c & 0x07;
-    } else {
-      return false;
-    }
-    if (i + length > s.size()) return false;
-    for (std::size_t k = 1; k < length; ++k) {
-      auto cc = static_cast<unsigned char>(s[i + k]);
-      if ((cc & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    if (cp < kSmallest[length] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    i += length;
-  }
-  return true;
 }
 
 }  // namespace
@@ -110,7 +75,7 @@ Result<std::optional<std::string>> SqliteStatement::optional_text(int column) co
   if (type != SQLITE_TEXT) return fail(column_type_error(column));
   const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
   std::string text(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(s, column)));
-  if (!is_utf8(text)) {
+  if (!utf8::is_valid(text)) {
     const char* name = sqlite3_column_name(s, column);
     return fail(fmt::format("Invalid UTF-8 text at index: {}, name: {}", column, name ? name : ""));
   }

@@ -6,7 +6,7 @@
 
 #include "account/api_base_url.h"
 #include "account/http_client.h"
-#include "account/utf8.h"
+#include "core/utf8.h"
 
 namespace vorn {
 namespace {

@@ -3,51 +3,10 @@
 // moves "main" with the windows attached to it.
 // Usage: node overlays.e2e.mjs <app binary>
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
-import { promisify } from 'node:util';
-import { Driver, until } from './webdriver.mjs';
+import { geometry, mainWindowId, runE2e, until, windowsSized, x11 } from './webdriver.mjs';
 
 const [app] = process.argv.slice(2);
-if (!process.env.VORN_RIG) {
-  console.log('skipped: needs the rig (tests/rig/run)');
-  process.exit(77);
-}
-const exec = promisify(execFile);
-const x11 = async (cmd, ...args) => (await exec(cmd, args)).stdout.trim();
-let appPid = 0;
-let driver;
-const stopApp = () => {
-  try {
-    if (appPid) process.kill(appPid, 'SIGTERM');
-  } catch {}
-};
-const watchdog = setTimeout(() => {
-  console.error('watchdog: the test took too long');
-  stopApp();
-  driver?.proc.kill('SIGKILL');
-  process.exit(1);
-}, 150000);
 
-async function geometry(id) {
-  const info = await x11('xwininfo', '-id', id);
-  const read = (name) => Number(info.match(new RegExp(`${name}:\\s+(-?\\d+)`))[1]);
-  return {
-    x: read('Absolute upper-left X'),
-    y: read('Absolute upper-left Y'),
-    width: read('Width'),
-    height: read('Height'),
-    viewable: /Map State: IsViewable/.test(info),
-  };
-}
-async function windowsSized(width, height) {
-  const list = await x11('xprop', '-root', '_NET_CLIENT_LIST');
-  const found = [];
-  for (const id of list.match(/0x[0-9a-f]+/g) ?? []) {
-    const g = await geometry(id).catch(() => null);
-    if (g && g.viewable && g.width === width && g.height === height) found.push(id);
-  }
-  return found;
-}
 // The one viewable window of that size, once it stands at the expected place.
 async function windowAt(what, width, height, want) {
   const [id] = await until(`a visible ${width} x ${height} window (${what})`, () =>
@@ -67,25 +26,12 @@ const hidden = (what, id) => until(`${what} hidden`, async () => !(await geometr
 const round = (v) => Math.sign(v) * Math.round(Math.abs(v));
 const under = (m, width) => ({ x: round(m.x + (m.width - width) / 2), y: m.y + m.height + 10 });
 
-const INVOKE = `const [text, done] = arguments;
-  window.webkit.messageHandlers.vorn.postMessage(text).then((ok) => done({ ok }), (e) => done({ err: e.message }));`;
-
-driver = await Driver.start();
-let failed = false;
-try {
-  await driver.newSession(app, ['--automation']);
-  const invoke = (cmd, args = {}) => driver.runAsync(INVOKE, [JSON.stringify({ cmd, args })]);
-  await until('window main', async () => {
-    for (const handle of await driver.handles()) {
-      await driver.switchTo(handle);
-      if ((await driver.run('return window.__vornWindowLabel')) === 'main') return handle;
-    }
-  });
-  await until('the page', async () => (await driver.run('return document.readyState')) === 'complete');
-  const [mainId] = (
-    await until('the window of "main"', () => x11('xdotool', 'search', '--onlyvisible', '--name', '^Vorn$'))
-  ).split('\n');
-  appPid = Number(await x11('xdotool', 'getwindowpid', mainId));
+await runE2e('overlays end-to-end', async (run) => {
+  const { driver } = run;
+  const invoke = (cmd, args = {}) => driver.invoke(cmd, args);
+  await driver.openApp(app);
+  const mainId = await mainWindowId();
+  run.appPid = Number(await x11('xdotool', 'getwindowpid', mainId));
   await x11('xdotool', 'windowmove', mainId, '300', '40');
   const main = await until('"main" at its new place', async () => {
     const g = await geometry(mainId);
@@ -147,13 +93,4 @@ try {
   const after = await geometry(mainId);
   assert.deepEqual([after.x, after.y], [main.x - 100, main.y + 20]);
   assert.ok((await geometry(listenId)).viewable);
-  console.log('overlays end-to-end: all checks passed');
-} catch (e) {
-  failed = true;
-  console.error(e);
-} finally {
-  await driver.stop();
-  stopApp();
-  clearTimeout(watchdog);
-}
-process.exit(failed ? 1 : 0);
+}, { timeout: 150000 });

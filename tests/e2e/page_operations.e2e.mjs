@@ -2,17 +2,12 @@
 // their own window, the file dialog feeding an upload, native events, and storage shared between windows.
 // Usage: node page_operations.e2e.mjs <app binary>
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { Driver, onePagePdf as pdf, until } from './webdriver.mjs';
+import { onePagePdf as pdf, runE2e, until, x11 } from './webdriver.mjs';
 
 const [app] = process.argv.slice(2);
-if (!process.env.VORN_RIG) {
-  console.log('skipped: needs the rig (tests/rig/run)');
-  process.exit(77);
-}
 
 const work = mkdtempSync(join(tmpdir(), 'vorn-page-e2e-'));
 const picked = join(work, 'CV.pdf');
@@ -23,61 +18,32 @@ writeFileSync(notPicked, pdf('Never picked'));
 writeFileSync(join(work, 'answers'), `${picked}\n\n`);
 process.env.VORN_TEST_DIALOG_ANSWERS = join(work, 'answers');
 
-const x11 = (...args) => {
-  try {
-    return execFileSync('xdotool', args, { encoding: 'utf8' }).trim();
-  } catch {
-    return '';  // xdotool fails when nothing matches
-  }
-};
-
-const INVOKE = `const [text, done] = arguments;
-  window.webkit.messageHandlers.vorn.postMessage(text).then((ok) => done({ ok }), (e) => done({ err: e.message }));`;
+// xdotool fails when nothing matches: that is no window.
+const xdotool = (...args) => x11('xdotool', ...args).catch(() => '');
 const LISTEN = `window.__heard = []; window.__channel = new BroadcastChannel('vorn-settings-sync');
   window.__channel.onmessage = (e) => window.__heard.push({ channel: e.data });
   window.addEventListener('vorn:event', (e) => window.__heard.push(e.detail));`;
 
-// The driver starts the app; it must not outlive the test (ctest waits for its output pipe).
-let driver;
-let appPid = 0;
-const stopApp = () => {
-  try {
-    if (appPid) process.kill(appPid, 'SIGTERM');
-  } catch {}
-};
-const watchdog = setTimeout(() => {
-  console.error('watchdog: the test took too long');
-  stopApp();
-  driver?.proc.kill('SIGKILL');
-  process.exit(1);
-}, 120000);
-driver = await Driver.start();
-let failed = false;
-try {
-  await driver.newSession(app, ['--automation']);
-  const invoke = async (cmd, args = {}) => driver.runAsync(INVOKE, [JSON.stringify({ cmd, args })]);
-  const label = () => driver.run('return window.__vornWindowLabel');
-  const ready = () => until('the page', async () => (await driver.run('return document.readyState')) === 'complete');
+const cleanup = () => rmSync(work, { recursive: true, force: true });
+await runE2e('page operations end-to-end', async (run) => {
+  const { driver } = run;
+  const invoke = (cmd, args = {}) => driver.invoke(cmd, args);
+  const main = await driver.openApp(app);
 
-  const main = await until('window main', async () => {
-    for (const handle of await driver.handles()) {
-      await driver.switchTo(handle);
-      if ((await label()) === 'main') return handle;
-    }
+  const mainWindow = async () => (await xdotool('search', '--onlyvisible', '--name', '^Vorn$')).split('\n').filter(Boolean);
+  run.appPid = await until('the app process', async () => {
+    const [id] = await mainWindow();
+    return id && Number(await xdotool('getwindowpid', id));
   });
-  await ready();
-  
-  const mainWindow = () => x11('search', '--onlyvisible', '--name', '^Vorn$').split('\n').filter(Boolean);
-  appPid = await until('the app process', async () => mainWindow().length > 0 && Number(x11('getwindowpid', mainWindow()[0])));
   await driver.newWindow();
   const [other, otherLabel] = await until('a second window', async () => {
     for (const handle of await driver.handles()) {
       await driver.switchTo(handle);
-      const name = await label();
+      const name = await driver.label();
       if (name && name !== 'main') return [handle, name];
     }
   });
-  await ready();
+  await driver.pageLoaded();
   await driver.run(LISTEN);
   await driver.switchTo(main);
   await driver.run(LISTEN);
@@ -138,23 +104,14 @@ try {
 
   // Restart replaces the process image in place: the same process id shows only a new window "main" (X11
   // may give it the old window's id). The driver's session ends with the old image, so this comes last.
-  const ownWindows = () => x11('search', '--onlyvisible', '--pid', String(appPid)).split('\n').filter(Boolean);
-  assert.ok(ownWindows().length >= 2, 'main and the driver\'s window');
+  const ownWindows = async () =>
+    (await xdotool('search', '--onlyvisible', '--pid', String(run.appPid))).split('\n').filter(Boolean);
+  assert.ok((await ownWindows()).length >= 2, 'main and the driver\'s window');
   await driver
     .run(`window.webkit.messageHandlers.vorn.postMessage(JSON.stringify({ cmd: 'plugin:process|restart' }))`)
     .catch(() => {});  // the old image never answers
   await until('only the restarted window "main"', async () => {
-    const ids = ownWindows();
-    return ids.length === 1 && mainWindow().includes(ids[0]);
+    const ids = await ownWindows();
+    return ids.length === 1 && (await mainWindow()).includes(ids[0]);
   });
-  console.log('page operations end-to-end: all checks passed');
-} catch (e) {
-  failed = true;
-  console.error(e);
-} finally {
-  await driver.stop();
-  stopApp();
-  clearTimeout(watchdog);
-  rmSync(work, { recursive: true, force: true });
-}
-process.exit(failed ? 1 : 0);
+}, { cleanup });

@@ -1,33 +1,13 @@
 // The real app under the rig: start-up, window "main", the embedded page, the bridge, events and the
 // second launch. Usage: node shell.e2e.mjs <app binary> <page dist folder>
 import assert from 'node:assert/strict';
-import { execFile, spawn } from 'node:child_process';
+import { spawn } from 'node:child_process';
 import { readFileSync, readdirSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { join } from 'node:path';
-import { promisify } from 'node:util';
-import { Driver, until } from './webdriver.mjs';
+import { runE2e, until, x11 } from './webdriver.mjs';
 
 const [app, dist] = process.argv.slice(2);
-if (!process.env.VORN_RIG) {
-  console.log('skipped: needs the rig (tests/rig/run)');
-  process.exit(77);
-}
-// The app is started by the driver; it must not outlive the test (ctest waits for its output pipe).
-let appPid = 0;
-let driver;
-const stopApp = () => {
-  try {
-    if (appPid) process.kill(appPid, 'SIGTERM');
-  } catch {}
-};
-const watchdog = setTimeout(() => {
-  console.error('watchdog: the test took too long');
-  stopApp();
-  driver?.proc.kill('SIGKILL');
-  process.exit(1);
-}, 120000);
-const exec = promisify(execFile);
 
 // The app's descendants whose command name is `name`, from /proc.
 function descendants(pid, name) {
@@ -46,29 +26,12 @@ function descendants(pid, name) {
   walk(pid);
   return found.filter((p) => p.comm.startsWith(name));
 }
-const x11 = async (cmd, ...args) => (await exec(cmd, args)).stdout.trim();
 
-// Resolves the page's promise into {ok} or {err}: the answer of one bridge call as the page sees it.
-const INVOKE = `const [text, frame, done] = arguments;
-  const target = frame ? document.querySelector('iframe').contentWindow : window;
-  target.webkit.messageHandlers.vorn.postMessage(text).then((ok) => done({ ok }), (e) => done({ err: e.message }));`;
-
-driver = await Driver.start();
-let failed = false;
-try {
-  await driver.newSession(app, ['--automation']);
-  const invoke = (message, frame = false) => driver.runAsync(INVOKE, [JSON.stringify(message), frame]);
-
-  // Find the page whose label is "main".
-  const main = await until('window main', async () => {
-    for (const handle of await driver.handles()) {
-      await driver.switchTo(handle);
-      if ((await driver.run('return window.__vornWindowLabel')) === 'main') return handle;
-    }
-  });
-
+await runE2e('shell end-to-end', async (run) => {
+  const { driver } = run;
+  const invoke = (message, frame = false) => driver.post(message, frame);
   // The page comes from the embedded table, with its policy header, and has run its module script.
-  await until('the page', async () => (await driver.run('return document.readyState')) === 'complete');
+  await driver.openApp(app);
   assert.match(await driver.run('return location.href'), /^vorn-app:\/\/localhost\/index\.html/);
   const page = await driver.runAsync(`const done = arguments[0];
     fetch('/index.html').then(async (r) => done({ type: r.headers.get('content-type'),
@@ -83,7 +46,7 @@ try {
   // The window: shown, frameless, with an RGBA visual.
   const ids = (await x11('xdotool', 'search', '--onlyvisible', '--name', '^Vorn$')).split('\n');
   assert.equal(ids.length, 1, 'one visible window "main"');
-  appPid = Number(await x11('xdotool', 'getwindowpid', ids[0]));
+  run.appPid = Number(await x11('xdotool', 'getwindowpid', ids[0]));
   const info = await x11('xwininfo', '-id', ids[0]);
   assert.match(info, /Depth: 32/);
   assert.match(info, /Map State: IsViewable/);
@@ -162,21 +125,12 @@ try {
 
   // Every window shares one web process; when it dies, the pages are loaded again in a new one. (The
   // driver's session does not survive the crash, so this check comes last and watches the processes.)
-  appPid = Number(await x11('xdotool', 'getwindowpid', ids[0]));
-  const webProcesses = descendants(appPid, 'WebKitWebProces');
+  run.appPid = Number(await x11('xdotool', 'getwindowpid', ids[0]));
+  const webProcesses = descendants(run.appPid, 'WebKitWebProces');
   assert.equal(webProcesses.length, 1, `one web process for ${(await driver.handles()).length} windows`);
   process.kill(webProcesses[0].pid, 'SIGKILL');
   await until('a new web process for the reloaded pages', async () => {
-    const now = descendants(appPid, 'WebKitWebProces');
+    const now = descendants(run.appPid, 'WebKitWebProces');
     return now.length === 1 && now[0].pid !== webProcesses[0].pid;
   });
-  console.log('shell end-to-end: all checks passed');
-} catch (e) {
-  failed = true;
-  console.error(e);
-} finally {
-  await driver.stop();
-  stopApp();
-  clearTimeout(watchdog);
-}
-process.exit(failed ? 1 : 0);
+});

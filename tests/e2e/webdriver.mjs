@@ -1,7 +1,11 @@
-// A small WebDriver client over the built-in fetch, for driving the app through WebKitWebDriver.
-import { execFileSync, spawn } from 'node:child_process';
-import { closeSync, constants as fsConstants, openSync, writeFileSync, writeSync } from 'node:fs';
+// A small WebDriver client over the built-in fetch, for driving the app through WebKitWebDriver, and
+// the frame every end-to-end script of the app runs in.
+import { execFile, execFileSync, spawn } from 'node:child_process';
+import { closeSync, constants as fsConstants, mkdirSync, mkdtempSync, openSync, rmSync, writeFileSync, writeSync } from 'node:fs';
 import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { promisify } from 'node:util';
 
 export async function freePort() {
   const server = createServer();
@@ -26,6 +30,96 @@ export async function until(what, fn, { timeout = 15000, every = 100 } = {}) {
     await sleep(every);
   }
   throw new Error(`timed out waiting for ${what} (last: ${last})`);
+}
+
+const exec = promisify(execFile);
+// The trimmed standard output of a desktop tool (xdotool, xprop, xwininfo, secret-tool).
+export const x11 = async (cmd, ...args) => (await exec(cmd, args)).stdout.trim();
+
+// Absolute geometry of an X window as the server has it.
+export async function geometry(id) {
+  const info = await x11('xwininfo', '-id', id);
+  const read = (name) => Number(info.match(new RegExp(`${name}:\\s+(-?\\d+)`))[1]);
+  return {
+    x: read('Absolute upper-left X'),
+    y: read('Absolute upper-left Y'),
+    width: read('Width'),
+    height: read('Height'),
+    viewable: /Map State: IsViewable/.test(info),
+  };
+}
+// The window manager's client windows that are viewable and of a given size.
+export async function windowsSized(width, height) {
+  const list = await x11('xprop', '-root', '_NET_CLIENT_LIST');
+  const found = [];
+  for (const id of list.match(/0x[0-9a-f]+/g) ?? []) {
+    const g = await geometry(id).catch(() => null);
+    if (g && g.viewable && g.width === width && g.height === height) found.push(id);
+  }
+  return found;
+}
+// The X window of "main" (titled "Vorn") once it is shown. xdotool's search fails when a window goes
+// away while it walks the tree: ask again.
+export async function mainWindowId() {
+  const found = await until('the window of "main"', () => x11('xdotool', 'search', '--onlyvisible', '--name', '^Vorn$'));
+  return found.split('\n')[0];
+}
+
+// Resolves the page's promise into {ok} or {err}: the answer of one bridge call as the page sees it.
+const INVOKE = `const [text, frame, done] = arguments;
+  const target = frame ? document.querySelector('iframe').contentWindow : window;
+  target.webkit.messageHandlers.vorn.postMessage(text).then((ok) => done({ ok }), (e) => done({ err: e.message }));`;
+
+// Runs one end-to-end script of the real app: skipped outside the rig (ctest's skip status 77), ended
+// by a watchdog when it hangs, and the app, which the driver starts, never outlives it (ctest waits for
+// its output pipe); the app gets empty data, config and cache folders. `prepare` runs before the driver starts (the driver and the app inherit the
+// environment it leaves); `body(run)` gets the driver as `run.driver` and sets `run.appPid` once it
+// knows the app's process; `cleanup` runs last, whatever the outcome.
+export async function runE2e(title, body, { timeout = 120000, prepare = async () => {}, cleanup = () => {} } = {}) {
+  if (!process.env.VORN_RIG) {
+    console.log('skipped: needs the rig (tests/rig/run)');
+    cleanup();
+    process.exit(77);
+  }
+  // Each run starts from data and settings folders of its own, whatever ran before it on the rig.
+  const desktop = mkdtempSync(join(tmpdir(), 'vorn-e2e-'));
+  for (const [name, folder] of [['XDG_DATA_HOME', 'data'], ['XDG_CONFIG_HOME', 'config'], ['XDG_CACHE_HOME', 'cache']]) {
+    process.env[name] = join(desktop, folder);
+    mkdirSync(process.env[name]);
+  }
+  const finish = () => {
+    cleanup();
+    rmSync(desktop, { recursive: true, force: true });
+  };
+  const run = { driver: undefined, appPid: 0 };
+  const stopApp = () => {
+    try {
+      if (run.appPid) process.kill(run.appPid, 'SIGTERM');
+    } catch {}
+  };
+  const watchdog = setTimeout(() => {
+    console.error('watchdog: the test took too long');
+    stopApp();
+    run.driver?.proc.kill('SIGKILL');
+    finish();
+    process.exit(1);
+  }, timeout);
+  let failed = false;
+  try {
+    await prepare();
+    run.driver = await Driver.start();
+    await body(run);
+    console.log(`${title}: all checks passed`);
+  } catch (e) {
+    failed = true;
+    console.error(e);
+  } finally {
+    await run.driver?.stop();
+    stopApp();
+    clearTimeout(watchdog);
+    finish();
+  }
+  process.exit(failed ? 1 : 0);
 }
 
 export class Driver {
@@ -62,6 +156,14 @@ export class Driver {
     return value;
   }
 
+  // Starts the app in automation mode and switches to the loaded page of "main".
+  async openApp(binary) {
+    await this.newSession(binary, ['--automation']);
+    const main = await this.windowLabelled('main');
+    await this.pageLoaded();
+    return main;
+  }
+
   handles() {
     return this.call('GET', `${this.session}/window/handles`);
   }
@@ -79,11 +181,7 @@ export class Driver {
   }
   // Calls a command over the page's bridge: { ok: result JSON text } or { err: failure text }.
   invoke(cmd, args = {}) {
-    return this.runAsync(
-      `const [text, done] = arguments;
-      window.webkit.messageHandlers.vorn.postMessage(text).then((ok) => done({ ok }), (e) => done({ err: e.message }));`,
-      [JSON.stringify({ cmd, args })],
-    );
+    return this.post({ cmd, args });
   }
   async find(css) {
     const found = await this.call('POST', `${this.session}/element`, { using: 'css selector', value: css });
@@ -103,9 +201,20 @@ export class Driver {
     return until(`window ${label}`, async () => {
       for (const handle of await this.handles()) {
         await this.switchTo(handle);
-        if ((await this.run('return window.__vornWindowLabel')) === label) return handle;
+        if ((await this.label()) === label) return handle;
       }
     });
+  }
+
+  // One bridge message as it is, from the current page (or from its first sub-frame).
+  post(message, frame = false) {
+    return this.runAsync(INVOKE, [JSON.stringify(message), frame]);
+  }
+  label() {
+    return this.run('return window.__vornWindowLabel');
+  }
+  pageLoaded() {
+    return until('the page', async () => (await this.run('return document.readyState')) === 'complete');
   }
 
   async stop() {

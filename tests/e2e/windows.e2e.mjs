@@ -3,79 +3,26 @@
 // docks the same way and its history window sits beside it with the Ask kind.
 // Usage: node windows.e2e.mjs <app binary>
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
-import { promisify } from 'node:util';
-import { Driver, until } from './webdriver.mjs';
+import { geometry, mainWindowId, runE2e, until, windowsSized, x11 } from './webdriver.mjs';
 
 const [app] = process.argv.slice(2);
-if (!process.env.VORN_RIG) {
-  console.log('skipped: needs the rig (tests/rig/run)');
-  process.exit(77);
-}
-const exec = promisify(execFile);
-const x11 = async (cmd, ...args) => (await exec(cmd, args)).stdout.trim();
-let appPid = 0;
-let driver;
-const stopApp = () => {
-  try {
-    if (appPid) process.kill(appPid, 'SIGTERM');
-  } catch {}
-};
-const watchdog = setTimeout(() => {
-  console.error('watchdog: the test took too long');
-  stopApp();
-  driver?.proc.kill('SIGKILL');
-  process.exit(1);
-}, 120000);
 
-// Absolute geometry of an X window as the server has it.
-async function geometry(id) {
-  const info = await x11('xwininfo', '-id', id);
-  const read = (name) => Number(info.match(new RegExp(`${name}:\\s+(-?\\d+)`))[1]);
-  return {
-    x: read('Absolute upper-left X'),
-    y: read('Absolute upper-left Y'),
-    width: read('Width'),
-    height: read('Height'),
-    viewable: /Map State: IsViewable/.test(info),
-  };
-}
-// The window manager's client windows that are viewable and of a given size.
-async function windowsSized(width, height) {
-  const list = await x11('xprop', '-root', '_NET_CLIENT_LIST');
-  const found = [];
-  for (const id of list.match(/0x[0-9a-f]+/g) ?? []) {
-    const g = await geometry(id).catch(() => null);
-    if (g && g.viewable && g.width === width && g.height === height) found.push(id);
-  }
-  return found;
-}
-
-const INVOKE = `const [text, done] = arguments;
-  window.webkit.messageHandlers.vorn.postMessage(text).then((ok) => done({ ok }), (e) => done({ err: e.message }));`;
-
-driver = await Driver.start();
-let failed = false;
-try {
-  await driver.newSession(app, ['--automation']);
-  const invoke = (message) => driver.runAsync(INVOKE, [JSON.stringify(message)]);
-  await until('window main', async () => {
-    for (const handle of await driver.handles()) {
-      await driver.switchTo(handle);
-      if ((await driver.run('return window.__vornWindowLabel')) === 'main') return handle;
-    }
-  });
-  await until('the page', async () => (await driver.run('return document.readyState')) === 'complete');
-  // xdotool's search fails when a window goes away while it walks the tree: ask again.
-  const [mainId] = (
-    await until('the window of "main"', () => x11('xdotool', 'search', '--onlyvisible', '--name', '^Vorn$'))
-  ).split('\n');
-  appPid = Number(await x11('xdotool', 'getwindowpid', mainId));
+await runE2e('windows end-to-end', async (run) => {
+  const { driver } = run;
+  const invoke = (message) => driver.post(message);
+  await driver.openApp(app);
+  const mainId = await mainWindowId();
+  run.appPid = Number(await x11('xdotool', 'getwindowpid', mainId));
   // "main" is a panel: above the others, on every desktop, out of the taskbar.
-  const state = await x11('xprop', '-id', mainId, '_NET_WM_STATE', '_NET_WM_DESKTOP', '_NET_WM_WINDOW_TYPE');
-  assert.match(state, /_NET_WM_STATE_ABOVE/);
-  assert.match(state, /_NET_WM_STATE_SKIP_TASKBAR/);
-  assert.match(state, /_NET_WM_DESKTOP\(CARDINAL\) = 4294967295/);
+  // The window manager publishes the state a moment after the window shows.
+  const panelState = [/_NET_WM_STATE_ABOVE/, /_NET_WM_STATE_SKIP_TASKBAR/, /_NET_WM_DESKTOP\(CARDINAL\) = 4294967295/];
+  let state;
+  await until('"main" published as a panel', async () => {
+    state = await x11('xprop', '-id', mainId, '_NET_WM_STATE', '_NET_WM_DESKTOP', '_NET_WM_WINDOW_TYPE');
+    return panelState.every((pattern) => pattern.test(state));
+  }).catch((e) => {
+    throw new Error(`${e.message}; last state ${state}`);
+  });
 
   // Start from a known place, well inside the screen.
   await x11('xdotool', 'windowmove', mainId, '300', '40');
@@ -160,20 +107,13 @@ try {
   }).catch((e) => {
     throw new Error(`${e.message}, seen at ${seen?.x},${seen?.y}`);
   });
-  const pageOf = (label) =>
-    until(`the page of "${label}"`, async () => {
-      for (const handle of await driver.handles()) {
-        await driver.switchTo(handle);
-        if ((await driver.run('return window.__vornWindowLabel')) === label) return handle;
-      }
-    });
-  const historyPage = await pageOf('inputhistory');
+  const historyPage = await driver.windowLabelled('inputhistory');
   assert.equal(await driver.run('return window.__conversationHistoryInitialType'), 'ask');
   assert.equal(await driver.run('return window.location.hash'), '#/inputhistory');
   await driver.run(`window.__e2e = []; window.addEventListener('vorn:event', (e) => window.__e2e.push(e.detail));`);
 
   // Shown again, it alone is named by the show event, with its own kind.
-  const home = await pageOf('main');
+  const home = await driver.windowLabelled('main');
   assert.deepEqual(await invoke({ cmd: 'close_input_history_window', args: {} }), { ok: 'null' });
   await until('"inputhistory" hidden', async () => !(await geometry(historyId)).viewable);
   assert.deepEqual(await invoke({ cmd: 'open_input_history_window', args: {} }), { ok: 'null' });
@@ -197,13 +137,4 @@ try {
     const events = await driver.run('return window.__e2e');
     return events.some((e) => e.event === 'window-visibility-changed' && e.payload.window === 'input' && !e.payload.visible);
   });
-  console.log('windows end-to-end: all checks passed');
-} catch (e) {
-  failed = true;
-  console.error(e);
-} finally {
-  await driver.stop();
-  stopApp();
-  clearTimeout(watchdog);
-}
-process.exit(failed ? 1 : 0);
+});

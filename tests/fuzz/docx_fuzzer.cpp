@@ -4,11 +4,11 @@
 #include <string_view>
 
 #include "resume/docx_text.h"
-#include "resume/utf8_text.h"
+#include "core/utf8.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   (void)vorn::extract_docx_text({data, size}, {.max_document_bytes = 1 << 20, .max_depth = 256});
   std::string_view xml(reinterpret_cast<const char*>(data), size);
-  if (vorn::is_valid_utf8(xml)) (void)vorn::document_xml_text(xml, 256);
+  if (vorn::utf8::is_valid(xml)) (void)vorn::document_xml_text(xml, 256);
   return 0;
 }

@@ -131,7 +131,12 @@ class GtkHarness final : public Harness {
   struct TempDir {
     std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("vorn-contract-" + std::to_string(::getpid()));
-    ~TempDir() { std::filesystem::remove_all(path); }
+    // WebKit's helper processes may still be writing into it as it goes: what they leave behind is
+    // left, never thrown out of a destructor.
+    ~TempDir() {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
   } data_;
   StateRegistry state_;
   BridgeRouter router_;
@@ -168,12 +173,17 @@ class WindowContract : public ::testing::TestWithParam<Adapter> {
     ASSERT_TRUE(w().show(label));
   }
   // Waits until the desktop has the window at the logical point (x, y).
-  bool at(std::string_view label, int x, int y) {
+  ::testing::AssertionResult at(std::string_view label, int x, int y) {
     double scale = *w().scale_factor(label);
-    return harness->settle([&] {
-      auto p = harness->real_position(label);
+    std::optional<PhysicalPoint> p;
+    bool there = harness->settle([&] {
+      p = harness->real_position(label);
       return p && p->x == saturating_round(x * scale) && p->y == saturating_round(y * scale);
     });
+    if (there) return ::testing::AssertionSuccess();
+    auto asked = w().outer_position(label);
+    return ::testing::AssertionFailure() << label << " is at " << (p ? fmt::format("{},{}", p->x, p->y) : "nowhere")
+                                         << " (physical), asked for " << (asked ? fmt::format("{},{}", asked->x, asked->y) : "?");
   }
   std::unique_ptr<Harness> harness;
 };
@@ -240,9 +250,13 @@ TEST_P(WindowContract, AnswersWhatPagesAskOfTheirWindows) {
     return at && std::abs(at->x - ((*monitor)->size.width - size->width) / 2) <= 1 &&
            std::abs(at->y - ((*monitor)->size.height - size->height) / 2) <= 1;
   }));
-  auto outer = w().outer_size("probe"), inner = w().inner_size("probe");
-  EXPECT_GE(outer->width, inner->width);
-  EXPECT_GE(outer->height, inner->height);
+  // The outer frame is the one the X server has (not a request answered at once): it holds the window
+  // once the window manager has framed it at its size.
+  std::optional<PhysicalSize> outer, inner;
+  EXPECT_TRUE(harness->settle([&] {
+    outer = *w().outer_size("probe"), inner = *w().inner_size("probe");
+    return outer->width >= inner->width && outer->height >= inner->height;
+  })) << "outer " << outer->width << "x" << outer->height << ", inner " << inner->width << "x" << inner->height;
   for (bool on : {true, false}) {
     EXPECT_TRUE(w().set_ignore_cursor_events("probe", on));
     EXPECT_TRUE(w().set_focusable("probe", !on));

@@ -201,6 +201,8 @@ void GtkWindowSystem::move_to(Entry& entry, int x, int y) {
   auto from = logical_position(entry);
   entry.requested_position = PhysicalPoint{x, y};
   entry.move_pending = true;
+  if (entry.recent_requests.size() == 4) entry.recent_requests.erase(entry.recent_requests.begin());
+  entry.recent_requests.push_back(PhysicalPoint{x, y});
   gtk_window_move(GTK_WINDOW(entry.window), x, y);
   // Children ride along by the same distance (in doubles: a page may ask for the ends of the int range).
   double dx = double(x) - from.x, dy = double(y) - from.y;
@@ -392,11 +394,27 @@ gboolean GtkWindowSystem::on_configure(GtkWidget*, GdkEventConfigure* event, gpo
 }
 
 void GtkWindowSystem::settle(Entry& entry, const GdkEventConfigure& event) {
-  PhysicalPoint now{event.x, event.y};
+  settle_position(entry, PhysicalPoint{event.x, event.y}, event.send_event != 0);
+  if (entry.resize_pending && entry.requested_size && entry.requested_size->width == event.width &&
+      entry.requested_size->height == event.height)
+    entry.resize_pending = false;
+  else if (!entry.resize_pending && entry.requested_size)
+    entry.requested_size = PhysicalSize{event.width, event.height};
+}
+
+void GtkWindowSystem::settle_position(Entry& entry, PhysicalPoint now, bool from_window_manager) {
   auto same = [](PhysicalPoint a, PhysicalPoint b) { return a.x == b.x && a.y == b.y; };
   if (entry.move_pending) {
     if (entry.requested_position && same(*entry.requested_position, now)) entry.move_pending = false;
-  } else if (entry.configured) {
+    if (from_window_manager) entry.placed = true;
+    return;
+  }
+  // A move made by someone else is known only from the window manager's own reports, after its first
+  // placement. For an event of the X server GDK reads the position the window has when the event is
+  // handled, which can run ahead of reports the window manager has yet to deliver: its first
+  // placement, or the echo of an earlier request of ours. Neither is a move of its own.
+  bool echo = std::ranges::any_of(entry.recent_requests, [&](PhysicalPoint p) { return same(p, now); });
+  if (from_window_manager && entry.placed && !echo) {
     PhysicalPoint known = entry.requested_position.value_or(PhysicalPoint{entry.x, entry.y});
     if (!same(known, now)) {
       // Moved by the window manager or the user: adopt it, and the children follow.
@@ -405,12 +423,7 @@ void GtkWindowSystem::settle(Entry& entry, const GdkEventConfigure& event) {
       entry.move_pending = false;
     }
   }
-  entry.configured = true;
-  if (entry.resize_pending && entry.requested_size && entry.requested_size->width == event.width &&
-      entry.requested_size->height == event.height)
-    entry.resize_pending = false;
-  else if (!entry.resize_pending && entry.requested_size)
-    entry.requested_size = PhysicalSize{event.width, event.height};
+  if (from_window_manager) entry.placed = true;
 }
 
 gboolean GtkWindowSystem::on_delete(GtkWidget*, GdkEvent*, gpointer entry) {

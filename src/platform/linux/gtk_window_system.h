@@ -76,7 +76,8 @@ class GtkWindowSystem final : public WindowSystem {
     std::optional<PhysicalPoint> requested_position;
     std::optional<PhysicalSize> requested_size;
     bool move_pending = false, resize_pending = false;
-    bool configured = false;  // a first configure event has been seen
+    bool placed = false;                        // the window manager has reported a position
+    std::vector<PhysicalPoint> recent_requests;  // the last few positions asked for, newest last
   };
   // Logical geometry of the entry: requested when known, else as GTK reports it.
   PhysicalPoint logical_position(const Entry& entry) const;
@@ -85,6 +86,7 @@ class GtkWindowSystem final : public WindowSystem {
   std::vector<Entry*> children_of(const Entry& parent) const;
   // Brings the requested geometry in line with what the window manager reports.
   void settle(Entry& entry, const GdkEventConfigure& event);
+  void settle_position(Entry& entry, PhysicalPoint now, bool from_window_manager);
   Result<Entry*> find(std::string_view label) const;
   WebKitWebView* any_view() const;
   // Puts a new view for `url` into the entry's window, replacing the old one.

@@ -1,6 +1,9 @@
-#include "account/utf8.h"
+#include "core/utf8.h"
 
 #include <fmt/format.h>
+
+#include <cstdint>
+#include <cstring>
 
 namespace vorn::utf8 {
 namespace {
@@ -17,7 +20,7 @@ Step step(std::string_view bytes) {
   auto b = static_cast<unsigned char>(bytes[0]);
   if (b < 0x80) return {Step::valid, 1};
   std::size_t need = 0;
-  unsigned char lo = 0x80, hi = 0xBF;
+  unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
   if (b >= 0xC2 && b <= 0xDF) {
     need = 2;
   } else if (b == 0xE0) {
@@ -44,7 +47,7 @@ Step step(std::string_view bytes) {
   return {Step::valid, need};
 }
 
-// Decodes the character at the start of valid UTF-8 text.
+// Decodes a valid sequence of `length` bytes at the start of `text`.
 char32_t code_point(std::string_view text, std::size_t length) {
   auto b = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(text[i])); };
   switch (length) {
@@ -59,13 +62,37 @@ char32_t code_point(std::string_view text, std::size_t length) {
   }
 }
 
-bool is_white_space(char32_t c) {
+// True when `text` is exactly one valid UTF-8 character and that character is white space.
+bool is_one_white_space(std::string_view text) {
+  auto s = step(text);
+  if (s.kind != Step::valid || s.length != text.size()) return false;
+  char32_t c = code_point(text, s.length);
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
          (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
 bool is_continuation(char c) {
   return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+struct Fault {
+  std::size_t index;
+  Step step;
+};
+
+std::optional<Fault> first_fault(std::string_view bytes) {
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    std::uint64_t eight = 0;
+    if (i + 8 <= bytes.size() && (std::memcpy(&eight, bytes.data() + i, 8), (eight & 0x8080808080808080ull) == 0)) {
+      i += 8;  // eight ASCII bytes at once: database values and documents are mostly ASCII
+      continue;
+    }
+    auto s = step(bytes.substr(i));
+    if (s.kind != Step::valid) return Fault{i, s};
+    i += s.length;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -94,30 +121,61 @@ std::string lossy(std::string_view bytes) {
 }
 
 std::optional<std::string> validation_error(std::string_view bytes) {
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    auto s = step(bytes.substr(i));
-    if (s.kind == Step::invalid) return fmt::format("invalid utf-8 sequence of {} bytes from index {}", s.length, i);
-    if (s.kind == Step::incomplete) return fmt::format("incomplete utf-8 byte sequence from index {}", i);
-    i += s.length;
-  }
-  return std::nullopt;
+  auto fault = first_fault(bytes);
+  if (!fault) return std::nullopt;
+  if (fault->step.kind == Step::incomplete)
+    return fmt::format("incomplete utf-8 byte sequence from index {}", fault->index);
+  return fmt::format("invalid utf-8 sequence of {} bytes from index {}", fault->step.length, fault->index);
 }
 
 bool is_valid(std::string_view bytes) {
-  return !validation_error(bytes);
+  return !first_fault(bytes);
+}
+
+void append_code_point(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+std::optional<std::string> from_utf16(std::u16string_view units) {
+  std::string out;
+  out.reserve(units.size());
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    char32_t cp = units[i];
+    if (cp >= 0xD800 && cp <= 0xDBFF) {
+      if (i + 1 >= units.size() || units[i + 1] < 0xDC00 || units[i + 1] > 0xDFFF) return std::nullopt;
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (units[++i] - 0xDC00u);
+    } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
+      return std::nullopt;
+    }
+    append_code_point(out, cp);
+  }
+  return out;
 }
 
 std::string_view trim(std::string_view text) {
   while (!text.empty()) {
     auto length = step(text).length;
-    if (!is_white_space(code_point(text, length))) break;
+    if (!is_one_white_space(text.substr(0, length))) break;
     text.remove_prefix(length);
   }
   while (!text.empty()) {
     std::size_t start = text.size() - 1;
-    while (start > 0 && is_continuation(text[start])) --start;
-    if (!is_white_space(code_point(text.substr(start), text.size() - start))) break;
+    while (start > 0 && text.size() - start < 4 && is_continuation(text[start])) --start;
+    if (!is_one_white_space(text.substr(start))) break;
     text.remove_suffix(text.size() - start);
   }
   return text;

@@ -1,0 +1,55 @@
+# Precompiled headers shared across targets. A precompiled header costs as much to build as a large
+# source file, so instead of one per target there are two for the whole build: vorn_core's, reused by
+# every library and program that builds on the core library, and vorn_test_pch's (the same headers
+# and GoogleTest), reused by every GoogleTest program. Reuse needs matching compile options; GCC's
+# -Winvalid-pch (added by CMake) with -Werror turns a mismatch into a build error.
+
+# True in `out` when `target` links vorn_core, directly or through other targets of this build.
+function(vorn_links_core target out)
+  get_target_property(libs ${target} LINK_LIBRARIES)
+  foreach(lib IN LISTS libs)
+    if(lib STREQUAL "vorn_core")
+      set(${out} TRUE PARENT_SCOPE)
+      return()
+    endif()
+    if(TARGET ${lib})
+      get_target_property(imported ${lib} IMPORTED)
+      if(NOT imported)
+        vorn_links_core(${lib} found)
+        if(found)
+          set(${out} TRUE PARENT_SCOPE)
+          return()
+        endif()
+      endif()
+    endif()
+  endforeach()
+  set(${out} FALSE PARENT_SCOPE)
+endfunction()
+
+# Every target below `dir` that builds on the core library and has no precompiled header of its own
+# reuses vorn_core's, or vorn_test_pch's when it is a GoogleTest program.
+function(vorn_share_pch dir)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    get_target_property(own ${target} PRECOMPILE_HEADERS)
+    get_target_property(reused ${target} PRECOMPILE_HEADERS_REUSE_FROM)
+    if(NOT type MATCHES "^(STATIC_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$" OR own OR reused)
+      continue()
+    endif()
+    vorn_links_core(${target} on_core)
+    if(NOT on_core)
+      continue()
+    endif()
+    get_target_property(libs ${target} LINK_LIBRARIES)
+    if(TARGET vorn_test_pch AND "GTest::gtest" IN_LIST libs)
+      target_precompile_headers(${target} REUSE_FROM vorn_test_pch)
+    else()
+      target_precompile_headers(${target} REUSE_FROM vorn_core)
+    endif()
+  endforeach()
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    vorn_share_pch(${sub})
+  endforeach()
+endfunction()
