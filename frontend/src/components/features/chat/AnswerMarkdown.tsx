@@ -3,6 +3,7 @@ import { Streamdown, type Components } from "streamdown";
 import { appApi } from "../../../bridge/api/appApi";
 import { logger } from "../../../lib/logger";
 import { cn } from "../../ui/cn";
+import { answerBlocks } from "./answerBlocks";
 import { safeAnswerUrl } from "./answerLinks";
 import { ensurePlugins, loadedPlugins, pluginNeeds, pluginsVersion, subscribePlugins } from "./answerPlugins";
 
@@ -32,6 +33,8 @@ const RefusedImage = ({ alt }: { alt?: string }) => (alt ? <span>{alt}</span> : 
 const urlTransform = (url: string) => safeAnswerUrl(url) ?? "";
 // One array for every render: a new one each time would make every block of the answer render again.
 const NO_REHYPE_PLUGINS: [] = [];
+// A list cut into one block per item (see answerBlocks) shows as one list: no gap between its pieces.
+const JOINED_LISTS = "[&>ul:has(+ul)]:mb-0";
 
 /**
  * Renders AI answers. Raw HTML is never interpreted (shown as nothing), links keep only http, https and
@@ -54,6 +57,8 @@ function AnswerMarkdownView({ text, streaming = false, className, strongClassNam
       <Streamdown
         mode={streaming ? "streaming" : "static"}
         skipHtml
+        className={JOINED_LISTS}
+        parseMarkdownIntoBlocksFn={answerBlocks}
         rehypePlugins={NO_REHYPE_PLUGINS}
         urlTransform={urlTransform}
         linkSafety={{ enabled: false }}
