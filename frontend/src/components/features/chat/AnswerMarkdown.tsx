@@ -33,8 +33,6 @@ const RefusedImage = ({ alt }: { alt?: string }) => (alt ? <span>{alt}</span> : 
 const urlTransform = (url: string) => safeAnswerUrl(url) ?? "";
 // One array for every render: a new one each time would make every block of the answer render again.
 const NO_REHYPE_PLUGINS: [] = [];
-// A list cut into one block per item (see answerBlocks) shows as one list: no gap between its pieces.
-const JOINED_LISTS = "[&>ul:has(+ul)]:mb-0";
 
 /**
  * Renders AI answers. Raw HTML is never interpreted (shown as nothing), links keep only http, https and
@@ -57,7 +55,6 @@ function AnswerMarkdownView({ text, streaming = false, className, strongClassNam
       <Streamdown
         mode={streaming ? "streaming" : "static"}
         skipHtml
-        className={JOINED_LISTS}
         parseMarkdownIntoBlocksFn={answerBlocks}
         rehypePlugins={NO_REHYPE_PLUGINS}
         urlTransform={urlTransform}
