@@ -69,9 +69,16 @@ describe("a whole Listen session in the page", () => {
     const full = "Start with the basics:\n- Read replicas for query load\n- Partition large tables\n- Add a cache such as Redis\nThen measure again.";
     for (let n = 10; n < full.length; n += 15) await native(listen, "realtime:answer-chunk", { accumulated: full.slice(0, n), question: "q" });
     await native(listen, "realtime:answer-chunk", { accumulated: full, question: "q" });
-    await waitFor(listen, () => document.querySelector("[data-testid=answer-caret]") !== null);
+    await waitFor(listen, () => document.querySelector("[data-testid=answer-caret]") !== null && document.querySelector("[data-testid=listen-answer]")?.textContent.includes("Then measure again."));
+    // While streaming, the list is rendered piece by piece; it must look as the finished one does.
+    const itemOffsets = () => listen.evaluate(() => {
+      const items = [...document.querySelectorAll("[data-testid=listen-answer] li")].map((li) => li.getBoundingClientRect());
+      return items.map((r) => [r.left - items[0].left, r.top - items[0].top, r.width, r.height]);
+    });
+    const streamed = await itemOffsets();
     await native(listen, "realtime:answer-end", { answer: full, question: "How would you scale a Postgres database?" });
     await waitFor(listen, () => document.querySelector("[data-testid=listen-answer]")?.textContent.includes("Then measure again.") && !document.querySelector("[data-testid=answer-caret]"));
+    assert.deepEqual(await itemOffsets(), streamed);
 
     const answer = listen.getByTestId("listen-answer");
     assert.deepEqual(await answer.locator("h3").allTextContents(), ["Introduction", "Content", "Conclusion"]);

@@ -1,4 +1,4 @@
-import { lazy, Suspense } from "react";
+import { lazy, memo, Suspense, useMemo } from "react";
 import { useTranslation } from "../../i18n/useTranslation";
 import { asBulletedList, presentAnswer } from "../../lib/listen/answerText";
 
@@ -16,15 +16,22 @@ function Part({ label, text, streaming }: { label: string; text: string; streami
   );
 }
 
-/** One displayed answer: introduction, content as a list, conclusion. */
-export function ListenAnswer({ text, isAnswering }: { text: string; isAnswering: boolean }) {
+function present(text: string) {
+  const { intro, body, conclusion } = presentAnswer(text);
+  return { intro, asList: asBulletedList(body || text.trim()), conclusion };
+}
+
+/**
+ * One displayed answer: introduction, content as a list, conclusion. The window renders again on every
+ * level meter or clock tick; the answer only when its text or state changes.
+ */
+export const ListenAnswer = memo(function ListenAnswer({ text, isAnswering }: { text: string; isAnswering: boolean }) {
   const { t } = useTranslation();
-  if (!text.trim()) {
+  const shown = useMemo(() => (text.trim() ? present(text) : null), [text]);
+  if (!shown) {
     return isAnswering ? <p className="animate-pulse text-sm text-[var(--theme-text-muted)]">{t("listen", "generating_response", "Generating response...")}</p> : null;
   }
-  const { intro, body, conclusion } = presentAnswer(text);
-  const content = body || text.trim();
-  const asList = asBulletedList(content);
+  const { intro, asList, conclusion } = shown;
   const divider = <hr className="border-[var(--theme-border)]" />;
   return (
     <div data-testid="listen-answer" className="flex flex-col gap-2 text-[var(--theme-text)]">
@@ -36,4 +43,4 @@ export function ListenAnswer({ text, isAnswering }: { text: string; isAnswering:
       {isAnswering && <span data-testid="answer-caret" className="inline-block h-4 w-1.5 animate-pulse bg-[var(--theme-text)]" />}
     </div>
   );
-}
+});

@@ -17,18 +17,24 @@ const escapeRegExp = (s: string) => s.replace(/[.*+?^${}()|[\]\\]/g, "\\$&");
  * A keyword stands alone when no letter or digit touches it. `\b` would fail for terms that end in a
  * symbol ("c++", "c#", "O(1)"), and would not see accented letters as part of a word.
  */
-function wholeWordPattern(keyword: string, flags: string): RegExp {
-  return new RegExp(`(?<![\\p{L}\\p{N}_])${escapeRegExp(keyword)}(?![\\p{L}\\p{N}_])`, `${flags}iu`);
+function wholeWordPattern(keyword: string): RegExp {
+  return new RegExp(`(?<![\\p{L}\\p{N}_])${escapeRegExp(keyword)}(?![\\p{L}\\p{N}_])`, "iu");
 }
+
+// The look-behind of the whole-word test runs in WebKit's slow regular expression interpreter (some
+// 0.2 ms per keyword over a long answer, on every streamed chunk); the plain search, compiled to machine
+// code and with the same case folding, first rules out the keywords that are not in the text at all.
+const KEYWORD_TESTS = Object.values(KEYWORD_CATEGORIES).flat().map((keyword) => ({
+  lower: keyword.toLowerCase(),
+  anywhere: new RegExp(escapeRegExp(keyword), "iu"),
+  wholeWord: wholeWordPattern(keyword),
+}));
 
 export function extractKeywords(text: string): string[] {
   const found: string[] = [];
-  for (const keywords of Object.values(KEYWORD_CATEGORIES)) {
-    for (const keyword of keywords) {
-      if (found.length >= MAX_KEYWORDS) return found;
-      const lower = keyword.toLowerCase();
-      if (!found.includes(lower) && wholeWordPattern(keyword, "").test(text)) found.push(lower);
-    }
+  for (const { lower, anywhere, wholeWord } of KEYWORD_TESTS) {
+    if (found.length >= MAX_KEYWORDS) return found;
+    if (!found.includes(lower) && anywhere.test(text) && wholeWord.test(text)) found.push(lower);
   }
   return found;
 }

@@ -3,6 +3,7 @@ import { Streamdown, type Components } from "streamdown";
 import { appApi } from "../../../bridge/api/appApi";
 import { logger } from "../../../lib/logger";
 import { cn } from "../../ui/cn";
+import { answerBlocks } from "./answerBlocks";
 import { safeAnswerUrl } from "./answerLinks";
 import { ensurePlugins, loadedPlugins, pluginNeeds, pluginsVersion, subscribePlugins } from "./answerPlugins";
 
@@ -54,6 +55,7 @@ function AnswerMarkdownView({ text, streaming = false, className, strongClassNam
       <Streamdown
         mode={streaming ? "streaming" : "static"}
         skipHtml
+        parseMarkdownIntoBlocksFn={answerBlocks}
         rehypePlugins={NO_REHYPE_PLUGINS}
         urlTransform={urlTransform}
         linkSafety={{ enabled: false }}

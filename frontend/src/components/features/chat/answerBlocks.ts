@@ -1,0 +1,24 @@
+import { parseMarkdownIntoBlocks } from "streamdown";
+
+// A bullet item on one line. Numbered items stay together: a list cut apart would number each piece anew.
+const ITEM = /^([-*+])[ \t]+\S/;
+const markerOf = (line: string) => ITEM.exec(line)?.[1] ?? null;
+
+/**
+ * The answer's Markdown blocks, with a tight list of one-line items cut into one block per item.
+ * Each block renders on its own and keeps its rendering while it is unchanged, so a streamed answer
+ * made of one long list only renders its last, still growing item again on each change.
+ */
+export function answerBlocks(markdown: string): string[] {
+  return parseMarkdownIntoBlocks(markdown).flatMap(splitTightList);
+}
+
+function splitTightList(block: string): string[] {
+  const body = block.replace(/\n+$/, "");
+  const lines = body.split("\n");
+  if (lines.length < 2) return [block];
+  const marker = markerOf(lines[0] ?? "");
+  if (!marker || !lines.every((line) => markerOf(line) === marker)) return [block];
+  // Every piece but the last ends its line, as the block did.
+  return lines.map((line, i) => (i < lines.length - 1 ? `${line}\n` : line + block.slice(body.length)));
+}
