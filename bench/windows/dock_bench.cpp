@@ -2,35 +2,18 @@
 // recording window system, so the figures are our own cost without the window manager's.
 #include <benchmark/benchmark.h>
 
-#include "core/app.h"
-#include "fakes/inline_main_thread.h"
-#include "fakes/recording_events.h"
-#include "fakes/recording_windows.h"
+#include "fakes/recording_desk.h"
 #include "windows/dock_commands.h"
 #include "windows/dock_layout.h"
-#include "windows/window_commands.h"
 
 namespace vorn {
 namespace {
 
-struct Desk {
-  RecordingEvents events;
-  Runtime runtime{1, 1};
-  InlineMainThread main;
-  App app{events, runtime, main};
-  std::shared_ptr<RecordingWindows> windows = std::make_shared<RecordingWindows>();
-  SharedDockState* dock = nullptr;
+struct Desk : RecordingDesk {
+  SharedDockState* dock = app.state.get<SharedDockState>();
 
   Desk() {
-    app.state.manage<WindowSystem>(windows);
-    register_window_states(app);
-    dock = app.state.get<SharedDockState>();
-    for (const char* label : {"main", "listen", "context", "input"}) {
-      WindowSpec window_spec;
-      window_spec.label = label;
-      (void)windows->create(window_spec);
-      windows->window(label).size = {600, 400};
-    }
+    add_windows({"main", "listen", "context", "input"}, 600, 400);
     windows->work_area = PhysicalRect{0, 0, 1500, 1000};
     (void)dock->with([](DockState& s) { s.docked = {true, true, true}; });
   }
@@ -45,8 +28,7 @@ void drag_move(benchmark::State& state) {
     if (!dock_drag_move(desk.app, *desk.dock, DockableWindow::listen, x, 500)) state.SkipWithError("move failed");
     if (x > 2000) {
       x = 0;
-      desk.events.clear();
-      desk.windows->clear_log();
+      desk.forget();
     }
   }
 }

@@ -3,38 +3,15 @@
 // figures are our own cost without the window manager's.
 #include <benchmark/benchmark.h>
 
-#include "core/app.h"
-#include "fakes/inline_main_thread.h"
-#include "fakes/recording_events.h"
-#include "fakes/recording_windows.h"
+#include "fakes/recording_desk.h"
 #include "windows/hud_drag.h"
 #include "windows/overlay_windows.h"
-#include "windows/window_commands.h"
 
 namespace vorn {
 namespace {
 
-struct Desk {
-  RecordingEvents events;
-  Runtime runtime{1, 1};
-  InlineMainThread main;
-  App app{events, runtime, main};
-  std::shared_ptr<RecordingWindows> windows = std::make_shared<RecordingWindows>();
-
-  Desk() {
-    app.state.manage<WindowSystem>(windows);
-    register_window_states(app);
-    for (const char* label : {"main", "listen", "listenrail", "context", "input"}) {
-      WindowSpec window_spec;
-      window_spec.label = label;
-      (void)windows->create(window_spec);
-      windows->window(label).size = {600, 400};
-    }
-  }
-  void forget() {
-    events.clear();
-    windows->clear_log();
-  }
+struct Desk : RecordingDesk {
+  Desk() { add_windows({"main", "listen", "listenrail", "context", "input"}, 600, 400); }
 };
 
 void hud_drag_move_per_frame(benchmark::State& state) {

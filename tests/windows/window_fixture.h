@@ -1,27 +1,13 @@
 #pragma once
-// An app with the recording window system, an inline main thread and the window states registered.
+// The window tests' fixture: the recording desk with helpers to place windows and read events.
 #include <gtest/gtest.h>
 
-#include "core/app.h"
-#include "fakes/inline_main_thread.h"
-#include "fakes/recording_events.h"
-#include "fakes/recording_windows.h"
+#include "fakes/recording_desk.h"
 #include "windows/dock_state.h"
-#include "windows/window_commands.h"
 
 namespace vorn {
 
-struct WindowFixture : ::testing::Test {
-  RecordingEvents events;
-  Runtime runtime{1, 1};
-  InlineMainThread main;
-  App app{events, runtime, main};
-  std::shared_ptr<RecordingWindows> windows = std::make_shared<RecordingWindows>();
-
-  WindowFixture() {
-    app.state.manage<WindowSystem>(windows);
-    register_window_states(app);
-  }
+struct WindowFixture : ::testing::Test, RecordingDesk {
   SharedDockState& dock() { return *app.state.get<SharedDockState>(); }
 
   // A visible window at a physical position and size.
