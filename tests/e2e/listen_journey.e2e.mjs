@@ -8,15 +8,9 @@ import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { AppProcess, Driver, MicFeed, onePagePdf, screenShot, startJourneyServers, until } from './webdriver.mjs';
-
+import { AppProcess, MicFeed, onePagePdf, runE2e, screenShot, startJourneyServers, until } from './webdriver.mjs';
 
 const [app, serversBinary, shots] = process.argv.slice(2);
-if (!process.env.VORN_RIG) {
-  console.log('skipped: needs the rig (tests/rig/run)');
-  process.exit(77);
-}
-mkdirSync(shots, { recursive: true });
 
 const QUESTION_TEXT = 'So tell me, how would you scale a Postgres database?';
 const ANSWER = 'Start with read replicas for query load, then partition large tables and add a cache such as Redis.';
@@ -24,27 +18,28 @@ const ANSWER = 'Start with read replicas for query load, then partition large ta
 // The CV and one context document, as the native file dialog will answer them.
 const work = mkdtempSync(join(tmpdir(), 'vorn-journey-'));
 const [cvFile, briefFile] = [join(work, 'CV.pdf'), join(work, 'Brief.pdf')];
-writeFileSync(cvFile, onePagePdf('Ada Lovelace, backend engineer'));
-writeFileSync(briefFile, onePagePdf('Interview with the platform team'));
-writeFileSync(join(work, 'answers'), `${cvFile}\n${briefFile}\n`);
-process.env.VORN_TEST_DIALOG_ANSWERS = join(work, 'answers');
-
-const servers = await startJourneyServers(serversBinary);
 const appProcess = new AppProcess();
 const mic = new MicFeed();
-let driver;
-const watchdog = setTimeout(() => {
-  console.error('watchdog: the test took too long');
-  appProcess.stop();
-  driver?.proc.kill('SIGKILL');
-  servers.stop();
-  process.exit(1);
-}, 150000);
-
-let failed = false;
+let servers;
 const step = (what) => console.log(`journey: ${what}`);
-try {
-  driver = await Driver.start();
+
+async function prepare() {
+  mkdirSync(shots, { recursive: true });
+  writeFileSync(cvFile, onePagePdf('Ada Lovelace, backend engineer'));
+  writeFileSync(briefFile, onePagePdf('Interview with the platform team'));
+  writeFileSync(join(work, 'answers'), `${cvFile}\n${briefFile}\n`);
+  process.env.VORN_TEST_DIALOG_ANSWERS = join(work, 'answers');
+  servers = await startJourneyServers(serversBinary);
+}
+
+function cleanup() {
+  mic.stop();
+  servers?.stop();
+  rmSync(work, { recursive: true, force: true });
+}
+
+await runE2e('listen journey end-to-end', async (run) => {
+  const { driver } = run;
   await driver.newSession(app, ['--automation']);
   const text = (css) => driver.run(`return document.querySelector(arguments[0])?.textContent ?? null`, [css]);
   const present = (css) => driver.run(`return document.querySelector(arguments[0]) !== null`, [css]);
@@ -58,6 +53,7 @@ try {
   const main = await driver.windowLabelled('main');
   await until('the launcher bar', async () => (await driver.run(`return document.querySelector('[data-view="HUB"]')?.dataset.entered`)) === 'true');
   await appProcess.find();
+  run.appPid = appProcess.pid;
   appProcess.moveLauncher(700, 40);
   screenShot(join(shots, 'journey-launcher.png'));
 
@@ -158,16 +154,4 @@ try {
   // The stand-in provider played the whole script.
   const seen = servers.played();
   assert.ok(seen.includes('transcript') && seen.includes('answer'), JSON.stringify(seen));
-  console.log('listen journey end-to-end: all checks passed');
-} catch (e) {
-  failed = true;
-  console.error(e);
-} finally {
-  mic.stop();
-  await driver?.stop();
-  appProcess.stop();
-  servers.stop();
-  clearTimeout(watchdog);
-  rmSync(work, { recursive: true, force: true });
-}
-process.exit(failed ? 1 : 0);
+}, { timeout: 150000, prepare, cleanup });

@@ -52,9 +52,12 @@ await runE2e('windows end-to-end', async (run) => {
   const expected = (m) => ({ x: m.x + m.width / 2 - (600 + 58) / 2 + 58, y: m.y + m.height + 10 });
   const [listenId] = await until('a visible 600 x 400 window', () => windowsSized(600, 400).then((f) => f.length && f));
   const want = expected(main);
+  let placed;
   await until(`"listen" at ${want.x},${want.y}`, async () => {
-    const g = await geometry(listenId);
-    return g.x === want.x && g.y === want.y;
+    placed = await geometry(listenId);
+    return placed.x === want.x && placed.y === want.y;
+  }).catch((e) => {
+    throw new Error(`${e.message}; last seen ${JSON.stringify(placed)}, "main" ${JSON.stringify(main)}`);
   });
   const listenState = await x11('xprop', '-id', listenId, '_NET_WM_WINDOW_TYPE', '_NET_WM_STATE', 'WM_TRANSIENT_FOR');
   assert.match(listenState, /_NET_WM_WINDOW_TYPE_UTILITY/);
