@@ -59,3 +59,21 @@ export async function openWindow(context, origin, label, route) {
   page.errors = errors;
   return page;
 }
+
+/** A page showing `view` as the window `label`, in English, with the mock transport answering from `answers`. */
+export async function openView(context, origin, { label, route, view, size, answers }) {
+  const page = await context.newPage();
+  await page.setViewportSize(size);
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(e));
+  await page.addInitScript(([l, a]) => {
+    window.__vornWindowLabel = l;
+    window.__vornMockAnswers = a;
+    localStorage.setItem("vorn-app-settings", JSON.stringify({ appLanguage: "en" }));
+  }, [label, answers]);
+  await page.goto(`${origin}/index.html${route}`);
+  await page.locator(`[data-view="${view}"]`).waitFor({ timeout: 5000 });
+  await page.waitForFunction(() => window.__vornBridge !== undefined);
+  page.errors = errors;
+  return page;
+}

@@ -2,7 +2,7 @@ import assert from "node:assert/strict";
 import { mkdir } from "node:fs/promises";
 import { fileURLToPath } from "node:url";
 import { after, before, describe, it } from "node:test";
-import { launchBrowser, serveDist } from "./harness.mjs";
+import { launchBrowser, openView, serveDist } from "./harness.mjs";
 
 const SHOTS = fileURLToPath(new URL("../test-results/", import.meta.url));
 const ANSWERS = {
@@ -24,22 +24,8 @@ after(async () => {
   await server?.close();
 });
 
-async function open(label, route, view, size = { width: 600, height: 460 }) {
-  const page = await browser.context.newPage();
-  await page.setViewportSize(size);
-  const errors = [];
-  page.on("pageerror", (e) => errors.push(e));
-  await page.addInitScript(([l, answers]) => {
-    window.__vornWindowLabel = l;
-    window.__vornMockAnswers = answers;
-    localStorage.setItem("vorn-app-settings", JSON.stringify({ appLanguage: "en" }));
-  }, [label, ANSWERS]);
-  await page.goto(`${server.origin}/index.html${route}`);
-  await page.locator(`[data-view="${view}"]`).waitFor({ timeout: 5000 });
-  await page.waitForFunction(() => window.__vornBridge !== undefined);
-  page.errors = errors;
-  return page;
-}
+const open = (label, route, view, size = { width: 600, height: 460 }) =>
+  openView(browser.context, server.origin, { label, route, view, size, answers: ANSWERS });
 
 const native = (page, event, payload) => page.evaluate(([e, p]) => window.__vornMock.emitNative(e, p), [event, payload]);
 const calls = (page, cmd) => page.evaluate((c) => window.__vornMock.calls.filter((x) => x.cmd === c).map((x) => x.args), cmd);
