@@ -27,6 +27,7 @@
 
 #include "core/app.h"
 #include "core/log.h"
+#include "fakes/inline_main_thread.h"
 #include "realtime/audio_level.h"
 #include "realtime/client_messages.h"
 #include "realtime/helper_process.h"
@@ -41,14 +42,6 @@ using namespace vorn;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-struct Main final : MainThread {
-  Status post(std::function<void()> fn) override {
-    fn();
-    return {};
-  }
-  bool is_main_thread() const override { return true; }
-};
 
 struct NoEvents final : EventSink {
   void emit_to_all(std::string_view, std::optional<Json>) override {}
@@ -70,7 +63,7 @@ void drain(OutgoingReceiver& receiver) {
 void in_process_paths() {
   NoEvents events;
   Runtime runtime{1, 1};
-  Main main;
+  InlineMainThread main;
   App app{events, runtime, main};
   auto queue = make_outgoing_queue();
   constexpr int kMinutes = 5;
@@ -127,7 +120,7 @@ void live_microphone(int seconds) {
   const auto& certs = test::TestCertificates::shared();
   NoEvents events;
   Runtime runtime{2, 4};
-  Main main;
+  InlineMainThread main;
   App app{events, runtime, main};
   test::TestBackend backend;
   backend.set_fallback(test::Reply::json(R"({"client_secret":{"value":"ek"},"reservationId":"r"})"));
@@ -202,9 +195,10 @@ void live_microphone(int seconds) {
   std::printf("live microphone: FIFO -> server delay n=%zu median=%.1f ms p90=%.1f ms max=%.1f ms\n", delays_ms.size(),
               delays_ms[delays_ms.size() / 2], delays_ms[delays_ms.size() * 9 / 10], delays_ms.back());
   double used = cpu(after) - cpu(before);
-  std::printf("live microphone: session threads (audio callback, capture, socket) %.1f ms CPU per minute of audio "
-              "(%.3f %% of one core)\n",
-              threads_used / seconds * 60 * 1e3, threads_used / seconds * 100);
+  std::printf(
+      "live microphone: session threads (audio callback, capture, socket) %.1f ms CPU per minute of audio "
+      "(%.3f %% of one core)\n",
+      threads_used / seconds * 60 * 1e3, threads_used / seconds * 100);
   std::printf("live microphone: whole process with the in-process test servers %.1f ms CPU per minute (%.3f %%)\n",
               used / seconds * 60 * 1e3, used / seconds * 100);
 }

@@ -19,6 +19,7 @@
 
 #include "core/app.h"
 #include "core/log.h"
+#include "fakes/inline_main_thread.h"
 #include "realtime/live_controls.h"
 #include "realtime/session_lifecycle.h"
 #include "servers/test_backend.h"
@@ -29,14 +30,6 @@ using namespace vorn;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-struct Main final : MainThread {
-  Status post(std::function<void()> fn) override {
-    fn();
-    return {};
-  }
-  bool is_main_thread() const override { return true; }
-};
 
 // Hands events over like the shell does (no wait), timing the deltas.
 struct TimedEvents final : EventSink {
@@ -100,7 +93,7 @@ int main() {
   const auto& certs = test::TestCertificates::shared();
   TimedEvents events;
   Runtime runtime{2, 4};
-  Main main_thread;
+  InlineMainThread main_thread;
   App app{events, runtime, main_thread};
   test::TestBackend backend;
   backend.set_fallback(test::Reply::json(R"({"client_secret":"s","reservationId":"r"})"));
