@@ -92,6 +92,52 @@ describe("a whole Listen session in the page", () => {
   });
 });
 
+describe("closing Listen and the rail's transcript mid-session", () => {
+  it("a close request stops the running session, then hides the window; the note follows the disconnect", async () => {
+    const listen = await open("listen", "#/listen", "ListenWindow");
+    await listen.getByTestId("listen-start").click();
+    await native(listen, "realtime:connected");
+    await native(listen, "realtime:transcript-final", { text: "Tell me about your last project.", isFinal: true });
+    await waitFor(listen, () => document.querySelector("[data-testid=listen-status]")?.textContent === "Listening");
+
+    await listen.evaluate(() => window.__vornMock.emitNative("listen:close-requested", null, "listen"));
+    await waitFor(listen, () => window.__vornMock.calls.some((c) => c.cmd === "close_listen_window"));
+    const order = await listen.evaluate(() => window.__vornMock.calls.map((c) => c.cmd).filter((c) => c === "stop_realtime_session" || c === "close_listen_window"));
+    assert.deepEqual(order, ["stop_realtime_session", "close_listen_window"]);
+    await native(listen, "realtime:disconnected");
+    await waitFor(listen, () => window.__vornMock.calls.some((c) => c.cmd === "generate_note_from_transcript"));
+    assert.equal((await calls(listen, "generate_note_from_transcript"))[0].transcript, "USER: Tell me about your last project.");
+    assert.deepEqual(listen.errors, []);
+    await listen.close();
+  });
+
+  it("a close request with no session only hides the window", async () => {
+    const listen = await open("listen", "#/listen", "ListenWindow");
+    await listen.evaluate(() => window.__vornMock.emitNative("listen:close-requested", null, "listen"));
+    await waitFor(listen, () => window.__vornMock.calls.some((c) => c.cmd === "close_listen_window"));
+    assert.deepEqual(await calls(listen, "stop_realtime_session"), []);
+    await listen.close();
+  });
+
+  it("the transcript opened mid-session shows the earlier lines, and keeps them when collapsed and opened again", async () => {
+    const rail = await open("listenrail", "#/listenrail", "ListenRailWindow", { width: 800, height: 600 });
+    await native(rail, "realtime:connected");
+    await native(rail, "realtime:transcript-final", { text: "First line, said before the panel opened.", isFinal: true });
+    const transcript = rail.getByRole("button", { name: "Transcript" });
+    await transcript.click();
+    await waitFor(rail, () => document.querySelector("[data-testid=rail-transcript]")?.textContent.includes("First line, said before"));
+    await transcript.click();
+    await rail.getByTestId("rail-transcript").waitFor({ state: "detached", timeout: 5000 });
+    await native(rail, "realtime:transcript-final", { text: "Second line, said while it was collapsed.", isFinal: true });
+    await transcript.click();
+    await waitFor(rail, () => {
+      const text = document.querySelector("[data-testid=rail-transcript]")?.textContent ?? "";
+      return text.includes("First line, said before") && text.includes("Second line, said while");
+    });
+    await rail.close();
+  });
+});
+
 const PNG = "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==";
 const DOCUMENTS = {
   get_resume_status: { fileName: "CV.pdf", updatedAt: 1, thumbnail: PNG },

@@ -15,14 +15,14 @@ export function useWindowVisibility() {
   return visible;
 }
 
-/** Whether a Listen session is live. */
+/**
+ * Whether a Listen session is live. It follows the session alone: Listen hidden by an overlay, or closed
+ * (which stops the session and so disconnects), says nothing about the session by itself.
+ */
 export function useListenConnection() {
   const [live, setLive] = useState(false);
   useBridgeListener(realtimeApi.onConnected, () => setLive(true));
   useBridgeListener(realtimeApi.onDisconnected, () => setLive(false));
-  useBridgeListener(windowApi.onWindowVisibilityChanged, (p) => {
-    if (p?.window === "listen" && p.visible === false) setLive(false);
-  });
   return live;
 }
 

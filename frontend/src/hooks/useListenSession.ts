@@ -50,6 +50,8 @@ export function useListenSession(onRefit: (delayMs: number) => void) {
   const latestMetrics = useRef<Record<string, unknown> | null>(null);
 
   const starting = useRef(false);
+  // Set when the view is closed while a start is still on its way: the session it opens is stopped at once.
+  const endWhenStarted = useRef(false);
   const transcriptRef = useRef<TranscriptEntry[]>([]);
   const clock = useRef<SessionClock | null>(null);
   const endedClock = useRef<SessionClock | null>(null);
@@ -122,6 +124,10 @@ export function useListenSession(onRefit: (delayMs: number) => void) {
       }
       try {
         await realtimeApi.startSession(auth.token, undefined, audioSource);
+        if (endWhenStarted.current) {
+          await realtimeApi.stopSession();
+          return;
+        }
       } catch (error) {
         trackEvent("listen.session_start_failed", { stage: "start_session", audioSource });
         toast.error(tx(mapListenStartError(errorText(error))));
@@ -134,6 +140,7 @@ export function useListenSession(onRefit: (delayMs: number) => void) {
       toast.error(tx(startFailureText(errorText(error))));
     } finally {
       starting.current = false;
+      endWhenStarted.current = false;
       setStarting(false);
     }
   }, [audioSource, becomeListening, t, toast, tx]);
@@ -146,6 +153,12 @@ export function useListenSession(onRefit: (delayMs: number) => void) {
       logger.error("❌ Failed to stop Listen:", { error });
     }
   }, [becomeListening]);
+
+  /** Closing the view ends its session as Stop does; the note follows the native side's disconnect. */
+  const endSession = useCallback(async () => {
+    if (starting.current) endWhenStarted.current = true;
+    if (listeningRef.current) await stopListening();
+  }, [stopListening]);
 
   const togglePause = useCallback(async () => {
     try {
@@ -299,6 +312,6 @@ export function useListenSession(onRefit: (delayMs: number) => void) {
 
   return {
     isListening, isStarting, isPaused, isAnswering, currentQuestion, currentAnswer, transcript, sessionStartedAt,
-    elapsedSeconds, level, startListening, stopListening, togglePause,
+    elapsedSeconds, level, startListening, stopListening, endSession, togglePause,
   };
 }

@@ -101,7 +101,9 @@ export default function ListenWindow({ onClose }: ViewProps) {
   }, [contextPanelVisible]);
 
   useBridgeListener(onContextVisibility, (p) => setContextPanelVisible(p?.visible === true));
-  useBridgeListener(onCloseRequested, () => void windowApi.closeListenWindow().catch((error: unknown) => logger.error("❌ Failed to close Listen:", { error })));
+  useBridgeListener(onCloseRequested, () => {
+    session.endSession().then(() => windowApi.closeListenWindow()).catch((error: unknown) => logger.error("❌ Failed to close Listen:", { error }));
+  });
   useBridgeListener(windowApi.onWindowVisibilityChanged, (p: WindowVisibility) => {
     if (["listen", "context", "input"].includes(p?.window)) setOpenDock((d) => ({ ...d, [p.window]: p.visible === true }));
   });

@@ -1,9 +1,9 @@
 import { X } from "lucide-react";
 import { lazy, Suspense } from "react";
 import { emit } from "../../../bridge/bridge";
-import { useTranscriptFeed } from "../../../hooks/useTranscriptFeed";
 import { useTranslation } from "../../../i18n/useTranslation";
 import type { PageConversation } from "../../../lib/conversations";
+import type { TranscriptEntry } from "../../../lib/listen/transcript";
 import { TRANSLATION_TARGETS } from "../../../lib/listen/listenModel";
 import { ConversationHistory } from "../../features/history/ConversationHistory";
 import { cn } from "../../ui/cn";
@@ -21,9 +21,8 @@ function Heading({ title, hint }: { title: string; hint: string }) {
   );
 }
 
-export function RailTranscriptPanel({ isListening }: { isListening: boolean }) {
+export function RailTranscriptPanel({ entries, isListening }: { entries: TranscriptEntry[]; isListening: boolean }) {
   const { t } = useTranslation();
-  const entries = useTranscriptFeed();
   return (
     <div data-testid="rail-transcript" className="flex min-h-0 flex-1 flex-col gap-2">
       <Heading title={t("listen", "transcript_label", "Transcript")} hint={t("listen", "transcript_panel_hint", "Follow what Listen hears in real time.")} />
