@@ -28,7 +28,7 @@ export function useListenTranslation(isListening: boolean) {
     setEnabled(true);
     try {
       await realtimeApi.setPreferredLanguage(language);
-      toast.success(`${t("listen", "translation_on_toast", "Translation ON")} (${targetName(language)})`);
+      toast.success(`${t("listen", "translation_on", "Translation ON")} (${targetName(language)})`);
       trackEvent("listen.translation_toggled", { enabled: true, language });
     } catch (error) {
       logger.error("❌ Failed to apply translation:", { error });
@@ -42,7 +42,7 @@ export function useListenTranslation(isListening: boolean) {
       setEnabled(false);
       setTarget(null);
       trackEvent("listen.translation_toggled", { enabled: false });
-      toast.success(t("listen", "translation_off_toast", "Translation OFF"));
+      toast.success(t("listen", "translation_off", "Translation OFF"));
     } catch (error) {
       logger.error("❌ Failed to disable translation:", { error });
       toast.error(t("listen", "translation_disable_failed", "Unable to disable translation"));

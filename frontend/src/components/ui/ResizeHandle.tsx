@@ -1,5 +1,6 @@
 import { useEffect, useRef, type MouseEvent as ReactMouseEvent } from "react";
 import { currentLogicalSize, liveResize } from "../../bridge/windowSize";
+import { useTranslation } from "../../i18n/useTranslation";
 import { logger } from "../../lib/logger";
 
 type Props = {
@@ -14,6 +15,7 @@ const clamp = (v: number, lo = 0, hi = Number.POSITIVE_INFINITY) => Math.max(lo,
 
 /** Bottom-end corner that resizes the window by hand, one resize per animation frame. */
 export function ResizeHandle({ minWidth, maxWidth, minHeight, maxHeight, onResizeStart }: Props) {
+  const { tc } = useTranslation();
   const stop = useRef<(() => void) | null>(null);
   useEffect(() => () => stop.current?.(), []);
 
@@ -55,7 +57,7 @@ export function ResizeHandle({ minWidth, maxWidth, minHeight, maxHeight, onResiz
 
   return (
     <div
-      title="Redimensionner"
+      title={tc("resize", "Resize")}
       data-testid="resize-handle"
       className="no-drag absolute bottom-0 end-0 h-10 w-10 cursor-nwse-resize"
       onMouseDown={onMouseDown}

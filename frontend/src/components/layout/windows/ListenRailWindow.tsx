@@ -45,10 +45,10 @@ export default function ListenRailWindow() {
           <FileText className={ICON} aria-hidden />
         </HudButton>
         <HudButton size={36} disabled={rail.isListening} active={requested === "context"} onClick={() => press("context")}
-          label={rail.isListening ? t("listen", "context_before_start", "Context is available before Start") : t("listen", "context.button", "Context")}>
+          label={rail.isListening ? t("listen", "context_unavailable_while_listening", "Context is available before Start") : t("listen", "context.button", "Context")}>
           <Sparkles className={ICON} aria-hidden />
         </HudButton>
-        <HudButton size={36} label={t("listen", "history_button", "Conversation history")} active={requested === "history"} onClick={() => press("history")}>
+        <HudButton size={36} label={t("listen", "history_title", "Conversation history")} active={requested === "history"} onClick={() => press("history")}>
           <History className={ICON} aria-hidden />
         </HudButton>
         <HudButton size={36} label={t("listen", "translate", "Translate")} active={requested === "translate"} onClick={() => press("translate")}>

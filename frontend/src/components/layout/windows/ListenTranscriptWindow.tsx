@@ -13,7 +13,7 @@ export default function ListenTranscriptWindow() {
   useBridgeListener(realtimeApi.onDisconnected, () => setListening(false));
   return (
     <div data-testid="view" data-view="ListenTranscriptWindow" className="flex h-full flex-col gap-2 overflow-y-auto rounded-2xl bg-[var(--theme-card)] p-3 text-[var(--theme-text)] backdrop-blur-xl">
-      <h1 className="draggable-area text-sm font-semibold">{t("listen", "transcript_heading", "Transcript:")}</h1>
+      <h1 className="draggable-area text-sm font-semibold">{t("listen", "transcript_label", "Transcript:")}</h1>
       <TranscriptBubbles entries={entries} isListening={isListening} showSpeaker={false} userOnRight />
     </div>
   );

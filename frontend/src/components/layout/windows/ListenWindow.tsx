@@ -144,16 +144,16 @@ export default function ListenWindow({ onClose }: ViewProps) {
     main = (
       <div className="grid flex-1 grid-cols-2 gap-3 p-3">
         <div data-testid="listen-original" className="flex flex-col gap-2">
-          <h3 className="text-xs uppercase text-[var(--theme-text-muted)]">{t("listen", "original_column", "Original")}</h3>
+          <h3 className="text-xs uppercase text-[var(--theme-text-muted)]">{t("listen", "original_label", "Original")}</h3>
           <p className="text-sm">{question} {parsed.originalQuestion || session.currentQuestion}</p>
           {parsed.originalAnswer && <ListenAnswer text={parsed.originalAnswer} isAnswering={session.isAnswering} />}
         </div>
         <div data-testid="listen-translation" className="flex flex-col gap-2">
           <div className="flex items-center justify-between">
             <h3 className="text-xs uppercase text-[var(--theme-text-muted)]">
-              {t("listen", "translation_column", "Translation")} - {translation.translateTargetLanguage ? targetName(translation.translateTargetLanguage) : t("listen", "select_language_short", "Select language")}
+              {t("listen", "translation_label", "Translation")} - {translation.translateTargetLanguage ? targetName(translation.translateTargetLanguage) : t("listen", "select_language", "Select language")}
             </h3>
-            <button type="button" className="no-drag rounded p-0.5 hover:bg-[var(--theme-bg-hover)]" title={t("listen", "translation_off_toast", "Translation OFF")}
+            <button type="button" className="no-drag rounded p-0.5 hover:bg-[var(--theme-bg-hover)]" title={t("listen", "translation_off", "Translation OFF")}
               onClick={() => void translation.disableTranslation()}>
               <X className="h-3.5 w-3.5" aria-hidden />
             </button>

@@ -38,7 +38,7 @@ export function RailTranslatePanel({ enabled, target }: { enabled: boolean; targ
   return (
     <div data-testid="rail-translate" className="flex flex-col gap-2">
       <Heading title={t("listen", "translate_panel_title", "Translate responses")} hint={t("listen", "translate_panel_hint", "Choose the language for Listen responses.")} />
-      <p className="text-xs">{t("listen", "translate_responses_to_label", "Translate responses to:")}</p>
+      <p className="text-xs">{t("listen", "translate_responses_to", "Translate responses to:")}</p>
       <div className="grid grid-cols-2 gap-1">
         {TRANSLATION_TARGETS.map((l) => {
           const current = enabled && target === l.code;
@@ -53,7 +53,7 @@ export function RailTranslatePanel({ enabled, target }: { enabled: boolean; targ
       </div>
       {enabled && (
         <button type="button" className="no-drag w-full rounded-lg bg-[var(--theme-error)] py-1 text-xs text-white" onClick={() => sendTranslate({ type: "disable" })}>
-          {t("listen", "translation_off_toast", "Translation OFF")}
+          {t("listen", "translation_off", "Translation OFF")}
         </button>
       )}
     </div>
@@ -72,7 +72,7 @@ export function ListenConversationReadOnlyView({ conversation, onClose }: { conv
     <div data-testid="listen-conversation-readonly" className="flex min-h-0 flex-1 flex-col gap-2">
       <header className="flex items-center justify-between">
         <h2 className="truncate text-sm font-semibold">{conversation.title}</h2>
-        <button type="button" title={t("common", "close_title", "Close")} className="no-drag rounded p-1 hover:bg-[var(--theme-bg-hover)]" onClick={onClose}>
+        <button type="button" title={t("common", "close", "Close")} className="no-drag rounded p-1 hover:bg-[var(--theme-bg-hover)]" onClick={onClose}>
           <X className="h-4 w-4" aria-hidden />
         </button>
       </header>
