@@ -125,7 +125,7 @@ export const PACK_KEYS: Record<string, readonly string[]> = {
     "context.response_length_balanced_help", "context.response_length_long_help", "context.clear_button",
     "context.apply_button", "context.add_attachment", "context.remove_attachment", "context.linkedin_button",
     "context.linkedin_placeholder", "context.panel_hint", "context.preferences", "context.reply_failed",
-    "context.reply_unreadable", "context.send_failed", "capture_mode_title", "capture_mode_locked_while_listening",
+    "context.reply_unreadable", "context.send_failed", "context.setup_placeholder", "capture_mode_title", "capture_mode_locked_while_listening",
     "capture_mode_interview", "capture_mode_interview_desc", "capture_mode_free", "capture_mode_free_desc",
     "capture_mode_updated", "capture_mode_switch_failed", "active_capture_mode_hint_interview",
     "active_capture_mode_hint_free", "translate", "translate_responses_to", "no_translation", "select_language",

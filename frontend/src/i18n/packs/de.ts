@@ -553,6 +553,7 @@ const pack: TextPack = {
       reply_failed: "Etwas ist schiefgelaufen. Bitte versuchen Sie es erneut.",
       reply_unreadable: "Diese Antwort konnte ich nicht verstehen. Bitte versuchen Sie es erneut.",
       send_failed: "Nachricht konnte nicht gesendet werden.",
+      setup_placeholder: "Bereiten wir dieses Gespräch oder Meeting gemeinsam vor…",
     },
     capture_mode_title: "Aufnahmemodus",
     capture_mode_locked_while_listening: "Der Aufnahmemodus kann während des Zuhörens nicht geändert werden",

@@ -564,6 +564,7 @@ const pack: TextPack = {
       reply_failed: "Something went wrong. Please try again.",
       reply_unreadable: "I could not understand that response. Please try again.",
       send_failed: "Unable to send message.",
+      setup_placeholder: "Let's prepare for this interview or meeting together…",
     },
     capture_mode_title: "Capture mode",
     capture_mode_locked_while_listening: "The capture mode cannot change while listening",

@@ -553,6 +553,7 @@ const pack: TextPack = {
       reply_failed: "Algo salió mal. Inténtalo de nuevo.",
       reply_unreadable: "No pude entender esa respuesta. Inténtalo de nuevo.",
       send_failed: "No se pudo enviar el mensaje.",
+      setup_placeholder: "Preparemos juntos esta entrevista o reunión…",
     },
     capture_mode_title: "Modo de captura",
     capture_mode_locked_while_listening: "El modo de captura no se puede cambiar mientras se escucha",

@@ -553,6 +553,7 @@ const pack: TextPack = {
       reply_failed: "مشکلی پیش آمد. لطفاً دوباره تلاش کنید.",
       reply_unreadable: "این پاسخ را متوجه نشدم. لطفاً دوباره تلاش کنید.",
       send_failed: "ارسال پیام ممکن نشد.",
+      setup_placeholder: "بیایید با هم برای این مصاحبه یا جلسه آماده شویم…",
     },
     capture_mode_title: "حالت ضبط",
     capture_mode_locked_while_listening: "هنگام شنیدن نمی‌توان حالت ضبط را تغییر داد",

@@ -564,6 +564,7 @@ const pack: TextPack = {
       reply_failed: "Une erreur est survenue. Veuillez réessayer.",
       reply_unreadable: "Je n'ai pas compris cette réponse. Veuillez réessayer.",
       send_failed: "Impossible d'envoyer le message.",
+      setup_placeholder: "Préparons ensemble cet entretien ou cette réunion…",
     },
     capture_mode_title: "Mode de capture",
     capture_mode_locked_while_listening: "Le mode de capture ne peut pas changer pendant l'écoute",

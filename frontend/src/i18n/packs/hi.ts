@@ -553,6 +553,7 @@ const pack: TextPack = {
       reply_failed: "कुछ गलत हो गया। कृपया फिर से कोशिश करें।",
       reply_unreadable: "मैं वह जवाब समझ नहीं सका। कृपया फिर से कोशिश करें।",
       send_failed: "संदेश भेजा नहीं जा सका।",
+      setup_placeholder: "आइए इस इंटरव्यू या मीटिंग की तैयारी साथ करें…",
     },
     capture_mode_title: "कैप्चर मोड",
     capture_mode_locked_while_listening: "सुनते समय कैप्चर मोड नहीं बदला जा सकता",

@@ -553,6 +553,7 @@ const pack: TextPack = {
       reply_failed: "Qualcosa è andato storto. Riprova.",
       reply_unreadable: "Non ho capito questa risposta. Riprova.",
       send_failed: "Impossibile inviare il messaggio.",
+      setup_placeholder: "Prepariamo insieme questo colloquio o questa riunione…",
     },
     capture_mode_title: "Modalità di acquisizione",
     capture_mode_locked_while_listening: "La modalità di acquisizione non può cambiare durante l'ascolto",

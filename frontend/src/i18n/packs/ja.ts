@@ -553,6 +553,7 @@ const pack: TextPack = {
       reply_failed: "問題が発生しました。もう一度お試しください。",
       reply_unreadable: "その応答を理解できませんでした。もう一度お試しください。",
       send_failed: "メッセージを送信できません。",
+      setup_placeholder: "この面接や会議を一緒に準備しましょう…",
     },
     capture_mode_title: "キャプチャモード",
     capture_mode_locked_while_listening: "聞き取り中はキャプチャモードを変更できません",

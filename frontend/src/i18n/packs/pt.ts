@@ -553,6 +553,7 @@ const pack: TextPack = {
       reply_failed: "Algo deu errado. Tente novamente.",
       reply_unreadable: "Não consegui entender essa resposta. Tente novamente.",
       send_failed: "Não foi possível enviar a mensagem.",
+      setup_placeholder: "Vamos preparar juntos esta entrevista ou reunião…",
     },
     capture_mode_title: "Modo de captura",
     capture_mode_locked_while_listening: "O modo de captura não pode mudar durante a escuta",

@@ -553,6 +553,7 @@ const pack: TextPack = {
       reply_failed: "出了点问题，请重试。",
       reply_unreadable: "无法理解该回复，请重试。",
       send_failed: "无法发送消息。",
+      setup_placeholder: "我们一起为这次面试或会议做准备…",
     },
     capture_mode_title: "捕获模式",
     capture_mode_locked_while_listening: "聆听期间无法更改捕获模式",

@@ -122,7 +122,7 @@ export function ContextSetupChat({ documentText, attachments, onSent }: { docume
           <Plus className="h-4 w-4" aria-hidden />
         </button>
         <input value={input} onChange={(e) => setInput(e.target.value)} onKeyDown={(e) => e.key === "Enter" && void send()}
-          placeholder={t("listen", "context.chat_placeholder", "Let's prepare for this interview or meeting together…")}
+          placeholder={t("listen", "context.setup_placeholder", "Let's prepare for this interview or meeting together…")}
           className="no-drag min-w-0 flex-1 bg-transparent text-sm outline-none" />
         {ready && (
           <button type="button" data-testid="setup-apply" className="no-drag rounded-full bg-[var(--button-pill-active-bg)] px-2 py-0.5 text-xs text-[var(--button-pill-active-fg)]" onClick={() => void apply()}>
