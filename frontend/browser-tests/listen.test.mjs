@@ -179,6 +179,43 @@ describe("the rail's context panel", () => {
   });
 });
 
+const STORED = [{
+  id: "s1", title: "Scaling Postgres", conversationType: "listen", createdAt: 1, updatedAt: 2, pinned: false,
+  messages: [
+    { role: "user", content: "How would you scale Postgres?", type: "audio", timestamp: 1 },
+    { role: "assistant", content: "Options:\n\n| option | cost |\n|---|---|\n| replicas | low |\n| sharding | high |", type: "audio", timestamp: 2 },
+  ],
+}];
+
+describe("the rail's history", () => {
+  it("shows a stored answer's table with its borders", async () => {
+    const rail = await open("listenrail", "#/listenrail", "ListenRailWindow", { width: 800, height: 600 });
+    await rail.evaluate((c) => window.__vornMock.answer("get_conversations", c), STORED);
+    await rail.getByRole("button", { name: "History" }).click();
+    await rail.getByText("Scaling Postgres").click();
+    await waitFor(rail, () => document.querySelector("[data-testid=listen-conversation-readonly] td") !== null);
+    const borders = await rail.evaluate(() => {
+      const root = document.querySelector("[data-testid=listen-conversation-readonly]");
+      const edge = (el, side) => {
+        const css = getComputedStyle(el);
+        return parseFloat(css[`border${side}Width`]) > 0 && css[`border${side}Style`] !== "none" ? css[`border${side}Color`] : null;
+      };
+      const probe = document.createElement("div");
+      probe.style.color = "var(--theme-border)";
+      root.append(probe);
+      const theme = getComputedStyle(probe).color;
+      probe.remove();
+      // The table is framed, and its body rows are ruled off from each other, in the theme's border colour.
+      const table = root.querySelector("table");
+      return { theme, table: edge(table.parentElement, "Top"), row: edge(table.querySelector("tbody tr"), "Bottom") };
+    });
+    assert.deepEqual(borders, { theme: borders.theme, table: borders.theme, row: borders.theme });
+    await rail.screenshot({ path: `${SHOTS}listen-rail-history-answer.png` });
+    assert.deepEqual(rail.errors, []);
+    await rail.close();
+  });
+});
+
 // Each must render as inert text: no script runs, no element or attribute can run one, no remote fetch.
 const HOSTILE = [
   ["img onerror", "<img src=x onerror=\"window.__pwned=1\">"],
@@ -239,6 +276,20 @@ describe("hostile answers render inert", () => {
       seen = await present();
     }
     assert.deepEqual(seen, { maths: true, diagram: true, code: true });
+  });
+
+  it("answer lists carry their markers", async () => {
+    const answer = "Two ways:\n\n- Replicas\n- Partitions\n\n1. Measure\n2. Change\n\nThat is all.";
+    await native(page, "realtime:connected");
+    await native(page, "realtime:answer-end", { answer, question: "formatting" });
+    await waitFor(page, () => document.querySelector("[data-testid=listen-answer] ol") !== null);
+    const markers = await page.evaluate(() => {
+      const root = document.querySelector("[data-testid=listen-answer]");
+      const types = (sel) => [...root.querySelectorAll(sel)].map((el) => getComputedStyle(el).listStyleType);
+      return { bullets: types("ul"), numbers: types("ol") };
+    });
+    assert.ok(markers.bullets.length > 0 && markers.bullets.every((t) => t === "disc"), `bullets: ${markers.bullets}`);
+    assert.deepEqual(markers.numbers, ["decimal"]);
   });
 
   it("an https link opens through the system browser, not in the page", async () => {
