@@ -179,6 +179,40 @@ describe("the rail's context panel", () => {
   });
 });
 
+// Every control of the page that a toast must leave uncovered, as rectangles.
+const coveredControls = (page) => page.evaluate(() => {
+  const toasts = [...document.querySelectorAll("[data-testid=toast]")].map((el) => el.getBoundingClientRect());
+  const controls = [...document.querySelectorAll("button, input, textarea, [role=radio], [data-testid=resize-handle]")]
+    .filter((el) => !el.closest("[data-testid=toast]") && el.getClientRects().length > 0);
+  const overlaps = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  return {
+    toasts: toasts.length,
+    covered: controls.filter((el) => toasts.some((t) => overlaps(t, el.getBoundingClientRect())))
+      .map((el) => el.getAttribute("data-testid") ?? el.getAttribute("title") ?? el.textContent),
+  };
+});
+
+describe("toasts in Listen", () => {
+  it("cover no control, idle or listening", async () => {
+    const listen = await open("listen", "#/listen", "ListenWindow");
+    await listen.evaluate(() => window.__vornMock.fail("start_realtime_session", "system_audio_start_failed"));
+    await listen.getByTestId("listen-start").click();
+    await listen.getByTestId("toast").waitFor({ timeout: 5000 });
+    assert.deepEqual(await coveredControls(listen), { toasts: 1, covered: [] });
+
+    await listen.evaluate(() => window.__vornMock.answer("start_realtime_session", null));
+    await listen.getByTestId("listen-start").click();
+    await native(listen, "realtime:connected");
+    await listen.getByTestId("listen-stop").waitFor({ timeout: 5000 });
+    await native(listen, "realtime:mic-no-signal");
+    await native(listen, "realtime:system-audio-capture-died");
+    await waitFor(listen, () => document.querySelectorAll("[data-testid=toast]").length === 3);
+    assert.deepEqual(await coveredControls(listen), { toasts: 3, covered: [] });
+    await listen.screenshot({ path: `${SHOTS}listen-toasts.png` });
+    await listen.close();
+  });
+});
+
 const STORED = [{
   id: "s1", title: "Scaling Postgres", conversationType: "listen", createdAt: 1, updatedAt: 2, pinned: false,
   messages: [

@@ -49,7 +49,8 @@ export function ToastProvider({ children }: { children: ReactNode }) {
   return (
     <ToastContext.Provider value={api}>
       {children}
-      <div className="pointer-events-none fixed bottom-4 end-4 z-[9999] flex flex-col-reverse gap-2" data-testid="toast-stack">
+      {/* Below the title row and above the views' bottom controls: a toast covers content, never a control. */}
+      <div className="pointer-events-none fixed inset-x-3 top-12 z-[9999] flex flex-col items-center gap-2" data-testid="toast-stack">
         {toasts.map((toast) => (
           <ToastItem key={toast.id} toast={toast} onGone={removeToast} />
         ))}
