@@ -213,6 +213,28 @@ describe("toasts in Listen", () => {
   });
 });
 
+describe("the rail's context chat", () => {
+  it("shows a pending reply at once and keeps the newest text in view while it streams", async () => {
+    const rail = await open("listenrail", "#/listenrail", "ListenRailWindow", { width: 800, height: 360 });
+    await rail.evaluate(() => window.__vornMock.answer("stream_chat", () => new Promise(() => undefined)));
+    await rail.getByRole("button", { name: "Context" }).click();
+    const input = rail.getByPlaceholder("Let's prepare for this interview or meeting together…");
+    await input.fill("A backend interview at a bank");
+    await input.press("Enter");
+    await rail.getByTestId("setup-pending").waitFor({ timeout: 5000 });
+    for (let i = 0; i < 40; i++) {
+      await rail.evaluate((n) => window.__vornMock.emitNative("text-chat-chunk", `${"line ".repeat(12)}${n}\n`, "listenrail"), i);
+    }
+    await waitFor(rail, () => document.querySelector("[data-testid=setup-streamed]")?.textContent.includes("39"));
+    assert.equal(await rail.getByTestId("setup-pending").count(), 0);
+    await waitFor(rail, () => {
+      const list = document.querySelector("[data-testid=setup-messages]");
+      return list.scrollHeight > list.clientHeight && list.scrollHeight - list.scrollTop - list.clientHeight < 2;
+    });
+    await rail.close();
+  });
+});
+
 const STORED = [{
   id: "s1", title: "Scaling Postgres", conversationType: "listen", createdAt: 1, updatedAt: 2, pinned: false,
   messages: [

@@ -7,6 +7,7 @@ import { useBridgeListener } from "../../../hooks/useBridgeListener";
 import { useTranslation } from "../../../i18n/useTranslation";
 import { parseSetupReply, replyContent, setupRequest, streamingDisplay, type SetupMessage } from "../../../lib/listen/setupChat";
 import { logger } from "../../../lib/logger";
+import { StickyScroll } from "../../ui/StickyScroll";
 import { useToast } from "../../ui/toast/toastContext";
 import { cn } from "../../ui/cn";
 
@@ -99,14 +100,24 @@ export function ContextSetupChat({ documentText, attachments, onSent }: { docume
 
   return (
     <div data-testid="context-setup-chat" className="flex min-h-0 flex-1 flex-col gap-2">
-      <ol className="flex min-h-0 flex-1 flex-col gap-2 overflow-y-auto">
+      <StickyScroll className="flex-1" testId="setup-messages">
+      <ol className="flex flex-col gap-2">
         {messages.map((m) => (
           <li key={m.id} className={cn("max-w-[90%] whitespace-pre-wrap rounded-xl px-3 py-2 text-sm", m.from === "user" ? "self-end bg-[var(--theme-muted)]" : "self-start bg-[var(--theme-bg-hover)]")}>
             {m.content}
           </li>
         ))}
         {streamed && <li data-testid="setup-streamed" className="self-start whitespace-pre-wrap rounded-xl bg-[var(--theme-bg-hover)] px-3 py-2 text-sm">{streamed}</li>}
+        {busy && !streamed && (
+          <li data-testid="setup-pending" role="status" aria-label={t("common", "thinking", "Thinking...")}
+            className="flex gap-1 self-start rounded-xl bg-[var(--theme-bg-hover)] px-3 py-3">
+            {[0, 150, 300].map((delay) => (
+              <span key={delay} className="h-1.5 w-1.5 animate-bounce rounded-full bg-[var(--theme-text-muted)]" style={{ animationDelay: `${delay}ms` }} />
+            ))}
+          </li>
+        )}
       </ol>
+      </StickyScroll>
       {choices.length > 0 && (
         <div className="flex flex-wrap gap-1">
           {choices.map((c) => (

@@ -7,6 +7,7 @@ import type { TranscriptEntry } from "../../../lib/listen/transcript";
 import { TRANSLATION_TARGETS } from "../../../lib/listen/listenModel";
 import { ConversationHistory } from "../../features/history/ConversationHistory";
 import { cn } from "../../ui/cn";
+import { StickyScroll } from "../../ui/StickyScroll";
 import { TranscriptBubbles } from "../TranscriptBubbles";
 
 const AnswerMarkdown = lazy(() => import("../../features/chat/AnswerMarkdown"));
@@ -26,9 +27,9 @@ export function RailTranscriptPanel({ entries, isListening }: { entries: Transcr
   return (
     <div data-testid="rail-transcript" className="flex min-h-0 flex-1 flex-col gap-2">
       <Heading title={t("listen", "transcript_label", "Transcript")} hint={t("listen", "transcript_panel_hint", "Follow what Listen hears in real time.")} />
-      <div className="min-h-0 flex-1 overflow-y-auto">
+      <StickyScroll className="flex-1">
         <TranscriptBubbles entries={entries} isListening={isListening} showSpeaker userOnRight={false} />
-      </div>
+      </StickyScroll>
     </div>
   );
 }
