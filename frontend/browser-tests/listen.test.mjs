@@ -213,6 +213,20 @@ describe("toasts in Listen", () => {
   });
 });
 
+describe("the rail beside a resized Listen", () => {
+  it("takes the rectangle the native side gives for Listen's new size", async () => {
+    const listen = await open("listen", "#/listen", "ListenWindow");
+    const rail = await open("listenrail", "#/listenrail", "ListenRailWindow", { width: 800, height: 600 });
+    await rail.evaluate(() => window.__vornMock.answer("get_listen_rail_target_rect", { x: 610, y: 140, width: 56, height: 300 }));
+    await listen.setViewportSize({ width: 600, height: 300 });
+    await waitFor(rail, () => window.__vornMock.calls.some((c) => c.cmd === "plugin:window|set_position" && c.args.y === 140));
+    const frame = await rail.evaluate(() => window.__vornMock.calls.filter((c) => /set_(size|position)$/.test(c.cmd)).slice(-2).map((c) => c.args));
+    assert.deepEqual(frame, [{ label: "listenrail", width: 56, height: 300, unit: "logical" }, { label: "listenrail", x: 610, y: 140, unit: "logical" }]);
+    await listen.close();
+    await rail.close();
+  });
+});
+
 describe("the rail's context chat", () => {
   it("shows a pending reply at once and keeps the newest text in view while it streams", async () => {
     const rail = await open("listenrail", "#/listenrail", "ListenRailWindow", { width: 800, height: 360 });

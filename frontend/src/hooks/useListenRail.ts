@@ -12,6 +12,8 @@ export type RailState = { isListening: boolean; translationEnabled: boolean; tra
 const railMode = (c: RailContent) => (c === "none" ? "compact" : c);
 const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
 const onRailState = (h: (p: RailState) => void) => listen<RailState>("listen:rail-state", (e) => h(e.payload));
+// Listen changed its own size: the rail's rectangle beside it changes with it. (Its moves carry the rail natively.)
+const onListenResized = (h: (p: unknown) => void) => listen("listen:resized", (e) => h(e.payload));
 const onOpenContent = (h: (p: { content?: string }) => void) => listen<{ content?: string }>("listenrail:open-content", (e) => h(e.payload));
 
 type Eases = { out: (p: number) => number; in: (p: number) => number };
@@ -91,15 +93,18 @@ export function useListenRail() {
   useBridgeListener(onOpenContent, (p) => {
     if (p?.content === "context" && !rail.isListening) request("context");
   });
-  // Listen shown again (possibly elsewhere): the rail puts itself beside it at once.
-  useBridgeListener(windowApi.onWindowVisibilityChanged, (p) => {
-    if (p?.window !== "listen" || !p.visible) return;
+  // Listen shown again (possibly elsewhere) or resized: the rail puts itself beside it at once.
+  const follow = () => {
     windowApi.getListenRailTargetRect(railMode(requestedRef.current)).then(async (rect) => {
       if (!rect) return;
       await currentWindowApi.setSize({ width: rect.width, height: rect.height }, "logical");
       await currentWindowApi.setPosition({ x: rect.x, y: rect.y }, "logical");
     }).catch((error: unknown) => logger.error("❌ Failed to follow the Listen window:", { error }));
+  };
+  useBridgeListener(windowApi.onWindowVisibilityChanged, (p) => {
+    if (p?.window === "listen" && p.visible) follow();
   });
+  useBridgeListener(onListenResized, follow);
 
   return { requested, shown, expanded, contentVisible, rail, request, toggle };
 }

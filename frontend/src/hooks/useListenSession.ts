@@ -10,6 +10,7 @@ import { trackEvent } from "../lib/analytics";
 import type { NewMessage } from "../lib/conversations";
 import { mapListenAnswerError, mapListenStartError, smoothLevel, startFailureText, type Text } from "../lib/listen/listenModel";
 import { makeTranscriptEntry, transcriptText, type TranscriptEntry } from "../lib/listen/transcript";
+import { coalescePerFrame } from "../lib/frameCoalescer";
 import { logger } from "../lib/logger";
 import { useSettingsStore } from "../stores/settingsStore";
 import { useBridgeListener } from "./useBridgeListener";
@@ -49,6 +50,10 @@ export function useListenSession(onRefit: (delayMs: number) => void) {
   const [level, setLevel] = useState(0);
   const latestMetrics = useRef<Record<string, unknown> | null>(null);
 
+  const onRefitRef = useRef(onRefit);
+  useEffect(() => {
+    onRefitRef.current = onRefit;
+  });
   const starting = useRef(false);
   // Set when the view is closed while a start is still on its way: the session it opens is stopped at once.
   const endWhenStarted = useRef(false);
@@ -61,13 +66,13 @@ export function useListenSession(onRefit: (delayMs: number) => void) {
   const pausedRef = useRef(false);
   // Answer chunks come faster than frames. The first of a frame is committed at once; later ones wait
   // for the next frame, where only the newest is committed, right before that frame paints.
-  const chunk = useRef<{ text: string | null; frame: number } | null>(null);
-  const dropChunk = useCallback(() => {
-    if (chunk.current) cancelAnimationFrame(chunk.current.frame);
-    const pending = chunk.current?.text ?? null;
-    chunk.current = null;
-    return pending;
-  }, []);
+  const chunks = useRef<ReturnType<typeof coalescePerFrame<string>> | null>(null);
+  chunks.current ??= coalescePerFrame<string>((shown) => {
+    flushSync(() => setAnswer(shown));
+    onRefitRef.current(50);
+  }, { leading: true });
+  const dropChunk = useCallback(() => chunks.current!.cancel(), []);
+  useEffect(() => () => void chunks.current?.cancel(), []);
 
   const becomeListening = useCallback((on: boolean) => {
     if (on === listeningRef.current) return;
@@ -258,28 +263,7 @@ export function useListenSession(onRefit: (delayMs: number) => void) {
     setAnswering(true);
     onRefit(100);
   });
-  useBridgeListener(realtimeApi.onAnswerChunk, (p) => {
-    const text = String(p?.accumulated ?? "");
-    if (chunk.current) {
-      chunk.current.text = text;
-      return;
-    }
-    const show = (shown: string) => {
-      flushSync(() => setAnswer(shown));
-      onRefit(50);
-    };
-    const nextFrame = () => {
-      const pending = chunk.current?.text ?? null;
-      if (pending === null) {
-        chunk.current = null;
-        return;
-      }
-      chunk.current = { text: null, frame: requestAnimationFrame(nextFrame) };
-      show(pending);
-    };
-    chunk.current = { text: null, frame: requestAnimationFrame(nextFrame) };
-    show(text);
-  });
+  useBridgeListener(realtimeApi.onAnswerChunk, (p) => chunks.current!.push(String(p?.accumulated ?? "")));
   useBridgeListener(realtimeApi.onAnswerEnd, (p) => {
     // The text streamed so far stays shown when the end carries no answer.
     const pending = dropChunk();

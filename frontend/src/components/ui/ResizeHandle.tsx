@@ -1,6 +1,7 @@
 import { useEffect, useRef, type MouseEvent as ReactMouseEvent } from "react";
 import { currentLogicalSize, liveResize } from "../../bridge/windowSize";
 import { useTranslation } from "../../i18n/useTranslation";
+import { coalescePerFrame } from "../../lib/frameCoalescer";
 import { logger } from "../../lib/logger";
 
 type Props = {
@@ -31,22 +32,14 @@ export function ResizeHandle({ minWidth, maxWidth, minHeight, maxHeight, onResiz
       return;
     }
     onResizeStart?.();
-    let frame = 0;
-    let latest = origin;
-    const onMove = (m: MouseEvent) => {
-      latest = { x: m.screenX, y: m.screenY };
-      if (frame) return;
-      frame = requestAnimationFrame(() => {
-        frame = 0;
-        void liveResize(
-          clamp(start.width + latest.x - origin.x, minWidth, maxWidth),
-          clamp(start.height + latest.y - origin.y, minHeight, maxHeight),
-        );
-      });
-    };
+    const resizes = coalescePerFrame<{ x: number; y: number }>((p) => void liveResize(
+      clamp(start.width + p.x - origin.x, minWidth, maxWidth),
+      clamp(start.height + p.y - origin.y, minHeight, maxHeight),
+    ));
+    const onMove = (m: MouseEvent) => resizes.push({ x: m.screenX, y: m.screenY });
     const onUp = () => stop.current?.();
     stop.current = () => {
-      if (frame) cancelAnimationFrame(frame);
+      resizes.cancel();
       document.removeEventListener("mousemove", onMove);
       document.removeEventListener("mouseup", onUp);
       stop.current = null;

@@ -13,6 +13,7 @@ import { useSuggestions } from "../../../hooks/useSuggestions";
 import { useTranslation } from "../../../i18n/useTranslation";
 import { parseTranslatedAnswer } from "../../../lib/listen/answerText";
 import { CAPTURE_MODES, audioSourceCorrection, captureModeOf, parseAudioSourceOverride, targetName, type CaptureMode } from "../../../lib/listen/listenModel";
+import { coalescePerFrame } from "../../../lib/frameCoalescer";
 import { logger } from "../../../lib/logger";
 import { useSettingsStore } from "../../../stores/settingsStore";
 import { ListenAnswer } from "../../listen/ListenAnswer";
@@ -82,6 +83,19 @@ export default function ListenWindow({ onClose }: ViewProps) {
       translateTargetLanguage: translation.translateTargetLanguage,
     }).catch((error: unknown) => logger.error("❌ Failed to send rail state:", { error }));
   }, [session.isListening, translation.translationEnabled, translation.translateTargetLanguage]);
+
+  // The rail beside Listen places itself from Listen's frame: tell it when that frame's size changed.
+  useEffect(() => {
+    const resized = coalescePerFrame<null>(() => {
+      emit("listen:resized", null).catch((error: unknown) => logger.error("❌ Failed to tell the rail about a resize:", { error }));
+    });
+    const onResize = () => resized.push(null);
+    window.addEventListener("resize", onResize);
+    return () => {
+      window.removeEventListener("resize", onResize);
+      resized.cancel();
+    };
+  }, []);
 
   useEffect(() => {
     const correction = audioSourceCorrection(audioSource, override);
