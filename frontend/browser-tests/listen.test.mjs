@@ -255,9 +255,36 @@ const STORED = [{
     { role: "user", content: "How would you scale Postgres?", type: "audio", timestamp: 1 },
     { role: "assistant", content: "Options:\n\n| option | cost |\n|---|---|\n| replicas | low |\n| sharding | high |", type: "audio", timestamp: 2 },
   ],
+}, {
+  id: "s2", title: "Kubernetes", conversationType: "listen", createdAt: 3, updatedAt: 4, pinned: false,
+  messages: [{ role: "user", content: "Set **restartPolicy** to `Always`", type: "audio", timestamp: 3 }],
 }];
 
 describe("the rail's history", () => {
+  it("counts with plural rules, previews plain text, and reaches every row action by keyboard", async () => {
+    const rail = await open("listenrail", "#/listenrail", "ListenRailWindow", { width: 800, height: 600 });
+    await rail.evaluate((c) => window.__vornMock.answer("get_conversations", c), STORED);
+    await rail.getByRole("button", { name: "History" }).click();
+    const row = rail.getByTestId("conversation-row").filter({ hasText: "Kubernetes" });
+    await row.waitFor({ timeout: 5000 });
+    assert.match(await row.textContent(), /Set restartPolicy to Always/);
+    assert.match(await row.textContent(), /1 message •/);
+    assert.match(await rail.getByTestId("conversation-row").filter({ hasText: "Scaling Postgres" }).textContent(), /2 messages •/);
+
+    await row.getByRole("button").first().focus();
+    await rail.keyboard.press("Tab");
+    const focused = () => rail.evaluate(() => ({ name: document.activeElement?.getAttribute("aria-label"), opacity: getComputedStyle(document.activeElement.closest("[data-testid=conversation-actions]")).opacity }));
+    await waitFor(rail, () => getComputedStyle(document.activeElement.closest("[data-testid=conversation-actions]")).opacity === "1");
+    assert.deepEqual(await focused(), { name: "Pin", opacity: "1" });
+    await rail.keyboard.press("Tab");
+    assert.equal((await focused()).name, "Rename");
+    await rail.keyboard.press("Enter");
+    const renaming = rail.locator("li", { has: rail.getByRole("textbox", { name: "Rename" }) });
+    assert.deepEqual(await renaming.getByRole("button").evaluateAll((bs) => bs.map((b) => b.getAttribute("aria-label"))), ["Save", "Cancel"]);
+    await rail.close();
+  });
+
+
   it("shows a stored answer's table with its borders", async () => {
     const rail = await open("listenrail", "#/listenrail", "ListenRailWindow", { width: 800, height: 600 });
     await rail.evaluate((c) => window.__vornMock.answer("get_conversations", c), STORED);

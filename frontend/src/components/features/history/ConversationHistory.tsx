@@ -6,7 +6,11 @@ import { historySections, DEFAULT_TITLE, type PageConversation } from "../../../
 import { cn } from "../../ui/cn";
 import { ConversationRow } from "./ConversationRow";
 
-type Props = { type?: string; onConversationSelected: (c: PageConversation) => void; isOpen?: boolean; className?: string };
+type Props = {
+  type?: string; onConversationSelected: (c: PageConversation) => void; isOpen?: boolean; className?: string;
+  /** Each new value reloads the list (a history window shown again). */
+  reloadToken?: number;
+};
 
 const CHIPS = [
   { value: "all", key: "filter_all", text: "All" }, { value: "ask", key: "filter_ask", text: "Ask" },
@@ -14,7 +18,7 @@ const CHIPS = [
   { value: "vision", key: "filter_vision", text: "Vision" },
 ];
 
-export function ConversationHistory({ type, onConversationSelected, isOpen = true, className }: Props) {
+export function ConversationHistory({ type, onConversationSelected, isOpen = true, className, reloadToken = 0 }: Props) {
   const { t } = useTranslation();
   const history = useConversations();
   const { loadConversations } = history;
@@ -32,6 +36,13 @@ export function ConversationHistory({ type, onConversationSelected, isOpen = tru
     if (isOpen && !wasOpen.current) void loadConversations();
     wasOpen.current = isOpen;
   }, [isOpen, loadConversations]);
+
+  const loadedFor = useRef(reloadToken);
+  useEffect(() => {
+    if (loadedFor.current === reloadToken) return;
+    loadedFor.current = reloadToken;
+    void loadConversations();
+  }, [reloadToken, loadConversations]);
 
   const startNew = async () => {
     const created = await history.createConversation(DEFAULT_TITLE, type ?? "ask");

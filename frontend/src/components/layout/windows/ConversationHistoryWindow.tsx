@@ -19,7 +19,12 @@ const onShow = (h: (type: unknown) => void) => listenWindow<unknown>("conversati
 export default function ConversationHistoryWindow() {
   const [isInput] = useState(() => parseRoute(window.location.hash).isInputHistoryWindow);
   const [type, setType] = useState<string | undefined>(() => window.__conversationHistoryInitialType || undefined);
-  useBridgeListener(onShow, (next) => setType(typeof next === "string" && next ? next : undefined));
+  const [shown, setShown] = useState(0);
+  // Shown again: the kind may change, and the list is read afresh (conversations changed meanwhile).
+  useBridgeListener(onShow, (next) => {
+    setType(typeof next === "string" && next ? next : undefined);
+    setShown((n) => n + 1);
+  });
 
   const select = async (c: PageConversation) => {
     try {
@@ -31,7 +36,7 @@ export default function ConversationHistoryWindow() {
   };
   return (
     <div data-testid="view" data-view="ConversationHistoryWindow" className="flex h-full flex-col rounded-2xl bg-[var(--theme-card)] p-3 backdrop-blur-xl">
-      <ConversationHistory type={type} onConversationSelected={(c) => void select(c)} />
+      <ConversationHistory type={type} reloadToken={shown} onConversationSelected={(c) => void select(c)} />
     </div>
   );
 }
