@@ -121,7 +121,7 @@ void GtkWindowSystem::attach_view(Entry& entry, const std::string& url, WebKitWe
   ViewSpec window_spec = entry.view_spec;
   window_spec.url = url;
   if (entry.view) gtk_container_remove(GTK_CONTAINER(entry.window), GTK_WIDGET(entry.view.get()));
-  entry.view = GObjectPtr<WebKitWebView>::adopt(engine_->create_view(window_spec, relative));
+  entry.view = engine_->create_view(window_spec, relative);
   GtkWidget* view = GTK_WIDGET(entry.view.get());
   gtk_container_add(GTK_CONTAINER(entry.window), view);
   gtk_widget_show(view);
@@ -496,15 +496,14 @@ void GtkWindowSystem::on_web_process_terminated(WebKitWebView*, WebKitWebProcess
                                                 gpointer owner_ptr) {
   auto* owner = static_cast<GtkWindowSystem*>(owner_ptr);
   // Every view reports the same termination: rebuild once, after the signal has returned.
-  if (owner->rebuild_pending_) return;
-  owner->rebuild_pending_ = true;
+  if (owner->rebuild_) return;
   log::app()->warn("web process ended (reason {}); loading every window again", static_cast<int>(reason));
-  g_idle_add(&GtkWindowSystem::rebuild_views, owner);
+  owner->rebuild_ = SourceId(g_idle_add(&GtkWindowSystem::rebuild_views, owner));
 }
 
 gboolean GtkWindowSystem::rebuild_views(gpointer owner_ptr) {
   auto* owner = static_cast<GtkWindowSystem*>(owner_ptr);
-  owner->rebuild_pending_ = false;
+  owner->rebuild_.ended();
   guarded([&] {
     // Reloading each view would give each its own new web process; new views related to the first
     // new one share one again. Each page keeps its address (and so its route).

@@ -111,7 +111,7 @@ class GtkWindowSystem final : public WindowSystem {
   std::map<std::string, std::unique_ptr<Entry>, std::less<>> windows_;
   std::vector<WindowEventHandler> any_window_handlers_;
   int automation_windows_ = 0;
-  bool rebuild_pending_ = false;
+  SourceId rebuild_;                                     // the pending reload of every view after the web process ended
   ActivationPolicy policy_ = ActivationPolicy::regular;  // a desktop without such policies: only recorded
 };
 
