@@ -2,7 +2,7 @@ import { useState } from "react";
 import { emitTo, listenWindow } from "../../../bridge/bridge";
 import { windowApi } from "../../../bridge/api/windowApi";
 import { useBridgeListener } from "../../../hooks/useBridgeListener";
-import { parseRoute } from "../../../lib/route";
+import { parseRoute } from "../../../lib/routes";
 import type { PageConversation } from "../../../lib/conversations";
 import { logger } from "../../../lib/logger";
 import { ConversationHistory } from "../../features/history/ConversationHistory";
@@ -17,7 +17,7 @@ declare global {
 const onShow = (h: (type: unknown) => void) => listenWindow<unknown>("conversationhistory:show", (e) => h(e.payload));
 
 export default function ConversationHistoryWindow() {
-  const [isInput] = useState(() => parseRoute(window.location.hash).isInputHistoryWindow);
+  const [isInput] = useState(() => parseRoute(window.location.hash).name === "inputhistory");
   const [type, setType] = useState<string | undefined>(() => window.__conversationHistoryInitialType || undefined);
   const [shown, setShown] = useState(0);
   // Shown again: the kind may change, and the list is read afresh (conversations changed meanwhile).
