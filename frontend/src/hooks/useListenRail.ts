@@ -4,6 +4,7 @@ import { emit, listen } from "../bridge/bridge";
 import { currentWindowApi } from "../bridge/api/currentWindowApi";
 import { windowApi, type Rect } from "../bridge/api/windowApi";
 import { logger } from "../lib/logger";
+import { logFailure } from "../lib/failure";
 import { useBridgeListener } from "./useBridgeListener";
 
 export type RailContent = "none" | "transcript" | "context" | "history" | "translate";
@@ -80,9 +81,9 @@ export function useListenRail() {
 
   useEffect(() => {
     const visible = requested === "context";
-    emit("listenrail:context-visibility", { visible }).catch(() => undefined);
+    emit("listenrail:context-visibility", { visible }).catch(logFailure("Failed to tell Listen about the context panel"));
     return () => {
-      if (visible) emit("listenrail:context-visibility", { visible: false }).catch(() => undefined);
+      if (visible) emit("listenrail:context-visibility", { visible: false }).catch(logFailure("Failed to tell Listen about the context panel"));
     };
   }, [requested]);
 

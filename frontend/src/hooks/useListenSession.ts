@@ -12,6 +12,7 @@ import { mapListenAnswerError, mapListenStartError, smoothLevel, startFailureTex
 import { makeTranscriptEntry, transcriptText, type TranscriptEntry } from "../lib/listen/transcript";
 import { coalescePerFrame } from "../lib/frameCoalescer";
 import { logger } from "../lib/logger";
+import { failureMessage } from "../lib/failure";
 import { useSettingsStore } from "../stores/settingsStore";
 import { useBridgeListener } from "./useBridgeListener";
 import { useConversations } from "./useConversations";
@@ -28,7 +29,6 @@ export const LINUX_TEXTS = {
     "Microphone capture stopped unexpectedly. Please restart Listen — if this keeps happening, check your microphone in your sound settings."],
 } satisfies Record<string, Text>;
 
-const errorText = (e: unknown) => (typeof e === "string" ? e : e instanceof Error ? e.message : "");
 
 /** The live session of the Listen view: start/stop/pause, realtime events, stored Q&A and the session note. */
 export function useListenSession(onRefit: (delayMs: number) => void) {
@@ -135,14 +135,14 @@ export function useListenSession(onRefit: (delayMs: number) => void) {
         }
       } catch (error) {
         trackEvent("listen.session_start_failed", { stage: "start_session", audioSource });
-        toast.error(tx(mapListenStartError(errorText(error))));
+        toast.error(tx(mapListenStartError(failureMessage(error))));
         return;
       }
       becomeListening(true);
       trackEvent("listen.session_started", { audioSource });
     } catch (error) {
       logger.error("❌ Failed to start Listen:", { error });
-      toast.error(tx(startFailureText(errorText(error))));
+      toast.error(tx(startFailureText(failureMessage(error))));
     } finally {
       starting.current = false;
       endWhenStarted.current = false;

@@ -2,6 +2,7 @@ import { create } from "zustand";
 import { createJSONStorage, persist } from "zustand/middleware";
 import { emit } from "../bridge/bridge";
 import { logger } from "../lib/logger";
+import { storeStorage } from "../lib/storage";
 import { settingsStore } from "./settingsStore";
 import {
   BUILT_IN_THEMES, COLOR_KEYS, builtIn, clampOpacity, kebab, opacityAlphas, withAlpha,
@@ -219,7 +220,7 @@ export const useThemeStore = create<ThemeState>()(
     {
       name: "vorn-theme-storage",
       version: 0,
-      storage: createJSONStorage(() => localStorage),
+      storage: createJSONStorage(() => storeStorage),
       partialize: (s) => ({ currentMode: s.currentMode, currentTheme: s.currentTheme, backgroundOpacity: s.backgroundOpacity, customThemes: s.customThemes }),
       merge: (persisted, current) => ({ ...current, ...restoreThemeState(persisted) }),
     },

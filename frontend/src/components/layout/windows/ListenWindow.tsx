@@ -14,7 +14,9 @@ import { useTranslation } from "../../../i18n/useTranslation";
 import { parseTranslatedAnswer } from "../../../lib/listen/answerText";
 import { CAPTURE_MODES, audioSourceCorrection, captureModeOf, parseAudioSourceOverride, targetName, type CaptureMode } from "../../../lib/listen/listenModel";
 import { coalescePerFrame } from "../../../lib/frameCoalescer";
+import { logFailure } from "../../../lib/failure";
 import { logger } from "../../../lib/logger";
+import { readItem, STORAGE_KEYS } from "../../../lib/storage";
 import { useSettingsStore } from "../../../stores/settingsStore";
 import { ListenAnswer } from "../../listen/ListenAnswer";
 import { ListenBottomBar } from "../../listen/ListenBottomBar";
@@ -24,14 +26,7 @@ import { cn } from "../../ui/cn";
 import { WindowTitlebar } from "../WindowTitlebar";
 import type { ViewProps } from "./viewProps";
 
-const OVERRIDE_KEY = "vorn.listen.debug.audioSourceOverride";
-const readOverride = () => {
-  try {
-    return parseAudioSourceOverride(window.localStorage.getItem(OVERRIDE_KEY));
-  } catch {
-    return null;
-  }
-};
+const readOverride = () => parseAudioSourceOverride(readItem(STORAGE_KEYS.listenAudioSourceOverride));
 const onContextVisibility = (h: (p: { visible: boolean }) => void) => listen<{ visible: boolean }>("listenrail:context-visibility", (e) => h(e.payload));
 const onCloseRequested = (h: (p: unknown) => void) => listen("listen:close-requested", (e) => h(e.payload));
 
@@ -104,8 +99,8 @@ export default function ListenWindow({ onClose }: ViewProps) {
 
   useEffect(() => {
     const visible = contextPanelVisible;
-    currentWindowApi.setIgnoreCursorEvents(visible).catch(() => undefined);
-    currentWindowApi.setFocusable(!visible).catch(() => undefined);
+    currentWindowApi.setIgnoreCursorEvents(visible).catch(logFailure("Failed to set Listen's click-through"));
+    currentWindowApi.setFocusable(!visible).catch(logFailure("Failed to set Listen's focus"));
     if (!visible) {
       realtimeApi.getListenContext().then(
         (c) => setHasListenContext(Boolean(String(c?.description ?? "").trim() || String(c?.screenContext ?? "").trim())),
@@ -147,7 +142,7 @@ export default function ListenWindow({ onClose }: ViewProps) {
         <p className="max-w-sm text-sm text-[var(--theme-text-muted)]">{t("listen", "idle_hint", "Choose a mode, then press Start. Vorn will listen and answer detected questions.")}</p>
         {!hasListenContext && (
           <button type="button" data-testid="listen-add-context" className="no-drag rounded-full border border-[var(--theme-border)] px-3 py-1 text-xs hover:bg-[var(--theme-bg-hover)]"
-            onClick={() => void emit("listenrail:open-content", { content: "context" }).catch(() => undefined)}>
+            onClick={() => void emit("listenrail:open-content", { content: "context" }).catch(logFailure("Failed to open the rail's context"))}>
             {t("listen", "ready_add_context", "Add context")}
           </button>
         )}

@@ -7,17 +7,17 @@ import { useBridgeListener } from "../../../hooks/useBridgeListener";
 import { useTranslation } from "../../../i18n/useTranslation";
 import { parseSetupReply, replyContent, setupRequest, streamingDisplay, type SetupMessage } from "../../../lib/listen/setupChat";
 import { logger } from "../../../lib/logger";
+import { failureMessage } from "../../../lib/failure";
 import { StickyScroll } from "../../ui/StickyScroll";
 import { useToast } from "../../ui/toast/toastContext";
 import { cn } from "../../ui/cn";
 
-const failure = (e: unknown) => (typeof e === "string" ? e : e instanceof Error ? e.message : e ? JSON.stringify(e) : "");
 
 async function streamWithRefresh(messages: ReturnType<typeof setupRequest>, token: string): Promise<void> {
   try {
     await chatApi.streamChat(messages, token);
   } catch (error) {
-    if (!/401|unauthorized/i.test(failure(error))) throw error;
+    if (!/401|unauthorized/i.test(failureMessage(error))) throw error;
     const fresh = await authApi.refreshToken(token);
     await authApi.saveToken(fresh);
     await chatApi.streamChat(messages, fresh);
@@ -83,7 +83,7 @@ export function ContextSetupChat({ documentText, attachments, onSent }: { docume
     } catch (error) {
       open.current = false;
       setBusy(false);
-      setStreamed(failure(error) || t("listen", "context.send_failed", "Unable to send message."));
+      setStreamed(failureMessage(error) || t("listen", "context.send_failed", "Unable to send message."));
     }
   };
 

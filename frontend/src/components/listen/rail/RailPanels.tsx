@@ -4,6 +4,7 @@ import { emit } from "../../../bridge/bridge";
 import { useTranslation } from "../../../i18n/useTranslation";
 import type { PageConversation } from "../../../lib/conversations";
 import type { TranscriptEntry } from "../../../lib/listen/transcript";
+import { logFailure } from "../../../lib/failure";
 import { TRANSLATION_TARGETS } from "../../../lib/listen/listenModel";
 import { ConversationHistory } from "../../features/history/ConversationHistory";
 import { cn } from "../../ui/cn";
@@ -11,7 +12,7 @@ import { StickyScroll } from "../../ui/StickyScroll";
 import { TranscriptBubbles } from "../TranscriptBubbles";
 
 const AnswerMarkdown = lazy(() => import("../../features/chat/AnswerMarkdown"));
-const sendTranslate = (payload: unknown) => void emit("listenrail:translate-action", payload).catch(() => undefined);
+const sendTranslate = (payload: unknown) => void emit("listenrail:translate-action", payload).catch(logFailure("Failed to send the translation choice"));
 
 function Heading({ title, hint }: { title: string; hint: string }) {
   return (

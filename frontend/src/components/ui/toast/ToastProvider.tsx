@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { notchApi } from "../../../bridge/api/dockApi";
 import { settingsStore } from "../../../stores/settingsStore";
+import { logFailure } from "../../../lib/failure";
 import { ToastItem } from "./ToastItem";
 import { ToastContext, type Toast, type ToastAction, type ToastApi, type ToastType } from "./toastContext";
 
@@ -16,7 +17,8 @@ export function ToastProvider({ children }: { children: ReactNode }) {
 
   useEffect(() => {
     let gone = false;
-    notchApi.hasNotch().then((v) => !gone && (hasNotch.current = v === true), () => undefined);
+    // Without an answer the screen counts as notchless: toasts stay in the page.
+    notchApi.hasNotch().then((v) => !gone && (hasNotch.current = v === true), logFailure("Failed to ask for a notch"));
     return () => {
       gone = true;
     };
@@ -29,7 +31,7 @@ export function ToastProvider({ children }: { children: ReactNode }) {
     const { enableNotifications, notchNotificationMode } = settingsStore.getState();
     if (!enableNotifications) return;
     if (hasNotch.current && notchNotificationMode !== "inApp") {
-      notchApi.showNotification({ message, notifType: type, durationMs: duration }).catch(() => undefined);
+      notchApi.showNotification({ message, notifType: type, durationMs: duration }).catch(logFailure("Failed to show the notch notification"));
     }
     if (hasNotch.current && notchNotificationMode === "notch") return;
     const toast: Toast = { id: newToastId(), message, type, duration, action };
