@@ -1,5 +1,5 @@
 import { useState } from "react";
-import { listen } from "../bridge/bridge";
+import { onEvent, type DockZone } from "../bridge/api/pageEventsApi";
 import { realtimeApi } from "../bridge/api/realtimeApi";
 import { windowApi } from "../bridge/api/windowApi";
 import { useBridgeListener } from "./useBridgeListener";
@@ -26,8 +26,7 @@ export function useListenConnection() {
   return live;
 }
 
-type DockZone = { windowType?: string; inZone?: boolean; dragEnded?: boolean };
-const onDockZone = (h: (p: DockZone) => void) => listen<DockZone>("dock-zone-changed", (e) => h(e.payload));
+const onDockZone = (h: (p: DockZone) => void) => onEvent("dock-zone-changed", h);
 
 /** Where a dragged docked window would land: under the main card, or at the right. */
 export function useDockZones() {

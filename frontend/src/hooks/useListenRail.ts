@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { animateWindowResize } from "../bridge/animateWindowResize";
-import { emit, listen } from "../bridge/bridge";
+import { onEvent, sendEvent, type RailState } from "../bridge/api/pageEventsApi";
 import { currentWindowApi } from "../bridge/api/currentWindowApi";
 import { windowApi, type Rect } from "../bridge/api/windowApi";
 import { logger } from "../lib/logger";
@@ -8,14 +8,14 @@ import { logFailure } from "../lib/failure";
 import { useBridgeListener } from "./useBridgeListener";
 
 export type RailContent = "none" | "transcript" | "context" | "history" | "translate";
-export type RailState = { isListening: boolean; translationEnabled: boolean; translateTargetLanguage: string | null };
+export type { RailState };
 
 const railMode = (c: RailContent) => (c === "none" ? "compact" : c);
 const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
-const onRailState = (h: (p: RailState) => void) => listen<RailState>("listen:rail-state", (e) => h(e.payload));
+const onRailState = (h: (p: RailState) => void) => onEvent("listen:rail-state", h);
 // Listen changed its own size: the rail's rectangle beside it changes with it. (Its moves carry the rail natively.)
-const onListenResized = (h: (p: unknown) => void) => listen("listen:resized", (e) => h(e.payload));
-const onOpenContent = (h: (p: { content?: string }) => void) => listen<{ content?: string }>("listenrail:open-content", (e) => h(e.payload));
+const onListenResized = (h: (p: null) => void) => onEvent("listen:resized", h);
+const onOpenContent = (h: (p: { content: string | null }) => void) => onEvent("listenrail:open-content", h);
 
 type Eases = { out: (p: number) => number; in: (p: number) => number };
 let eases: Promise<Eases> | null = null;
@@ -81,9 +81,9 @@ export function useListenRail() {
 
   useEffect(() => {
     const visible = requested === "context";
-    emit("listenrail:context-visibility", { visible }).catch(logFailure("Failed to tell Listen about the context panel"));
+    sendEvent("listenrail:context-visibility", { visible }).catch(logFailure("Failed to tell Listen about the context panel"));
     return () => {
-      if (visible) emit("listenrail:context-visibility", { visible: false }).catch(logFailure("Failed to tell Listen about the context panel"));
+      if (visible) sendEvent("listenrail:context-visibility", { visible: false }).catch(logFailure("Failed to tell Listen about the context panel"));
     };
   }, [requested]);
 

@@ -8,10 +8,9 @@ import { trackEvent } from "../lib/analytics";
 import { targetName } from "../lib/listen/listenModel";
 import { logger } from "../lib/logger";
 import { useBridgeListener } from "./useBridgeListener";
-import { listen } from "../bridge/bridge";
+import { onEvent, type TranslateAction } from "../bridge/api/pageEventsApi";
 
-type TranslateAction = { type: "disable" } | { type: "select"; language: string };
-const onTranslateAction = (h: (p: TranslateAction) => void) => listen<TranslateAction>("listenrail:translate-action", (e) => h(e.payload));
+const onTranslateAction = (h: (p: TranslateAction) => void) => onEvent("listenrail:translate-action", h);
 
 const WIDTH_ON = 880;
 const WIDTH_OFF = 600;

@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { authApi } from "../bridge/api/authApi";
 import { currentWindowApi, type Monitor } from "../bridge/api/currentWindowApi";
-import { listen } from "../bridge/bridge";
+import { onEvent } from "../bridge/api/pageEventsApi";
 import { windowApi } from "../bridge/api/windowApi";
 import { logger } from "../lib/logger";
 import { logFailure } from "../lib/failure";
@@ -78,7 +78,7 @@ export function useMainWindowFrame(isMainWindow: boolean) {
     let gone = false;
     const offs: (() => void)[] = [];
     const hold = (p: Promise<() => void>) => p.then((off) => (gone ? off() : offs.push(off)), logFailure("Failed to listen for onboarding events"));
-    hold(listen("tutorial:restart", () => {
+    hold(onEvent("tutorial:restart", () => {
       void fillScreen().then(() => {
         if (gone) return;
         stepRef.current = "loading";

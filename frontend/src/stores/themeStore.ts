@@ -1,6 +1,6 @@
 import { create } from "zustand";
 import { createJSONStorage, persist } from "zustand/middleware";
-import { emit } from "../bridge/bridge";
+import { sendEvent } from "../bridge/api/pageEventsApi";
 import { logger } from "../lib/logger";
 import { storeStorage } from "../lib/storage";
 import { settingsStore } from "./settingsStore";
@@ -203,7 +203,7 @@ export const useThemeStore = create<ThemeState>()(
       broadcastThemeSync() {
         const { currentTheme, currentMode, backgroundOpacity, customThemes } = get();
         const payload: ThemeSync = { currentTheme, currentMode, backgroundOpacity, customThemes, sourceId: THEME_SOURCE_ID };
-        emit("theme-sync", payload).catch((error: unknown) => logger.error("Failed to broadcast theme sync", { error }));
+        sendEvent("theme-sync", payload).catch((error: unknown) => logger.error("Failed to broadcast theme sync", { error }));
       },
 
       applySync(sync) {

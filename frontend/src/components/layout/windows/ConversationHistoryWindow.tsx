@@ -1,5 +1,5 @@
 import { useState } from "react";
-import { emitTo, listenWindow } from "../../../bridge/bridge";
+import { onWindowEvent, sendEventTo } from "../../../bridge/api/pageEventsApi";
 import { windowApi } from "../../../bridge/api/windowApi";
 import { useBridgeListener } from "../../../hooks/useBridgeListener";
 import { parseRoute } from "../../../lib/routes";
@@ -14,7 +14,7 @@ declare global {
 }
 
 // Addressed to this window alone: the other history window keeps its own kind.
-const onShow = (h: (type: unknown) => void) => listenWindow<unknown>("conversationhistory:show", (e) => h(e.payload));
+const onShow = (h: (type: string | null) => void) => onWindowEvent("conversationhistory:show", h);
 
 export default function ConversationHistoryWindow() {
   const [isInput] = useState(() => parseRoute(window.location.hash).name === "inputhistory");
@@ -22,13 +22,13 @@ export default function ConversationHistoryWindow() {
   const [shown, setShown] = useState(0);
   // Shown again: the kind may change, and the list is read afresh (conversations changed meanwhile).
   useBridgeListener(onShow, (next) => {
-    setType(typeof next === "string" && next ? next : undefined);
+    setType(next ?? undefined);
     setShown((n) => n + 1);
   });
 
   const select = async (c: PageConversation) => {
     try {
-      await emitTo(isInput ? "input" : "context", "conversationhistory:selected", c);
+      await sendEventTo(isInput ? "input" : "context", "conversationhistory:selected", c);
       await (isInput ? windowApi.closeInputHistoryWindow() : windowApi.closeContextHistoryWindow());
     } catch (error) {
       logger.error("❌ Failed to hand the conversation back:", { error });

@@ -1,6 +1,6 @@
 import { X } from "lucide-react";
 import { useCallback, useEffect, useRef, useState } from "react";
-import { emit, listen } from "../../../bridge/bridge";
+import { onEvent, sendEvent } from "../../../bridge/api/pageEventsApi";
 import { realtimeApi } from "../../../bridge/api/realtimeApi";
 import { windowApi, type WindowVisibility } from "../../../bridge/api/windowApi";
 import { currentWindowApi } from "../../../bridge/api/currentWindowApi";
@@ -27,8 +27,8 @@ import { WindowTitlebar } from "../WindowTitlebar";
 import type { ViewProps } from "./viewProps";
 
 const readOverride = () => parseAudioSourceOverride(readItem(STORAGE_KEYS.listenAudioSourceOverride));
-const onContextVisibility = (h: (p: { visible: boolean }) => void) => listen<{ visible: boolean }>("listenrail:context-visibility", (e) => h(e.payload));
-const onCloseRequested = (h: (p: unknown) => void) => listen("listen:close-requested", (e) => h(e.payload));
+const onContextVisibility = (h: (p: { visible: boolean }) => void) => onEvent("listenrail:context-visibility", h);
+const onCloseRequested = (h: (p: null) => void) => onEvent("listen:close-requested", h);
 
 function useStatus(s: { isStarting: boolean; isPaused: boolean; isAnswering: boolean; isListening: boolean }) {
   const { t } = useTranslation();
@@ -73,7 +73,7 @@ export default function ListenWindow({ onClose }: ViewProps) {
 
   // Rail state mirrors to the rail page whenever one of its fields changes.
   useEffect(() => {
-    emit("listen:rail-state", {
+    sendEvent("listen:rail-state", {
       isListening: session.isListening, translationEnabled: translation.translationEnabled,
       translateTargetLanguage: translation.translateTargetLanguage,
     }).catch((error: unknown) => logger.error("❌ Failed to send rail state:", { error }));
@@ -82,7 +82,7 @@ export default function ListenWindow({ onClose }: ViewProps) {
   // The rail beside Listen places itself from Listen's frame: tell it when that frame's size changed.
   useEffect(() => {
     const resized = coalescePerFrame<null>(() => {
-      emit("listen:resized", null).catch((error: unknown) => logger.error("❌ Failed to tell the rail about a resize:", { error }));
+      sendEvent("listen:resized", null).catch((error: unknown) => logger.error("❌ Failed to tell the rail about a resize:", { error }));
     });
     const onResize = () => resized.push(null);
     window.addEventListener("resize", onResize);
@@ -109,7 +109,7 @@ export default function ListenWindow({ onClose }: ViewProps) {
     }
   }, [contextPanelVisible]);
 
-  useBridgeListener(onContextVisibility, (p) => setContextPanelVisible(p?.visible === true));
+  useBridgeListener(onContextVisibility, (p) => setContextPanelVisible(p.visible));
   useBridgeListener(onCloseRequested, () => {
     session.endSession().then(() => windowApi.closeListenWindow()).catch((error: unknown) => logger.error("❌ Failed to close Listen:", { error }));
   });
@@ -142,7 +142,7 @@ export default function ListenWindow({ onClose }: ViewProps) {
         <p className="max-w-sm text-sm text-[var(--theme-text-muted)]">{t("listen", "idle_hint", "Choose a mode, then press Start. Vorn will listen and answer detected questions.")}</p>
         {!hasListenContext && (
           <button type="button" data-testid="listen-add-context" className="no-drag rounded-full border border-[var(--theme-border)] px-3 py-1 text-xs hover:bg-[var(--theme-bg-hover)]"
-            onClick={() => void emit("listenrail:open-content", { content: "context" }).catch(logFailure("Failed to open the rail's context"))}>
+            onClick={() => void sendEvent("listenrail:open-content", { content: "context" }).catch(logFailure("Failed to open the rail's context"))}>
             {t("listen", "ready_add_context", "Add context")}
           </button>
         )}

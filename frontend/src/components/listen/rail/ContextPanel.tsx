@@ -1,5 +1,5 @@
 import { useEffect, useState } from "react";
-import { listen } from "../../../bridge/bridge";
+import { onEvent } from "../../../bridge/api/pageEventsApi";
 import { realtimeApi } from "../../../bridge/api/realtimeApi";
 import { useBridgeListener } from "../../../hooks/useBridgeListener";
 import { useContextDocuments } from "../../../hooks/useContextDocuments";
@@ -18,7 +18,7 @@ const PREFERENCES = [
 ] as const;
 type Prefs = Record<(typeof PREFERENCES)[number]["field"], string>;
 const DEFAULTS: Prefs = { responseStyle: "natural", vocabularyLevel: "intermediate", responseLength: "balanced" };
-const onCleared = (h: (p: unknown) => void) => listen("listencontext:cleared", (e) => h(e.payload));
+const onCleared = (h: (p: null) => void) => onEvent("listencontext:cleared", h);
 
 /** What Listen should know: answer preferences, the CV and context documents, and the set-up chat. */
 export function ContextPanel() {

@@ -1,6 +1,6 @@
 import { X } from "lucide-react";
 import { lazy, Suspense } from "react";
-import { emit } from "../../../bridge/bridge";
+import { sendEvent, type TranslateAction } from "../../../bridge/api/pageEventsApi";
 import { useTranslation } from "../../../i18n/useTranslation";
 import type { PageConversation } from "../../../lib/conversations";
 import type { TranscriptEntry } from "../../../lib/listen/transcript";
@@ -12,7 +12,7 @@ import { StickyScroll } from "../../ui/StickyScroll";
 import { TranscriptBubbles } from "../TranscriptBubbles";
 
 const AnswerMarkdown = lazy(() => import("../../features/chat/AnswerMarkdown"));
-const sendTranslate = (payload: unknown) => void emit("listenrail:translate-action", payload).catch(logFailure("Failed to send the translation choice"));
+const sendTranslate = (payload: TranslateAction) => void sendEvent("listenrail:translate-action", payload).catch(logFailure("Failed to send the translation choice"));
 
 function Heading({ title, hint }: { title: string; hint: string }) {
   return (
