@@ -1,4 +1,5 @@
 // The built and the installed app find their helpers where they look for them, and the helpers run.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
