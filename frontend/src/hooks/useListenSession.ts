@@ -7,27 +7,18 @@ import { realtimeApi } from "../bridge/api/realtimeApi";
 import { useToast } from "../components/ui/toast/toastContext";
 import { useTranslation } from "../i18n/useTranslation";
 import { trackEvent } from "../lib/analytics";
-import type { NewMessage } from "../lib/conversations";
-import { mapListenAnswerError, mapListenStartError, smoothLevel, startFailureText, type Text } from "../lib/listen/listenModel";
+import { LINUX_TEXTS, mapListenAnswerError, mapListenStartError, smoothLevel, startFailureText, type Text } from "../lib/listen/listenModel";
 import { makeTranscriptEntry, transcriptText, type TranscriptEntry } from "../lib/listen/transcript";
 import { coalescePerFrame } from "../lib/frameCoalescer";
 import { logger } from "../lib/logger";
 import { failureMessage } from "../lib/failure";
 import { useSettingsStore } from "../stores/settingsStore";
 import { useBridgeListener } from "./useBridgeListener";
-import { useConversations } from "./useConversations";
+import { useAudioHealthToasts } from "./useAudioHealthToasts";
+import { useSessionConversation } from "./useSessionConversation";
 
 type SessionClock = { startedAt: number; durationSec: number };
 
-// Linux wording: there is no System Settings pane; the desktop's sound or privacy settings apply.
-export const LINUX_TEXTS = {
-  micPermission: ["errors", "listen_mic_permission_required_linux",
-    "Microphone access is required. Allow Vorn to use the microphone in your desktop's privacy or sound settings, then retry."],
-  systemNoSignal: ["errors", "listen_system_audio_no_signal_linux",
-    "No system audio detected yet. If this keeps happening, check that sound is playing on your output device and that its monitor source is enabled in your sound settings."],
-  micCaptureFailed: ["errors", "listen_mic_capture_died_linux",
-    "Microphone capture stopped unexpectedly. Please restart Listen — if this keeps happening, check your microphone in your sound settings."],
-} satisfies Record<string, Text>;
 
 
 /** The live session of the Listen view: start/stop/pause, realtime events, stored Q&A and the session note. */
@@ -36,7 +27,7 @@ export function useListenSession(onRefit: (delayMs: number) => void) {
   const tx = useCallback((text: Text) => t(text[0], text[1], text[2]), [t]);
   const toast = useToast();
   const audioSource = useSettingsStore((s) => s.audioSource);
-  const { createConversation, addMessage, generateTitle } = useConversations();
+  const sessionConversation = useSessionConversation();
 
   const [isListening, setListening] = useState(false);
   const [isStarting, setStarting] = useState(false);
@@ -60,8 +51,6 @@ export function useListenSession(onRefit: (delayMs: number) => void) {
   const transcriptRef = useRef<TranscriptEntry[]>([]);
   const clock = useRef<SessionClock | null>(null);
   const endedClock = useRef<SessionClock | null>(null);
-  // The creation in flight or done for this session: later answers wait on it instead of creating another.
-  const conversation = useRef<Promise<string | null> | null>(null);
   const listeningRef = useRef(false);
   const pausedRef = useRef(false);
   // Answer chunks come faster than frames. The first of a frame is committed at once; later ones wait
@@ -181,31 +170,6 @@ export function useListenSession(onRefit: (delayMs: number) => void) {
     }
   }, []);
 
-  const storePair = useCallback(async (question: string, answer: string) => {
-    const now = Date.now();
-    const user: NewMessage = { role: "user", content: question, timestamp: now, type: "audio" };
-    const assistant: NewMessage = { role: "assistant", content: answer, timestamp: now + 1, type: "audio" };
-    try {
-      const existing = conversation.current ? await conversation.current : null;
-      if (existing) {
-        await addMessage(existing, user);
-        await addMessage(existing, assistant);
-        return;
-      }
-      const creation = createConversation(generateTitle([user]), "listen", user).then((c) => c?.id ?? null);
-      conversation.current = creation;
-      const id = await creation;
-      if (!id) {
-        // A failed creation is not reused: the next answer tries again.
-        if (conversation.current === creation) conversation.current = null;
-        throw new Error("conversation not created");
-      }
-      await addMessage(id, assistant);
-    } catch (error) {
-      logger.error("Failed to persist Listen Q&A pair:", { error });
-    }
-  }, [addMessage, createConversation, generateTitle]);
-
   const requestNote = useCallback(async () => {
     const ended = endedClock.current ?? (clock.current
       ? { startedAt: clock.current.startedAt, durationSec: Math.floor((Date.now() - clock.current.startedAt) / 1000) }
@@ -233,7 +197,7 @@ export function useListenSession(onRefit: (delayMs: number) => void) {
     setTranscript([]);
     setQuestion("");
     setAnswer("");
-    conversation.current = null;
+    sessionConversation.startNew();
   });
   useBridgeListener(realtimeApi.onDisconnected, () => {
     dropChunk();
@@ -271,7 +235,7 @@ export function useListenSession(onRefit: (delayMs: number) => void) {
     const answer = typeof p?.answer === "string" ? p.answer : "";
     if (answer.trim()) {
       setAnswer(answer);
-      void storePair(String(p?.question ?? ""), answer);
+      void sessionConversation.storePair(String(p?.question ?? ""), answer);
     }
     setAnswering(false);
     onRefit(100);
@@ -287,12 +251,7 @@ export function useListenSession(onRefit: (delayMs: number) => void) {
     if (!listeningRef.current || pausedRef.current || typeof v !== "number") return;
     setLevel((l) => smoothLevel(l, v));
   });
-  useBridgeListener(realtimeApi.onSystemAudioNoSignal, () => toast.warning(tx(LINUX_TEXTS.systemNoSignal), 9000));
-  useBridgeListener(realtimeApi.onSystemAudioCaptureDied, () =>
-    toast.error(tx(["errors", "listen_system_audio_capture_died", "System audio capture stopped unexpectedly. Please restart Listen — if this keeps happening, try a different audio output device."]), 9000));
-  useBridgeListener(realtimeApi.onMicNoSignal, () =>
-    toast.warning(tx(["errors", "listen_mic_no_signal", "No microphone audio detected yet. Check that your microphone is connected and enabled, then try again."]), 9000));
-  useBridgeListener(realtimeApi.onMicCaptureFailed, () => toast.error(tx(LINUX_TEXTS.micCaptureFailed), 9000));
+  useAudioHealthToasts();
 
   return {
     isListening, isStarting, isPaused, isAnswering, currentQuestion, currentAnswer, transcript, sessionStartedAt,
