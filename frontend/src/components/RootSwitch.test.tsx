@@ -29,8 +29,8 @@ describe("RootSwitch", () => {
   ])("%s shows %s", async (hash, view) => {
     render(<ToastProvider><RootSwitch route={parseRoute(hash)} /></ToastProvider>);
     // Lazy views load their module first, which takes longer when the whole suite runs in parallel.
-    expect((await screen.findByTestId("view", undefined, { timeout: 5000 })).dataset.view).toBe(view);
-  });
+    expect((await screen.findByTestId("view", undefined, { timeout: 30000 })).dataset.view).toBe(view);
+  }, 30000);
 
   it("a detached note without an id shows the missing-id message", () => {
     render(<RootSwitch route={parseRoute("#/detached-note")} />);
