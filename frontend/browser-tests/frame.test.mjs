@@ -44,6 +44,7 @@ describe("two windows", () => {
     await waitFor(main, () => document.documentElement.dir === "rtl");
     await main.evaluate(() => new BroadcastChannel("vorn-settings-sync").postMessage({ type: "language-change", language: "en" }));
     await waitFor(notes, () => document.documentElement.dir === "ltr");
+    await waitFor(main, () => document.documentElement.dir === "ltr");
     const language = await main.evaluate(() => JSON.parse(localStorage.getItem("vorn-app-settings")).appLanguage);
     assert.equal(language, "en");
     await main.close();

@@ -55,7 +55,9 @@ describe("a whole Listen session in the page", () => {
     const full = "Start with the basics:\n- Read replicas for query load\n- Partition large tables\n- Add a cache such as Redis\nThen measure again.";
     for (let n = 10; n < full.length; n += 15) await native(listen, "realtime:answer-chunk", { accumulated: full.slice(0, n), question: "q" });
     await native(listen, "realtime:answer-chunk", { accumulated: full, question: "q" });
-    await waitFor(listen, () => document.querySelector("[data-testid=answer-caret]") !== null && document.querySelector("[data-testid=listen-answer]")?.textContent.includes("Then measure again."));
+    // The list is drawn once the answer's renderer has loaded (plain text stands in before that); its
+    // three items are what is measured.
+    await waitFor(listen, () => document.querySelector("[data-testid=answer-caret]") !== null && document.querySelector("[data-testid=listen-answer]")?.textContent.includes("Then measure again.") && document.querySelectorAll("[data-testid=listen-answer] li").length === 3);
     // While streaming, the list is rendered piece by piece; it must look as the finished one does.
     const itemOffsets = () => listen.evaluate(() => {
       const items = [...document.querySelectorAll("[data-testid=listen-answer] li")].map((li) => li.getBoundingClientRect());

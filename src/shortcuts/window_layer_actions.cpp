@@ -7,6 +7,7 @@
 #include "windows/input_windows.h"
 #include "windows/listen_windows.h"
 #include "windows/overlay_windows.h"
+#include "windows/window_registry.h"
 
 namespace vorn {
 namespace {
@@ -53,15 +54,15 @@ Status WindowLayerActions::hide_context_window() {
 
 // Called from a task: the window work itself runs on the main thread.
 Status WindowLayerActions::open_window(std::string_view label) {
-  if (label == "input") return show_input_window_task(app_);
-  if (label == "context") return show_context_window_task(app_);
+  if (label == label_of(AppWindow::input)) return show_input_window_task(app_);
+  if (label == label_of(AppWindow::context)) return show_context_window_task(app_);
   std::function<Status()> open;
-  if (label == "listen") {
+  if (label == label_of(AppWindow::listen)) {
     auto* dock = VORN_TRY(dock_state(app_));
     open = [this, dock] { return show_listen_window(app_, *dock); };
-  } else if (label == "panel" || label == "notes") {
+  } else if (label == label_of(AppWindow::panel) || label == label_of(AppWindow::notes)) {
     auto* memory = VORN_TRY(overlay_memory(app_));
-    auto impl = label == "panel" ? open_panel_window_impl : open_notes_window_impl;
+    auto impl = label == label_of(AppWindow::panel) ? open_panel_window_impl : open_notes_window_impl;
     open = [this, impl, memory] { return impl(app_, *memory); };
   } else {
     return fail(fmt::format("window \"{}\" is not opened by a shortcut", label));

@@ -12,6 +12,8 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/linux/c_owner.h"
+
 namespace vorn {
 
 namespace {
@@ -58,7 +60,8 @@ struct Area {
 
 Area main_monitor(Display* display, Window root) {
   int count = 0;
-  XRRMonitorInfo* monitors = XRRGetMonitors(display, root, True, &count);
+  Owned<XRRMonitorInfo, XRRFreeMonitors> owned(XRRGetMonitors(display, root, True, &count));
+  const XRRMonitorInfo* monitors = owned.get();
   Area area;
   if (monitors && count > 0) {
     const XRRMonitorInfo* chosen = &monitors[0];
@@ -73,7 +76,6 @@ Area main_monitor(Display* display, Window root) {
     area = {0, 0, static_cast<unsigned>(DisplayWidth(display, screen)),
             static_cast<unsigned>(DisplayHeight(display, screen))};
   }
-  if (monitors) XRRFreeMonitors(monitors);
   return area;
 }
 

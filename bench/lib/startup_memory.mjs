@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 // Start-up time (exec until the page of "main" has loaded) and idle memory (summed PSS of the process and
 // its WebKit children), for the app and for the minimal one-window program; prints both and the ratios.
-// Run inside the rig: tests/rig/run node bench/shell/startup_memory.mjs <build folder> [runs]
+// Run inside the rig: tests/rig/run node bench/lib/startup_memory.mjs <build folder> [runs]
 import { spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -79,7 +79,7 @@ if (!process.env.DISPLAY) {
   process.exit(2);
 }
 const app = await series('app', join(build, 'vorn'), [], 'page of window `main` loaded');
-const floor = await series('minimal program (accel never)', join(build, 'bench', 'shell', 'minimal_webview'), [], 'loaded');
-const floorDefault = await series('minimal program (accel default)', join(build, 'bench', 'shell', 'minimal_webview'), ['--accel=default'], 'loaded');
+const floor = await series('minimal program (accel never)', join(build, 'bench', 'lib', 'minimal_webview'), [], 'loaded');
+const floorDefault = await series('minimal program (accel default)', join(build, 'bench', 'lib', 'minimal_webview'), ['--accel=default'], 'loaded');
 console.log(`ratio app / minimal: start-up ${(app.ms / floor.ms).toFixed(2)}, memory ${(app.mib / floor.mib).toFixed(2)}`);
 console.log(`acceleration policy: default costs ${(floorDefault.mib - floor.mib).toFixed(1)} MiB more than never`);

@@ -1,7 +1,7 @@
 #!/usr/bin/env node
 // Answer latency through the whole event path of the real app: from the stand-in realtime provider
 // sending an answer delta to that text being painted in the Listen view, over COUNT deltas.
-// Run inside the rig: tests/rig/run node bench/listen/answer_paint.mjs <build folder> [count] [interval ms] [paragraph]
+// Run inside the rig: tests/rig/run node bench/realtime/listening/answer_paint.mjs <build folder> [count] [interval ms] [paragraph]
 // With a paragraph length (in deltas) the answer is cut into paragraphs as real answers are; without one
 // it is a single paragraph, the worst case for the Markdown renderer, which redoes a block on each change.
 //
@@ -12,11 +12,11 @@
 // shows. Page times are performance.now() shifted onto the wall clock by an offset measured against
 // Date.now() right before the run, so both sides read one clock.
 import { join } from 'node:path';
-import { AppProcess, Driver, startJourneyServers, until } from '../../tests/e2e/webdriver.mjs';
+import { AppProcess, Driver, startJourneyServers, until } from '../../../tests/e2e/webdriver.mjs';
 
 const [build, countArg, intervalArg, paragraphArg] = process.argv.slice(2);
 if (!build || !process.env.VORN_RIG) {
-  console.error('usage (inside the rig): tests/rig/run node bench/listen/answer_paint.mjs <build folder> [count] [interval ms] [paragraph]');
+  console.error('usage (inside the rig): tests/rig/run node bench/realtime/listening/answer_paint.mjs <build folder> [count] [interval ms] [paragraph]');
   process.exit(2);
 }
 const count = Number(countArg || 1000);
