@@ -3,9 +3,9 @@
 #include <cstdlib>
 
 #include "config/asset_table.h"
+#include "config/generated_context.h"
 #include "core/fatal.h"
 #include "core/log.h"
-#include "config/generated_context.h"
 #include "lib/dispatcher.h"
 #include "lib/second_instance.h"
 #include "lib/setup_app.h"

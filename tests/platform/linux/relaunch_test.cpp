@@ -41,8 +41,11 @@ TEST(Relaunch, StartsTheNewExecutableDetachedWithNoArgumentOrDescriptorOfOurs) {
                          << "echo \"args=$#\"; echo \"replaces=$VORN_REPLACES_PID\"; ls /proc/self/fd\n"
                          << "mv " << report.string() << ".tmp " << report.string() << "\n";
   fs::permissions(program, fs::perms::owner_all);
-  int inheritable = ::open("/dev/null", O_RDONLY);  // no close-on-exec: exactly what must not leak
-  ASSERT_GE(inheritable, 3);
+  // No close-on-exec, and above the numbers the new program opens itself: exactly what must not leak.
+  int opened = ::open("/dev/null", O_RDONLY);
+  int inheritable = ::dup2(opened, 50);
+  ::close(opened);
+  ASSERT_EQ(inheritable, 50);
   bool quit = false;
   Relaunch relaunch([&] { quit = true; });
   ASSERT_TRUE(relaunch.restart(program));
@@ -60,7 +63,6 @@ TEST(Relaunch, StartsTheNewExecutableDetachedWithNoArgumentOrDescriptorOfOurs) {
   while (std::getline(lines, line)) fds.push_back(std::stoi(line));
   // 0, 1, 2 and the one `ls` opens to read the folder.
   EXPECT_EQ(fds, (std::vector<int>{0, 1, 2, 3}));
-  EXPECT_GT(inheritable, 3);
   // The new process is nobody's child here: nothing is left for us to reap.
   EXPECT_EQ(::waitpid(-1, nullptr, WNOHANG), -1);
   EXPECT_EQ(errno, ECHILD);
