@@ -7,11 +7,14 @@
 #include "windows/panel_window.h"
 #include "windows/window_geometry.h"
 #include "windows/window_primitives.h"
+#include "windows/window_registry.h"
 
 namespace vorn {
 namespace {
 
-constexpr double kHistoryWidth = 320, kMaxHeight = 500, kGap = 10;
+// Both history windows share one size in the table: the width, and the tallest they grow.
+constexpr LogicalSize kHistorySize = window_info(AppWindow::input_history).size;
+constexpr double kHistoryWidth = kHistorySize.width, kMaxHeight = kHistorySize.height, kGap = 10;
 
 double clamped_height(double parent_height) {
   return std::max(std::min(parent_height, kMaxHeight), 1.0);

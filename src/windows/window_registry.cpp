@@ -16,12 +16,6 @@ static_assert(table_in_enum_order(), "kWindowTable lists the windows in AppWindo
 
 }  // namespace
 
-std::optional<AppWindow> window_of(std::string_view label) {
-  for (const auto& entry : kWindowTable)
-    if (entry.label == label) return entry.window;
-  return std::nullopt;
-}
-
 std::string route_url(std::string_view route) {
   return fmt::format("{}/#/{}", kAppOrigin, route);
 }

@@ -4,8 +4,6 @@
 // pages know it by.
 #include <array>
 #include <cstddef>
-#include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -75,7 +73,6 @@ constexpr const WindowInfo& window_info(AppWindow window) {
 constexpr std::string_view label_of(AppWindow window) {
   return window_info(window).label;
 }
-std::optional<AppWindow> window_of(std::string_view label);
 
 // Detached notes are opened by the notes page, one per note: label "detached-note-{id}", route
 // "detached-note?noteId={id}".

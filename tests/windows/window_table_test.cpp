@@ -1,3 +1,5 @@
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -36,8 +38,11 @@ std::set<std::string> page_routes() {
 TEST(WindowTable, EveryRouteTheNativeSideOpensIsARouteOfThePage) {
   auto routes = page_routes();
   ASSERT_FALSE(routes.empty()) << "no route module under frontend/src/lib";
-  for (const auto& window : kWindowTable)
-    if (!window.route.empty()) EXPECT_TRUE(routes.contains(std::string(window.route))) << window.label;
+  for (const auto& window : kWindowTable) {
+    if (!window.route.empty()) {
+      EXPECT_TRUE(routes.contains(std::string(window.route))) << window.label;
+    }
+  }
   EXPECT_TRUE(routes.contains(std::string(kDetachedNoteRoute)));
 }
 
@@ -46,7 +51,9 @@ TEST(WindowTable, LabelsAreDistinctAndPanelsHaveASize) {
   for (const auto& window : kWindowTable) {
     EXPECT_TRUE(labels.insert(window.label).second) << window.label;
     EXPECT_FALSE(window.label.starts_with(kDetachedNotePrefix)) << window.label;
-    if (window.kind == WindowKind::panel) EXPECT_GT(window.size.width * window.size.height, 0) << window.label;
+    if (window.kind == WindowKind::panel) {
+      EXPECT_GT(window.size.width * window.size.height, 0) << window.label;
+    }
   }
 }
 
