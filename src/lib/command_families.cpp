@@ -3,6 +3,7 @@
 #include "account/ai_commands.h"
 #include "lib/app_commands.h"
 #include "lib/dispatcher.h"
+#include "lib/update_commands.h"
 #include "resume/resume_commands.h"
 #include "shortcuts/shortcut_registration.h"
 #include "stores/store_commands.h"
@@ -23,6 +24,7 @@ void register_all_commands(Dispatcher& dispatcher) {
   register_listen_context_commands(dispatcher);
   register_window_commands(dispatcher);
   register_shortcut_commands(dispatcher);
+  register_update_commands(dispatcher);
 }
 
 }  // namespace vorn
