@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "core/app.h"
+#include "core/base64.h"
 #include "core/log.h"
 #include "fakes/inline_main_thread.h"
 #include "realtime/audio_level.h"

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "core/app.h"
+#include "core/base64.h"
 #include "core/log.h"
 #include "platform/audio_input.h"
 #include "realtime/audio_level.h"

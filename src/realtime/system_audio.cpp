@@ -9,6 +9,7 @@
 
 #include "core/utf8.h"
 #include "core/app.h"
+#include "core/base64.h"
 #include "core/log.h"
 #include "platform/resource_path.h"
 #include "realtime/audio_level.h"

@@ -92,12 +92,6 @@ TEST(AudioLevel, RootMeanSquareOverFullScaleCapped) {
   EXPECT_NEAR(pcm_bytes_level(bytes), 16384.0 / 32767.0, 1e-12);
 }
 
-TEST(AudioLevel, Base64OfOddLengths) {
-  EXPECT_EQ(base64_of(std::vector<std::uint8_t>{0xff}), "/w==");
-  EXPECT_EQ(base64_of(std::vector<std::uint8_t>{0xfb, 0xff, 0xbf}), "+/+/");
-  EXPECT_EQ(base64_of({}), "");
-}
-
 TEST(DiagnosticLines, SplitAtLineFeeds) {
   using Lines = std::vector<std::string>;
   EXPECT_EQ(diagnostic_lines("a\r\nb\n"), (Lines{"a", "b"}));
