@@ -31,7 +31,8 @@ void install_window_hiding(App& app) {
   app.state.emplace<AppWindowsHider>(AppWindowsHider{[&app]() -> std::function<void()> {
     auto* windows = app.state.get<WindowSystem>();
     if (!windows) return nullptr;
-    auto hidden = call_on_main(app.main, [windows] { return hide_visible_windows(*windows); }, kMainCallTimeout);
+    auto hidden = call_on_main(
+        app.main, [windows] { return hide_visible_windows(*windows); }, kMainCallTimeout);
     if (!hidden) {
       log::app()->warn("capture: the app's windows could not be hidden: {}", hidden.error());
       return nullptr;

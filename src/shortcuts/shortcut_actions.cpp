@@ -11,7 +11,9 @@
 namespace vorn {
 namespace {
 
-auto logger() { return log::target(kShortcutsLog); }
+auto logger() {
+  return log::target(kShortcutsLog);
+}
 
 void toggle_app_visibility(App& app, HideState& hide_state) {
   auto hidden = hide_state.lock();
@@ -29,9 +31,8 @@ void toggle_app_visibility(App& app, HideState& hide_state) {
 
 // Starts the open task of `label` unless one started by this type is still running.
 void start_open_task(const ShortcutHandler& handler, App& app, std::string_view label) {
-  auto claimed = handler.opening->with([&](std::set<std::string>& running) {
-    return running.insert(handler.type).second;
-  });
+  auto claimed =
+      handler.opening->with([&](std::set<std::string>& running) { return running.insert(handler.type).second; });
   if (!claimed) {
     log_shortcut_action_failure(handler.type, fail(claimed.error()));
     return;

@@ -38,15 +38,18 @@ Result<OverlayKind> overlay_kind(std::string_view label) {
 
 }  // namespace
 
-
 Status WindowLayerActions::close_overlay_window(std::string_view label) {
   auto kind = VORN_TRY(overlay_kind(label));
   return ::vorn::close_overlay_window(app_, kind, *VORN_TRY(overlay_memory(app_)), *VORN_TRY(dock_state(app_)));
 }
 
-Status WindowLayerActions::hide_listen_window() { return ::vorn::hide_listen_window(app_, *VORN_TRY(dock_state(app_))); }
+Status WindowLayerActions::hide_listen_window() {
+  return ::vorn::hide_listen_window(app_, *VORN_TRY(dock_state(app_)));
+}
 
-Status WindowLayerActions::hide_input_window() { return ::vorn::hide_input_window(app_, *VORN_TRY(dock_state(app_))); }
+Status WindowLayerActions::hide_input_window() {
+  return ::vorn::hide_input_window(app_, *VORN_TRY(dock_state(app_)));
+}
 
 Status WindowLayerActions::hide_context_window() {
   return ::vorn::hide_context_window(app_, *VORN_TRY(dock_state(app_)));

@@ -9,7 +9,9 @@
 
 namespace vorn {
 
-const char* sample_format_name(SampleFormat format) { return format == SampleFormat::f32 ? "F32" : "I16"; }
+const char* sample_format_name(SampleFormat format) {
+  return format == SampleFormat::f32 ? "F32" : "I16";
+}
 
 namespace {
 
@@ -61,7 +63,9 @@ class PulseConnection {
   std::string last_error() { return pa_strerror(pa_context_errno(context())); }
 
  private:
-  static void on_state(pa_context*, void* loop) { pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0); }
+  static void on_state(pa_context*, void* loop) {
+    pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
+  }
   Owned<pa_threaded_mainloop, pa_threaded_mainloop_free> loop_;
   PulseContextPtr context_;
 };
@@ -118,7 +122,9 @@ class PulseInputStream final : public InputStream {
 
  private:
   pa_stream* stream() { return stream_.get(); }
-  static void on_done(pa_stream*, int, void* loop) { pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0); }
+  static void on_done(pa_stream*, int, void* loop) {
+    pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
+  }
   static void on_state(pa_stream* stream, void* self) noexcept {
     auto* s = static_cast<PulseInputStream*>(self);
     try {

@@ -82,7 +82,8 @@ class X11Hotkeys final : public Hotkeys {
     unsigned mask = x_modifiers(combo.modifiers);
 
     gdk_x11_display_error_trap_push(gdk_display_);
-    for (unsigned variant : variants_) XGrabKey(display_, keycode, mask | variant, root_, False, GrabModeAsync, GrabModeAsync);
+    for (unsigned variant : variants_)
+      XGrabKey(display_, keycode, mask | variant, root_, False, GrabModeAsync, GrabModeAsync);
     XSync(display_, False);
     int error = gdk_x11_display_error_trap_pop(gdk_display_);
     if (error != 0) {
