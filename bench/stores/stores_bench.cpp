@@ -17,9 +17,9 @@
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
 #include "lib/dispatcher.h"
+#include "lib/temp_folder.h"
 #include "stores/open_stores.h"
 #include "stores/store_state.h"
-#include "lib/temp_folder.h"
 
 extern char** environ;
 

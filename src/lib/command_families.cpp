@@ -1,14 +1,14 @@
 #include "account/account_commands.h"
-#include "capture/capture_commands.h"
 #include "account/ai_commands.h"
+#include "capture/capture_commands.h"
 #include "lib/app_commands.h"
 #include "lib/dispatcher.h"
 #include "lib/update_commands.h"
+#include "realtime/listening/listen_context_commands.h"
+#include "realtime/realtime_commands.h"
 #include "resume/resume_commands.h"
 #include "shortcuts/shortcut_registration.h"
 #include "stores/store_commands.h"
-#include "realtime/realtime_commands.h"
-#include "realtime/listening/listen_context_commands.h"
 #include "windows/window_commands.h"
 
 namespace vorn {

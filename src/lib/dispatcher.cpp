@@ -1,8 +1,9 @@
 #include "lib/dispatcher.h"
 
+#include <fmt/format.h>
+
 #include <cstdio>
 #include <cstdlib>
-#include <fmt/format.h>
 
 namespace vorn {
 
@@ -67,12 +68,13 @@ bool Dispatcher::invoke(CommandCall call, CommandReply reply) {
     reply(run_body(body, app_, call));
     return true;
   }
-  app_.runtime.spawn_blocking([this, &body, call = std::move(call), reply = std::move(reply)] {
-    reply(run_body(body, app_, call));
-  });
+  app_.runtime.spawn_blocking(
+      [this, &body, call = std::move(call), reply = std::move(reply)] { reply(run_body(body, app_, call)); });
   return true;
 }
 
-std::string command_not_found(std::string_view name) { return fmt::format("Command {} not found", name); }
+std::string command_not_found(std::string_view name) {
+  return fmt::format("Command {} not found", name);
+}
 
 }  // namespace vorn

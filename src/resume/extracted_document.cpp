@@ -3,10 +3,10 @@
 #include <fmt/format.h>
 
 #include "core/base64.h"
+#include "core/utf8.h"
 #include "resume/document_file.h"
 #include "resume/docx_text.h"
 #include "resume/pdf_text.h"
-#include "core/utf8.h"
 #include "stores/wall_clock.h"
 
 namespace vorn {

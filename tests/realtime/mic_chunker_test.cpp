@@ -23,8 +23,7 @@ TEST(MicChunker, ChunkSizesFollowTheDeviceRate) {
     std::size_t threshold, output;
   };
   for (auto c : {Case{8000, 1365, 4098}, Case{16000, 2730, 4097}, Case{22050, 3763, 4097}, Case{24000, 4096, 4097},
-                 Case{32000, 5461, 4097}, Case{44100, 7526, 4096}, Case{48000, 8192, 4097},
-                 Case{96000, 16384, 4096}}) {
+                 Case{32000, 5461, 4097}, Case{44100, 7526, 4096}, Case{48000, 8192, 4097}, Case{96000, 16384, 4096}}) {
     MicChunker chunker(1, c.rate);
     EXPECT_EQ(chunker.threshold(), c.threshold) << c.rate;
     // Exactly T pending is no chunk; one more sample makes one of T + 1.

@@ -9,6 +9,7 @@
 #include "core/log.h"
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
+#include "lib/temp_folder.h"
 #include "resume/cairo_pdf.h"
 #include "resume/document_file.h"
 #include "resume/docx_text.h"
@@ -18,7 +19,6 @@
 #include "resume/pdf_thumbnail.h"
 #include "resume/pdf_writer.h"
 #include "resume/zip_writer.h"
-#include "lib/temp_folder.h"
 
 namespace vorn {
 namespace {

@@ -5,12 +5,12 @@
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_dialog_paths.h"
 #include "fakes/recording_events.h"
+#include "lib/temp_folder.h"
 #include "resume/fixture_files.h"
 #include "resume/pdf_writer.h"
 #include "resume/resume_store.h"
 #include "resume/zip_writer.h"
 #include "stores/open_stores.h"
-#include "lib/temp_folder.h"
 #include "stores/wall_clock.h"
 
 namespace vorn {

@@ -5,10 +5,10 @@
 #include <lzma.h>
 #include <zstd.h>
 
+#include "lib/temp_folder.h"
 #include "resume/deflate64_decoder.h"
 #include "resume/fixture_files.h"
 #include "resume/zip_writer.h"
-#include "lib/temp_folder.h"
 
 namespace vorn {
 namespace {

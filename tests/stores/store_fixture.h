@@ -6,10 +6,10 @@
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
 #include "lib/dispatcher.h"
+#include "lib/temp_folder.h"
 #include "stores/open_stores.h"
 #include "stores/store_state.h"
 #include "stores/wall_clock.h"
-#include "lib/temp_folder.h"
 
 namespace vorn {
 

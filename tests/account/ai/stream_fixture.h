@@ -10,9 +10,9 @@
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
 #include "lib/dispatcher.h"
+#include "lib/temp_folder.h"
 #include "servers/test_backend.h"
 #include "stores/open_stores.h"
-#include "lib/temp_folder.h"
 
 namespace vorn {
 

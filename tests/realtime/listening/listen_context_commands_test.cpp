@@ -5,12 +5,12 @@
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
 #include "lib/dispatcher.h"
+#include "lib/temp_folder.h"
 #include "realtime/listening/answer_instructions.h"
 #include "realtime/listening/question_detection.h"
 #include "realtime/session_lifecycle.h"
 #include "resume/resume_store.h"
 #include "stores/open_stores.h"
-#include "lib/temp_folder.h"
 
 namespace vorn {
 namespace {
