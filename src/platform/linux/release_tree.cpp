@@ -14,6 +14,8 @@
 #include <utility>
 
 #include "core/log.h"
+#include "core/unique_fd.h"
+#include "platform/linux/c_owner.h"
 
 namespace vorn {
 namespace fs = std::filesystem;
@@ -21,35 +23,12 @@ namespace {
 
 constexpr std::string_view kTreePrefix = "lib/vorn/";
 
-struct ArchiveDeleter {
-  void operator()(archive* a) const { archive_read_free(a); }
-};
-
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-  // Closes now, reporting what close says (a late write error shows here).
-  int close() {
-    int fd = std::exchange(fd_, -1);
-    return fd >= 0 ? ::close(fd) : 0;
-  }
-
- private:
-  int fd_;
-};
-
 std::string os_error(std::string_view what, const fs::path& path) {
   return fmt::format("{} {}: {}", what, path.string(), std::strerror(errno));
 }
 
 Status sync_path(const fs::path& path) {
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0 || ::fsync(fd.get()) != 0) return fail(os_error("cannot flush", path));
   return {};
 }
@@ -65,7 +44,7 @@ Result<std::optional<fs::path>> tree_path(std::string_view name) {
 }
 
 Status write_file(archive* reader, const fs::path& path, mode_t mode, std::uint64_t& unpacked) {
-  Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 0755));
+  UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 0755));
   if (fd.get() < 0) return fail(os_error("cannot create", path));
   const void* block = nullptr;
   size_t size = 0;
@@ -80,12 +59,12 @@ Status write_file(archive* reader, const fs::path& path, mode_t mode, std::uint6
     if (::pwrite(fd.get(), block, size, offset) != static_cast<ssize_t>(size))
       return fail(os_error("cannot write", path));
   }
-  if (::fsync(fd.get()) != 0 || fd.close() != 0) return fail(os_error("cannot write", path));
+  if (::fsync(fd.get()) != 0 || !fd.close()) return fail(os_error("cannot write", path));
   return {};
 }
 
 Status unpack_tree(std::string_view package, const fs::path& staging) {
-  std::unique_ptr<archive, ArchiveDeleter> reader(archive_read_new());
+  Owned<archive, archive_read_free> reader(archive_read_new());
   if (!reader) return fail("cannot read the update package: out of memory");
   archive_read_support_filter_gzip(reader.get());
   archive_read_support_format_tar(reader.get());
