@@ -10,8 +10,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <memory>
-#include <utility>
 
 #include "core/log.h"
 #include "core/unique_fd.h"
