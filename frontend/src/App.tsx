@@ -3,7 +3,9 @@ import { RootSwitch } from "./components/RootSwitch";
 import { LoadingScreen } from "./components/layout/windows/LoadingScreen";
 import { useMainWindowFrame } from "./hooks/useMainWindowFrame";
 import { useAppInit } from "./hooks/useAppInit";
+import { useAskChat } from "./hooks/useAskChat";
 import { useDockDrag } from "./hooks/useDockDrag";
+import { useVisionAnalysis } from "./hooks/useVisionAnalysis";
 import { useTranslation } from "./i18n/useTranslation";
 import { parseRoute, type Route } from "./lib/routes";
 import type { DockedWindow } from "./bridge/api/dockApi";
@@ -18,6 +20,9 @@ export function App() {
   const route = useMemo(() => parseRoute(window.location.hash), []);
   const isDragging = useDockDrag(dockable(route));
   const main = useMainWindowFrame(route.name === "main");
+  // The chats' state lives here, acting only in their own window, so that the views stay thin.
+  const ask = useAskChat(route.name === "input");
+  const vision = useVisionAnalysis(route.name === "context");
 
   useEffect(() => {
     const suppress = (e: Event) => e.preventDefault();
@@ -26,5 +31,5 @@ export function App() {
   }, []);
 
   if (route.name === "main" && !main.hubReady) return <LoadingScreen onStepChange={main.onStepChange} />;
-  return <RootSwitch route={route} isDragging={isDragging} />;
+  return <RootSwitch route={route} isDragging={isDragging} chats={{ ask, vision }} />;
 }

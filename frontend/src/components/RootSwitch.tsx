@@ -25,13 +25,16 @@ const loadNotesRailWindow = () => import("./layout/windows/NotesRailWindow");
 const loadHubBrightnessWindow = () => import("./layout/windows/HubBrightnessWindow");
 const loadDetachedNoteWindow = () => import("./layout/windows/DetachedNoteWindow");
 
+/** The chat state the root holds for the Ask and Vision views. */
+export type Chats = Pick<ViewProps, "ask" | "vision">;
+
 type ViewModule = { default: ComponentType<ViewProps> };
 type ViewEntry = {
   View: ComponentType<ViewProps> | LazyExoticComponent<ComponentType<ViewProps>>;
   load?: () => Promise<ViewModule>;
   errorToast: boolean;
   /** The view's properties; null when the route cannot be shown (a note window without its note). */
-  props?: (route: Route, isDragging: boolean) => ViewProps | null;
+  props?: (route: Route, isDragging: boolean, chats: Chats) => ViewProps | null;
 };
 
 const eager = (View: ComponentType<ViewProps>, errorToast: boolean, props?: ViewEntry["props"]): ViewEntry => ({ View, errorToast, props });
@@ -45,8 +48,8 @@ const closing = (what: string, close: () => Promise<unknown>) => () =>
 const VIEWS: Record<Route["name"], ViewEntry> = {
   main: eager(HUB, true),
   notch: eager(NotchNotification, false),
-  context: lazyView(loadContextWindow, true, () => ({ onClose: closing("Vision", windowApi.closeContextWindow) })),
-  input: lazyView(loadInputWindow, true, () => ({ onClose: closing("Ask", windowApi.closeInputWindow) })),
+  context: lazyView(loadContextWindow, true, (_, __, chats) => ({ vision: chats.vision, onClose: closing("Vision", windowApi.closeContextWindow) })),
+  input: lazyView(loadInputWindow, true, (_, __, chats) => ({ ask: chats.ask, onClose: closing("Ask", windowApi.closeInputWindow) })),
   listen: lazyView(loadListenWindow, true, (_, isDragging) => ({ isDragging, onClose: closing("Listen", windowApi.requestListenWindowClose) })),
   listenrail: lazyView(loadListenRailWindow, false),
   listentranscript: lazyView(loadListenTranscriptWindow, false),
@@ -91,9 +94,9 @@ function MissingNoteId() {
   );
 }
 
-export function RootSwitch({ route, isDragging = false }: { route: Route; isDragging?: boolean }) {
+export function RootSwitch({ route, isDragging = false, chats = {} }: { route: Route; isDragging?: boolean; chats?: Chats }) {
   const entry = VIEWS[route.name];
-  const props = entry.props ? entry.props(route, isDragging) : {};
+  const props = entry.props ? entry.props(route, isDragging, chats) : {};
   const loaded = loadedViews.get(entry);
   let view: ReactNode = props ? createElement(loaded ?? entry.View, props) : <MissingNoteId />;
   if (!loaded && entry.load) view = <Suspense fallback={null}>{view}</Suspense>;

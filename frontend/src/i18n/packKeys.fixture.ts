@@ -233,6 +233,13 @@ export const PACK_KEYS: Record<string, readonly string[]> = {
     "markdown_import_no_valid_files", "markdown_import_error", "conversations_save_failed", "update_failed",
     "update_failed_no_space", "listen_mic_permission_required_linux", "listen_system_audio_no_signal_linux",
     "listen_mic_capture_died_linux",
+    "claude_unauthorized", "claude_rate_limited", "claude_request_rejected", "claude_unavailable",
+    "session_expired", "vision_screen_permission_required_linux", "reply_failed",
+  ],
+  chat: [
+    "ask_title", "vision_title", "ask_empty_title", "ask_empty_description", "vision_placeholder", "vision_empty_title", "vision_empty_description",
+    "capturing", "analyzing", "responding", "thinking", "still_analyzing", "first_token_slow", "waiting_first_analysis",
+    "listen_context_on", "listen_context_off", "history_open", "history_close", "refresh", "model_choice", "send",
   ],
 };
 

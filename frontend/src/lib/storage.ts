@@ -6,6 +6,7 @@ export const STORAGE_KEYS = {
   tags: "vorn-tags",
   micGrantedOnce: "vorn:micPermissionGrantedOnce",
   visionLastResponse: "vision-last-response",
+  visionAnalyzeMode: "vorn_vision_analyze_mode",
   listenAudioSourceOverride: "vorn.listen.debug.audioSourceOverride",
 } as const;
 
@@ -43,3 +44,24 @@ export function removeItem(key: StorageKey): void {
     // storage unavailable: nothing to remove
   }
 }
+
+/** Session storage (this window's page, kept across its reloads): reads and writes that never throw. */
+export const sessionStore = {
+  get(key: string): string | null {
+    try {
+      return window.sessionStorage.getItem(key);
+    } catch {
+      return null;
+    }
+  },
+  set(key: string, value: string): void {
+    try {
+      window.sessionStorage.setItem(key, value);
+    } catch {
+      // storage unavailable: the in-page marks still guard this page
+    }
+  },
+  has(key: string): boolean {
+    return sessionStore.get(key) !== null;
+  },
+};

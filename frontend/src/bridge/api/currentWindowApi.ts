@@ -15,6 +15,7 @@ export const currentWindowApi = {
   primaryMonitor: () => windowOperation<Monitor | null>("primary_monitor"),
   setSize: (size: Size, unit: Unit) => windowOperation<null>("set_size", { ...size, unit }),
   setPosition: (position: Position, unit: Unit) => windowOperation<null>("set_position", { ...position, unit }),
+  isVisible: () => windowOperation<boolean>("is_visible"),
   show: () => windowOperation<null>("show"),
   hide: () => windowOperation<null>("hide"),
   center: () => windowOperation<null>("center"),

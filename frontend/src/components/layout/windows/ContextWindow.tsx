@@ -1,6 +1,87 @@
+import { useCallback, useEffect, useRef, useState } from "react";
+import { useChatWindowFit } from "../../../hooks/useChatWindowFit";
+import { useVisionFollowUp } from "../../../hooks/useVisionFollowUp";
+import type { VisionAnalysis } from "../../../hooks/useVisionAnalysis";
+import { useTranslation } from "../../../i18n/useTranslation";
+import { readItem, STORAGE_KEYS, writeItem } from "../../../lib/storage";
+import { AnalyzeModeSelect, asAnalyzeMode, type AnalyzeMode } from "../../features/chat/AnalyzeModeSelect";
+import { ChatAvatar } from "../../features/chat/ChatAvatar";
+import { ChatInterface } from "../../features/chat/ChatInterface";
+import { StatusLine, type Status } from "../../features/chat/StatusLine";
+import { ResizeHandle } from "../../ui/ResizeHandle";
+import { WindowTitlebar } from "../WindowTitlebar";
 import type { ViewProps } from "./viewProps";
-import { ViewPlaceholder } from "./ViewPlaceholder";
 
-export default function ContextWindow(_props: ViewProps) {
-  return <ViewPlaceholder view="ContextWindow" />;
+function VisionChat({ vision, onClose }: { vision: VisionAnalysis; onClose?: () => void }) {
+  const { t } = useTranslation();
+  const [mode, setMode] = useState<AnalyzeMode>(() => asAnalyzeMode(readItem(STORAGE_KEYS.visionAnalyzeMode)));
+  const followUp = useVisionFollowUp(vision, mode === "on-question");
+  const titlebar = useRef<HTMLDivElement>(null);
+  const inputSection = useRef<HTMLFormElement>(null);
+  const scrollArea = useRef<HTMLDivElement | null>(null);
+  const setScrollArea = useCallback((node: HTMLDivElement | null) => void (scrollArea.current = node), []);
+  const read = useCallback(() => ({ titlebar: titlebar.current, inputSection: inputSection.current, scrollArea: scrollArea.current }), []);
+  const running = vision.isCapturing || vision.isAnalyzing || followUp.isChatting;
+  const fit = useChatWindowFit("vision", read, [vision.answer, followUp.streamingText, followUp.messages.length], running);
+
+  // "Auto": whenever the window is on screen with nothing analysed and nothing running, analyse it.
+  const { isShown, answer, analyze } = vision;
+  const { clear } = followUp;
+  useEffect(() => {
+    if (mode !== "auto" || !isShown || answer || running) return;
+    clear();
+    void analyze();
+  }, [mode, isShown, answer, running, analyze, clear]);
+
+  const changeMode = (next: AnalyzeMode) => {
+    setMode(next);
+    writeItem(STORAGE_KEYS.visionAnalyzeMode, next);
+  };
+  const refresh = () => {
+    followUp.clear();
+    void vision.analyze();
+  };
+
+  let status: Status = { text: t("context", "vision_status_ready", "Ready"), tone: "ready" };
+  if (vision.isCapturing) status = { text: t("chat", "capturing", "Capturing screen…"), tone: "amber" };
+  else if (vision.isAnalyzing) status = { text: t("chat", "analyzing", "Analyzing…"), tone: "green" };
+  else if (followUp.isChatting) status = { text: t("chat", "responding", "Responding…"), tone: "green" };
+
+  const modeSelect = <AnalyzeModeSelect mode={mode} onChange={changeMode} disabled={running} />;
+  const showChat = vision.answer !== "" || mode === "on-question";
+  let waiting = t("chat", "waiting_first_analysis", "Waiting for first analysis...");
+  if (vision.isCapturing) waiting = t("chat", "capturing", "Capturing screen…");
+  else if (vision.isAnalyzing) waiting = t("chat", "analyzing", "Analyzing…");
+
+  return (
+    <div data-testid="view" data-view="ContextWindow"
+      className="relative flex h-full flex-col overflow-hidden rounded-2xl border border-[var(--theme-border)] bg-[var(--theme-card)] text-[var(--theme-text)] backdrop-blur-xl">
+      <div ref={titlebar}><WindowTitlebar title={t("chat", "vision_title", "Vision")} onClose={onClose} /></div>
+      <StatusLine status={status}>{!showChat && modeSelect}</StatusLine>
+      {showChat ? (
+        <ChatInterface
+          input={followUp.input} setInput={followUp.setInput} onSubmit={() => void followUp.submit()}
+          isStreaming={followUp.isChatting} messages={followUp.messages} streamingText={followUp.streamingText}
+          visionAnalysis={vision.answer} isCapturing={vision.isCapturing} isAnalyzing={vision.isAnalyzing}
+          placeholder={t("chat", "vision_placeholder", "I can see your screen — what would you like to know?")}
+          emptyTitle={t("chat", "vision_empty_title", "I can see your screen")}
+          emptyDescription={t("chat", "vision_empty_description", "Ask a question and Vision will capture the current screen before answering.")}
+          showListenContextToggle={false} modelContext="vision-response" onVisionRefresh={refresh}
+          showHistoryToggle historyAnchor="context" onConversationSelected={followUp.loadConversation}
+          toolbarExtra={modeSelect} inputSectionRef={inputSection} scrollAreaRef={setScrollArea}
+        />
+      ) : (
+        <div data-testid="vision-waiting" role="status" className="flex flex-1 flex-col items-center justify-center gap-3 text-sm text-[var(--theme-text-muted)]">
+          <span className="scale-150"><ChatAvatar from="assistant" active /></span>
+          {waiting}
+        </div>
+      )}
+      <ResizeHandle minWidth={400} maxWidth={1200} minHeight={200} maxHeight={800} onResizeStart={fit.onManualResize} />
+    </div>
+  );
+}
+
+/** Vision: analyses the screen and answers questions about it. */
+export default function ContextWindow({ onClose, vision }: ViewProps) {
+  return vision ? <VisionChat vision={vision} onClose={onClose} /> : null;
 }

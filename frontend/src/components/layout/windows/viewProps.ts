@@ -1,6 +1,13 @@
+import type { AskChat } from "../../../hooks/useAskChat";
+import type { VisionAnalysis } from "../../../hooks/useVisionAnalysis";
+
 /** What RootSwitch hands a view; each view takes the fields its window needs. */
 export type ViewProps = {
   onClose?: () => void;
   isDragging?: boolean;
   noteId?: string;
+  /** Ask's chat state, held by the page's root. */
+  ask?: AskChat;
+  /** Vision's screen analysis, held by the page's root. */
+  vision?: VisionAnalysis;
 };

@@ -1,0 +1,153 @@
+import { useCallback, useEffect, useRef, useState } from "react";
+import { captureApi, chatApi, type ChatEnd } from "../bridge/api/chatApi";
+import { currentWindowApi } from "../bridge/api/currentWindowApi";
+import { permissionsApi } from "../bridge/api/permissionsApi";
+import { realtimeApi } from "../bridge/api/realtimeApi";
+import { windowApi } from "../bridge/api/windowApi";
+import { useTranslation } from "../i18n/useTranslation";
+import { trackEvent } from "../lib/analytics";
+import { mapVisionError, SCREEN_PERMISSION_TEXT } from "../lib/chat/chatErrors";
+import { userEntryId } from "../lib/chat/chatRequest";
+import { checkImageDataUrl, DEFAULT_VISION_PROMPT, SCREEN_CONTEXT_LIMIT } from "../lib/chat/visionImage";
+import { claimTicket, COMPLETED, releaseTicket, requestKey, TICKET_EXPIRY_MS } from "../lib/chat/visionTicket";
+import { logger } from "../lib/logger";
+import { readItem, removeItem, sessionStore, STORAGE_KEYS, writeItem } from "../lib/storage";
+import { useToast } from "../components/ui/toast/toastContext";
+import { useBridgeListener } from "./useBridgeListener";
+import { useChatConversation, type ChatConversation } from "./useChatConversation";
+import { sessionToken } from "./chatStream";
+
+export type VisionAnalysis = {
+  answer: string;
+  isCapturing: boolean;
+  isAnalyzing: boolean;
+  /** The window is on screen: the only time a capture may be taken. */
+  isShown: boolean;
+  /** Starts an analysis (default prompt unless one is given); false when a ticket, the lock or a run refused it. */
+  analyze(prompt?: string): Promise<boolean>;
+  reset(): void;
+  conversation: ChatConversation;
+};
+
+/** The screen analysis of the Vision window; it acts only in window "context". */
+export function useVisionAnalysis(active: boolean): VisionAnalysis {
+  const { t } = useTranslation();
+  const toast = useToast();
+  const [answer, setAnswer] = useState(() => (active ? readItem(STORAGE_KEYS.visionLastResponse) ?? "" : ""));
+  const [isCapturing, setIsCapturing] = useState(false);
+  const [isAnalyzing, setIsAnalyzing] = useState(false);
+  const [isShown, setIsShown] = useState(false);
+  const conversation = useChatConversation("vision", "Vision");
+  const running = useRef(false);
+  const streaming = useRef(false);
+  const text = useRef("");
+  const busy = useRef({ isCapturing, isAnalyzing });
+  useEffect(() => {
+    busy.current = { isCapturing, isAnalyzing };
+  });
+
+  const show = (next: string) => {
+    text.current = next;
+    setAnswer(next);
+  };
+  useEffect(() => {
+    if (active && answer) writeItem(STORAGE_KEYS.visionLastResponse, answer);
+  }, [active, answer]);
+
+  // Shown or hidden: a hidden page keeps nothing of the screen and never captures it.
+  useEffect(() => {
+    if (!active) return;
+    currentWindowApi.isVisible().then((visible) => visible && setIsShown(true), (error: unknown) =>
+      logger.error("❌ Failed to read the Vision window's visibility:", { error }));
+  }, [active]);
+  useBridgeListener(windowApi.onWindowVisibilityChanged, (p) => {
+    if (!active || p?.window !== "context") return;
+    setIsShown(p.visible === true);
+    if (p.visible) return;
+    show("");
+    conversation.adopt(null);
+    removeItem(STORAGE_KEYS.visionLastResponse);
+  });
+
+  useBridgeListener(chatApi.onChunk, (piece) => {
+    if (!active || !streaming.current || typeof piece !== "string") return;
+    show(text.current + piece);
+  });
+  useBridgeListener(chatApi.onEnd, (end: ChatEnd) => {
+    if (!active || !streaming.current) return;
+    streaming.current = false;
+    setIsAnalyzing(false);
+    if (end?.success === false) {
+      show(t(...mapVisionError(end.error)));
+      trackEvent("vision.analysis_completed", { reason: "error" });
+    } else {
+      trackEvent("vision.analysis_completed", { reason: "complete", responseLength: text.current.length });
+    }
+  });
+
+  const analyze = useCallback(async (prompt?: string) => {
+    if (!active) return false;
+    const ticket = claimTicket(sessionStore, running.current || busy.current.isCapturing || busy.current.isAnalyzing);
+    if (!ticket) return false;
+    running.current = true;
+    // The ticket expires for pages that went away mid-analysis; this page stays marked running until its
+    // own analysis ends, so a slow stream is never joined by a second one.
+    const expiry = setTimeout(() => releaseTicket(sessionStore, ticket), TICKET_EXPIRY_MS);
+    show("");
+    removeItem(STORAGE_KEYS.visionLastResponse);
+    setIsCapturing(true);
+    const token = sessionToken();
+    token.catch(() => undefined);
+    try {
+      const status = await permissionsApi.getStatus();
+      if (status?.screen !== "granted") {
+        setIsCapturing(false);
+        trackEvent("vision.analysis_failed", { stage: "permission" });
+        toast.warning(t(...SCREEN_PERMISSION_TEXT));
+        return true;
+      }
+      const image = await captureApi.captureScreen();
+      setIsCapturing(false);
+      const refused = checkImageDataUrl(image);
+      if (refused) throw new Error(refused);
+      trackEvent("vision.capture_analyze_started", { isFollowUpPrompt: prompt !== undefined });
+      const key = requestKey();
+      if (sessionStore.has(key)) return true;
+      sessionStore.set(key, "SENDING");
+      const question = prompt ?? DEFAULT_VISION_PROMPT;
+      conversation.addUser({ id: userEntryId(), content: question, from: "user", timestamp: new Date() }, false);
+      const auth = await token;
+      text.current = "";
+      setIsAnalyzing(true);
+      streaming.current = true;
+      await chatApi.streamVisionChat(question, image, auth);
+      sessionStore.set(key, COMPLETED);
+      const result = text.current.trim();
+      if (result) {
+        realtimeApi.updateListenContext({ screenContext: result.slice(0, SCREEN_CONTEXT_LIMIT) }).catch((error: unknown) =>
+          logger.error("screenContext push to Listen failed (non-blocking)", { error }));
+        void conversation.addAssistant({ id: `assistant-${Date.now()}`, content: result, from: "assistant", timestamp: new Date() });
+      }
+      return true;
+    } catch (error) {
+      logger.error("❌ Vision analysis failed:", { error });
+      streaming.current = false;
+      setIsCapturing(false);
+      setIsAnalyzing(false);
+      trackEvent("vision.analysis_failed", { stage: "capture_or_stream" });
+      show(t(...mapVisionError(error)));
+      return true;
+    } finally {
+      clearTimeout(expiry);
+      running.current = false;
+      releaseTicket(sessionStore, ticket);
+    }
+  }, [active, conversation, t, toast]);
+
+  const reset = useCallback(() => {
+    show("");
+    removeItem(STORAGE_KEYS.visionLastResponse);
+  }, []);
+
+  return { answer, isCapturing, isAnalyzing, isShown, analyze, reset, conversation };
+}
