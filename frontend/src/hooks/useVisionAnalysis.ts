@@ -107,17 +107,21 @@ export function useVisionAnalysis(active: boolean): VisionAnalysis {
         return true;
       }
       const image = await captureApi.captureScreen();
-      setIsCapturing(false);
       const refused = checkImageDataUrl(image);
       if (refused) throw new Error(refused);
       trackEvent("vision.capture_analyze_started", { isFollowUpPrompt: prompt !== undefined });
       const key = requestKey();
-      if (sessionStore.has(key)) return true;
+      if (sessionStore.has(key)) {
+        setIsCapturing(false);
+        return true;
+      }
       sessionStore.set(key, "SENDING");
       const question = prompt ?? DEFAULT_VISION_PROMPT;
       conversation.addUser({ id: userEntryId(), content: question, from: "user", timestamp: new Date() }, false);
       const auth = await token;
       text.current = "";
+      // Capturing hands over to analysing in one step: the view never sees a gap where nothing runs.
+      setIsCapturing(false);
       setIsAnalyzing(true);
       streaming.current = true;
       await chatApi.streamVisionChat(question, image, auth);

@@ -74,6 +74,12 @@ function VisionChat({ vision, onClose }: { vision: VisionAnalysis; onClose?: () 
         <div data-testid="vision-waiting" role="status" className="flex flex-1 flex-col items-center justify-center gap-3 text-sm text-[var(--theme-text-muted)]">
           <span className="scale-150"><ChatAvatar from="assistant" active /></span>
           {waiting}
+          {!running && (
+            <button type="button" data-testid="vision-retry" onClick={refresh}
+              className="no-drag rounded-full border border-[var(--theme-border)] px-3 py-1 text-xs text-[var(--theme-text)] hover:bg-[var(--theme-bg-hover)]">
+              {t("chat", "refresh", "Capture screen again")}
+            </button>
+          )}
         </div>
       )}
       <ResizeHandle minWidth={400} maxWidth={1200} minHeight={200} maxHeight={800} onResizeStart={fit.onManualResize} />
