@@ -6,16 +6,18 @@ import { realtimeApi } from "../bridge/api/realtimeApi";
 import { windowApi } from "../bridge/api/windowApi";
 import { useTranslation } from "../i18n/useTranslation";
 import { trackEvent } from "../lib/analytics";
-import { mapVisionError, SCREEN_PERMISSION_TEXT } from "../lib/chat/chatErrors";
+import { mapVisionError } from "../lib/chat/chatErrors";
 import { userEntryId } from "../lib/chat/chatRequest";
 import { checkImageDataUrl, DEFAULT_VISION_PROMPT, SCREEN_CONTEXT_LIMIT } from "../lib/chat/visionImage";
 import { claimTicket, COMPLETED, releaseTicket, requestKey, TICKET_EXPIRY_MS } from "../lib/chat/visionTicket";
 import { logger } from "../lib/logger";
 import { readItem, removeItem, sessionStore, STORAGE_KEYS, writeItem } from "../lib/storage";
-import { useToast } from "../components/ui/toast/toastContext";
 import { useBridgeListener } from "./useBridgeListener";
 import { useChatConversation, type ChatConversation } from "./useChatConversation";
 import { sessionToken } from "./chatStream";
+
+/** "refused": a ticket, the lock or a running analysis kept it from starting. */
+export type AnalysisOutcome = "refused" | "no-permission" | "done";
 
 export type VisionAnalysis = {
   answer: string;
@@ -23,8 +25,8 @@ export type VisionAnalysis = {
   isAnalyzing: boolean;
   /** The window is on screen: the only time a capture may be taken. */
   isShown: boolean;
-  /** Starts an analysis (default prompt unless one is given); false when a ticket, the lock or a run refused it. */
-  analyze(prompt?: string): Promise<boolean>;
+  /** Runs an analysis (default prompt unless one is given) to its end. */
+  analyze(prompt?: string): Promise<AnalysisOutcome>;
   reset(): void;
   conversation: ChatConversation;
 };
@@ -32,7 +34,6 @@ export type VisionAnalysis = {
 /** The screen analysis of the Vision window; it acts only in window "context". */
 export function useVisionAnalysis(active: boolean): VisionAnalysis {
   const { t } = useTranslation();
-  const toast = useToast();
   const [answer, setAnswer] = useState(() => (active ? readItem(STORAGE_KEYS.visionLastResponse) ?? "" : ""));
   const [isCapturing, setIsCapturing] = useState(false);
   const [isAnalyzing, setIsAnalyzing] = useState(false);
@@ -85,10 +86,10 @@ export function useVisionAnalysis(active: boolean): VisionAnalysis {
     }
   });
 
-  const analyze = useCallback(async (prompt?: string) => {
-    if (!active) return false;
+  const analyze = useCallback(async (prompt?: string): Promise<AnalysisOutcome> => {
+    if (!active) return "refused";
     const ticket = claimTicket(sessionStore, running.current || busy.current.isCapturing || busy.current.isAnalyzing);
-    if (!ticket) return false;
+    if (!ticket) return "refused";
     running.current = true;
     // The ticket expires for pages that went away mid-analysis; this page stays marked running until its
     // own analysis ends, so a slow stream is never joined by a second one.
@@ -103,8 +104,7 @@ export function useVisionAnalysis(active: boolean): VisionAnalysis {
       if (status?.screen !== "granted") {
         setIsCapturing(false);
         trackEvent("vision.analysis_failed", { stage: "permission" });
-        toast.warning(t(...SCREEN_PERMISSION_TEXT));
-        return true;
+        return "no-permission";
       }
       const image = await captureApi.captureScreen();
       const refused = checkImageDataUrl(image);
@@ -113,7 +113,7 @@ export function useVisionAnalysis(active: boolean): VisionAnalysis {
       const key = requestKey();
       if (sessionStore.has(key)) {
         setIsCapturing(false);
-        return true;
+        return "done";
       }
       sessionStore.set(key, "SENDING");
       const question = prompt ?? DEFAULT_VISION_PROMPT;
@@ -132,7 +132,7 @@ export function useVisionAnalysis(active: boolean): VisionAnalysis {
           logger.error("screenContext push to Listen failed (non-blocking)", { error }));
         void conversation.addAssistant({ id: `assistant-${Date.now()}`, content: result, from: "assistant", timestamp: new Date() });
       }
-      return true;
+      return "done";
     } catch (error) {
       logger.error("❌ Vision analysis failed:", { error });
       streaming.current = false;
@@ -140,13 +140,13 @@ export function useVisionAnalysis(active: boolean): VisionAnalysis {
       setIsAnalyzing(false);
       trackEvent("vision.analysis_failed", { stage: "capture_or_stream" });
       show(t(...mapVisionError(error)));
-      return true;
+      return "done";
     } finally {
       clearTimeout(expiry);
       running.current = false;
       releaseTicket(sessionStore, ticket);
     }
-  }, [active, conversation, t, toast]);
+  }, [active, conversation, t]);
 
   const reset = useCallback(() => {
     show("");

@@ -13,7 +13,7 @@ import { selectedModelFor } from "../stores/selectedModels";
 import { settingsStore } from "../stores/settingsStore";
 import { entriesOf, sessionToken, startChatStream } from "./chatStream";
 import { useBridgeListener } from "./useBridgeListener";
-import type { VisionAnalysis } from "./useVisionAnalysis";
+import type { AnalysisOutcome, VisionAnalysis } from "./useVisionAnalysis";
 
 const entry = (from: ChatEntry["from"], content: string, id: string, failed = false): ChatEntry =>
   ({ id, content, from, timestamp: new Date(), ...(failed ? { failed } : {}) });
@@ -22,7 +22,7 @@ const entry = (from: ChatEntry["from"], content: string, id: string, failed = fa
  * Questions about the analysed screen. With no analysis yet, `captureFirst` makes the question the prompt
  * of a fresh capture ("On question" mode); otherwise it is a text chat about the last analysis.
  */
-export function useVisionFollowUp(vision: VisionAnalysis, captureFirst: boolean) {
+export function useVisionFollowUp(vision: VisionAnalysis, analyze: (prompt?: string) => Promise<AnalysisOutcome>, captureFirst: boolean) {
   const { t } = useTranslation();
   const [input, setInput] = useState("");
   const [messages, setMessages] = useState<ChatEntry[]>([]);
@@ -76,7 +76,7 @@ export function useVisionFollowUp(vision: VisionAnalysis, captureFirst: boolean)
     const user = entry("user", question, `user-${Date.now()}`);
     if (captureFirst && !vision.answer.trim() && !vision.isAnalyzing) {
       setAsked(user);
-      if (!(await vision.analyze(question))) {
+      if ((await analyze(question)) === "refused") {
         setAsked(null);
         setInput(question);
       }
@@ -104,7 +104,7 @@ export function useVisionFollowUp(vision: VisionAnalysis, captureFirst: boolean)
       showText(t(...mapChatError(error)));
       setInput(question);
     }
-  }, [captureFirst, input, isChatting, messages, t, vision]);
+  }, [analyze, captureFirst, input, isChatting, messages, t, vision]);
 
   const clear = useCallback(() => {
     setMessages([]);

@@ -84,7 +84,7 @@ describe("Vision's screen analysis", () => {
   it("starts one analysis for two triggers within 5 s, and another after", async () => {
     await openPage({ mode: "on-question", visible: true });
     const start = async () => {
-      let run: Promise<boolean> = Promise.resolve(false);
+      let run: Promise<string> = Promise.resolve("");
       act(() => void (run = held.vision!.analyze()));
       await flush();
       return { run };
@@ -95,7 +95,7 @@ describe("Vision's screen analysis", () => {
     await flush(5000);
     const third = await start();
     await finishStream("Second.");
-    expect([await first.run, await second.run, await third.run]).toEqual([true, false, true]);
+    expect([await first.run, await second.run, await third.run]).toEqual(["done", "refused", "done"]);
     expect(calls("capture_screen")).toHaveLength(2);
   });
 
@@ -104,9 +104,9 @@ describe("Vision's screen analysis", () => {
     expect(calls("stream_vision_chat")).toHaveLength(1);
     await flush(20_000);
     expect(sessionStorage.getItem("vision-active-ticket")).toBe("COMPLETED");
-    let second: Promise<boolean> = Promise.resolve(true);
+    let second: Promise<string> = Promise.resolve("");
     act(() => void (second = held.vision!.analyze()));
-    expect(await second).toBe(false);
+    expect(await second).toBe("refused");
     expect(calls("capture_screen")).toHaveLength(1);
 
     await finishStream("A terminal with a failing test.");

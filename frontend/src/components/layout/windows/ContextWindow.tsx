@@ -3,19 +3,29 @@ import { useChatWindowFit } from "../../../hooks/useChatWindowFit";
 import { useVisionFollowUp } from "../../../hooks/useVisionFollowUp";
 import type { VisionAnalysis } from "../../../hooks/useVisionAnalysis";
 import { useTranslation } from "../../../i18n/useTranslation";
+import { SCREEN_PERMISSION_TEXT } from "../../../lib/chat/chatErrors";
 import { readItem, STORAGE_KEYS, writeItem } from "../../../lib/storage";
 import { AnalyzeModeSelect, asAnalyzeMode, type AnalyzeMode } from "../../features/chat/AnalyzeModeSelect";
 import { ChatAvatar } from "../../features/chat/ChatAvatar";
 import { ChatInterface } from "../../features/chat/ChatInterface";
 import { StatusLine, type Status } from "../../features/chat/StatusLine";
 import { ResizeHandle } from "../../ui/ResizeHandle";
+import { useToast } from "../../ui/toast/toastContext";
 import { WindowTitlebar } from "../WindowTitlebar";
 import type { ViewProps } from "./viewProps";
 
 function VisionChat({ vision, onClose }: { vision: VisionAnalysis; onClose?: () => void }) {
   const { t } = useTranslation();
   const [mode, setMode] = useState<AnalyzeMode>(() => asAnalyzeMode(readItem(STORAGE_KEYS.visionAnalyzeMode)));
-  const followUp = useVisionFollowUp(vision, mode === "on-question");
+  const toast = useToast();
+  const { analyze: runAnalysis } = vision;
+  // Every analysis of this view goes through here, so that a missing permission is always said.
+  const analyze = useCallback(async (prompt?: string) => {
+    const outcome = await runAnalysis(prompt);
+    if (outcome === "no-permission") toast.warning(t(...SCREEN_PERMISSION_TEXT));
+    return outcome;
+  }, [runAnalysis, toast, t]);
+  const followUp = useVisionFollowUp(vision, analyze, mode === "on-question");
   const titlebar = useRef<HTMLDivElement>(null);
   const inputSection = useRef<HTMLFormElement>(null);
   const scrollArea = useRef<HTMLDivElement | null>(null);
@@ -25,7 +35,7 @@ function VisionChat({ vision, onClose }: { vision: VisionAnalysis; onClose?: () 
   const fit = useChatWindowFit("vision", read, [vision.answer, followUp.streamingText, followUp.messages.length], running);
 
   // "Auto": whenever the window is on screen with nothing analysed and nothing running, analyse it.
-  const { isShown, answer, analyze } = vision;
+  const { isShown, answer } = vision;
   const { clear } = followUp;
   useEffect(() => {
     if (mode !== "auto" || !isShown || answer || running) return;
@@ -39,7 +49,7 @@ function VisionChat({ vision, onClose }: { vision: VisionAnalysis; onClose?: () 
   };
   const refresh = () => {
     followUp.clear();
-    void vision.analyze();
+    void analyze();
   };
 
   let status: Status = { text: t("context", "vision_status_ready", "Ready"), tone: "ready" };
