@@ -40,6 +40,9 @@ export function useVisionAnalysis(active: boolean): VisionAnalysis {
   const [isShown, setIsShown] = useState(false);
   const conversation = useChatConversation("vision", "Vision");
   const running = useRef(false);
+  const shownNow = useRef(false);
+  // The stream ended in failure: its text is our error text, never an analysis to pass on.
+  const failedEnd = useRef(false);
   const streaming = useRef(false);
   const text = useRef("");
   const busy = useRef({ isCapturing, isAnalyzing });
@@ -58,13 +61,20 @@ export function useVisionAnalysis(active: boolean): VisionAnalysis {
   // Shown or hidden: a hidden page keeps nothing of the screen and never captures it.
   useEffect(() => {
     if (!active) return;
-    currentWindowApi.isVisible().then((visible) => visible && setIsShown(true), (error: unknown) =>
+    currentWindowApi.isVisible().then((visible) => {
+      if (!visible) return;
+      shownNow.current = true;
+      setIsShown(true);
+    }, (error: unknown) =>
       logger.error("❌ Failed to read the Vision window's visibility:", { error }));
   }, [active]);
   useBridgeListener(windowApi.onWindowVisibilityChanged, (p) => {
     if (!active || p?.window !== "context") return;
-    setIsShown(p.visible === true);
+    shownNow.current = p.visible === true;
+    setIsShown(shownNow.current);
     if (p.visible) return;
+    // What the hidden window was still receiving of its analysis is dropped with the rest.
+    streaming.current = false;
     show("");
     conversation.adopt(null);
     removeItem(STORAGE_KEYS.visionLastResponse);
@@ -79,6 +89,7 @@ export function useVisionAnalysis(active: boolean): VisionAnalysis {
     streaming.current = false;
     setIsAnalyzing(false);
     if (end?.success === false) {
+      failedEnd.current = true;
       show(t(...mapVisionError(end.error)));
       trackEvent("vision.analysis_completed", { reason: "error" });
     } else {
@@ -87,7 +98,7 @@ export function useVisionAnalysis(active: boolean): VisionAnalysis {
   });
 
   const analyze = useCallback(async (prompt?: string): Promise<AnalysisOutcome> => {
-    if (!active) return "refused";
+    if (!active || !shownNow.current) return "refused";
     const ticket = claimTicket(sessionStore, running.current || busy.current.isCapturing || busy.current.isAnalyzing);
     if (!ticket) return "refused";
     running.current = true;
@@ -120,13 +131,16 @@ export function useVisionAnalysis(active: boolean): VisionAnalysis {
       conversation.addUser({ id: userEntryId(), content: question, from: "user", timestamp: new Date() }, false);
       const auth = await token;
       text.current = "";
+      failedEnd.current = false;
       // Capturing hands over to analysing in one step: the view never sees a gap where nothing runs.
       setIsCapturing(false);
       setIsAnalyzing(true);
       streaming.current = true;
       await chatApi.streamVisionChat(question, image, auth);
+      streaming.current = false;
+      setIsAnalyzing(false);
       sessionStore.set(key, COMPLETED);
-      const result = text.current.trim();
+      const result = failedEnd.current ? "" : text.current.trim();
       if (result) {
         realtimeApi.updateListenContext({ screenContext: result.slice(0, SCREEN_CONTEXT_LIMIT) }).catch((error: unknown) =>
           logger.error("screenContext push to Listen failed (non-blocking)", { error }));

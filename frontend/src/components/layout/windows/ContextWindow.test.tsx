@@ -137,6 +137,17 @@ describe("Vision's screen analysis", () => {
     expect(screen.getByText("What does this error mean?")).toBeTruthy();
   });
 
+  it("shows a failed stream's error text and never passes it on as an analysis", async () => {
+    await openPage({ mode: "auto", visible: true });
+    await native("text-chat-chunk", "Half an ans");
+    await native("text-chat-end", { success: false, error: "timed out" });
+    act(() => endStream.shift()?.());
+    await flush();
+    expect(screen.getByText("Unable to connect right now. Check your internet connection.")).toBeTruthy();
+    expect(calls("update_listen_context")).toEqual([]);
+    expect(calls("add_message")).toEqual([]);
+  });
+
   it("warns with the Linux wording and captures nothing when screen capture is not granted", async () => {
     mock.answer("get_permissions_status", { screen: "denied", accessibility: "granted", platform: "linux" });
     await openPage({ mode: "auto", visible: true });
