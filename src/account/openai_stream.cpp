@@ -1,5 +1,7 @@
 #include "account/openai_stream.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "account/backend_stream.h"
@@ -25,6 +27,9 @@ Status read_openai_stream(App& app, std::string_view path, std::string_view toke
   return {};
 }
 
+// A page hands over a screenshot as a data URL; a 4K JPEG is a few megabytes, nothing near this.
+constexpr std::size_t kMaxImageDataUrl = 12 * 1024 * 1024;
+
 }  // namespace
 
 Result<Json> stream_chat(App& app, const CommandCall& call, const std::atomic<bool>& cancelled) {
@@ -47,6 +52,8 @@ Result<Json> stream_vision_chat(App& app, const CommandCall& call, const std::at
   Args args(call);
   auto prompt = VORN_TRY(args.get<std::string>("prompt"));
   auto image = VORN_TRY(args.get<std::string>("imageData"));
+  if (image.size() > kMaxImageDataUrl)
+    return fail(fmt::format("imageData too large ({} bytes, limit {})", image.size(), kMaxImageDataUrl));
   auto token = VORN_TRY(args.get<std::string>("token"));
   auto max_tokens = VORN_TRY(args.opt<std::uint32_t>("maxTokens"));
 

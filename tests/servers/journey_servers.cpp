@@ -2,6 +2,8 @@
 // Prints one JSON line {"api", "realtime", "ca"} on stdout, then one JSON line per thing it played.
 // Plays a fixed Listen session by itself: once audio arrives, two transcriptions (the second one a
 // question); once the app asks for an answer, the answer in deltas, then the end of the response.
+// Answers a screenshot analysis and a chat that carries the live transcript (Ask), and reports what each
+// received: {"vision": {prompt, jpeg, length}} and {"ask": messages}.
 // Commands on stdin, one per line:
 //   bench COUNT INTERVAL_MS [PARAGRAPH]   COUNT answer deltas "w<i> ", each reported with its wall-clock
 //   send time; with PARAGRAPH, every PARAGRAPH-th delta ends its paragraph, as real answers do
@@ -119,12 +121,51 @@ void bench(vorn::test::TestRealtimeServer& server, int count, int interval_ms, i
   report({{"played", "bench"}});
 }
 
+const std::vector<std::string> kVisionAnswer = {"A terminal ", "on a dark desktop, ", "waiting for **input**."};
+const std::vector<std::string> kAskAnswer = {"Shard by tenant ", "once the replicas ", "are not enough."};
+
+// OpenAI-shaped stream events, one per piece.
+vorn::test::Reply openai_pieces(const std::vector<std::string>& pieces) {
+  std::vector<std::string> chunks;
+  for (const auto& piece : pieces) {
+    Json delta{{"choices", Json::array({Json{{"delta", Json{{"content", piece}}}}})}};
+    chunks.push_back("data: " + delta.dump() + "\n\n");
+  }
+  chunks.push_back("data: [DONE]\n\n");
+  return vorn::test::Reply::sse(std::move(chunks));
+}
+
+bool carries_transcript(const Json& body) {
+  if (!body.contains("messages") || !body["messages"].is_array()) return false;
+  for (const auto& m : body["messages"])
+    if (m.value("role", "") == "system" && m.value("content", "").find("Recent live transcript:") != std::string::npos)
+      return true;
+  return false;
+}
+
 vorn::test::Reply backend_reply(const vorn::test::RecordedRequest& request) {
   using vorn::test::Reply;
+  if (request.target == "/api/ai/openai/vision") {
+    Json body = Json::parse(request.body, nullptr, false);
+    std::string image = body.is_object() ? body.value("imageData", "") : "";
+    // A JPEG begins with FF D8 FF, which base64 writes as "/9j/".
+    bool jpeg = image.starts_with("data:image/jpeg;base64,/9j/");
+    report(
+        {{"vision",
+          {{"prompt", body.is_object() ? body.value("prompt", "") : ""}, {"jpeg", jpeg}, {"length", image.size()}}}});
+    return openai_pieces(kVisionAnswer);
+  }
+  if (request.target == "/api/ai/openai/stream") {
+    Json body = Json::parse(request.body, nullptr, false);
+    if (body.is_object() && carries_transcript(body)) {
+      report({{"ask", body["messages"]}});
+      return openai_pieces(kAskAnswer);
+    }
+  }
   if (request.target == "/api/ai/openai/realtime-session")
     return Reply::json(R"({"client_secret":{"value":"ek_journey"},"reservationId":"res-journey"})");
   if (request.target == "/api/ai/openai/stream") {
-    // The session note, as the model would write it.
+    // Any other chat is the session note, as the model would write it.
     std::string note = R"({"title":"Scaling Postgres","content":"<p>Replicas, partitions and a cache.</p>"})";
     Json delta{{"choices", Json::array({Json{{"delta", Json{{"content", note}}}}})}};
     return Reply::sse({"data: " + delta.dump() + "\n\n", "data: [DONE]\n\n"});

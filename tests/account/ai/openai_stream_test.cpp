@@ -207,6 +207,21 @@ TEST_F(StreamTest, VisionBoundsTheAnswerLengthAndReportsNoUsage) {
   }
 }
 
+TEST_F(StreamTest, VisionRefusesAnImageBeyondItsLimitBeforeSending) {
+  const std::string prefix = "data:image/jpeg;base64,";
+  const std::size_t limit = 12 * 1024 * 1024;
+  backend.enqueue(test::Reply::sse({sse_body({delta("A"), kUsage})}));
+  ASSERT_TRUE(call("stream_vision_chat",
+                   {{"prompt", "p"}, {"imageData", prefix + std::string(limit - prefix.size(), 'A')}, {"token", "t"}},
+                   "vision"));
+  auto answer = call(
+      "stream_vision_chat",
+      {{"prompt", "p"}, {"imageData", prefix + std::string(limit - prefix.size() + 1, 'A')}, {"token", "t"}}, "vision");
+  ASSERT_FALSE(answer);
+  EXPECT_EQ(answer.error(), fmt::format("imageData too large ({} bytes, limit {})", limit + 1, limit));
+  EXPECT_EQ(requests_to("/api/ai/openai/vision").size(), 1u);
+}
+
 TEST_F(StreamTest, VisionRefusalUsesTheChatErrorText) {
   auto reply = test::Reply::json(std::string(600, 'x'), 502);
   backend.enqueue(reply);

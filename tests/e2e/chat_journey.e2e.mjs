@@ -1,0 +1,106 @@
+// Ask and Vision in the real app under the rig: while a Listen session hears the rig's microphone, an Ask
+// question with the Listen context reaches the stand-in backend with the live transcript, and a Vision
+// question captures the rig's screen, sends it as a JPEG and streams the analysis back.
+// Usage: node chat_journey.e2e.mjs <app binary> <journey servers binary> <screenshot folder>
+import assert from 'node:assert/strict';
+import { mkdirSync } from 'node:fs';
+import { join } from 'node:path';
+import { AppProcess, MicFeed, runE2e, screenShot, startJourneyServers, until } from './webdriver.mjs';
+
+const [app, serversBinary, shots] = process.argv.slice(2);
+const appProcess = new AppProcess();
+const mic = new MicFeed();
+let servers;
+const step = (what) => console.log(`chat journey: ${what}`);
+
+async function prepare() {
+  mkdirSync(shots, { recursive: true });
+  servers = await startJourneyServers(serversBinary);
+}
+
+function cleanup() {
+  mic.stop();
+  servers?.stop();
+}
+
+await runE2e('Ask and Vision end-to-end', async (run) => {
+  const { driver } = run;
+  await driver.newSession(app, ['--automation']);
+  const text = (css) => driver.run(`return [...document.querySelectorAll(arguments[0])].map((e) => e.textContent).join('\\n')`, [css]);
+  const present = (css) => driver.run(`return document.querySelector(arguments[0]) !== null`, [css]);
+  const json = (reply) => {
+    assert.ok('ok' in reply, JSON.stringify(reply));
+    return JSON.parse(reply.ok);
+  };
+  // Types into the chat's field the way React hears typing, then presses the send button.
+  const ask = async (question) => {
+    await driver.run(`const box = document.querySelector('[data-testid="chat-textarea"]');
+      Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value').set.call(box, arguments[0]);
+      box.dispatchEvent(new Event('input', { bubbles: true }));`, [question]);
+    await until('the send button enabled', () => driver.run(`return !document.querySelector('[data-testid="chat-send"]').disabled`));
+    await driver.click('[data-testid="chat-send"]');
+  };
+  const reported = (key) => servers.lines.filter((l) => key in l).map((l) => l[key]);
+
+  step('the launcher bar');
+  const main = await driver.windowLabelled('main');
+  await until('the launcher bar', async () => (await driver.run(`return document.querySelector('[data-view="HUB"]')?.dataset.entered`)) === 'true');
+  await appProcess.find();
+  run.appPid = appProcess.pid;
+  appProcess.moveLauncher(700, 40);
+
+  step('a Listen session hears the question');
+  await driver.click('[data-view="HUB"] button[aria-label="Listen"]');
+  await driver.windowLabelled('listen');
+  await until('the Listen view', () => present('[data-testid="listen-start"]'));
+  mic.start();
+  await driver.click('[data-testid="listen-start"]');
+  await until('the question', async () => (await text('[data-testid="listen-question"]'))?.includes('scale a Postgres database'), { timeout: 20000 });
+
+  step('Ask with the Listen context');
+  await driver.switchTo(main);
+  await driver.click('[data-view="HUB"] button[aria-label="Ask"]');
+  await driver.windowLabelled('input');
+  await until('the Ask view', () => present('[data-testid="chat-textarea"]'));
+  assert.equal(await driver.run(`return document.querySelector('[data-testid="listen-context-toggle"]').getAttribute('aria-pressed')`), 'true');
+  await ask('What should I say next?');
+  await until('the Ask answer', async () => (await text('[data-testid="chat-message"][data-from="assistant"]')).includes('are not enough.'));
+  const [messages] = reported('ask');
+  assert.equal(messages[0].role, 'system');
+  assert.match(messages[0].content, /Recent live transcript:\n[\s\S]*how would you scale a Postgres database\?/);
+  assert.deepEqual(messages.slice(1), [{ role: 'user', content: 'What should I say next?' }]);
+  screenShot(join(shots, 'chat-journey-ask.png'));
+
+  step('Vision on question');
+  await driver.switchTo(main);
+  await driver.click('[data-view="HUB"] button[aria-label="Vision"]');
+  await driver.windowLabelled('context');
+  await until('the Vision view', () => present('[data-testid="chat-textarea"]'));
+  await ask('What is on my screen?');
+  await until('the analysis', async () => (await text('[data-testid="chat-message"][data-from="assistant"]')).includes('waiting for input.'), { timeout: 30000 });
+  const [vision] = reported('vision');
+  assert.equal(vision.prompt, 'What is on my screen?');
+  assert.equal(vision.jpeg, true);
+  assert.ok(vision.length > 1000, `image of ${vision.length} characters`);
+  assert.deepEqual(reported('vision').length, 1);
+  assert.equal(await text('[data-testid="chat-message"][data-from="user"]'), 'MEWhat is on my screen?');
+  screenShot(join(shots, 'chat-journey-vision.png'));
+
+  step('the stores');
+  const kinds = async (type) => json(await driver.invoke('get_conversations', { conversationType: type }));
+  const [askStored] = await until('the Ask conversation', async () => {
+    const list = await kinds('ask');
+    return list.length === 1 && list;
+  });
+  const askMessages = json(await driver.invoke('get_conversation', { id: askStored.id })).messages;
+  assert.deepEqual(askMessages.map((m) => [m.role, m.type]), [['user', 'text'], ['assistant', 'text']]);
+  const [visionStored] = await until('the Vision conversation', async () => {
+    const list = await kinds('vision');
+    const stored = list.length === 1 && json(await driver.invoke('get_conversation', { id: list[0].id }));
+    return stored?.messages?.length === 2 && [stored];
+  });
+  assert.deepEqual(visionStored.messages.map((m) => [m.role, m.content]),
+    [['user', 'What is on my screen?'], ['assistant', 'A terminal on a dark desktop, waiting for **input**.']]);
+  const context = json(await driver.invoke('get_listen_context'));
+  assert.equal(context.screenContext, 'A terminal on a dark desktop, waiting for **input**.');
+}, { timeout: 150000, prepare, cleanup });
