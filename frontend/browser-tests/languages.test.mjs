@@ -75,6 +75,8 @@ const overflowing = (page) => page.evaluate(() => [...document.body.querySelecto
 const VIEWS = [
   { name: "launcher", label: "main", route: "#/", view: "HUB" },
   { name: "settings", label: "panel", route: "#/panel", view: "PanelWindow" },
+  { name: "ask", label: "input", route: "#/input", view: "InputWindow" },
+  { name: "vision", label: "context", route: "#/context", view: "ContextWindow" },
 ];
 
 describe("interface languages in a real page", () => {

@@ -959,7 +959,7 @@ const pack: TextPack = {
   },
   chat: {
     ask_title: "Preguntar",
-    vision_title: "Vision",
+    vision_title: "Visión",
     ask_empty_title: "¿En qué puedo ayudarte?",
     ask_empty_description: "Haz una pregunta, explora una idea o usa tu contexto actual de Listen.",
     vision_placeholder: "Veo tu pantalla — ¿qué quieres saber?",

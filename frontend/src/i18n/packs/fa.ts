@@ -959,7 +959,7 @@ const pack: TextPack = {
   },
   chat: {
     ask_title: "پرسش",
-    vision_title: "Vision",
+    vision_title: "ویژن",
     ask_empty_title: "چه کمکی از من برمی‌آید؟",
     ask_empty_description: "سؤالی بپرسید، ایده‌ای را بررسی کنید یا از زمینهٔ فعلی Listen استفاده کنید.",
     vision_placeholder: "صفحهٔ شما را می‌بینم — چه می‌خواهید بدانید؟",

@@ -995,7 +995,7 @@ const pack: TextPack = {
     reply_failed: "Une erreur est survenue.",
   },
   chat: {
-    ask_title: "Ask",
+    ask_title: "Question",
     vision_title: "Vision",
     ask_empty_title: "Comment puis-je vous aider ?",
     ask_empty_description: "Posez une question, explorez une idée ou utilisez votre contexte Listen actuel.",

@@ -959,7 +959,7 @@ const pack: TextPack = {
   },
   chat: {
     ask_title: "पूछें",
-    vision_title: "Vision",
+    vision_title: "विज़न",
     ask_empty_title: "मैं आपकी क्या मदद कर सकता हूँ?",
     ask_empty_description: "कोई सवाल पूछें, किसी विचार को परखें, या अपने मौजूदा Listen संदर्भ का उपयोग करें।",
     vision_placeholder: "मैं आपकी स्क्रीन देख सकता हूँ — आप क्या जानना चाहते हैं?",

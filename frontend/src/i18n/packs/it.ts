@@ -959,7 +959,7 @@ const pack: TextPack = {
   },
   chat: {
     ask_title: "Chiedi",
-    vision_title: "Vision",
+    vision_title: "Visione",
     ask_empty_title: "Come posso aiutarti?",
     ask_empty_description: "Fai una domanda, esplora un'idea o usa il tuo contesto Listen attuale.",
     vision_placeholder: "Vedo il tuo schermo — cosa vuoi sapere?",

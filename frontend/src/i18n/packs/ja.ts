@@ -959,7 +959,7 @@ const pack: TextPack = {
   },
   chat: {
     ask_title: "質問",
-    vision_title: "Vision",
+    vision_title: "ビジョン",
     ask_empty_title: "何をお手伝いしましょうか？",
     ask_empty_description: "質問したり、アイデアを探ったり、現在の Listen のコンテキストを使ったりできます。",
     vision_placeholder: "画面が見えています — 何を知りたいですか？",

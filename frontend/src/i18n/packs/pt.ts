@@ -959,7 +959,7 @@ const pack: TextPack = {
   },
   chat: {
     ask_title: "Perguntar",
-    vision_title: "Vision",
+    vision_title: "Visão",
     ask_empty_title: "Como posso ajudar?",
     ask_empty_description: "Faça uma pergunta, explore uma ideia ou use seu contexto atual do Listen.",
     vision_placeholder: "Estou vendo sua tela — o que você quer saber?",

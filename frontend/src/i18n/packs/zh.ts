@@ -959,7 +959,7 @@ const pack: TextPack = {
   },
   chat: {
     ask_title: "提问",
-    vision_title: "Vision",
+    vision_title: "视觉",
     ask_empty_title: "有什么可以帮您？",
     ask_empty_description: "提出问题、探索想法，或使用当前的 Listen 上下文。",
     vision_placeholder: "我能看到您的屏幕 — 您想了解什么？",
