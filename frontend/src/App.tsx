@@ -20,9 +20,6 @@ export function App() {
   const route = useMemo(() => parseRoute(window.location.hash), []);
   const isDragging = useDockDrag(dockable(route));
   const main = useMainWindowFrame(route.name === "main");
-  // The chats' state lives here, acting only in their own window, so that the views stay thin.
-  const ask = useAskChat(route.name === "input");
-  const vision = useVisionAnalysis(route.name === "context");
 
   useEffect(() => {
     const suppress = (e: Event) => e.preventDefault();
@@ -31,5 +28,19 @@ export function App() {
   }, []);
 
   if (route.name === "main" && !main.hubReady) return <LoadingScreen onStepChange={main.onStepChange} />;
-  return <RootSwitch route={route} isDragging={isDragging} chats={{ ask, vision }} />;
+  if (route.name === "input") return <AskRoot route={route} isDragging={isDragging} />;
+  if (route.name === "context") return <VisionRoot route={route} isDragging={isDragging} />;
+  return <RootSwitch route={route} isDragging={isDragging} />;
+}
+
+// The chats' state lives at the root of their own window only, so that the views stay thin and no other
+// window carries it.
+function AskRoot({ route, isDragging }: { route: Route; isDragging: boolean }) {
+  const ask = useAskChat();
+  return <RootSwitch route={route} isDragging={isDragging} chats={{ ask }} />;
+}
+
+function VisionRoot({ route, isDragging }: { route: Route; isDragging: boolean }) {
+  const vision = useVisionAnalysis();
+  return <RootSwitch route={route} isDragging={isDragging} chats={{ vision }} />;
 }

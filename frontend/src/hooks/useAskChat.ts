@@ -26,8 +26,8 @@ async function listenSystem(): Promise<string | null> {
   }
 }
 
-/** Ask's text chat; it sends and stores only in window "input", the one page that shows it. */
-export function useAskChat(active: boolean) {
+/** Ask's text chat (window "input"). */
+export function useAskChat() {
   const { t } = useTranslation();
   const [input, setInput] = useState("");
   const [streamingText, setStreamingText] = useState("");
@@ -75,7 +75,7 @@ export function useAskChat(active: boolean) {
   const handleSendText = useCallback(async (includeContext?: boolean, text?: string) => {
     const now = latest.current;
     const question = (text ?? now.input).trim();
-    if (!active || !question || now.isChatting) return;
+    if (!question || now.isChatting) return;
     const withContext = includeContext ?? now.includeListenContext;
     const user: ChatEntry = { id: userEntryId(), content: question, from: "user", timestamp: new Date() };
     // An earlier error text stays in view as a reply, marked so that it is never sent to the model.
@@ -107,7 +107,7 @@ export function useAskChat(active: boolean) {
       setIsChatting(false);
       setInput(question);
     }
-  }, [active, conversation, t]);
+  }, [conversation, t]);
 
   const loadConversation = useCallback((c: PageConversation) => {
     setMessages(entriesOf(c));

@@ -31,10 +31,10 @@ export type VisionAnalysis = {
   conversation: ChatConversation;
 };
 
-/** The screen analysis of the Vision window; it acts only in window "context". */
-export function useVisionAnalysis(active: boolean): VisionAnalysis {
+/** The screen analysis of the Vision window ("context"). */
+export function useVisionAnalysis(): VisionAnalysis {
   const { t } = useTranslation();
-  const [answer, setAnswer] = useState(() => (active ? readItem(STORAGE_KEYS.visionLastResponse) ?? "" : ""));
+  const [answer, setAnswer] = useState(() => readItem(STORAGE_KEYS.visionLastResponse) ?? "");
   const [isCapturing, setIsCapturing] = useState(false);
   const [isAnalyzing, setIsAnalyzing] = useState(false);
   const [isShown, setIsShown] = useState(false);
@@ -55,21 +55,20 @@ export function useVisionAnalysis(active: boolean): VisionAnalysis {
     setAnswer(next);
   };
   useEffect(() => {
-    if (active && answer) writeItem(STORAGE_KEYS.visionLastResponse, answer);
-  }, [active, answer]);
+    if (answer) writeItem(STORAGE_KEYS.visionLastResponse, answer);
+  }, [answer]);
 
   // Shown or hidden: a hidden page keeps nothing of the screen and never captures it.
   useEffect(() => {
-    if (!active) return;
     currentWindowApi.isVisible().then((visible) => {
       if (!visible) return;
       shownNow.current = true;
       setIsShown(true);
     }, (error: unknown) =>
       logger.error("❌ Failed to read the Vision window's visibility:", { error }));
-  }, [active]);
+  }, []);
   useBridgeListener(windowApi.onWindowVisibilityChanged, (p) => {
-    if (!active || p?.window !== "context") return;
+    if (p?.window !== "context") return;
     shownNow.current = p.visible === true;
     setIsShown(shownNow.current);
     if (p.visible) return;
@@ -81,11 +80,11 @@ export function useVisionAnalysis(active: boolean): VisionAnalysis {
   });
 
   useBridgeListener(chatApi.onChunk, (piece) => {
-    if (!active || !streaming.current || typeof piece !== "string") return;
+    if (!streaming.current || typeof piece !== "string") return;
     show(text.current + piece);
   });
   useBridgeListener(chatApi.onEnd, (end: ChatEnd) => {
-    if (!active || !streaming.current) return;
+    if (!streaming.current) return;
     streaming.current = false;
     setIsAnalyzing(false);
     if (end?.success === false) {
@@ -98,7 +97,7 @@ export function useVisionAnalysis(active: boolean): VisionAnalysis {
   });
 
   const analyze = useCallback(async (prompt?: string): Promise<AnalysisOutcome> => {
-    if (!active || !shownNow.current) return "refused";
+    if (!shownNow.current) return "refused";
     const ticket = claimTicket(sessionStore, running.current || busy.current.isCapturing || busy.current.isAnalyzing);
     if (!ticket) return "refused";
     running.current = true;
@@ -160,7 +159,7 @@ export function useVisionAnalysis(active: boolean): VisionAnalysis {
       running.current = false;
       releaseTicket(sessionStore, ticket);
     }
-  }, [active, conversation, t]);
+  }, [conversation, t]);
 
   const reset = useCallback(() => {
     show("");

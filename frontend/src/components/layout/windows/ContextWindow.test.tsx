@@ -17,7 +17,7 @@ const IMAGE = "data:image/jpeg;base64,/9j/4AAQ";
 
 const held: { vision?: ReturnType<typeof useVisionAnalysis> } = {};
 function VisionPage() {
-  const vision = useVisionAnalysis(true);
+  const vision = useVisionAnalysis();
   useEffect(() => {
     held.vision = vision;
   });
