@@ -55,6 +55,7 @@ for (const language of ["fr", "en"]) for (const scheme of ["light", "dark"]) {
       await native(page, "realtime:answer-start", { question: "How would you scale a Postgres database?" });
       await native(page, "realtime:answer-chunk", { accumulated: ANSWER.slice(0, 60), question: "q" });
       await page.getByTestId("answer-caret").waitFor({ timeout: 5000 });
+      await page.locator("[data-testid=listen-answer] li").first().waitFor({ timeout: 20000 });
       await shot("answering");
       await native(page, "realtime:answer-end", { answer: ANSWER, question: "How would you scale a Postgres database?" });
       await page.locator("[data-testid=listen-answer] li").nth(2).waitFor({ timeout: 5000 });
