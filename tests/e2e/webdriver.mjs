@@ -319,6 +319,19 @@ export async function startJourneyServers(binary) {
   };
 }
 
+// A compositing manager on the rig's desktop, which has none of its own; stop() ends it and waits.
+export class Compositor {
+  start() {
+    this.proc = spawn('xcompmgr', [], { stdio: 'ignore' });
+  }
+  async stop() {
+    if (!this.proc || this.proc.exitCode !== null) return;
+    const ended = new Promise((ok) => this.proc.once('exit', ok));
+    this.proc.kill('SIGTERM');
+    await ended;
+  }
+}
+
 // The whole screen as the user sees it (every window of the app together), as a PNG file.
 export function screenShot(path) {
   execFileSync('bash', ['-c', 'xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$1"', 'xwd', path]);
