@@ -56,7 +56,6 @@ export async function openWindow(context, origin, label, route) {
   }, label);
   await page.goto(`${origin}/index.html${route}`);
   await page.waitForFunction(() => window.__vornBridge !== undefined);
-  if (scheme) await page.waitForFunction((s) => document.documentElement.classList.contains(`theme-${s}`), scheme);
   page.errors = errors;
   return page;
 }
@@ -76,6 +75,7 @@ export async function openView(context, origin, { label, route, view, size, answ
   await page.goto(`${origin}/index.html${route}`);
   await page.locator(`[data-view="${view}"]`).waitFor({ timeout: 5000 });
   await page.waitForFunction(() => window.__vornBridge !== undefined);
+  if (scheme) await page.waitForFunction((s) => document.documentElement.classList.contains(`theme-${s}`), scheme);
   page.errors = errors;
   return page;
 }

@@ -28,6 +28,16 @@ function descendants(pid, name) {
   return found.filter((p) => p.comm.startsWith(name));
 }
 
+// The visible windows named "Vorn". xdotool matches names whatever their case: the tooltip "vorn" that
+// the pointer resting on the bar brings up is not "main".
+async function mainWindows() {
+  const found = [];
+  for (const id of (await x11('xdotool', 'search', '--onlyvisible', '--name', '^Vorn$')).split('\n')) {
+    if ((await x11('xprop', '-id', id, 'WM_NAME')).endsWith('"Vorn"')) found.push(id);
+  }
+  return found;
+}
+
 await runE2e('shell end-to-end', async (run) => {
   const { driver } = run;
   const invoke = (message, frame = false) => driver.post(message, frame);
@@ -68,8 +78,10 @@ await runE2e('shell end-to-end', async (run) => {
   await compositor.stop();
   await until('an opaque "main" without the compositor', async () => /Depth: 24/.test(await mainInfo()) && await opaquePage());
   // Built again for each visual: still one window, still frameless.
-  ids = (await x11('xdotool', 'search', '--onlyvisible', '--name', '^Vorn$')).split('\n');
-  assert.equal(ids.length, 1, 'one visible window "main"');
+  ids = await until('one visible window "main" once more', async () => {
+    const found = await mainWindows();
+    return found.length === 1 && found;
+  });
   assert.match(await x11('xprop', '-id', ids[0], '_MOTIF_WM_HINTS'), /= 0x2, 0x0, 0x0/);
 
   // Commands through the real bridge: a bound command's result and its argument failure, an unknown
@@ -141,7 +153,7 @@ await runE2e('shell end-to-end', async (run) => {
   });
   assert.equal(linkEvents[0].event, 'auth:callback-error');
   await until('"main" to be focused again', async () => (await x11('xdotool', 'getactivewindow')) === ids[0]);
-  assert.equal((await x11('xdotool', 'search', '--onlyvisible', '--name', '^Vorn$')).split('\n').length, 1);
+  assert.equal((await mainWindows()).length, 1);
 
   // Every window shares one web process; when it dies, the pages are loaded again in a new one. (The
   // driver's session does not survive the crash, so this check comes last and watches the processes.)
