@@ -100,7 +100,7 @@ await runE2e('listen journey end-to-end', async (run) => {
   mic.start();
   await driver.click('[data-testid="listen-start"]');
   await until('"Listening"', async () => (await text('[data-testid="listen-status"]')) === 'Listening');
-  await until('the question', async () => (await text('[data-testid="listen-question"]'))?.includes('scale a Postgres database'), { timeout: 20000 });
+  await until('the question', async () => (await text('[data-testid="listen-question"]'))?.includes('scale a Postgres database'));
   await until('the whole answer', async () =>
     (await text('[data-testid="listen-answer"]'))?.includes('such as Redis.') && !(await present('[data-testid="answer-caret"]')));
   const answerShown = await text('[data-testid="listen-answer"]');
@@ -166,9 +166,9 @@ await runE2e('listen journey end-to-end', async (run) => {
   await driver.click('[data-testid="listen-start"]');
   await until('"Listening" again', async () => (await text('[data-testid="listen-status"]')) === 'Listening');
   // The answer makes Listen change its own height; the rail beside it follows.
-  await until('the provider playing the second answer', () => servers.played().filter((p) => p === 'answer').length === 2, { timeout: 20000 });
+  await until('the provider playing the second answer', () => servers.played().filter((p) => p === 'answer').length === 2);
   await until('the second answer', async () =>
-    (await text('[data-testid="listen-answer"]'))?.includes('such as Redis.') && !(await present('[data-testid="answer-caret"]')), { timeout: 20000 });
+    (await text('[data-testid="listen-answer"]'))?.includes('such as Redis.') && !(await present('[data-testid="answer-caret"]')));
   const frameOf = async (label) => ({
     ...json(await driver.invoke('plugin:window|outer_position', { label })),
     ...json(await driver.invoke('plugin:window|inner_size', { label })),
@@ -177,7 +177,7 @@ await runE2e('listen journey end-to-end', async (run) => {
   const bothFrames = async () => [await frameOf('listen'), await frameOf('listenrail')];
   await driver.click('button[aria-label="Transcript"]');
   const bubbles = () => driver.run(`return [...document.querySelectorAll('[data-testid="transcript-bubble"]')].map((b) => b.textContent)`);
-  await until('the new session in the rail transcript', async () => (await bubbles()).includes(QUESTION_TEXT), { timeout: 20000 });
+  await until('the new session in the rail transcript', async () => (await bubbles()).includes(QUESTION_TEXT));
   await until('the transcript panel as tall as Listen, beside it', async () => {
     const [l, r] = await bothFrames();
     return r.height === l.height && r.y === l.y && r.x + r.width + 10 === l.x;
@@ -206,4 +206,4 @@ await runE2e('listen journey end-to-end', async (run) => {
   mic.stop();
   await until('the second session note', async () => json(await driver.invoke('get_automatic_notes')).length === 2);
   screenShot(join(shots, 'journey-listen-closed.png'));
-}, { timeout: 240000, prepare, cleanup });
+}, { prepare, cleanup });
