@@ -6,7 +6,7 @@ import { useBridgeListener } from "../../../hooks/useBridgeListener";
 import { useTranslation } from "../../../i18n/useTranslation";
 import type { ModelContext } from "../../../lib/chat/chatModels";
 import type { PageConversation } from "../../../lib/conversations";
-import { logFailure } from "../../../lib/failure";
+import { logFailure } from "../../../lib/logger";
 import { cn } from "../../ui/cn";
 import { AskModelSelector } from "./AskModelSelector";
 
