@@ -94,4 +94,4 @@ await runE2e('overlays end-to-end', async (run) => {
   const after = await geometry(mainId);
   assert.deepEqual([after.x, after.y], [main.x - 100, main.y + 20]);
   assert.ok((await geometry(listenId)).viewable);
-}, { timeout: 150000 });
+});
