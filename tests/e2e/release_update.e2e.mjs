@@ -101,12 +101,13 @@ await runE2e('release update end-to-end', async (run) => {
   // install_update never answers: the process that asked is replaced.
   await run.driver.run(`window.webkit.messageHandlers.vorn.postMessage(JSON.stringify({cmd: 'install_update', args: {}}))
     .catch((e) => { document.title = 'update failed: ' + e.message; }); return true;`);
+  // Download, signature check, unpack, and a whole new start of the app: longer than one step.
   const newPid = await until('the restarted app', async () => {
     const pid = await shownAppPid();
     return pid && pid !== oldPid && pid;
   }, { timeout: 180000, every: 250 });
   run.appPid = newPid;
-  await until('the app of N to end', () => !running(oldPid), { timeout: 60000 });
+  await until('the app of N to end', () => !running(oldPid));
 
   // The restarted process runs N+1's executable from the tree, with no argument, not as our child.
   assert.deepEqual(served.map((s) => [s.target, s.status]), [
@@ -121,13 +122,13 @@ await runE2e('release update end-to-end', async (run) => {
   const parent = Number(readFileSync(`/proc/${newPid}/stat`, 'utf8').split(') ')[1].split(' ')[1]);
   assert.notEqual(parent, oldPid);
   // Once N+1 has started, the tree of N goes; the launcher and the desktop entry stay as installed.
-  await until('the replaced tree removed', () => !existsSync(previousTree), { timeout: 60000 });
+  await until('the replaced tree removed', () => !existsSync(previousTree));
   assert.deepEqual(readdirSync(join(home, '.local/lib')), ['vorn']);
   assert.ok(existsSync(launcher) && existsSync(join(home, '.local/share/applications/vorn.desktop')));
 
   // Ended and started again by its launcher, the installed app is N+1 and offers nothing newer.
   process.kill(newPid, 'SIGTERM');
-  await until('the restarted app to end', () => !running(newPid), { timeout: 60000 });
+  await until('the restarted app to end', () => !running(newPid));
   await run.driver.stop();
   run.driver = await Driver.start();
   await run.driver.openApp(launcher);
@@ -137,4 +138,4 @@ await runE2e('release update end-to-end', async (run) => {
   assert.deepEqual(await run.driver.invoke('check_for_update'), {
     ok: JSON.stringify({ available: false, version: null, body: null }),
   });
-}, { timeout: 360000, prepare, cleanup });
+}, { prepare, cleanup });
