@@ -1,4 +1,4 @@
-// Text on the glass windows must stay readable over a mid-grey desktop at the default background opacity.
+// Text on the glass windows must stay readable at the default background opacity.
 import assert from "node:assert/strict";
 import { after, before, describe, it } from "node:test";
 import { launchBrowser, openView, serveDist } from "./harness.mjs";
@@ -50,13 +50,24 @@ const contrasts = (page, desktop) => page.evaluate((base) => {
   });
 }, desktop);
 
-describe("text contrast at the default background opacity, over a mid-grey desktop", () => {
-  for (const scheme of ["dark", "light"]) {
-    it(`Listen, idle and answering, in the ${scheme} theme`, async () => {
+// The glass over a mid-grey desktop; and a window on a screen without a compositor, whose page paints
+// the theme's solid colour under everything (the native side sets the root's class "opaque-window").
+const BACKDROPS = [
+  { name: "over a mid-grey desktop", setup: (c) => (document.body.style.background = `rgb(${c.join(",")})`) },
+  { name: "in an opaque window", setup: () => document.documentElement.classList.add("opaque-window") },
+];
+
+describe("text contrast at the default background opacity", () => {
+  for (const backdrop of BACKDROPS) for (const scheme of ["dark", "light"]) {
+    it(`Listen, idle and answering, in the ${scheme} theme, ${backdrop.name}`, async () => {
       const page = await openView(browser.context, server.origin, { label: "listen", route: "#/listen", view: "ListenWindow", size: { width: 600, height: 460 }, answers: {} });
       await page.emulateMedia({ colorScheme: scheme });
-      await page.evaluate((c) => (document.body.style.background = `rgb(${c.join(",")})`), DESKTOP);
+      await page.evaluate(backdrop.setup, DESKTOP);
       await page.waitForFunction((s) => document.documentElement.classList.contains(`theme-${s}`), scheme);
+      if (backdrop.name.includes("opaque")) {
+        const alpha = await page.evaluate(() => getComputedStyle(document.body).backgroundColor);
+        assert.match(alpha, /^rgb\(/, "the page paints an opaque background");
+      }
       const idle = await contrasts(page, DESKTOP);
       await page.evaluate(() => {
         window.__vornMock.emitNative("realtime:connected");

@@ -61,9 +61,10 @@ export async function openWindow(context, origin, label, route) {
 }
 
 /** A page showing `view` as the window `label`, in `language` (English by default), with the mock transport answering from `answers`. */
-export async function openView(context, origin, { label, route, view, size, answers, language = "en" }) {
+export async function openView(context, origin, { label, route, view, size, answers, language = "en", scheme }) {
   const page = await context.newPage();
   await page.setViewportSize(size);
+  if (scheme) await page.emulateMedia({ colorScheme: scheme });
   const errors = [];
   page.on("pageerror", (e) => errors.push(e));
   await page.addInitScript(([l, a, lang]) => {
@@ -74,6 +75,7 @@ export async function openView(context, origin, { label, route, view, size, answ
   await page.goto(`${origin}/index.html${route}`);
   await page.locator(`[data-view="${view}"]`).waitFor({ timeout: 5000 });
   await page.waitForFunction(() => window.__vornBridge !== undefined);
+  if (scheme) await page.waitForFunction((s) => document.documentElement.classList.contains(`theme-${s}`), scheme);
   page.errors = errors;
   return page;
 }

@@ -1,4 +1,5 @@
-// Every state of the Listen view and its rail, photographed in French and English over a mid-grey desktop.
+// Every state of the Listen view and its rail, photographed in French and English, light and dark, over a
+// mid-grey desktop.
 import assert from "node:assert/strict";
 import { mkdir } from "node:fs/promises";
 import { fileURLToPath } from "node:url";
@@ -34,12 +35,12 @@ after(async () => {
 const native = (page, event, payload, target) => page.evaluate(([e, p, t]) => window.__vornMock.emitNative(e, p, t), [event, payload, target]);
 const desktop = (page) => page.evaluate(() => (document.body.style.background = "#808080"));
 
-for (const language of ["fr", "en"]) {
-  describe(`Listen states in ${language}`, () => {
+for (const language of ["fr", "en"]) for (const scheme of ["light", "dark"]) {
+  describe(`Listen states in ${language}, ${scheme}`, () => {
     it("idle, listening, paused, answering, answered, translated, failed", async () => {
-      const page = await openView(browser.context, server.origin, { label: "listen", route: "#/listen", view: "ListenWindow", size: { width: 600, height: 460 }, answers: ANSWERS, language });
+      const page = await openView(browser.context, server.origin, { label: "listen", route: "#/listen", view: "ListenWindow", size: { width: 600, height: 460 }, answers: ANSWERS, language, scheme });
       await desktop(page);
-      const shot = (name) => page.screenshot({ path: `${SHOTS}listen-${name}-${language}.png` });
+      const shot = (name) => page.screenshot({ path: `${SHOTS}listen-${name}-${language}-${scheme}.png` });
       await shot("idle");
       await page.getByTestId("listen-start").click();
       await native(page, "realtime:connected");
@@ -54,6 +55,7 @@ for (const language of ["fr", "en"]) {
       await native(page, "realtime:answer-start", { question: "How would you scale a Postgres database?" });
       await native(page, "realtime:answer-chunk", { accumulated: ANSWER.slice(0, 60), question: "q" });
       await page.getByTestId("answer-caret").waitFor({ timeout: 5000 });
+      await page.locator("[data-testid=listen-answer] li").first().waitFor({ timeout: 20000 });
       await shot("answering");
       await native(page, "realtime:answer-end", { answer: ANSWER, question: "How would you scale a Postgres database?" });
       await page.locator("[data-testid=listen-answer] li").nth(2).waitFor({ timeout: 5000 });
@@ -73,9 +75,9 @@ for (const language of ["fr", "en"]) {
     });
 
     it("the rail: compact, transcript, translate, history, context", async () => {
-      const rail = await openView(browser.context, server.origin, { label: "listenrail", route: "#/listenrail", view: "ListenRailWindow", size: { width: 800, height: 600 }, answers: ANSWERS, language });
+      const rail = await openView(browser.context, server.origin, { label: "listenrail", route: "#/listenrail", view: "ListenRailWindow", size: { width: 800, height: 600 }, answers: ANSWERS, language, scheme });
       await desktop(rail);
-      const shot = (name) => rail.screenshot({ path: `${SHOTS}rail-${name}-${language}.png` });
+      const shot = (name) => rail.screenshot({ path: `${SHOTS}rail-${name}-${language}-${scheme}.png` });
       await shot("compact");
       await native(rail, "realtime:connected");
       await native(rail, "realtime:transcript-final", { text: "So tell me, how would you scale a Postgres database?", isFinal: true });

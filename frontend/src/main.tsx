@@ -10,6 +10,7 @@ import { loadLanguagePack } from "./i18n/translate";
 import { startAnalytics } from "./lib/analytics";
 import { parseRoute } from "./lib/routes";
 import { STORAGE_KEYS, readItem } from "./lib/storage";
+import { installBridgeSettingsEffects } from "./stores/settingsEffects";
 import "./index.css";
 
 function storedLanguage(): string {
@@ -41,5 +42,6 @@ function render(): void {
 
 void startAnalytics();
 void ensureTransport();
+installBridgeSettingsEffects();
 // The text pack and the route's view code arrive in parallel; either failing still renders.
 void Promise.allSettled([loadLanguagePack(storedLanguage()), preloadRouteView(parseRoute(window.location.hash))]).then(render);

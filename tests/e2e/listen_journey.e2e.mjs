@@ -1,7 +1,9 @@
 // The real app under the rig, the way a user meets it: the launcher bar in "main" opens Listen, a session
 // runs against the stand-in backend and realtime provider with sound from the rig's microphone, the
 // transcript, the detected question and its streamed answer show, and after the stop the session is in
-// the conversation history and its note in the notes store.
+// the conversation history and its note in the notes store. A second session: the rail's transcript,
+// closed and opened again, still shows what was said; closing Listen mid-session ends the session as
+// Stop does, its note included.
 // Usage: node listen_journey.e2e.mjs <app binary> <journey servers binary> <screenshot folder>
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -115,6 +117,8 @@ await runE2e('listen journey end-to-end', async (run) => {
   await driver.click('[data-testid="listen-stop"]');
   await until('"Ready"', async () => (await text('[data-testid="listen-status"]')) === 'Ready');
   mic.stop();
+  const closes = () => servers.lines.filter((l) => 'closed' in l).length;
+  await until('the provider seeing the session closed', () => closes() === 1);
 
   // The session in the rail's conversation history, opened read-only.
   step('the history');
@@ -154,4 +158,52 @@ await runE2e('listen journey end-to-end', async (run) => {
   // The stand-in provider played the whole script.
   const seen = servers.played();
   assert.ok(seen.includes('transcript') && seen.includes('answer'), JSON.stringify(seen));
+
+  // A second session; the rail's transcript, closed and opened again mid-session, keeps its lines.
+  step('a second session');
+  await driver.switchTo(listen);
+  mic.start();
+  await driver.click('[data-testid="listen-start"]');
+  await until('"Listening" again', async () => (await text('[data-testid="listen-status"]')) === 'Listening');
+  // The answer makes Listen change its own height; the rail beside it follows.
+  await until('the provider playing the second answer', () => servers.played().filter((p) => p === 'answer').length === 2);
+  await until('the second answer', async () =>
+    (await text('[data-testid="listen-answer"]'))?.includes('such as Redis.') && !(await present('[data-testid="answer-caret"]')));
+  const frameOf = async (label) => ({
+    ...json(await driver.invoke('plugin:window|outer_position', { label })),
+    ...json(await driver.invoke('plugin:window|inner_size', { label })),
+  });
+  await driver.switchTo(rail);
+  const bothFrames = async () => [await frameOf('listen'), await frameOf('listenrail')];
+  await driver.click('button[aria-label="Transcript"]');
+  const bubbles = () => driver.run(`return [...document.querySelectorAll('[data-testid="transcript-bubble"]')].map((b) => b.textContent)`);
+  await until('the new session in the rail transcript', async () => (await bubbles()).includes(QUESTION_TEXT));
+  await until('the transcript panel as tall as Listen, beside it', async () => {
+    const [l, r] = await bothFrames();
+    return r.height === l.height && r.y === l.y && r.x + r.width + 10 === l.x;
+  });
+  const heard = await bubbles();
+  await driver.click('button[aria-label="Transcript"]');
+  await until('the transcript panel closed', async () => !(await present('[data-testid="rail-transcript"]')));
+  await until('the compact rail centred beside Listen', async () => {
+    const [l, r] = await bothFrames();
+    return r.width === 48 && Math.abs(r.y + r.height / 2 - (l.y + l.height / 2)) <= 1 && r.x + r.width + 10 === l.x;
+  });
+  await driver.click('button[aria-label="Transcript"]');
+  await until('the transcript panel again', () => present('[data-testid="rail-transcript"]'));
+  assert.deepEqual(await bubbles(), heard, 'the lines said before the panel opened again');
+  screenShot(join(shots, 'journey-rail-transcript-reopened.png'));
+
+  // Closing Listen from the launcher while the session runs: the session ends with its note.
+  step('close Listen mid-session');
+  await driver.switchTo(main);
+  await driver.click('[data-view="HUB"] button[aria-label="Listen"]');
+  await until('the provider seeing the second session closed', () => closes() === 2);
+  await until('the launcher showing Listen closed and not live', async () =>
+    (await driver.run(`return document.querySelector('button[aria-label="Listen"]').getAttribute('aria-pressed')`)) === 'false');
+  await driver.switchTo(listen);
+  await until('"listen" hidden', async () => (await driver.run('return document.visibilityState')) === 'hidden');
+  mic.stop();
+  await until('the second session note', async () => json(await driver.invoke('get_automatic_notes')).length === 2);
+  screenShot(join(shots, 'journey-listen-closed.png'));
 }, { prepare, cleanup });

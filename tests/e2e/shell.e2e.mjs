@@ -5,9 +5,10 @@ import { spawn } from 'node:child_process';
 import { readFileSync, readdirSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { join } from 'node:path';
-import { runE2e, until, x11 } from './webdriver.mjs';
+import { Compositor, runE2e, until, x11 } from './webdriver.mjs';
 
 const [app, dist] = process.argv.slice(2);
+const compositor = new Compositor();
 
 // The app's descendants whose command name is `name`, from /proc.
 function descendants(pid, name) {
@@ -27,6 +28,16 @@ function descendants(pid, name) {
   return found.filter((p) => p.comm.startsWith(name));
 }
 
+// The visible windows named "Vorn". xdotool matches names whatever their case: the tooltip "vorn" that
+// the pointer resting on the bar brings up is not "main".
+async function mainWindows() {
+  const found = [];
+  for (const id of (await x11('xdotool', 'search', '--onlyvisible', '--name', '^Vorn$')).split('\n')) {
+    if ((await x11('xprop', '-id', id, 'WM_NAME')).endsWith('"Vorn"')) found.push(id);
+  }
+  return found;
+}
+
 await runE2e('shell end-to-end', async (run) => {
   const { driver } = run;
   const invoke = (message, frame = false) => driver.post(message, frame);
@@ -43,13 +54,34 @@ await runE2e('shell end-to-end', async (run) => {
     fetch('/notes?v=2').then(async (r) => done(await r.text()));`);
   assert.equal(routed, page.text, 'an unknown path falls back to the page');
 
-  // The window: shown, frameless, with an RGBA visual.
-  const ids = (await x11('xdotool', 'search', '--onlyvisible', '--name', '^Vorn$')).split('\n');
+  // The window: shown, frameless; on the rig's desktop, which has no compositing manager, opaque with
+  // an opaque page, so that no earlier frame shows through.
+  let ids = (await x11('xdotool', 'search', '--onlyvisible', '--name', '^Vorn$')).split('\n');
   assert.equal(ids.length, 1, 'one visible window "main"');
   run.appPid = Number(await x11('xdotool', 'getwindowpid', ids[0]));
   const info = await x11('xwininfo', '-id', ids[0]);
-  assert.match(info, /Depth: 32/);
+  assert.match(info, /Depth: 24/);
   assert.match(info, /Map State: IsViewable/);
+  assert.match(await x11('xprop', '-id', ids[0], '_MOTIF_WM_HINTS'), /= 0x2, 0x0, 0x0/);
+  const opaquePage = () => driver.run(`return document.documentElement.classList.contains('opaque-window')
+    && getComputedStyle(document.body).backgroundColor`);
+  assert.match(await opaquePage(), /^rgb\(/);
+
+  // A compositor that comes makes the window transparent again (an RGBA visual, a page without a
+  // background of its own), and opaque once more when it goes.
+  const mainInfo = async () => {
+    const [id] = (await x11('xdotool', 'search', '--onlyvisible', '--name', '^Vorn$')).split('\n');
+    return x11('xwininfo', '-id', id);
+  };
+  await compositor.start();
+  await until('an RGBA "main" under the compositor', async () => /Depth: 32/.test(await mainInfo()) && !(await opaquePage()));
+  await compositor.stop();
+  await until('an opaque "main" without the compositor', async () => /Depth: 24/.test(await mainInfo()) && await opaquePage());
+  // Built again for each visual: still one window, still frameless.
+  ids = await until('one visible window "main" once more', async () => {
+    const found = await mainWindows();
+    return found.length === 1 && found;
+  });
   assert.match(await x11('xprop', '-id', ids[0], '_MOTIF_WM_HINTS'), /= 0x2, 0x0, 0x0/);
 
   // Commands through the real bridge: a bound command's result and its argument failure, an unknown
@@ -121,7 +153,7 @@ await runE2e('shell end-to-end', async (run) => {
   });
   assert.equal(linkEvents[0].event, 'auth:callback-error');
   await until('"main" to be focused again', async () => (await x11('xdotool', 'getactivewindow')) === ids[0]);
-  assert.equal((await x11('xdotool', 'search', '--onlyvisible', '--name', '^Vorn$')).split('\n').length, 1);
+  assert.equal((await mainWindows()).length, 1);
 
   // Every window shares one web process; when it dies, the pages are loaded again in a new one. (The
   // driver's session does not survive the crash, so this check comes last and watches the processes.)
@@ -133,4 +165,4 @@ await runE2e('shell end-to-end', async (run) => {
     const now = descendants(run.appPid, 'WebKitWebProces');
     return now.length === 1 && now[0].pid !== webProcesses[0].pid;
   });
-});
+}, { cleanup: () => compositor.proc?.kill() });

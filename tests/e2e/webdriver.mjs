@@ -75,6 +75,21 @@ export const launcherBarShown = (id) =>
     return g.viewable && g.width === 420 && g.height === 58;
   });
 
+// The user drags "main" to x,y: done once the X server has it there and the app has taken the move in
+// (its main loop may still hold the report when the server already shows the window moved).
+export async function userMovesMain(driver, id, x, y) {
+  await x11('xdotool', 'windowmove', id, String(x), String(y));
+  const g = await until(`"main" at ${x},${y}`, async () => {
+    const now = await geometry(id);
+    return now.x === x && now.y === y && now;
+  });
+  await until(`the app seeing "main" at ${x},${y}`, async () => {
+    const { ok } = await driver.invoke('plugin:window|outer_position', { label: 'main' });
+    return ok !== undefined && JSON.parse(ok).x === x && JSON.parse(ok).y === y;
+  });
+  return g;
+}
+
 // Resolves the page's promise into {ok} or {err}: the answer of one bridge call as the page sees it.
 const INVOKE = `const [text, frame, done] = arguments;
   const target = frame ? document.querySelector('iframe').contentWindow : window;
@@ -319,6 +334,19 @@ export async function startJourneyServers(binary) {
       setTimeout(() => proc.kill('SIGKILL'), 2000).unref();
     },
   };
+}
+
+// A compositing manager on the rig's desktop, which has none of its own; stop() ends it and waits.
+export class Compositor {
+  start() {
+    this.proc = spawn('xcompmgr', [], { stdio: 'ignore' });
+  }
+  async stop() {
+    if (!this.proc || this.proc.exitCode !== null) return;
+    const ended = new Promise((ok) => this.proc.once('exit', ok));
+    this.proc.kill('SIGTERM');
+    await ended;
+  }
 }
 
 // The whole screen as the user sees it (every window of the app together), as a PNG file.

@@ -1,7 +1,8 @@
 // The stand-in backend and realtime provider for end-to-end runs of the real app, driven from a script.
 // Prints one JSON line {"api", "realtime", "ca"} on stdout, then one JSON line per thing it played.
 // Plays a fixed Listen session by itself: once audio arrives, two transcriptions (the second one a
-// question); once the app asks for an answer, the answer in deltas, then the end of the response.
+// question); once the app asks for an answer, the answer in deltas, then the end of the response. Each
+// close frame of the app is reported ({"closed": CODE}), and the next session is played anew.
 // Commands on stdin, one per line:
 //   bench COUNT INTERVAL_MS [PARAGRAPH]   COUNT answer deltas "w<i> ", each reported with its wall-clock
 //   send time; with PARAGRAPH, every PARAGRAPH-th delta ends its paragraph, as real answers do
@@ -144,6 +145,12 @@ int main() {
   std::mutex seen_mutex;
   std::size_t appends = 0;
   server.on_frame([&](const vorn::test::RecordedFrame& frame) {
+    if (frame.kind == vorn::test::RecordedFrame::Kind::close) {
+      std::lock_guard lock(seen_mutex);
+      appends = 0;
+      report({{"closed", frame.close_code ? Json(*frame.close_code) : Json(nullptr)}});
+      return;
+    }
     if (frame.kind != vorn::test::RecordedFrame::Kind::text) return;
     Json message = Json::parse(frame.payload, nullptr, false);
     if (!message.is_object() || !message.contains("type")) return;

@@ -3,6 +3,9 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <chrono>
 #include <cstdio>
@@ -41,6 +44,8 @@ struct Harness {
   virtual void move_as_user(std::string_view label, int x, int y) = 0;
   virtual bool sticky_and_above(std::string_view label) = 0;
   virtual bool rgba(std::string_view label) = 0;
+  // Whether a compositing manager blends the screen's windows.
+  virtual bool composited() = 0;
 };
 
 // The scale of the run: GDK_SCALE for both adapters (GTK reads it once, when the display opens).
@@ -65,6 +70,7 @@ struct FakeHarness final : Harness {
     return (w.collection & kOnAllDesktops) && w.on_top;
   }
   bool rgba(std::string_view label) override { return fake.window(label).transparent; }
+  bool composited() override { return true; }
 };
 
 class GtkHarness final : public Harness {
@@ -135,6 +141,7 @@ class GtkHarness final : public Harness {
     GtkWindow* window = find(label);
     return window && gdk_visual_get_depth(gtk_widget_get_visual(GTK_WIDGET(window))) == 32;
   }
+  bool composited() override { return gdk_screen_is_composited(gdk_screen_get_default()); }
 
  private:
   // What was sent to this process has been handled: run what is pending, then once more after a round trip.
@@ -403,7 +410,8 @@ TEST_P(WindowContract, EndsWhereAskedWhenTheWindowManagerPlacesItByItsOwnRule) {
 TEST_P(WindowContract, PanelsAreAboveOnEveryDesktopAndOutliveAClose) {
   panel("p", 100, 100);
   EXPECT_TRUE(harness->settle([&] { return harness->sticky_and_above("p"); }));
-  EXPECT_TRUE(harness->rgba("p"));
+  // Transparent where a compositor blends it; opaque where nothing would clear its earlier frames.
+  EXPECT_EQ(harness->rgba("p"), harness->composited());
   ASSERT_TRUE(w().set_collection("p", 0));
   EXPECT_TRUE(harness->settle([&] { return !harness->sticky_and_above("p"); }));
 
@@ -416,6 +424,61 @@ TEST_P(WindowContract, PanelsAreAboveOnEveryDesktopAndOutliveAClose) {
   ASSERT_TRUE(w().create(plain));
   harness->close_by_window_manager("plain");
   EXPECT_FALSE(w().exists("plain"));
+}
+
+// A compositing manager of the rig's desktop, started for one test and stopped with it.
+class Compositor {
+ public:
+  Compositor() {
+    char name[] = "xcompmgr";
+    char* argv[] = {name, nullptr};
+    if (::posix_spawnp(&pid_, name, nullptr, nullptr, argv, environ) != 0) pid_ = 0;
+  }
+  ~Compositor() { stop(); }
+  Compositor(const Compositor&) = delete;
+  Compositor& operator=(const Compositor&) = delete;
+  bool started() const { return pid_ > 0; }
+  void stop() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = 0;
+  }
+
+ private:
+  pid_t pid_ = 0;
+};
+
+TEST(GtkComposition, TransparentWindowsFollowACompositorThatComesAndGoes) {
+  if (!std::getenv("VORN_RIG")) GTEST_SKIP() << "needs the rig (tests/rig/run)";
+  gdk_set_allowed_backends("x11");
+  ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
+  GtkHarness harness;
+  auto& w = harness.windows();
+  ASSERT_FALSE(harness.composited()) << "the rig's desktop starts without a compositor";
+  WindowSpec window_spec;
+  window_spec.label = window_spec.title = "glass";
+  window_spec.url = "about:blank";
+  window_spec.width = 200, window_spec.height = 120;
+  window_spec.decorations = false, window_spec.transparent = true;
+  ASSERT_TRUE(w.create(window_spec));
+  ASSERT_TRUE(w.set_position("glass", LogicalPoint{150, 130}));
+  EXPECT_FALSE(harness.rgba("glass"));
+
+  Compositor compositor;
+  ASSERT_TRUE(compositor.started());
+  EXPECT_TRUE(harness.settle([&] { return harness.composited() && harness.rgba("glass"); }));
+  // Built again with the new visual: still shown, where it stood.
+  EXPECT_TRUE(*w.is_visible("glass"));
+  double scale = *w.scale_factor("glass");
+  EXPECT_TRUE(harness.settle([&] {
+    auto p = harness.real_position("glass");
+    return p && p->x == saturating_round(150 * scale) && p->y == saturating_round(130 * scale);
+  }));
+
+  compositor.stop();
+  EXPECT_TRUE(harness.settle([&] { return !harness.composited() && !harness.rgba("glass"); }));
+  EXPECT_TRUE(*w.is_visible("glass"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Adapters, WindowContract, ::testing::Values(Adapter::fake, Adapter::gtk),

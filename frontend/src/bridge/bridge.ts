@@ -1,3 +1,4 @@
+import { failureMessage } from "../lib/failure";
 import { createWebkitTransport } from "./webkitTransport";
 import { EVENT_DOM_NAME, installDispatcher, type CommandArgs, type EventEnvelope, type Transport } from "./transport";
 
@@ -65,7 +66,7 @@ export function deliver(envelope: unknown): void {
     try {
       (listener.callback as EventCallback<unknown>)(event);
     } catch (error) {
-      console.error(`listener for ${envelope.event} failed`, error);
+      console.error(`listener for ${envelope.event} failed: ${failureMessage(error)}`);
     }
   }
 }

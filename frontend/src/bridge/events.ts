@@ -9,6 +9,11 @@ const nothing = (): null => null;
 export type RailState = { isListening: boolean; translationEnabled: boolean; translateTargetLanguage: string | null };
 export type TranslateAction = { type: "disable" } | { type: "select"; language: string };
 export type DockZone = { windowType: string | null; inZone: boolean; dragEnded: boolean };
+export type WindowVisibility = { window: string; visible: boolean };
+export type TranscriptLine = { text: string; isFinal: boolean };
+export type AnswerEnd = { answer: string; question: string };
+
+const question = (p: unknown): Parsed<{ question: string }> => ({ question: text(record(p)?.question) ?? "" });
 
 /**
  * Every event a page listens to or sends between pages, with the parser of its payload. A payload the
@@ -40,6 +45,36 @@ export const EVENTS = {
   "theme-sync": (p: unknown): Parsed<Record<string, unknown>> => record(p),
   "toggle-background-opacity": nothing,
   "adjust-background-opacity": (p: unknown): Parsed<number> => (typeof p === "number" && Number.isFinite(p) ? p : undefined),
+  "window-visibility-changed": (p: unknown): Parsed<WindowVisibility> => {
+    const r = record(p);
+    const window = text(r?.window);
+    return window === null ? undefined : { window, visible: r?.visible === true };
+  },
+  "realtime:connected": nothing,
+  "realtime:disconnected": nothing,
+  "realtime:mic-level": (p: unknown): Parsed<number> => (typeof p === "number" && Number.isFinite(p) ? p : undefined),
+  "realtime:system-audio-no-signal": nothing,
+  "realtime:system-audio-capture-died": nothing,
+  "realtime:mic-no-signal": nothing,
+  "realtime:mic-capture-failed": nothing,
+  "realtime:transcript-final": (p: unknown): Parsed<TranscriptLine> => {
+    const r = record(p);
+    const line = text(r?.text);
+    return line === null ? undefined : { text: line, isFinal: r?.isFinal !== false };
+  },
+  "realtime:question-promoted": question,
+  "realtime:answer-start": question,
+  // The newest text of the streamed answer, whole.
+  "realtime:answer-chunk": (p: unknown): Parsed<{ accumulated: string }> => {
+    const accumulated = text(record(p)?.accumulated);
+    return accumulated === null ? undefined : { accumulated };
+  },
+  "realtime:answer-end": (p: unknown): Parsed<AnswerEnd> => {
+    const r = record(p);
+    return { answer: text(r?.answer) ?? "", question: text(r?.question) ?? "" };
+  },
+  "realtime:answer-interrupted": nothing,
+  "realtime:answer-error": (p: unknown): Parsed<string> => text(p) ?? text(record(p)?.message) ?? "",
 } satisfies Record<string, (raw: unknown) => unknown>;
 
 export type EventName = keyof typeof EVENTS;

@@ -1,7 +1,6 @@
 import { useEffect } from "react";
 import { notesApi } from "../bridge/api/notesApi";
-import { logFailure } from "../lib/failure";
-import { logger } from "../lib/logger";
+import { logFailure, logger } from "../lib/logger";
 import { onSettingsMessage } from "../lib/settingsChannel";
 import { settingsStore } from "../stores/settingsStore";
 import { SHORTCUTS } from "../stores/settingsRecord";

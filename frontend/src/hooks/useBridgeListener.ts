@@ -1,6 +1,6 @@
 import { useEffect, useRef } from "react";
 import type { Unlisten } from "../bridge/bridge";
-import { logFailure } from "../lib/failure";
+import { logFailure } from "../lib/logger";
 
 /**
  * Registers a bridge listener for the component's life. When the component is gone before registration

@@ -3,8 +3,7 @@ import { animateWindowResize } from "../bridge/animateWindowResize";
 import { onEvent, sendEvent, type RailState } from "../bridge/api/pageEventsApi";
 import { currentWindowApi } from "../bridge/api/currentWindowApi";
 import { windowApi, type Rect } from "../bridge/api/windowApi";
-import { logger } from "../lib/logger";
-import { logFailure } from "../lib/failure";
+import { logFailure, logger } from "../lib/logger";
 import { useBridgeListener } from "./useBridgeListener";
 
 export type RailContent = "none" | "transcript" | "context" | "history" | "translate";

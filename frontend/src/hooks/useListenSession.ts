@@ -1,95 +1,62 @@
-import { useCallback, useEffect, useRef, useState } from "react";
-import { flushSync } from "react-dom";
+import { useCallback, useRef, useState } from "react";
 import { authApi } from "../bridge/api/authApi";
-import { notesApi } from "../bridge/api/notesApi";
 import { permissionsApi } from "../bridge/api/permissionsApi";
 import { realtimeApi } from "../bridge/api/realtimeApi";
 import { useToast } from "../components/ui/toast/toastContext";
 import { useTranslation } from "../i18n/useTranslation";
 import { trackEvent } from "../lib/analytics";
-import { LINUX_TEXTS, mapListenAnswerError, mapListenStartError, smoothLevel, startFailureText, type Text } from "../lib/listen/listenModel";
-import { makeTranscriptEntry, transcriptText, type TranscriptEntry } from "../lib/listen/transcript";
-import { coalescePerFrame } from "../lib/frameCoalescer";
-import { logger } from "../lib/logger";
 import { failureMessage } from "../lib/failure";
+import { LINUX_TEXTS, mapListenStartError, smoothLevel, startFailureText, type Text } from "../lib/listen/listenModel";
+import { makeTranscriptEntry, type TranscriptEntry } from "../lib/listen/transcript";
+import { logger } from "../lib/logger";
 import { useSettingsStore } from "../stores/settingsStore";
-import { useBridgeListener } from "./useBridgeListener";
 import { useAudioHealthToasts } from "./useAudioHealthToasts";
+import { useBridgeListener } from "./useBridgeListener";
+import { useListenAnswer } from "./useListenAnswer";
+import { useSessionClock } from "./useSessionClock";
 import { useSessionConversation } from "./useSessionConversation";
+import { useSessionNote } from "./useSessionNote";
 
-type SessionClock = { startedAt: number; durationSec: number };
-
-
-
-/** The live session of the Listen view: start/stop/pause, realtime events, stored Q&A and the session note. */
+/**
+ * The live session of the Listen view: start, stop, pause and the native side's session events; the
+ * answer, the clock, the stored conversation, the note and the audio-health toasts have hooks of their own.
+ */
 export function useListenSession(onRefit: (delayMs: number) => void) {
   const { t } = useTranslation();
   const tx = useCallback((text: Text) => t(text[0], text[1], text[2]), [t]);
   const toast = useToast();
   const audioSource = useSettingsStore((s) => s.audioSource);
   const sessionConversation = useSessionConversation();
+  const answer = useListenAnswer({ tx, onRefit, onAnswered: (q, a) => void sessionConversation.storePair(q, a) });
+  const sessionClock = useSessionClock();
+  const makeNote = useSessionNote();
 
   const [isListening, setListening] = useState(false);
   const [isStarting, setStarting] = useState(false);
   const [isPaused, setPaused] = useState(false);
-  const [isAnswering, setAnswering] = useState(false);
-  const [currentQuestion, setQuestion] = useState("");
-  const [currentAnswer, setAnswer] = useState("");
   const [transcript, setTranscript] = useState<TranscriptEntry[]>([]);
-  const [sessionStartedAt, setStartedAt] = useState<number | null>(null);
-  const [elapsedSeconds, setElapsed] = useState(0);
   const [level, setLevel] = useState(0);
-  const latestMetrics = useRef<Record<string, unknown> | null>(null);
 
-  const onRefitRef = useRef(onRefit);
-  useEffect(() => {
-    onRefitRef.current = onRefit;
-  });
   const starting = useRef(false);
   // Set when the view is closed while a start is still on its way: the session it opens is stopped at once.
   const endWhenStarted = useRef(false);
   const transcriptRef = useRef<TranscriptEntry[]>([]);
-  const clock = useRef<SessionClock | null>(null);
-  const endedClock = useRef<SessionClock | null>(null);
   const listeningRef = useRef(false);
   const pausedRef = useRef(false);
-  // Answer chunks come faster than frames. The first of a frame is committed at once; later ones wait
-  // for the next frame, where only the newest is committed, right before that frame paints.
-  const chunks = useRef<ReturnType<typeof coalescePerFrame<string>> | null>(null);
-  chunks.current ??= coalescePerFrame<string>((shown) => {
-    flushSync(() => setAnswer(shown));
-    onRefitRef.current(50);
-  }, { leading: true });
-  const dropChunk = useCallback(() => chunks.current!.cancel(), []);
-  useEffect(() => () => void chunks.current?.cancel(), []);
+  const { start: startClock, stop: stopClock, takeEnded } = sessionClock;
 
   const becomeListening = useCallback((on: boolean) => {
     if (on === listeningRef.current) return;
     listeningRef.current = on;
     setListening(on);
     if (on) {
-      const now = Date.now();
-      clock.current = { startedAt: now, durationSec: 0 };
-      endedClock.current = null;
-      setStartedAt(now);
-      setElapsed(0);
+      startClock();
     } else {
-      // Kept for the session note, which is asked for only once the native side reports the end.
-      if (clock.current) endedClock.current = { ...clock.current, durationSec: Math.max(0, Math.floor((Date.now() - clock.current.startedAt) / 1000)) };
-      clock.current = null;
-      setStartedAt(null);
-      setElapsed(0);
+      // The ended clock is kept for the session note, which is asked for only once the native side reports the end.
+      stopClock();
       setLevel(0);
     }
-  }, []);
-
-  useEffect(() => {
-    if (!isListening || sessionStartedAt === null) return;
-    const tick = () => setElapsed(Math.max(0, Math.floor((Date.now() - sessionStartedAt) / 1000)));
-    tick();
-    const timer = setInterval(tick, 1000);
-    return () => clearInterval(timer);
-  }, [isListening, sessionStartedAt]);
+  }, [startClock, stopClock]);
 
   const startListening = useCallback(async () => {
     if (starting.current) return;
@@ -170,89 +137,33 @@ export function useListenSession(onRefit: (delayMs: number) => void) {
     }
   }, []);
 
-  const requestNote = useCallback(async () => {
-    const ended = endedClock.current ?? (clock.current
-      ? { startedAt: clock.current.startedAt, durationSec: Math.floor((Date.now() - clock.current.startedAt) / 1000) }
-      : null);
-    endedClock.current = null;
-    const entries = transcriptRef.current;
-    const durationSec = ended?.durationSec ?? 0;
-    trackEvent("listen.session_stopped", { durationSec, hadTranscript: entries.length > 0 });
-    const text = transcriptText(entries);
-    try {
-      const auth = await authApi.getAuthState();
-      if (!auth?.token || !text.trim()) return;
-      await notesApi.generateNoteFromTranscript(text, auth.token, durationSec, ended?.startedAt as number);
-      trackEvent("notes.created_auto", { transcriptLength: text.length });
-    } catch (error) {
-      trackEvent("notes.create_auto_failed");
-      logger.error("❌ Failed to generate the session note:", { error });
-    }
-  }, []);
-
   useBridgeListener(realtimeApi.onConnected, () => {
-    dropChunk();
+    answer.clear();
     becomeListening(true);
     transcriptRef.current = [];
     setTranscript([]);
-    setQuestion("");
-    setAnswer("");
     sessionConversation.startNew();
   });
   useBridgeListener(realtimeApi.onDisconnected, () => {
-    dropChunk();
+    answer.clear();
     if (listeningRef.current) becomeListening(false);
-    setAnswering(false);
     pausedRef.current = false;
     setPaused(false);
-    setQuestion("");
-    setAnswer("");
-    void requestNote();
-  });
-  useBridgeListener(realtimeApi.onQuestionPromoted, (p) => {
-    dropChunk();
-    setQuestion(String(p?.question ?? ""));
-    setAnswer("");
+    void makeNote(transcriptRef.current, takeEnded());
   });
   useBridgeListener(realtimeApi.onTranscriptFinal, (p) => {
-    const entry = makeTranscriptEntry(String(p?.text ?? ""));
-    transcriptRef.current = [...transcriptRef.current, entry];
+    transcriptRef.current = [...transcriptRef.current, makeTranscriptEntry(p.text)];
     setTranscript(transcriptRef.current);
     onRefit(100);
   });
-  useBridgeListener(realtimeApi.onAnswerStart, (p) => {
-    dropChunk();
-    setQuestion(String(p?.question ?? ""));
-    setAnswer("");
-    setAnswering(true);
-    onRefit(100);
-  });
-  useBridgeListener(realtimeApi.onAnswerChunk, (p) => chunks.current!.push(String(p?.accumulated ?? "")));
-  useBridgeListener(realtimeApi.onAnswerEnd, (p) => {
-    // The text streamed so far stays shown when the end carries no answer.
-    const pending = dropChunk();
-    if (pending !== null) setAnswer(pending);
-    const answer = typeof p?.answer === "string" ? p.answer : "";
-    if (answer.trim()) {
-      setAnswer(answer);
-      void sessionConversation.storePair(String(p?.question ?? ""), answer);
-    }
-    setAnswering(false);
-    onRefit(100);
-  });
-  useBridgeListener(realtimeApi.onAnswerError, (message) => {
-    dropChunk();
-    setAnswer(tx(mapListenAnswerError(message)));
-    setAnswering(false);
-  });
-  useBridgeListener(realtimeApi.onAnswerInterrupted, () => setAnswering(false));
-  useBridgeListener(realtimeApi.onDebugMetrics, (m) => (latestMetrics.current = m));
   useBridgeListener(realtimeApi.onMicLevel, (v) => {
-    if (!listeningRef.current || pausedRef.current || typeof v !== "number") return;
+    if (!listeningRef.current || pausedRef.current) return;
     setLevel((l) => smoothLevel(l, v));
   });
   useAudioHealthToasts();
 
+  const { isAnswering, currentQuestion, currentAnswer } = answer;
+  const { sessionStartedAt, elapsedSeconds } = sessionClock;
   return {
     isListening, isStarting, isPaused, isAnswering, currentQuestion, currentAnswer, transcript, sessionStartedAt,
     elapsedSeconds, level, startListening, stopListening, endSession, togglePause,

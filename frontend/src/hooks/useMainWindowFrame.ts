@@ -3,8 +3,7 @@ import { authApi } from "../bridge/api/authApi";
 import { currentWindowApi, type Monitor } from "../bridge/api/currentWindowApi";
 import { onEvent } from "../bridge/api/pageEventsApi";
 import { windowApi } from "../bridge/api/windowApi";
-import { logger } from "../lib/logger";
-import { logFailure } from "../lib/failure";
+import { logFailure, logger } from "../lib/logger";
 
 export type OnboardingStep = "loading" | "tutorial" | "auth" | "permissions" | "update" | "done";
 

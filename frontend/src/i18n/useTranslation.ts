@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useSyncExternalStore } from "react";
-import { logFailure } from "../lib/failure";
+import { logFailure } from "../lib/logger";
 import { onSettingsMessage } from "../lib/settingsChannel";
 import { STORAGE_KEYS } from "../lib/storage";
 import { useSettingsStore } from "../stores/settingsStore";

@@ -1,5 +1,3 @@
-import { logger } from "./logger";
-
 /** The text of a failure, whatever was thrown: a string, an Error, an object with a message; "" for nothing. */
 export function failureMessage(reason: unknown): string {
   if (typeof reason === "string") return reason;
@@ -10,6 +8,3 @@ export function failureMessage(reason: unknown): string {
   }
   return reason === undefined || reason === null ? "" : String(reason);
 }
-
-/** A rejection handler for what the user need not see: the failure goes to the log under `what`. */
-export const logFailure = (what: string) => (error: unknown) => logger.error(`❌ ${what}:`, { error });

@@ -1,3 +1,4 @@
+import { failureMessage } from "./failure";
 import { sanitizeData, sanitizeText } from "./sanitize";
 
 export const LOG_LEVELS = { ERROR: 0, WARN: 1, INFO: 2, DEBUG: 3, TRACE: 4 } as const;
@@ -21,6 +22,9 @@ function asContext(context: unknown): Record<string, unknown> | undefined {
   return { data: context };
 }
 
+const describe = (context: unknown): string =>
+  Object.entries(context as Record<string, unknown>).map(([key, value]) => `${key}: ${failureMessage(value)}`).join(", ");
+
 class PageLogger {
   private level: number = LOG_LEVELS.TRACE;
   private entries: LogEntry[] = [];
@@ -37,16 +41,17 @@ class PageLogger {
     this.print(entry);
   }
 
+  // One line of text: a console that shows only text (the app's, in its log) gets every detail, and a
+  // failure object its message.
   private print(entry: LogEntry): void {
-    const line = `[${entry.timestamp}] ${entry.level}: ${entry.message}`;
+    const details = [entry.context && describe(entry.context), entry.error !== undefined && `error: ${failureMessage(entry.error)}`]
+      .filter(Boolean).join(", ");
+    const line = `[${entry.timestamp}] ${entry.level}: ${entry.message}${details ? ` (${details})` : ""}`;
     const key = `${entry.level}|${entry.message}`;
     this.last = this.last?.key === key ? { key, count: this.last.count + 1 } : { key, count: 1 };
     const out = entry.level === "ERROR" ? console.error : entry.level === "WARN" ? console.warn
       : entry.level === "INFO" ? console.log : entry.level === "DEBUG" ? (console.debug ?? console.log) : (console.trace ?? console.log);
-    const parts: unknown[] = [line];
-    if (entry.context !== undefined) parts.push(entry.context);
-    if (entry.error !== undefined) parts.push(entry.error);
-    out.apply(console, parts);
+    out.call(console, line);
     if (this.last.count % 10 === 0) out.call(console, `(x${this.last.count}) duplicate logs suppressed`);
   }
 
@@ -72,3 +77,6 @@ class PageLogger {
 }
 
 export const logger = new PageLogger();
+
+/** A rejection handler for what the user need not see: the failure goes to the log under `what`. */
+export const logFailure = (what: string) => (error: unknown) => logger.error(`❌ ${what}: ${failureMessage(error)}`);

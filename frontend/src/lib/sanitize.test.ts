@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it, vi } from "vitest";
-import { logger } from "./logger";
+import { logFailure, logger } from "./logger";
 import { sanitizeData, sanitizeText } from "./sanitize";
 
 const JWT = "eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIxMjMifQ.c2lnbmF0dXJl";
@@ -51,6 +51,22 @@ describe("logger", () => {
     const text = JSON.stringify(printed.mock.calls) + logger.exportLogs();
     expect(text).toContain("ERROR: call failed: Bearer [REDACTED]");
     expect(text).not.toMatch(/abc|"t"|=s"|eyJ/);
+  });
+
+  // A console that shows only text (the app's own) printed failure objects as "[object Object]".
+  it.each([
+    [{ message: "no window main" }, "no window main"],
+    [new Error("refused"), "refused"],
+    ["plain text", "plain text"],
+    [{ code: 3 }, '{"code":3}'],
+  ])("prints the failure %s as one line of text", (failure, shown) => {
+    const printed = vi.spyOn(console, "error").mockImplementation(() => undefined);
+    logFailure("Failed to ask for a notch")(failure);
+    logger.error("Load failed", { error: failure, attempt: 2 });
+    expect(printed.mock.calls.map((c) => c.length)).toEqual([1, 1]);
+    const [[first], [second]] = printed.mock.calls as [[string], [string]];
+    expect(first).toMatch(new RegExp(`ERROR: ❌ Failed to ask for a notch: ${shown.replace(/[{}]/g, "\\$&")}$`));
+    expect(second).toContain(`Load failed (error: ${shown}, attempt: 2)`);
   });
 
   it("wraps a non-object context, keeps 1000 entries and counts repeats", () => {

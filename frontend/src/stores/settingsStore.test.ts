@@ -84,6 +84,13 @@ describe("saveSettings", () => {
   });
 });
 
+describe("selected models", () => {
+  it.each([["gpt-5.5", "gpt-5.6"], ["gpt-4o-mini", "gpt-4o-mini"], [undefined, undefined]])("a stored %s reads as %s", (stored, read) => {
+    if (stored) settingsStore.getState().setSelectedModel("text", stored);
+    expect(settingsStore.getState().getSelectedModel("text")).toBe(read);
+  });
+});
+
 describe("native-synced setters", () => {
   it("mirror the record and revert the one field when the native save fails", async () => {
     expect(await settingsStore.getState().setQualityMode("precise")).toBe(true);

@@ -1,8 +1,5 @@
 import { create } from "zustand";
-import { sendEvent } from "../bridge/api/pageEventsApi";
-import { notesApi } from "../bridge/api/notesApi";
-import { settingsApi, type ShortcutType } from "../bridge/api/settingsApi";
-import { windowApi } from "../bridge/api/windowApi";
+import type { AppSettings, ShortcutResult, ShortcutType } from "../bridge/api/settingsApi";
 import { isSupportedLanguage } from "../i18n/languages";
 import { translate } from "../i18n/translate";
 import { logger } from "../lib/logger";
@@ -13,6 +10,28 @@ import {
   DEFAULT_SETTINGS, DEFAULT_SHORTCUTS, SHORTCUTS, restoreSettings, shortcutFields, toNativeSettings,
   type PageSettings, type ShortcutField,
 } from "./settingsRecord";
+
+/**
+ * What the store's intents need of the world outside the page: the native settings and shortcuts, the
+ * notes store, the panel window and the other pages. The store only states what it wants; the page's
+ * bridge carries it out (settingsEffects.ts, installed at start-up).
+ */
+export type SettingsEffects = {
+  saveNative(settings: AppSettings): Promise<unknown>;
+  registerShortcut(type: ShortcutType, accelerator: string): Promise<ShortcutResult>;
+  cleanupOldNotes(days: number): Promise<unknown>;
+  closePanelWindow(): Promise<unknown>;
+  announceTutorialRestart(): Promise<unknown>;
+};
+
+const notInstalled = () => Promise.reject(new Error("the settings effects are not installed"));
+let effects: SettingsEffects = {
+  saveNative: notInstalled, registerShortcut: notInstalled, cleanupOldNotes: notInstalled,
+  closePanelWindow: notInstalled, announceTutorialRestart: notInstalled,
+};
+export function installSettingsEffects(installed: SettingsEffects): void {
+  effects = installed;
+}
 
 type NativeField = "audioSource" | "alwaysOnTop" | "enableNotifications" | "qualityMode" | "listenSpeedMode";
 
@@ -64,13 +83,17 @@ function readStored(): Record<string, unknown> | null {
   }
 }
 
+// Models the backend no longer serves, and the one that took each one's place: a choice stored before the
+// change reads as its successor.
+const RETIRED_MODELS: Record<string, string> = { "gpt-5.5": "gpt-5.6" };
+
 function messageLanguage(s: PageSettings): string {
   return isSupportedLanguage(s.appLanguage) ? s.appLanguage : "fr";
 }
 
 export const useSettingsStore = create<SettingsState>()((set, get) => {
   const record = () => stripActions(get());
-  const mirror = () => settingsApi.saveSettings(toNativeSettings(record()));
+  const mirror = () => effects.saveNative(toNativeSettings(record()));
 
   async function nativeSetter<K extends NativeField>(field: K, value: PageSettings[K]): Promise<boolean> {
     const old = get()[field];
@@ -86,7 +109,7 @@ export const useSettingsStore = create<SettingsState>()((set, get) => {
   }
 
   async function registerShortcut(type: ShortcutType, accelerator: string) {
-    return settingsApi.registerAppShortcut(type, String(normalizeAccelerator(accelerator)));
+    return effects.registerShortcut(type, String(normalizeAccelerator(accelerator)));
   }
 
   return {
@@ -145,7 +168,7 @@ export const useSettingsStore = create<SettingsState>()((set, get) => {
     setSelectedModel: (feature, model) => get().saveSettings({ selectedModels: { ...get().selectedModels, [feature]: model } }),
     getSelectedModel(feature) {
       const model = get().selectedModels[feature];
-      return model === "gpt-5.5" ? "gpt-5.6" : model;
+      return model && model in RETIRED_MODELS ? RETIRED_MODELS[model] : model;
     },
     setAskModelChoice: (v) => get().saveSettings({ askModelChoice: v }),
     setVisionModelChoice: (v) => get().saveSettings({ visionModelChoice: v }),
@@ -154,7 +177,7 @@ export const useSettingsStore = create<SettingsState>()((set, get) => {
     async setAutoDeleteDays(days) {
       get().saveSettings({ autoDeleteDays: days });
       if (days > 0) {
-        await notesApi.cleanupOldNotes(days).catch((error: unknown) =>
+        await effects.cleanupOldNotes(days).catch((error: unknown) =>
           logger.error("Failed to cleanup old notes after autoDeleteDays change", { error }));
       }
     },
@@ -227,9 +250,9 @@ export const useSettingsStore = create<SettingsState>()((set, get) => {
     restartTutorial() {
       void (async () => {
         await get().setHasSeenTutorial(false);
-        await windowApi.closePanelWindow().catch((error: unknown) =>
+        await effects.closePanelWindow().catch((error: unknown) =>
           logger.error("Failed to close panel window before tutorial restart", { error }));
-        await sendEvent("tutorial:restart", null).catch((error: unknown) => logger.error("Failed to emit tutorial:restart", { error }));
+        await effects.announceTutorialRestart().catch((error: unknown) => logger.error("Failed to emit tutorial:restart", { error }));
       })();
       return true;
     },

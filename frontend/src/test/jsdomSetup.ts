@@ -1,3 +1,5 @@
+import { installBridgeSettingsEffects } from "../stores/settingsEffects";
+
 // jsdom lays nothing out, so it has no ResizeObserver; lists that follow their size see no change there.
 class NoLayoutResizeObserver {
   observe(): void {}
@@ -5,3 +7,6 @@ class NoLayoutResizeObserver {
   disconnect(): void {}
 }
 globalThis.ResizeObserver ??= NoLayoutResizeObserver as unknown as typeof ResizeObserver;
+
+// As at the page's start-up: the settings store's intents go through the bridge (the test's transport).
+installBridgeSettingsEffects();

@@ -57,9 +57,13 @@ bool offers_files(GdkDragContext* context) {
 void GtkWindowSystem::start(WebEngine& engine) {
   engine_ = &engine;
   engine.on_automation_view([this] { return automation_view(); });
+  screen_ = gdk_screen_get_default();
+  if (screen_)
+    g_signal_connect(screen_, "composited-changed", G_CALLBACK(&GtkWindowSystem::on_composited_changed), this);
 }
 
 GtkWindowSystem::~GtkWindowSystem() {
+  if (screen_) g_signal_handlers_disconnect_by_data(screen_, this);
   for (auto& [label, entry] : windows_) {
     g_signal_handlers_disconnect_by_data(entry->window, entry.get());
     gtk_widget_destroy(entry->window);
@@ -94,14 +98,9 @@ Status GtkWindowSystem::create(const WindowSpec& window_spec) {
   gtk_window_set_keep_above(GTK_WINDOW(window), window_spec.always_on_top);
   gtk_window_set_focus_on_map(GTK_WINDOW(window), window_spec.focus);
   if (!window_spec.resizable) gtk_widget_set_size_request(window, window_spec.width, window_spec.height);
-  if (window_spec.transparent) {
-    // The visual is fixed at realize: choose the RGBA one now.
-    if (GdkVisual* rgba = gdk_screen_get_rgba_visual(gtk_widget_get_screen(window)))
-      gtk_widget_set_visual(window, rgba);
-    gtk_widget_set_app_paintable(window, TRUE);
-  }
-
   entry->view_spec = ViewSpec{window_spec.label, window_spec.url, window_spec.init_script, window_spec.transparent};
+  // The visual is fixed at realize: choose it now.
+  follow_composition(*entry);
   attach_view(*entry, entry->view_spec.url, any_view());
 
   Entry* raw = entry.get();
@@ -364,11 +363,46 @@ Result<std::optional<PhysicalRect>> GtkWindowSystem::monitor_work_area(std::stri
 
 Status GtkWindowSystem::make_transparent(std::string_view label) {
   auto* entry = VORN_TRY(find(label));
-  gtk_widget_set_app_paintable(entry->window, TRUE);
   entry->view_spec.transparent = true;
+  follow_composition(*entry);
   GdkRGBA clear{0, 0, 0, 0};
   webkit_web_view_set_background_color(entry->view.get(), &clear);
   return {};
+}
+
+void GtkWindowSystem::follow_composition(Entry& entry) {
+  if (!entry.view_spec.transparent) return;
+  GtkWidget* window = entry.window;
+  GdkScreen* screen = gtk_widget_get_screen(window);
+  bool composited = gdk_screen_is_composited(screen);
+  GdkVisual* rgba = composited ? gdk_screen_get_rgba_visual(screen) : nullptr;
+  GdkVisual* visual = rgba ? rgba : gdk_screen_get_system_visual(screen);
+  // Without a compositor GTK paints the window's background under the page on every frame.
+  gtk_widget_set_app_paintable(window, rgba != nullptr);
+  if (gtk_widget_get_visual(window) != visual) {
+    // A realized window keeps its visual: it is built again, hidden for the moment, where it stood.
+    bool realized = gtk_widget_get_realized(window), visible = gtk_widget_get_visible(window);
+    auto at = logical_position(entry);
+    if (visible) gtk_widget_hide(window);
+    if (realized) gtk_widget_unrealize(window);
+    gtk_widget_set_visual(window, visual);
+    if (visible) {
+      gtk_window_move(GTK_WINDOW(window), at.x, at.y);
+      gtk_widget_show(window);
+    }
+  }
+  bool opaque_page = rgba == nullptr;
+  if (entry.view_spec.opaque_page == opaque_page) return;
+  entry.view_spec.opaque_page = opaque_page;
+  if (entry.view) engine_->set_opaque_page(entry.view.get(), entry.view_spec);
+}
+
+void GtkWindowSystem::on_composited_changed(GdkScreen* screen, gpointer owner_ptr) {
+  auto* owner = static_cast<GtkWindowSystem*>(owner_ptr);
+  guarded([&] {
+    log::app()->info("the screen is {} composited", gdk_screen_is_composited(screen) ? "now" : "no longer");
+    for (const auto& [label, entry] : owner->windows_) owner->follow_composition(*entry);
+  });
 }
 
 Status GtkWindowSystem::on_event(std::string_view label, WindowEventHandler handler) {

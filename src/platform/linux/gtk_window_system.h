@@ -94,6 +94,11 @@ class GtkWindowSystem final : public WindowSystem {
   // Puts a new view for `url` into the entry's window, replacing the old one.
   void attach_view(Entry& entry, const std::string& url, WebKitWebView* relative);
   static gboolean rebuild_views(gpointer owner);
+  // A transparent window shows through only where a compositing manager blends it with what lies below;
+  // on a screen without one it would keep the pixels of earlier frames. Such a window then gets the
+  // screen's opaque visual and its page an opaque background, and follows when a compositor comes or goes.
+  void follow_composition(Entry& entry);
+  static void on_composited_changed(GdkScreen*, gpointer owner);
   WebKitWebView* automation_view();
   static void fire(Entry& entry, WindowEventKind kind);
   static gboolean on_focus_in(GtkWidget*, GdkEvent*, gpointer entry);
@@ -111,6 +116,7 @@ class GtkWindowSystem final : public WindowSystem {
   std::map<std::string, std::unique_ptr<Entry>, std::less<>> windows_;
   std::vector<WindowEventHandler> any_window_handlers_;
   int automation_windows_ = 0;
+  GdkScreen* screen_ = nullptr;                          // whose compositing the transparent windows follow
   SourceId rebuild_;                                     // the pending reload of every view after the web process ended
   ActivationPolicy policy_ = ActivationPolicy::regular;  // a desktop without such policies: only recorded
 };

@@ -6,7 +6,12 @@
 
 namespace vorn::gtk {
 
-std::string top_frame_prelude(std::string_view label) {
+std::string opaque_page_script(bool opaque_page) {
+  return fmt::format("document.documentElement && document.documentElement.classList.toggle('opaque-window', {});\n",
+                     opaque_page);
+}
+
+std::string top_frame_prelude(std::string_view label, bool opaque_page) {
   return fmt::format(R"JS((() => {{
   const fixed = (name, value) =>
     Object.defineProperty(window, name, {{ value, writable: false, configurable: false, enumerable: false }});
@@ -14,7 +19,8 @@ std::string top_frame_prelude(std::string_view label) {
   fixed('__vornWindowLabel', {});
 }})();
 )JS",
-                     Json(std::string(label)).dump());
+                     Json(std::string(label)).dump()) +
+         opaque_page_script(opaque_page);
 }
 
 std::string_view sub_frame_guard() {

@@ -5,8 +5,11 @@
 
 namespace vorn::gtk {
 
-// Top-level frame: the event entry point window.__vornDispatch and the window's own label.
-std::string top_frame_prelude(std::string_view label);
+// Top-level frame: the event entry point window.__vornDispatch, the window's own label, and whether the
+// page paints an opaque background.
+std::string top_frame_prelude(std::string_view label, bool opaque_page);
+// Sets or clears the root element's class "opaque-window", by which the page paints an opaque background.
+std::string opaque_page_script(bool opaque_page);
 // Every frame: in a sub-frame, the bridge is replaced by one that marks the frame's messages, so that
 // the native side can refuse them.
 std::string_view sub_frame_guard();

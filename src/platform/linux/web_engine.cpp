@@ -41,6 +41,12 @@ void add_user_script(WebKitUserContentManager* manager, std::string_view source,
   webkit_user_content_manager_add_script(manager, script.get());
 }
 
+void add_page_scripts(WebKitUserContentManager* manager, const ViewSpec& window_spec) {
+  add_user_script(manager, top_frame_prelude(window_spec.label, window_spec.opaque_page) + window_spec.init_script,
+                  WEBKIT_USER_CONTENT_INJECT_TOP_FRAME);
+  add_user_script(manager, sub_frame_guard(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES);
+}
+
 // The bytes of a body without a copy: the GBytes owns the vector from here on.
 BytesPtr bytes_of(Body body) {
   auto owned = std::make_unique<Body>(std::move(body));
@@ -95,9 +101,7 @@ WebEngine::~WebEngine() = default;
 
 GObjectPtr<WebKitWebView> WebEngine::create_view(const ViewSpec& window_spec, WebKitWebView* relative) {
   GObjectPtr<WebKitUserContentManager> manager(webkit_user_content_manager_new());
-  add_user_script(manager.get(), top_frame_prelude(window_spec.label) + window_spec.init_script,
-                  WEBKIT_USER_CONTENT_INJECT_TOP_FRAME);
-  add_user_script(manager.get(), sub_frame_guard(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES);
+  add_page_scripts(manager.get(), window_spec);
   webkit_user_content_manager_register_script_message_handler_with_reply(manager.get(), "vorn", nullptr);
 
   gboolean automated = automation_ == AutomationMode::on;
@@ -125,6 +129,15 @@ GObjectPtr<WebKitWebView> WebEngine::create_view(const ViewSpec& window_spec, We
   }
   webkit_web_view_load_uri(view, window_spec.url.c_str());
   return owned;
+}
+
+void WebEngine::set_opaque_page(WebKitWebView* view, const ViewSpec& window_spec) {
+  WebKitUserContentManager* manager = webkit_web_view_get_user_content_manager(view);
+  webkit_user_content_manager_remove_all_scripts(manager);
+  add_page_scripts(manager, window_spec);
+  std::string now = opaque_page_script(window_spec.opaque_page);
+  webkit_web_view_evaluate_javascript(view, now.c_str(), static_cast<gssize>(now.size()), nullptr, nullptr, nullptr,
+                                      nullptr, nullptr);
 }
 
 void WebEngine::on_scheme_request(WebKitURISchemeRequest* request, gpointer self_ptr) {

@@ -25,6 +25,8 @@ struct ViewSpec {
   std::string url;
   std::string init_script;
   bool transparent = false;
+  // A transparent window on a screen without a compositing manager: the page paints an opaque background.
+  bool opaque_page = false;
 };
 
 class WebEngine {
@@ -37,6 +39,8 @@ class WebEngine {
 
   // A new view, its floating reference sunk. `relative` is any living view or null.
   GObjectPtr<WebKitWebView> create_view(const ViewSpec& window_spec, WebKitWebView* relative);
+  // Tells a living view's page, now and after any reload, whether it paints an opaque background.
+  void set_opaque_page(WebKitWebView* view, const ViewSpec& window_spec);
 
   void set_opener(UrlOpener* opener) { opener_ = opener; }
   // Answers the automation client's request for a new browsing context (only with AutomationMode::on).

@@ -1,8 +1,9 @@
-import { invoke, listen } from "../bridge";
+import { invoke } from "../bridge";
+import { onEvent, type EventName, type EventPayload } from "../events";
 
 export type ListenContext = Record<string, unknown>;
 
-const on = <T>(name: string) => (handler: (payload: T) => void) => listen<T>(name, (e) => handler(e.payload));
+const on = <N extends EventName>(name: N) => (handler: (payload: EventPayload<N>) => void) => onEvent(name, handler);
 
 export const realtimeApi = {
   startSession: (token: string, context?: ListenContext, audioSource?: string) =>
@@ -17,19 +18,18 @@ export const realtimeApi = {
   updateListenContext: (context: ListenContext) => invoke<null>("update_listen_context", { context }),
   setPreferredLanguage: (language: string) => invoke<null>("set_preferred_language", { language }),
   getRecentTranscript: () => invoke<string[]>("get_recent_transcript"),
-  onConnected: on<unknown>("realtime:connected"),
-  onDisconnected: on<unknown>("realtime:disconnected"),
-  onMicLevel: on<number>("realtime:mic-level"),
-  onSystemAudioNoSignal: on<unknown>("realtime:system-audio-no-signal"),
-  onSystemAudioCaptureDied: on<unknown>("realtime:system-audio-capture-died"),
-  onMicNoSignal: on<unknown>("realtime:mic-no-signal"),
-  onMicCaptureFailed: on<unknown>("realtime:mic-capture-failed"),
-  onTranscriptFinal: on<{ text: string }>("realtime:transcript-final"),
-  onQuestionPromoted: on<{ question: string }>("realtime:question-promoted"),
-  onAnswerStart: on<{ question: string }>("realtime:answer-start"),
-  onAnswerChunk: on<{ accumulated: string }>("realtime:answer-chunk"),
-  onAnswerEnd: on<{ answer: string; question: string }>("realtime:answer-end"),
-  onAnswerInterrupted: on<unknown>("realtime:answer-interrupted"),
-  onAnswerError: on<string>("realtime:answer-error"),
-  onDebugMetrics: on<Record<string, unknown>>("realtime:debug-metrics"),
+  onConnected: on("realtime:connected"),
+  onDisconnected: on("realtime:disconnected"),
+  onMicLevel: on("realtime:mic-level"),
+  onSystemAudioNoSignal: on("realtime:system-audio-no-signal"),
+  onSystemAudioCaptureDied: on("realtime:system-audio-capture-died"),
+  onMicNoSignal: on("realtime:mic-no-signal"),
+  onMicCaptureFailed: on("realtime:mic-capture-failed"),
+  onTranscriptFinal: on("realtime:transcript-final"),
+  onQuestionPromoted: on("realtime:question-promoted"),
+  onAnswerStart: on("realtime:answer-start"),
+  onAnswerChunk: on("realtime:answer-chunk"),
+  onAnswerEnd: on("realtime:answer-end"),
+  onAnswerInterrupted: on("realtime:answer-interrupted"),
+  onAnswerError: on("realtime:answer-error"),
 };

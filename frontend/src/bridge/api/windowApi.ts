@@ -1,7 +1,8 @@
-import { emitTo, invoke, listen } from "../bridge";
+import { emitTo, invoke } from "../bridge";
+import { onEvent, type WindowVisibility } from "../events";
 
 export type Rect = { x: number; y: number; width: number; height: number };
-export type WindowVisibility = { window: string; visible: boolean };
+export type { WindowVisibility };
 export type WindowFrame = { fromX: number; fromY: number; fromHeight: number; x: number; y: number; width: number; height: number };
 
 const call = (cmd: string) => () => invoke<null>(cmd);
@@ -47,6 +48,5 @@ export const windowApi = {
   applyTransparency: call("apply_transparency"),
   /** Ends the process; a failure is ignored. */
   quit: () => invoke<null>("quit").catch(() => null),
-  onWindowVisibilityChanged: (handler: (payload: WindowVisibility) => void) =>
-    listen<WindowVisibility>("window-visibility-changed", (e) => handler(e.payload)),
+  onWindowVisibilityChanged: (handler: (payload: WindowVisibility) => void) => onEvent("window-visibility-changed", handler),
 };

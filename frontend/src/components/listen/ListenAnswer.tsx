@@ -1,8 +1,12 @@
 import { lazy, memo, Suspense, useMemo } from "react";
 import { useTranslation } from "../../i18n/useTranslation";
 import { asBulletedList, presentAnswer } from "../../lib/listen/answerText";
+import { logFailure } from "../../lib/logger";
 
-const AnswerMarkdown = lazy(() => import("../features/chat/AnswerMarkdown"));
+// Asked for as soon as the view is, so that the first streamed answer is not shown as raw text meanwhile.
+const answerMarkdown = import("../features/chat/AnswerMarkdown");
+answerMarkdown.catch(logFailure("Failed to load the answer renderer"));
+const AnswerMarkdown = lazy(() => answerMarkdown);
 // The chip carries the green; its text keeps the theme's colour, which stays readable on either glass.
 const KEYWORD_CHIP = "rounded bg-[#22c55e4d] px-1 font-semibold text-[var(--theme-text)]";
 

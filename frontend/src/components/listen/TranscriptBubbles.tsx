@@ -7,11 +7,12 @@ import { EmptyState } from "../ui/EmptyState";
 
 type Props = { entries: TranscriptEntry[]; isListening: boolean; showSpeaker: boolean; userOnRight: boolean };
 
-const time = (ms: number) => new Date(ms).toLocaleTimeString(undefined, { hour: "2-digit", minute: "2-digit", second: "2-digit" });
+// In the interface language, not the system's.
+const time = (ms: number, language: string) => new Date(ms).toLocaleTimeString(language, { hour: "2-digit", minute: "2-digit", second: "2-digit" });
 
 /** The live transcript in bubbles, grouped by speaker and, for system audio, by pause. */
 export function TranscriptBubbles({ entries, isListening, showSpeaker, userOnRight }: Props) {
-  const { t } = useTranslation();
+  const { t, language } = useTranslation();
   const audioSource = useSettingsStore((s) => s.audioSource);
   if (entries.length === 0) {
     return isListening ? (
@@ -29,7 +30,7 @@ export function TranscriptBubbles({ entries, isListening, showSpeaker, userOnRig
           <li key={b.id} className={cn("flex flex-col gap-0.5", userOnRight && mine ? "items-end" : "items-start")}>
             <span className="text-[10px] text-[var(--theme-text-muted)]">
               {showSpeaker && `${mine ? t("listen", "transcript_you", "You") : t("listen", "transcript_other", "Other side")} · `}
-              {time(b.timestamp)}
+              {time(b.timestamp, language)}
             </span>
             <p data-testid="transcript-bubble" className="max-w-[85%] whitespace-pre-wrap rounded-xl bg-[var(--theme-muted)] px-3 py-2 text-sm text-[var(--theme-text)]">{b.text}</p>
           </li>

@@ -13,11 +13,12 @@ type Props = {
   onDelete: () => Promise<boolean>;
 };
 
-function lastUpdate(ms: number): string {
+// In the interface language, not the system's: a French interface shows "01 janv.".
+function lastUpdate(ms: number, language: string): string {
   const date = new Date(ms);
   const today = new Date();
-  if (date.toDateString() === today.toDateString()) return date.toLocaleTimeString(undefined, { hour: "2-digit", minute: "2-digit" });
-  return date.toLocaleDateString(undefined, { day: "2-digit", month: "short" });
+  if (date.toDateString() === today.toDateString()) return date.toLocaleTimeString(language, { hour: "2-digit", minute: "2-digit" });
+  return date.toLocaleDateString(language, { day: "2-digit", month: "short" });
 }
 
 export function ConversationRow({ conversation: c, onSelect, onPin, onRename, onDelete }: Props) {
@@ -76,7 +77,7 @@ export function ConversationRow({ conversation: c, onSelect, onPin, onRename, on
           <span className="truncate text-sm font-medium">{c.title}</span>
           <span className="truncate text-xs text-[var(--theme-text-muted)]">{last ? plainPreview(last.content) : t("conversations", "new_conversation", "New conversation")}</span>
           <span className="text-[10px] text-[var(--theme-text-muted)]">
-            {countText} • {lastUpdate(c.updatedAt)}
+            {countText} • {lastUpdate(c.updatedAt, language)}
           </span>
         </span>
       </button>

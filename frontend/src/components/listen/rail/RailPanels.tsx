@@ -4,7 +4,7 @@ import { sendEvent, type TranslateAction } from "../../../bridge/api/pageEventsA
 import { useTranslation } from "../../../i18n/useTranslation";
 import type { PageConversation } from "../../../lib/conversations";
 import type { TranscriptEntry } from "../../../lib/listen/transcript";
-import { logFailure } from "../../../lib/failure";
+import { logFailure } from "../../../lib/logger";
 import { TRANSLATION_TARGETS } from "../../../lib/listen/listenModel";
 import { ConversationHistory } from "../../features/history/ConversationHistory";
 import { cn } from "../../ui/cn";

@@ -1,7 +1,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { notchApi } from "../../../bridge/api/dockApi";
 import { settingsStore } from "../../../stores/settingsStore";
-import { logFailure } from "../../../lib/failure";
+import { logFailure } from "../../../lib/logger";
 import { ToastItem } from "./ToastItem";
 import { ToastContext, type Toast, type ToastAction, type ToastApi, type ToastType } from "./toastContext";
 

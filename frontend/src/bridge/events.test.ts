@@ -1,0 +1,33 @@
+import { beforeAll, describe, expect, it } from "vitest";
+import { setTransport } from "./bridge";
+import { onEvent, type EventName } from "./events";
+import { createMockTransport } from "./mockTransport";
+
+const mock = createMockTransport("listen");
+beforeAll(() => setTransport(mock));
+
+// What a handler gets for what the native side sent; "refused" never reaches it.
+const CASES: [EventName, unknown, unknown][] = [
+  ["realtime:transcript-final", { text: "So tell me", isFinal: true }, { text: "So tell me", isFinal: true }],
+  ["realtime:transcript-final", { text: 42 }, "refused"],
+  ["realtime:answer-chunk", { accumulated: "Start with", question: "q" }, { accumulated: "Start with" }],
+  ["realtime:answer-chunk", { accumulated: null }, "refused"],
+  ["realtime:answer-end", { answer: "Replicas.", question: "How?" }, { answer: "Replicas.", question: "How?" }],
+  ["realtime:answer-end", null, { answer: "", question: "" }],
+  ["realtime:answer-start", { question: ["not", "text"] }, { question: "" }],
+  ["realtime:answer-error", { message: "network timeout" }, "network timeout"],
+  ["realtime:mic-level", Number.NaN, "refused"],
+  ["realtime:mic-level", 0.4, 0.4],
+  ["window-visibility-changed", { window: "listen", visible: true }, { window: "listen", visible: true }],
+  ["window-visibility-changed", { visible: true }, "refused"],
+];
+
+describe("event payloads", () => {
+  it.each(CASES)("%s %j reaches the handler as %j", async (name, raw, expected) => {
+    const heard: unknown[] = [];
+    const off = await onEvent(name, (p) => heard.push(p));
+    mock.emitNative(name, raw);
+    off();
+    expect(heard).toEqual(expected === "refused" ? [] : [expected]);
+  });
+});
