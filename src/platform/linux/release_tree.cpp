@@ -115,11 +115,11 @@ Status remove_folder(const fs::path& path) {
 }  // namespace
 
 fs::path staging_folder(const fs::path& tree) {
-  return tree.parent_path() / ("." + tree.filename().string() + "-staging");
+  return tree.parent_path() / fmt::format(".{}-staging", tree.filename().native());
 }
 
 fs::path replaced_folder(const fs::path& tree) {
-  return tree.parent_path() / ("." + tree.filename().string() + "-previous");
+  return tree.parent_path() / fmt::format(".{}-previous", tree.filename().native());
 }
 
 std::optional<fs::path> running_release_tree() {
