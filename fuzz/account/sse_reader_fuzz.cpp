@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "account/sse_reader.h"
+#include "account/http/sse_reader.h"
 
 namespace {
 

@@ -3,7 +3,8 @@
 #include "config/asset_table.h"
 #include "core/fatal.h"
 #include "config/generated_context.h"
-#include "lib/dispatcher.h"
+#include "lib/command_families.h"
+#include "lib/command_table.h"
 #include "lib/second_instance.h"
 #include "lib/setup_app.h"
 #include "platform/kv_store.h"
@@ -35,7 +36,7 @@ int run(int argc, char** argv) {
   app.state.manage<MicrophoneStatus>(std::make_shared<PulseMicrophoneStatus>());
   app.state.emplace<RealtimeEndpoint>(realtime_endpoint(automation));
 
-  Dispatcher dispatcher(app);
+  Dispatcher dispatcher(app, kCommandTable);
   register_all_commands(dispatcher);
   shell.on_setup(setup_app);
   shell.on_command([&dispatcher](CommandCall call, BridgeReply reply) {

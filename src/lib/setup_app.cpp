@@ -2,12 +2,14 @@
 
 #include "account/account_commands.h"
 #include "capture/window_hiding.h"
-#include "account/stream_tasks.h"
+#include "account/ai/stream_tasks.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "lib/settings_store.h"
-#include "platform/linux/shell_app.h"
+#include "platform/linux/libsecret_keychain.h"
+#include "platform/linux/pulse_audio_input.h"
 #include "platform/linux/x11_hotkeys.h"
+#include "platform/linux/x11_screen_grabber.h"
 #include "platform/window_system.h"
 #include "realtime/listen_context.h"
 #include "realtime/live_audio.h"
@@ -25,8 +27,11 @@
 namespace vorn {
 
 Status setup_app(App& app) {
-  // The global hot-key facility (a test may have registered its own).
+  // The real platform objects, where a test has not registered a fake of its own.
   if (!app.state.get<Hotkeys>()) app.state.manage<Hotkeys>(VORN_TRY(gtk::make_x11_hotkeys()));
+  if (!app.state.get<Keychain>()) app.state.manage<Keychain>(make_libsecret_keychain());
+  if (!app.state.get<AudioInput>()) app.state.manage<AudioInput>(std::make_shared<PulseAudioInput>());
+  if (!app.state.get<ScreenGrabber>()) app.state.manage<ScreenGrabber>(std::make_shared<X11ScreenGrabber>());
   auto log_file = VORN_TRY(app_log_file());
   VORN_TRY_VOID(log::init(log_file));
 
@@ -57,7 +62,7 @@ Status setup_app(App& app) {
     app.state.manage<ShortcutWindowActions>(std::make_shared<WindowLayerActions>(app));
   // Without a settings store no shortcut is bound; a missing or unreadable file gives the defaults.
   if (auto settings = load_app_settings(app))
-    register_default_shortcuts(app, shortcut_map, app.state.shared<HideState>(), settings->shortcuts);
+    register_default_shortcuts(app, shortcut_map, app.state.shared<HideState>(), shortcut_bindings(settings->shortcuts));
 
   // Window "main": a panel, shown, kept styled.
   prepare_main_window(app);

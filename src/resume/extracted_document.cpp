@@ -3,9 +3,9 @@
 #include <fmt/format.h>
 #include <sodium.h>
 
-#include "resume/document_file.h"
-#include "resume/docx_text.h"
-#include "resume/pdf_text.h"
+#include "resume/readers/document_file.h"
+#include "resume/readers/docx_text.h"
+#include "resume/readers/pdf_text.h"
 #include "core/utf8.h"
 #include "stores/wall_clock.h"
 

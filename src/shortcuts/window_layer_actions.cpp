@@ -53,12 +53,11 @@ Status WindowLayerActions::hide_context_window() {
 
 // Called from a task: the window work itself runs on the main thread.
 Status WindowLayerActions::open_window(std::string_view label) {
-  if (label == "input") return show_input_window_task(app_);
-  if (label == "context") return show_context_window_task(app_);
   std::function<Status()> open;
-  if (label == "listen") {
+  if (label == "listen" || label == "input" || label == "context") {
     auto* dock = VORN_TRY(dock_state(app_));
-    open = [this, dock] { return show_listen_window(app_, *dock); };
+    auto impl = label == "listen" ? show_listen_window : label == "input" ? show_input_window : open_context_window_impl;
+    open = [this, impl, dock] { return impl(app_, *dock); };
   } else if (label == "panel" || label == "notes") {
     auto* memory = VORN_TRY(overlay_memory(app_));
     auto impl = label == "panel" ? open_panel_window_impl : open_notes_window_impl;

@@ -76,15 +76,6 @@ Status hide_chat_window(App& app, SharedDockState& dock, const ChatWindow& chat)
   return laid_out;
 }
 
-Status show_on_main(App& app, Status (*show)(App&, SharedDockState&)) {
-  auto* dock = app.state.get<SharedDockState>();
-  if (!dock) return fail("dock state not available");
-  auto shown = call_on_main(
-      app.main, [&app, dock, show] { return show(app, *dock); }, std::chrono::hours(24));
-  if (!shown) return std::unexpected(shown.error());
-  return *shown;
-}
-
 }  // namespace
 
 Status show_input_window(App& app, SharedDockState& dock) {
@@ -101,14 +92,6 @@ Status hide_input_window(App& app, SharedDockState& dock) {
 
 Status hide_context_window(App& app, SharedDockState& dock) {
   return hide_chat_window(app, dock, kContext);
-}
-
-Status show_input_window_task(App& app) {
-  return show_on_main(app, show_input_window);
-}
-
-Status show_context_window_task(App& app) {
-  return show_on_main(app, open_context_window_impl);
 }
 
 }  // namespace vorn

@@ -147,13 +147,4 @@ Status set_window_frame_on_main(App& app, std::string_view label, const FrameReq
   return windows->set_frame(label, atomic_frame(LogicalRect{frame.x, frame.y, frame.width, frame.height}, request));
 }
 
-void listen_shortcut_task(App& app) {
-  auto* dock = app.state.get<SharedDockState>();
-  if (!dock) return;
-  auto shown = call_on_main(
-      app.main, [&] { return show_listen_window(app, *dock); }, std::chrono::hours(24));
-  Status outcome = shown ? *shown : Status(std::unexpected(shown.error()));
-  if (!outcome) log::target("app_lib::shortcuts")->warn("Shortcut '{}' action failed: {}", "listen", outcome.error());
-}
-
 }  // namespace vorn

@@ -20,9 +20,6 @@ std::optional<LogicalRect> get_listen_rail_target_rect(App& app, RailMode mode);
 // Main thread: moves and resizes `label` in one request.
 [[nodiscard]] Status set_window_frame_on_main(App& app, std::string_view label, const FrameRequest& request);
 
-// Spawned by the listen shortcut when the window should show.
-void listen_shortcut_task(App& app);
-
 // Hides "panel" and "notes" (with their events) and "notesrail" (without): they give way to listening.
 void hide_panel_and_notes_windows(App& app);
 

@@ -9,6 +9,7 @@
 
 #include "account/account_commands.h"
 #include "account/auth_state.h"
+#include "fakes/test_app.h"
 #include "fakes/inline_main_thread.h"
 #include "fakes/manual_deep_links.h"
 #include "fakes/memory_keychain.h"
@@ -18,11 +19,8 @@
 
 namespace vorn {
 
-struct AccountTest : testing::Test {
-  RecordingEvents events;
-  Runtime runtime{1, 2};
-  InlineMainThread main;
-  App app{events, runtime, main};
+struct AccountTest : testing::Test, TestApp {
+  AccountTest() : TestApp(1, 2) {}
   std::shared_ptr<MemoryKeychain> keychain = std::make_shared<MemoryKeychain>();
   std::shared_ptr<RecordingOpener> opener = std::make_shared<RecordingOpener>();
   std::shared_ptr<ManualDeepLinks> links = std::make_shared<ManualDeepLinks>();

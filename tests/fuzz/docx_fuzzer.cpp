@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "resume/docx_text.h"
+#include "resume/readers/docx_text.h"
 #include "core/utf8.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -6,6 +6,7 @@
 
 #include "core/app.h"
 #include "core/paths.h"
+#include "fakes/test_app.h"
 #include "fakes/queued_main_thread.h"
 #include "fakes/recording_hotkeys.h"
 #include "fakes/recording_events.h"
@@ -18,11 +19,8 @@
 namespace vorn {
 namespace {
 
-struct StartUp : ::testing::Test {
-  RecordingEvents events;
-  Runtime runtime{1, 1};
-  QueuedMainThread main;
-  App app{events, runtime, main};
+struct StartUp : testing::Test, BasicTestApp<QueuedMainThread> {
+  StartUp() : BasicTestApp<QueuedMainThread>(1, 1) {}
   std::shared_ptr<RecordingWindows> windows = std::make_shared<RecordingWindows>();
   std::shared_ptr<RecordingHotkeys> hotkeys = std::make_shared<RecordingHotkeys>();
   std::filesystem::path data = std::filesystem::temp_directory_path() / ("vorn-startup-" + std::to_string(::getpid()));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/app.h"
+#include "fakes/test_app.h"
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
 #include "realtime/session_hooks.h"
@@ -11,11 +12,8 @@
 namespace vorn {
 namespace {
 
-struct EventReaderTest : testing::Test {
-  RecordingEvents events;
-  Runtime runtime{1, 1};
-  InlineMainThread main;
-  App app{events, runtime, main};
+struct EventReaderTest : testing::Test, TestApp {
+  EventReaderTest() : TestApp(1, 1) {}
   std::shared_ptr<SharedRealtimeSession> session = realtime_session_of(app);
   OutgoingQueue queue = make_outgoing_queue();
   std::vector<std::string> detected;

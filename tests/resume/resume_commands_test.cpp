@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "fakes/test_app.h"
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_dialog_paths.h"
 #include "fakes/recording_events.h"
@@ -26,12 +27,8 @@ std::string docx_with(const std::string& text) {
   return test::write_docx(fmt::format("<w:document><w:body><w:p><w:t>{}</w:t></w:p></w:body></w:document>", text));
 }
 
-struct ResumeCommands : testing::Test {
-  RecordingEvents events;
-  Runtime runtime{1, 1};
-  InlineMainThread main;
-  App app{events, runtime, main};
-  Dispatcher dispatcher{app};
+struct ResumeCommands : testing::Test, TestApp {
+  ResumeCommands() : TestApp(1, 1) {}
   TempFolder dir;
   std::shared_ptr<RecordingDialogPaths> dialog = std::make_shared<RecordingDialogPaths>();
 
@@ -50,11 +47,7 @@ struct ResumeCommands : testing::Test {
     return path;
   }
 
-  Result<Json> call(const std::string& name, Json args = Json::object()) {
-    Result<Json> answer = fail("no answer");
-    EXPECT_TRUE(dispatcher.invoke({name, std::move(args)}, [&](Result<Json> r) { answer = std::move(r); }));
-    return answer;
-  }
+  Result<Json> call(const std::string& name, Json args = Json::object()) { return call_command(dispatcher, name, args); }
 };
 
 TEST_F(ResumeCommands, AnEmptyStoreHasNothing) {

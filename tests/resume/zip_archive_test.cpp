@@ -1,11 +1,11 @@
-#include "resume/zip_archive.h"
+#include "resume/readers/zip_archive.h"
 
 #include <bzlib.h>
 #include <gtest/gtest.h>
 #include <lzma.h>
 #include <zstd.h>
 
-#include "resume/deflate64_decoder.h"
+#include "resume/readers/deflate64_decoder.h"
 #include "resume/fixture_files.h"
 #include "resume/zip_writer.h"
 #include "lib/temp_folder.h"

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/app.h"
+#include "fakes/test_app.h"
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
 #include "fakes/recording_hotkeys.h"
@@ -15,11 +16,8 @@
 
 namespace vorn {
 
-struct ShortcutFixture : ::testing::Test {
-  RecordingEvents events;
-  Runtime runtime{1, 2};
-  InlineMainThread main;
-  App app{events, runtime, main};
+struct ShortcutFixture : testing::Test, TestApp {
+  ShortcutFixture() : TestApp(1, 2) {}
   std::shared_ptr<RecordingHotkeys> hotkeys = std::make_shared<RecordingHotkeys>();
   std::shared_ptr<RecordingWindows> windows = std::make_shared<RecordingWindows>();
   std::shared_ptr<RecordingWindowActions> actions = std::make_shared<RecordingWindowActions>(windows);

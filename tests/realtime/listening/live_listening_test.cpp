@@ -8,7 +8,7 @@
 
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
-#include "lib/dispatcher.h"
+#include "core/dispatcher.h"
 #include "realtime/listening/answer_instructions.h"
 #include "realtime/listening/listen_context_commands.h"
 #include "realtime/listening/listening_hooks.h"
