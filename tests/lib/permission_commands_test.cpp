@@ -29,8 +29,7 @@ struct FixedMicrophone final : MicrophoneStatus {
 };
 
 struct PermissionCommandsTest : testing::Test, TestApp {
-  PermissionCommandsTest() : TestApp(1, 2) {}
-  PermissionCommandsTest() { register_permission_commands(dispatcher); }
+  PermissionCommandsTest() : TestApp(1, 2) { register_permission_commands(dispatcher); }
   Result<Json> call(const char* name, Json args = Json::object()) { return call_command(dispatcher, name, args); }
 };
 
