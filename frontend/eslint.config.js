@@ -6,6 +6,14 @@ import tseslint from "typescript-eslint";
 const transportOnlyInBridge = {
   patterns: [{ group: ["**/transport", "**/webkitTransport", "**/mockTransport"], message: "Use the family wrappers in src/bridge/api." }],
 };
+// Views, hooks and stores reach the native side and the other pages only through the wrappers of src/bridge/api.
+const bridgeOnlyThroughApi = {
+  patterns: [{
+    group: ["**/bridge/bridge", "**/bridge/events", "**/transport", "**/webkitTransport", "**/mockTransport"],
+    allowTypeImports: true,
+    message: "Import the wrappers of src/bridge/api.",
+  }],
+};
 const noUpwardImports = (names) => ({
   patterns: [{ group: names, message: "Lower layers do not import from higher ones." }],
 });
@@ -22,6 +30,11 @@ export default tseslint.config(
       "@typescript-eslint/no-unused-vars": ["error", { argsIgnorePattern: "^_" }],
       "no-restricted-imports": ["error", transportOnlyInBridge],
     },
+  },
+  {
+    files: ["src/components/**/*.{ts,tsx}", "src/hooks/**/*.{ts,tsx}", "src/stores/**/*.ts", "src/App.tsx"],
+    ignores: ["**/*.test.{ts,tsx}"],
+    rules: { "no-restricted-imports": ["error", bridgeOnlyThroughApi] },
   },
   {
     files: ["src/bridge/**/*.ts"],

@@ -51,5 +51,6 @@ export default defineConfig({
   test: {
     environment: "jsdom",
     include: ["src/**/*.test.{ts,tsx}"],
+    setupFiles: ["src/test/jsdomSetup.ts"],
   },
 });

@@ -2,10 +2,10 @@
 // Run: build with -DVORN_BENCH=ON, then build/<dir>/bench/lib/settings_bench
 #include <benchmark/benchmark.h>
 
+#include "core/dispatcher.h"
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
 #include "lib/app_commands.h"
-#include "core/dispatcher.h"
 #include "lib/command_table.h"
 #include "lib/settings_store.h"
 #include "lib/temp_folder.h"

@@ -26,12 +26,13 @@
 #include <vector>
 
 #include "core/app.h"
+#include "core/base64.h"
 #include "core/log.h"
 #include "fakes/inline_main_thread.h"
+#include "platform/linux/pulse_audio_input.h"
 #include "realtime/audio_level.h"
 #include "realtime/client_messages.h"
 #include "realtime/helper_process.h"
-#include "platform/linux/pulse_audio_input.h"
 #include "realtime/live_audio.h"
 #include "realtime/mic_chunker.h"
 #include "realtime/session_lifecycle.h"

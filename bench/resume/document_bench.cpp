@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "resume/cairo_pdf.h"
-#include "resume/readers/docx_text.h"
 #include "resume/fixture_files.h"
+#include "resume/readers/docx_text.h"
 #include "resume/readers/pdf_text.h"
 #include "resume/readers/pdf_thumbnail.h"
 

@@ -14,14 +14,14 @@
 #include <fstream>
 #include <map>
 
+#include "core/dispatcher.h"
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
-#include "core/dispatcher.h"
 #include "lib/command_families.h"
 #include "lib/command_table.h"
+#include "lib/temp_folder.h"
 #include "stores/open_stores.h"
 #include "stores/store_state.h"
-#include "lib/temp_folder.h"
 
 extern char** environ;
 

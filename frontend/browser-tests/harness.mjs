@@ -60,17 +60,17 @@ export async function openWindow(context, origin, label, route) {
   return page;
 }
 
-/** A page showing `view` as the window `label`, in English, with the mock transport answering from `answers`. */
-export async function openView(context, origin, { label, route, view, size, answers }) {
+/** A page showing `view` as the window `label`, in `language` (English by default), with the mock transport answering from `answers`. */
+export async function openView(context, origin, { label, route, view, size, answers, language = "en" }) {
   const page = await context.newPage();
   await page.setViewportSize(size);
   const errors = [];
   page.on("pageerror", (e) => errors.push(e));
-  await page.addInitScript(([l, a]) => {
+  await page.addInitScript(([l, a, lang]) => {
     window.__vornWindowLabel = l;
     window.__vornMockAnswers = a;
-    localStorage.setItem("vorn-app-settings", JSON.stringify({ appLanguage: "en" }));
-  }, [label, answers]);
+    localStorage.setItem("vorn-app-settings", JSON.stringify({ appLanguage: lang }));
+  }, [label, answers, language]);
   await page.goto(`${origin}/index.html${route}`);
   await page.locator(`[data-view="${view}"]`).waitFor({ timeout: 5000 });
   await page.waitForFunction(() => window.__vornBridge !== undefined);

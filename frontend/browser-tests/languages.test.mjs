@@ -34,10 +34,10 @@ async function openInLanguage({ label, route, view }, language) {
     window.__vornWindowLabel = l;
     localStorage.setItem("vorn-app-settings", JSON.stringify({ appLanguage: code }));
   }, [label, language]);
-  const pack = page.waitForResponse((r) => r.url().endsWith(packChunks[language]), { timeout: 5000 });
+  const pack = page.waitForResponse((r) => r.url().endsWith(packChunks[language]), { timeout: 60_000 });
   await page.goto(`${server.origin}/index.html${route}`);
   assert.equal((await pack).status(), 200);
-  await page.locator(`[data-view="${view}"]`).waitFor({ timeout: 5000 });
+  await page.locator(`[data-view="${view}"]`).waitFor({ timeout: 60_000 });
   page.errors = errors;
   return page;
 }

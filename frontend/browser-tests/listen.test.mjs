@@ -94,6 +94,52 @@ describe("a whole Listen session in the page", () => {
   });
 });
 
+describe("closing Listen and the rail's transcript mid-session", () => {
+  it("a close request stops the running session, then hides the window; the note follows the disconnect", async () => {
+    const listen = await open("listen", "#/listen", "ListenWindow");
+    await listen.getByTestId("listen-start").click();
+    await native(listen, "realtime:connected");
+    await native(listen, "realtime:transcript-final", { text: "Tell me about your last project.", isFinal: true });
+    await waitFor(listen, () => document.querySelector("[data-testid=listen-status]")?.textContent === "Listening");
+
+    await listen.evaluate(() => window.__vornMock.emitNative("listen:close-requested", null, "listen"));
+    await waitFor(listen, () => window.__vornMock.calls.some((c) => c.cmd === "close_listen_window"));
+    const order = await listen.evaluate(() => window.__vornMock.calls.map((c) => c.cmd).filter((c) => c === "stop_realtime_session" || c === "close_listen_window"));
+    assert.deepEqual(order, ["stop_realtime_session", "close_listen_window"]);
+    await native(listen, "realtime:disconnected");
+    await waitFor(listen, () => window.__vornMock.calls.some((c) => c.cmd === "generate_note_from_transcript"));
+    assert.equal((await calls(listen, "generate_note_from_transcript"))[0].transcript, "USER: Tell me about your last project.");
+    assert.deepEqual(listen.errors, []);
+    await listen.close();
+  });
+
+  it("a close request with no session only hides the window", async () => {
+    const listen = await open("listen", "#/listen", "ListenWindow");
+    await listen.evaluate(() => window.__vornMock.emitNative("listen:close-requested", null, "listen"));
+    await waitFor(listen, () => window.__vornMock.calls.some((c) => c.cmd === "close_listen_window"));
+    assert.deepEqual(await calls(listen, "stop_realtime_session"), []);
+    await listen.close();
+  });
+
+  it("the transcript opened mid-session shows the earlier lines, and keeps them when collapsed and opened again", async () => {
+    const rail = await open("listenrail", "#/listenrail", "ListenRailWindow", { width: 800, height: 600 });
+    await native(rail, "realtime:connected");
+    await native(rail, "realtime:transcript-final", { text: "First line, said before the panel opened.", isFinal: true });
+    const transcript = rail.getByRole("button", { name: "Transcript" });
+    await transcript.click();
+    await waitFor(rail, () => document.querySelector("[data-testid=rail-transcript]")?.textContent.includes("First line, said before"));
+    await transcript.click();
+    await rail.getByTestId("rail-transcript").waitFor({ state: "detached", timeout: 5000 });
+    await native(rail, "realtime:transcript-final", { text: "Second line, said while it was collapsed.", isFinal: true });
+    await transcript.click();
+    await waitFor(rail, () => {
+      const text = document.querySelector("[data-testid=rail-transcript]")?.textContent ?? "";
+      return text.includes("First line, said before") && text.includes("Second line, said while");
+    });
+    await rail.close();
+  });
+});
+
 const PNG = "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==";
 const DOCUMENTS = {
   get_resume_status: { fileName: "CV.pdf", updatedAt: 1, thumbnail: PNG },
@@ -130,6 +176,140 @@ describe("the rail's context panel", () => {
     await rail.getByRole("button", { name: "Add attachment" }).click();
     await waitFor(rail, () => window.__vornMock.calls.some((c) => c.cmd === "upload_context_attachment"));
     assert.deepEqual(await calls(rail, "upload_context_attachment"), [{ filePath: "/home/u/Brief.pdf" }]);
+    assert.deepEqual(rail.errors, []);
+    await rail.close();
+  });
+});
+
+// Every control of the page that a toast must leave uncovered, as rectangles.
+const coveredControls = (page) => page.evaluate(() => {
+  const toasts = [...document.querySelectorAll("[data-testid=toast]")].map((el) => el.getBoundingClientRect());
+  const controls = [...document.querySelectorAll("button, input, textarea, [role=radio], [data-testid=resize-handle]")]
+    .filter((el) => !el.closest("[data-testid=toast]") && el.getClientRects().length > 0);
+  const overlaps = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  return {
+    toasts: toasts.length,
+    covered: controls.filter((el) => toasts.some((t) => overlaps(t, el.getBoundingClientRect())))
+      .map((el) => el.getAttribute("data-testid") ?? el.getAttribute("title") ?? el.textContent),
+  };
+});
+
+describe("toasts in Listen", () => {
+  it("cover no control, idle or listening", async () => {
+    const listen = await open("listen", "#/listen", "ListenWindow");
+    await listen.evaluate(() => window.__vornMock.fail("start_realtime_session", "system_audio_start_failed"));
+    await listen.getByTestId("listen-start").click();
+    await listen.getByTestId("toast").waitFor({ timeout: 5000 });
+    assert.deepEqual(await coveredControls(listen), { toasts: 1, covered: [] });
+
+    await listen.evaluate(() => window.__vornMock.answer("start_realtime_session", null));
+    await listen.getByTestId("listen-start").click();
+    await native(listen, "realtime:connected");
+    await listen.getByTestId("listen-stop").waitFor({ timeout: 5000 });
+    await native(listen, "realtime:mic-no-signal");
+    await native(listen, "realtime:system-audio-capture-died");
+    await waitFor(listen, () => document.querySelectorAll("[data-testid=toast]").length === 3);
+    assert.deepEqual(await coveredControls(listen), { toasts: 3, covered: [] });
+    await listen.screenshot({ path: `${SHOTS}listen-toasts.png` });
+    await listen.close();
+  });
+});
+
+describe("the rail beside a resized Listen", () => {
+  it("takes the rectangle the native side gives for Listen's new size", async () => {
+    const listen = await open("listen", "#/listen", "ListenWindow");
+    const rail = await open("listenrail", "#/listenrail", "ListenRailWindow", { width: 800, height: 600 });
+    await rail.evaluate(() => window.__vornMock.answer("get_listen_rail_target_rect", { x: 610, y: 140, width: 56, height: 300 }));
+    await listen.setViewportSize({ width: 600, height: 300 });
+    await waitFor(rail, () => window.__vornMock.calls.some((c) => c.cmd === "plugin:window|set_position" && c.args.y === 140));
+    const frame = await rail.evaluate(() => window.__vornMock.calls.filter((c) => /set_(size|position)$/.test(c.cmd)).slice(-2).map((c) => c.args));
+    assert.deepEqual(frame, [{ label: "listenrail", width: 56, height: 300, unit: "logical" }, { label: "listenrail", x: 610, y: 140, unit: "logical" }]);
+    await listen.close();
+    await rail.close();
+  });
+});
+
+describe("the rail's context chat", () => {
+  it("shows a pending reply at once and keeps the newest text in view while it streams", async () => {
+    const rail = await open("listenrail", "#/listenrail", "ListenRailWindow", { width: 800, height: 360 });
+    await rail.evaluate(() => window.__vornMock.answer("stream_chat", () => new Promise(() => undefined)));
+    await rail.getByRole("button", { name: "Context" }).click();
+    const input = rail.getByPlaceholder("Let's prepare for this interview or meeting together…");
+    await input.fill("A backend interview at a bank");
+    await input.press("Enter");
+    await rail.getByTestId("setup-pending").waitFor({ timeout: 5000 });
+    for (let i = 0; i < 40; i++) {
+      await rail.evaluate((n) => window.__vornMock.emitNative("text-chat-chunk", `${"line ".repeat(12)}${n}\n`, "listenrail"), i);
+    }
+    await waitFor(rail, () => document.querySelector("[data-testid=setup-streamed]")?.textContent.includes("39"));
+    assert.equal(await rail.getByTestId("setup-pending").count(), 0);
+    await waitFor(rail, () => {
+      const list = document.querySelector("[data-testid=setup-messages]");
+      return list.scrollHeight > list.clientHeight && list.scrollHeight - list.scrollTop - list.clientHeight < 2;
+    });
+    await rail.close();
+  });
+});
+
+const STORED = [{
+  id: "s1", title: "Scaling Postgres", conversationType: "listen", createdAt: 1, updatedAt: 2, pinned: false,
+  messages: [
+    { role: "user", content: "How would you scale Postgres?", type: "audio", timestamp: 1 },
+    { role: "assistant", content: "Options:\n\n| option | cost |\n|---|---|\n| replicas | low |\n| sharding | high |", type: "audio", timestamp: 2 },
+  ],
+}, {
+  id: "s2", title: "Kubernetes", conversationType: "listen", createdAt: 3, updatedAt: 4, pinned: false,
+  messages: [{ role: "user", content: "Set **restartPolicy** to `Always`", type: "audio", timestamp: 3 }],
+}];
+
+describe("the rail's history", () => {
+  it("counts with plural rules, previews plain text, and reaches every row action by keyboard", async () => {
+    const rail = await open("listenrail", "#/listenrail", "ListenRailWindow", { width: 800, height: 600 });
+    await rail.evaluate((c) => window.__vornMock.answer("get_conversations", c), STORED);
+    await rail.getByRole("button", { name: "History" }).click();
+    const row = rail.getByTestId("conversation-row").filter({ hasText: "Kubernetes" });
+    await row.waitFor({ timeout: 5000 });
+    assert.match(await row.textContent(), /Set restartPolicy to Always/);
+    assert.match(await row.textContent(), /1 message •/);
+    assert.match(await rail.getByTestId("conversation-row").filter({ hasText: "Scaling Postgres" }).textContent(), /2 messages •/);
+
+    await row.getByRole("button").first().focus();
+    await rail.keyboard.press("Tab");
+    const focused = () => rail.evaluate(() => ({ name: document.activeElement?.getAttribute("aria-label"), opacity: getComputedStyle(document.activeElement.closest("[data-testid=conversation-actions]")).opacity }));
+    await waitFor(rail, () => getComputedStyle(document.activeElement.closest("[data-testid=conversation-actions]")).opacity === "1");
+    assert.deepEqual(await focused(), { name: "Pin", opacity: "1" });
+    await rail.keyboard.press("Tab");
+    assert.equal((await focused()).name, "Rename");
+    await rail.keyboard.press("Enter");
+    const renaming = rail.locator("li", { has: rail.getByRole("textbox", { name: "Rename" }) });
+    assert.deepEqual(await renaming.getByRole("button").evaluateAll((bs) => bs.map((b) => b.getAttribute("aria-label"))), ["Save", "Cancel"]);
+    await rail.close();
+  });
+
+
+  it("shows a stored answer's table with its borders", async () => {
+    const rail = await open("listenrail", "#/listenrail", "ListenRailWindow", { width: 800, height: 600 });
+    await rail.evaluate((c) => window.__vornMock.answer("get_conversations", c), STORED);
+    await rail.getByRole("button", { name: "History" }).click();
+    await rail.getByText("Scaling Postgres").click();
+    await waitFor(rail, () => document.querySelector("[data-testid=listen-conversation-readonly] td") !== null);
+    const borders = await rail.evaluate(() => {
+      const root = document.querySelector("[data-testid=listen-conversation-readonly]");
+      const edge = (el, side) => {
+        const css = getComputedStyle(el);
+        return parseFloat(css[`border${side}Width`]) > 0 && css[`border${side}Style`] !== "none" ? css[`border${side}Color`] : null;
+      };
+      const probe = document.createElement("div");
+      probe.style.color = "var(--theme-border)";
+      root.append(probe);
+      const theme = getComputedStyle(probe).color;
+      probe.remove();
+      // The table is framed, and its body rows are ruled off from each other, in the theme's border colour.
+      const table = root.querySelector("table");
+      return { theme, table: edge(table.parentElement, "Top"), row: edge(table.querySelector("tbody tr"), "Bottom") };
+    });
+    assert.deepEqual(borders, { theme: borders.theme, table: borders.theme, row: borders.theme });
+    await rail.screenshot({ path: `${SHOTS}listen-rail-history-answer.png` });
     assert.deepEqual(rail.errors, []);
     await rail.close();
   });
@@ -195,6 +375,20 @@ describe("hostile answers render inert", () => {
       seen = await present();
     }
     assert.deepEqual(seen, { maths: true, diagram: true, code: true });
+  });
+
+  it("answer lists carry their markers", async () => {
+    const answer = "Two ways:\n\n- Replicas\n- Partitions\n\n1. Measure\n2. Change\n\nThat is all.";
+    await native(page, "realtime:connected");
+    await native(page, "realtime:answer-end", { answer, question: "formatting" });
+    await waitFor(page, () => document.querySelector("[data-testid=listen-answer] ol") !== null);
+    const markers = await page.evaluate(() => {
+      const root = document.querySelector("[data-testid=listen-answer]");
+      const types = (sel) => [...root.querySelectorAll(sel)].map((el) => getComputedStyle(el).listStyleType);
+      return { bullets: types("ul"), numbers: types("ol") };
+    });
+    assert.ok(markers.bullets.length > 0 && markers.bullets.every((t) => t === "disc"), `bullets: ${markers.bullets}`);
+    assert.deepEqual(markers.numbers, ["decimal"]);
   });
 
   it("an https link opens through the system browser, not in the page", async () => {

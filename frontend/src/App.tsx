@@ -5,23 +5,19 @@ import { useMainWindowFrame } from "./hooks/useMainWindowFrame";
 import { useAppInit } from "./hooks/useAppInit";
 import { useDockDrag } from "./hooks/useDockDrag";
 import { useTranslation } from "./i18n/useTranslation";
-import { parseRoute, type RouteFlags } from "./lib/route";
+import { parseRoute, type Route } from "./lib/routes";
 import type { DockedWindow } from "./bridge/api/dockApi";
 
-function dockable(flags: RouteFlags): DockedWindow | null {
-  if (flags.isContextWindow) return "context";
-  if (flags.isInputWindow) return "input";
-  if (flags.isListenWindow) return "listen";
-  return null;
-}
+const dockable = (route: Route): DockedWindow | null =>
+  route.name === "context" || route.name === "input" || route.name === "listen" ? route.name : null;
 
 export function App() {
   useAppInit();
   // The frame follows the interface language too (direction, pack), whatever view is shown.
   useTranslation();
-  const flags = useMemo(() => parseRoute(window.location.hash), []);
-  const isDragging = useDockDrag(dockable(flags));
-  const main = useMainWindowFrame(flags.isMainWindow);
+  const route = useMemo(() => parseRoute(window.location.hash), []);
+  const isDragging = useDockDrag(dockable(route));
+  const main = useMainWindowFrame(route.name === "main");
 
   useEffect(() => {
     const suppress = (e: Event) => e.preventDefault();
@@ -29,6 +25,6 @@ export function App() {
     return () => document.removeEventListener("contextmenu", suppress, true);
   }, []);
 
-  if (flags.isMainWindow && !main.hubReady) return <LoadingScreen onStepChange={main.onStepChange} />;
-  return <RootSwitch flags={flags} isDragging={isDragging} />;
+  if (route.name === "main" && !main.hubReady) return <LoadingScreen onStepChange={main.onStepChange} />;
+  return <RootSwitch route={route} isDragging={isDragging} />;
 }

@@ -8,7 +8,7 @@ import { ToastProvider } from "./components/ui/toast/ToastProvider";
 import { isSupportedLanguage } from "./i18n/languages";
 import { loadLanguagePack } from "./i18n/translate";
 import { startAnalytics } from "./lib/analytics";
-import { parseRoute } from "./lib/route";
+import { parseRoute } from "./lib/routes";
 import { STORAGE_KEYS, readItem } from "./lib/storage";
 import "./index.css";
 

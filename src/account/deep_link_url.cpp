@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/percent_decode.h"
 #include "core/utf8.h"
 
 namespace vorn {
@@ -26,28 +27,11 @@ std::string part(CURLU* url, CURLUPart which) {
   return text ? std::string(text.get()) : std::string();
 }
 
-int hex_value(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
+// A literal "+" is a space; an escaped one ("%2B") stays a plus, so spaces go in before decoding.
 std::string form_decode(std::string_view text) {
-  std::string bytes;
-  bytes.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '+') {
-      bytes += ' ';
-    } else if (c == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 && hex_value(text[i + 2]) >= 0) {
-      bytes += static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2]));
-      i += 2;
-    } else {
-      bytes += c;
-    }
-  }
-  return utf8::lossy(bytes);
+  std::string spaced(text);
+  std::ranges::replace(spaced, '+', ' ');
+  return utf8::lossy(percent_decode(spaced));
 }
 
 constexpr std::string_view kKnownKeys[] = {"token", "access_token", "session_token", "authToken",

@@ -14,8 +14,7 @@ Status sign_out(App& app) {
   lookup_pending_sign_in(app).cancel();
   VORN_TRY_VOID(delete_keychain_token(app, lookup_auth_token_cache(app)));
   // The session's credentials are gone: it must not go on answering on them.
-  if (const auto* hooks = app.state.get<SignOutHooks>(); hooks && hooks->end_live_session)
-    hooks->end_live_session(app);
+  if (const auto* hooks = app.state.get<SignOutHooks>(); hooks && hooks->end_live_session) hooks->end_live_session(app);
   app.events.emit_to_all(kSignedOut, std::nullopt);
   return {};
 }

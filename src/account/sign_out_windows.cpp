@@ -6,21 +6,16 @@
 
 #include "core/app.h"
 #include "platform/window_system.h"
+#include "platform/window_visibility.h"
+#include "windows/window_registry.h"
 
 namespace vorn {
 namespace {
 
-constexpr std::array kReportedWindows{"listen", "context", "input", "panel", "notes"};
-constexpr const char* kDetachedNotePrefix = "detached-note-";
+constexpr std::array kReportedWindows{AppWindow::listen, AppWindow::context, AppWindow::input, AppWindow::panel,
+                                      AppWindow::notes};
 
-void report_hidden(App& app, std::string_view label) {
-  Json payload = Json::object();
-  payload["window"] = label;
-  payload["visible"] = false;
-  app.events.emit_to("main", "window-visibility-changed", std::move(payload));
-}
-
-Status hide_if_present(WindowSystem& windows, std::string_view label) {
+Status hide_if_present(WindowVisibility& windows, std::string_view label) {
   if (!windows.exists(label)) return {};
   if (auto hidden = windows.hide(label); !hidden)
     return fail(fmt::format("Impossible de masquer la fenêtre {}: {}", label, hidden.error()));
@@ -32,12 +27,13 @@ Status hide_if_present(WindowSystem& windows, std::string_view label) {
 Status close_signed_out_windows(App& app) {
   auto* windows = app.state.get<WindowSystem>();
   if (!windows) return {};
-  for (const char* label : kReportedWindows) {
+  for (auto window : kReportedWindows) {
+    auto label = label_of(window);
     bool present = windows->exists(label);
     VORN_TRY_VOID(hide_if_present(*windows, label));
-    if (present) report_hidden(app, label);
+    if (present) emit_window_visibility(app.events, label_of(AppWindow::main), label, false);
   }
-  VORN_TRY_VOID(hide_if_present(*windows, "help"));
+  VORN_TRY_VOID(hide_if_present(*windows, label_of(AppWindow::help)));
   for (const auto& label : windows->labels()) {
     if (!label.starts_with(kDetachedNotePrefix)) continue;
     if (auto closed = windows->destroy(label); !closed)

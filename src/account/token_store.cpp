@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "core/utf8.h"
 #include "core/app.h"
 #include "core/log.h"
+#include "core/utf8.h"
 #include "platform/keychain.h"
 
 namespace vorn {

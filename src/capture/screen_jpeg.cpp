@@ -1,6 +1,5 @@
 #include "capture/screen_jpeg.h"
 
-#include <sodium.h>
 #include <vips/vips.h>
 
 #include <algorithm>
@@ -8,6 +7,8 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+
+#include "core/base64.h"
 
 namespace vorn {
 
@@ -105,11 +106,7 @@ Result<std::string> encode_capture_jpeg(const ScreenImage& image) {
 
 Result<std::string> capture_data_url(const ScreenImage& image) {
   auto jpeg = VORN_TRY(encode_capture_jpeg(image));
-  constexpr int variant = sodium_base64_VARIANT_ORIGINAL;
-  std::string b64(sodium_base64_encoded_len(jpeg.size(), variant), '\0');
-  sodium_bin2base64(b64.data(), b64.size(), reinterpret_cast<const unsigned char*>(jpeg.data()), jpeg.size(), variant);
-  b64.resize(b64.size() - 1);
-  return "data:image/jpeg;base64," + b64;
+  return "data:image/jpeg;base64," + base64_of({reinterpret_cast<const std::uint8_t*>(jpeg.data()), jpeg.size()});
 }
 
 }  // namespace vorn

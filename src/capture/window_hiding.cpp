@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::chrono::milliseconds kMainCallTimeout{2000};
 
-std::vector<std::string> hide_visible_windows(WindowSystem& windows) {
+std::vector<std::string> hide_visible_windows(WindowVisibility& windows) {
   std::vector<std::string> hidden;
   for (const auto& label : windows.labels()) {
     auto visible = windows.is_visible(label);
@@ -31,7 +31,8 @@ void install_window_hiding(App& app) {
   app.state.emplace<AppWindowsHider>(AppWindowsHider{[&app]() -> std::function<void()> {
     auto* windows = app.state.get<WindowSystem>();
     if (!windows) return nullptr;
-    auto hidden = call_on_main(app.main, [windows] { return hide_visible_windows(*windows); }, kMainCallTimeout);
+    auto hidden = call_on_main(
+        app.main, [windows] { return hide_visible_windows(*windows); }, kMainCallTimeout);
     if (!hidden) {
       log::app()->warn("capture: the app's windows could not be hidden: {}", hidden.error());
       return nullptr;
@@ -40,7 +41,7 @@ void install_window_hiding(App& app) {
       auto shown = call_on_main(
           app.main,
           [windows, &labels] {
-            for (const auto& label : labels) (void)windows->show(label);
+            for (const auto& label : labels) best_effort(windows->show(label));
           },
           kMainCallTimeout);
       if (!shown) log::app()->warn("capture: the app's windows could not be shown again: {}", shown.error());

@@ -1,9 +1,9 @@
 #include "core/dispatcher.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <fmt/format.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace vorn {
@@ -28,7 +28,9 @@ std::size_t Dispatcher::bindable_index(std::string_view name) const {
   return *index;
 }
 
-void Dispatcher::bind(std::string_view name, CommandFn body) { bodies_[bindable_index(name)] = std::move(body); }
+void Dispatcher::bind(std::string_view name, CommandFn body) {
+  bodies_[bindable_index(name)] = std::move(body);
+}
 
 void Dispatcher::bind_deferred(std::string_view name, DeferredCommandFn body) {
   deferred_[bindable_index(name)] = std::move(body);
@@ -81,6 +83,8 @@ bool Dispatcher::invoke(CommandCall call, CommandReply reply) {
   return true;
 }
 
-std::string command_not_found(std::string_view name) { return fmt::format("Command {} not found", name); }
+std::string command_not_found(std::string_view name) {
+  return fmt::format("Command {} not found", name);
+}
 
 }  // namespace vorn

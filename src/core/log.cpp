@@ -63,7 +63,10 @@ struct Registry {
   std::vector<spdlog::sink_ptr> sinks;
   std::map<std::string, std::shared_ptr<spdlog::logger>> loggers;
 
-  Registry() { sinks.push_back(std::make_shared<spdlog::sinks::stdout_sink_mt>()); style(*sinks.back()); }
+  Registry() {
+    sinks.push_back(std::make_shared<spdlog::sinks::stdout_sink_mt>());
+    style(*sinks.back());
+  }
 
   static void style(spdlog::sinks::sink& sink) {
     auto formatter = std::make_unique<spdlog::pattern_formatter>(spdlog::pattern_time_type::utc);

@@ -20,6 +20,8 @@ inline constexpr std::size_t kMaxLogFileBytes = 40'000;
 // The logger of a target; cheap to call repeatedly.
 std::shared_ptr<spdlog::logger> target(const std::string& name);
 
-inline std::shared_ptr<spdlog::logger> app() { return target("app_lib"); }
+inline std::shared_ptr<spdlog::logger> app() {
+  return target("app_lib");
+}
 
 }  // namespace vorn::log

@@ -28,13 +28,21 @@ Runtime::Runtime(unsigned workers, unsigned blocking_threads) {
   impl_ = std::make_unique<Impl>(n, blocking_threads);
 }
 
-Runtime::~Runtime() { shutdown(); }
+Runtime::~Runtime() {
+  shutdown();
+}
 
-void Runtime::spawn(std::function<void()> fn) { boost::asio::post(impl_->io, std::move(fn)); }
+void Runtime::spawn(std::function<void()> fn) {
+  boost::asio::post(impl_->io, std::move(fn));
+}
 
-void Runtime::spawn_blocking(std::function<void()> fn) { boost::asio::post(impl_->blocking, std::move(fn)); }
+void Runtime::spawn_blocking(std::function<void()> fn) {
+  boost::asio::post(impl_->blocking, std::move(fn));
+}
 
-boost::asio::io_context& Runtime::io() { return impl_->io; }
+boost::asio::io_context& Runtime::io() {
+  return impl_->io;
+}
 
 void Runtime::shutdown() {
   std::call_once(impl_->stopped, [this] {

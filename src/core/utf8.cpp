@@ -187,4 +187,10 @@ std::string_view prefix_chars(std::string_view text, std::size_t count) {
   return text.substr(0, i);
 }
 
+std::size_t count_chars(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < text.size(); ++count) i += step(text.substr(i)).length;
+  return count;
+}
+
 }  // namespace vorn::utf8

@@ -30,5 +30,7 @@ std::string_view trim(std::string_view text);
 
 // The first `count` characters (Unicode scalar values) of valid UTF-8 text.
 std::string_view prefix_chars(std::string_view text, std::size_t count);
+// The number of characters (Unicode scalar values) of valid UTF-8 text.
+std::size_t count_chars(std::string_view text);
 
 }  // namespace vorn::utf8

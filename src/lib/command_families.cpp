@@ -1,13 +1,15 @@
-#include "account/account_commands.h"
-#include "capture/capture_commands.h"
-#include "account/ai/ai_commands.h"
-#include "lib/app_commands.h"
 #include "lib/command_families.h"
+
+#include "account/account_commands.h"
+#include "account/ai/ai_commands.h"
+#include "capture/capture_commands.h"
+#include "lib/app_commands.h"
+#include "lib/update_commands.h"
+#include "realtime/listening/listen_context_commands.h"
+#include "realtime/realtime_commands.h"
 #include "resume/resume_commands.h"
 #include "shortcuts/shortcut_registration.h"
 #include "stores/store_commands.h"
-#include "realtime/realtime_commands.h"
-#include "realtime/listening/listen_context_commands.h"
 #include "windows/window_commands.h"
 
 namespace vorn {
@@ -23,6 +25,7 @@ void register_all_commands(Dispatcher& dispatcher) {
   register_listen_context_commands(dispatcher);
   register_window_commands(dispatcher);
   register_shortcut_commands(dispatcher);
+  register_update_commands(dispatcher);
 }
 
 }  // namespace vorn

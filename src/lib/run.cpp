@@ -1,15 +1,22 @@
 #include "lib/run.h"
 
+#include <cstdlib>
+
 #include "config/asset_table.h"
-#include "core/fatal.h"
 #include "config/generated_context.h"
+#include "core/fatal.h"
+#include "core/log.h"
 #include "lib/command_families.h"
 #include "lib/command_table.h"
 #include "lib/second_instance.h"
 #include "lib/setup_app.h"
+#include "lib/update_commands.h"
 #include "platform/kv_store.h"
 #include "platform/linux/gio_opener.h"
 #include "platform/linux/pulse_microphone_status.h"
+#include "platform/linux/relaunch.h"
+#include "platform/linux/release_tree.h"
+#include "platform/linux/release_updater.h"
 #include "platform/linux/shell_app.h"
 #include "realtime/realtime_endpoint.h"
 
@@ -20,7 +27,20 @@ void invoke_dispatcher(Dispatcher& dispatcher, CommandCall call, BridgeReply rep
   if (!dispatcher.invoke(std::move(call), reply)) reply(fail(command_not_found(name)));
 }
 
+namespace {
+
+// Once a new version runs, the tree it replaced has served its purpose.
+void forget_replaced_version() {
+  auto tree = running_release_tree();
+  if (!tree) return;
+  if (auto removed = remove_replaced_tree(*tree); !removed) log::app()->warn("{}", removed.error());
+}
+
+}  // namespace
+
 int run(int argc, char** argv) {
+  // A version that an update started takes the single-instance name only once the old one is gone.
+  wait_for_replaced_process();
   auto options = gtk::shell_options(argc, argv);
   // The test seams of the realtime provider's address are honoured only in automation mode.
   const bool automation = options.automation;
@@ -35,6 +55,12 @@ int run(int argc, char** argv) {
   app.state.manage<DeepLinkService>(shell.deep_links());
   app.state.manage<MicrophoneStatus>(std::make_shared<PulseMicrophoneStatus>());
   app.state.emplace<RealtimeEndpoint>(realtime_endpoint(automation));
+  auto& updates = app.state.emplace<UpdateServices>();
+  updates.updaters = build_updater_source(automation);
+  updates.process = std::make_shared<Relaunch>([&app] {
+    // The same ending as the quit command; with the loop already gone, end here.
+    if (!app.main.post([] { std::exit(0); })) std::exit(0);
+  });
 
   Dispatcher dispatcher(app, kCommandTable);
   register_all_commands(dispatcher);
@@ -45,6 +71,7 @@ int run(int argc, char** argv) {
 
   auto context = build_context_on_config_thread(embedded_assets());
   if (!context) fatal(context.error());
+  forget_replaced_version();
   return shell.run(*context, argc, argv);
 }
 

@@ -1,17 +1,18 @@
 #include "lib/second_instance.h"
 
 #include "platform/window_system.h"
+#include "windows/window_registry.h"
 
 namespace vorn {
 
 void second_instance_handler(App& app, const std::vector<std::string>&, const std::string&) {
   auto* windows = app.state.get<WindowSystem>();
   if (!windows) return;
-  for (const char* modal : {"auth", "permissions", "update"})
-    if (windows->exists(modal)) return;
-  if (!windows->exists("main")) return;
-  (void)windows->show("main");
-  (void)windows->focus("main");
+  for (auto modal : {AppWindow::auth, AppWindow::permissions, AppWindow::update})
+    if (windows->exists(label_of(modal))) return;
+  if (!windows->exists(label_of(AppWindow::main))) return;
+  best_effort(windows->show(label_of(AppWindow::main)));
+  best_effort(windows->focus(label_of(AppWindow::main)));
 }
 
 }  // namespace vorn

@@ -1,8 +1,8 @@
 #include "lib/setup_app.h"
 
 #include "account/account_commands.h"
-#include "capture/window_hiding.h"
 #include "account/ai/stream_tasks.h"
+#include "capture/window_hiding.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "lib/settings_store.h"
@@ -12,8 +12,8 @@
 #include "platform/linux/x11_screen_grabber.h"
 #include "platform/window_system.h"
 #include "realtime/listen_context.h"
-#include "realtime/live_audio.h"
 #include "realtime/listening/listening_hooks.h"
+#include "realtime/live_audio.h"
 #include "realtime/realtime_session.h"
 #include "realtime/session_hooks.h"
 #include "realtime/session_lifecycle.h"
@@ -62,7 +62,8 @@ Status setup_app(App& app) {
     app.state.manage<ShortcutWindowActions>(std::make_shared<WindowLayerActions>(app));
   // Without a settings store no shortcut is bound; a missing or unreadable file gives the defaults.
   if (auto settings = load_app_settings(app))
-    register_default_shortcuts(app, shortcut_map, app.state.shared<HideState>(), shortcut_bindings(settings->shortcuts));
+    register_default_shortcuts(app, shortcut_map, app.state.shared<HideState>(),
+                               shortcut_bindings(settings->shortcuts));
 
   // Window "main": a panel, shown, kept styled.
   prepare_main_window(app);

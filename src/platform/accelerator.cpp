@@ -1,11 +1,11 @@
 #include "platform/accelerator.h"
 
+#include <fmt/format.h>
+
 #include <array>
 #include <cctype>
 #include <optional>
 #include <utility>
-
-#include <fmt/format.h>
 
 namespace vorn {
 namespace {
@@ -25,9 +25,19 @@ std::string_view trim(std::string_view text) {
 
 std::optional<std::uint8_t> modifier_named(const std::string& name) {
   static constexpr std::array<std::pair<std::string_view, std::uint8_t>, 13> kModifiers{{
-      {"commandorcontrol", kControl}, {"cmdorctrl", kControl}, {"control", kControl}, {"ctrl", kControl},
-      {"command", kSuper}, {"cmd", kSuper}, {"super", kSuper}, {"meta", kSuper},
-      {"alt", kAlt}, {"option", kAlt}, {"altgr", kAltGr}, {"shift", kShift}, {"commandorctrl", kControl},
+      {"commandorcontrol", kControl},
+      {"cmdorctrl", kControl},
+      {"control", kControl},
+      {"ctrl", kControl},
+      {"command", kSuper},
+      {"cmd", kSuper},
+      {"super", kSuper},
+      {"meta", kSuper},
+      {"alt", kAlt},
+      {"option", kAlt},
+      {"altgr", kAltGr},
+      {"shift", kShift},
+      {"commandorctrl", kControl},
   }};
   for (const auto& [text, flag] : kModifiers)
     if (name == text) return flag;
@@ -37,21 +47,63 @@ std::optional<std::uint8_t> modifier_named(const std::string& name) {
 // Named keys, lower-cased, with their X keysym names.
 std::optional<std::string> keysym_named(const std::string& name) {
   static constexpr std::array<std::pair<std::string_view, std::string_view>, 57> kKeys{{
-      {"up", "Up"}, {"down", "Down"}, {"left", "Left"}, {"right", "Right"},
-      {"space", "space"}, {"tab", "Tab"}, {"enter", "Return"}, {"return", "Return"},
-      {"backspace", "BackSpace"}, {"delete", "Delete"}, {"insert", "Insert"}, {"escape", "Escape"},
-      {"esc", "Escape"}, {"home", "Home"}, {"end", "End"}, {"pageup", "Prior"}, {"pagedown", "Next"},
-      {"printscreen", "Print"}, {"capslock", "Caps_Lock"}, {"numlock", "Num_Lock"},
-      {"scrolllock", "Scroll_Lock"}, {"plus", "plus"}, {"-", "minus"}, {"=", "equal"}, {",", "comma"},
-      {".", "period"}, {"/", "slash"}, {";", "semicolon"}, {"'", "apostrophe"}, {"[", "bracketleft"},
-      {"]", "bracketright"}, {"\\", "backslash"}, {"`", "grave"}, {"numdec", "KP_Decimal"},
-      {"numadd", "KP_Add"}, {"numsub", "KP_Subtract"}, {"nummult", "KP_Multiply"}, {"numdiv", "KP_Divide"},
-      {"num0", "KP_0"}, {"num1", "KP_1"}, {"num2", "KP_2"}, {"num3", "KP_3"}, {"num4", "KP_4"},
-      {"num5", "KP_5"}, {"num6", "KP_6"}, {"num7", "KP_7"}, {"num8", "KP_8"}, {"num9", "KP_9"},
-      {"volumeup", "XF86AudioRaiseVolume"}, {"volumedown", "XF86AudioLowerVolume"},
-      {"volumemute", "XF86AudioMute"}, {"medianexttrack", "XF86AudioNext"},
-      {"mediaprevioustrack", "XF86AudioPrev"}, {"mediastop", "XF86AudioStop"},
-      {"mediaplaypause", "XF86AudioPlay"}, {"pause", "Pause"}, {"menu", "Menu"},
+      {"up", "Up"},
+      {"down", "Down"},
+      {"left", "Left"},
+      {"right", "Right"},
+      {"space", "space"},
+      {"tab", "Tab"},
+      {"enter", "Return"},
+      {"return", "Return"},
+      {"backspace", "BackSpace"},
+      {"delete", "Delete"},
+      {"insert", "Insert"},
+      {"escape", "Escape"},
+      {"esc", "Escape"},
+      {"home", "Home"},
+      {"end", "End"},
+      {"pageup", "Prior"},
+      {"pagedown", "Next"},
+      {"printscreen", "Print"},
+      {"capslock", "Caps_Lock"},
+      {"numlock", "Num_Lock"},
+      {"scrolllock", "Scroll_Lock"},
+      {"plus", "plus"},
+      {"-", "minus"},
+      {"=", "equal"},
+      {",", "comma"},
+      {".", "period"},
+      {"/", "slash"},
+      {";", "semicolon"},
+      {"'", "apostrophe"},
+      {"[", "bracketleft"},
+      {"]", "bracketright"},
+      {"\\", "backslash"},
+      {"`", "grave"},
+      {"numdec", "KP_Decimal"},
+      {"numadd", "KP_Add"},
+      {"numsub", "KP_Subtract"},
+      {"nummult", "KP_Multiply"},
+      {"numdiv", "KP_Divide"},
+      {"num0", "KP_0"},
+      {"num1", "KP_1"},
+      {"num2", "KP_2"},
+      {"num3", "KP_3"},
+      {"num4", "KP_4"},
+      {"num5", "KP_5"},
+      {"num6", "KP_6"},
+      {"num7", "KP_7"},
+      {"num8", "KP_8"},
+      {"num9", "KP_9"},
+      {"volumeup", "XF86AudioRaiseVolume"},
+      {"volumedown", "XF86AudioLowerVolume"},
+      {"volumemute", "XF86AudioMute"},
+      {"medianexttrack", "XF86AudioNext"},
+      {"mediaprevioustrack", "XF86AudioPrev"},
+      {"mediastop", "XF86AudioStop"},
+      {"mediaplaypause", "XF86AudioPlay"},
+      {"pause", "Pause"},
+      {"menu", "Menu"},
   }};
   if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0]))) return name;
   for (const auto& [text, keysym] : kKeys)
@@ -81,7 +133,8 @@ Result<KeyCombo> parse_accelerator(std::string_view accelerator) {
     if (part.empty()) return fail(fmt::format("Invalid accelerator \"{}\": empty part", accelerator));
     auto name = lower(part);
     if (auto flag = modifier_named(name)) {
-      if (has_key) return fail(fmt::format("Invalid accelerator \"{}\": modifier \"{}\" after the key", accelerator, part));
+      if (has_key)
+        return fail(fmt::format("Invalid accelerator \"{}\": modifier \"{}\" after the key", accelerator, part));
       combo.modifiers |= *flag;
     } else if (auto keysym = keysym_named(name)) {
       if (has_key) return fail(fmt::format("Invalid accelerator \"{}\": more than one key", accelerator));

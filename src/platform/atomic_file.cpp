@@ -8,27 +8,13 @@
 #include <cstring>
 #include <string>
 
+#include "core/unique_fd.h"
+
 namespace vorn {
 
 namespace {
 
 constexpr std::string_view kTempInfix = ".tmp-";
-
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  // Closes now so that a failing close (delayed write error) is reported.
-  bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
-
- private:
-  int fd_;
-};
 
 std::string os_error(const std::filesystem::path& file, std::string_view action) {
   return fmt::format("Failed to {} {}: {}", action, file.string(), std::strerror(errno));
@@ -49,7 +35,7 @@ bool write_all(int fd, std::string_view bytes) {
 Status write_file_atomically(const std::filesystem::path& file, std::string_view bytes) {
   auto folder = file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
   std::string temp = file.string() + std::string(kTempInfix) + "XXXXXX";
-  Fd out(::mkostemp(temp.data(), O_CLOEXEC));
+  UniqueFd out(::mkostemp(temp.data(), O_CLOEXEC));
   if (out.get() < 0) return fail(os_error(file, "write"));
   auto discard = [&](std::string message) {
     ::unlink(temp.c_str());
@@ -59,7 +45,7 @@ Status write_file_atomically(const std::filesystem::path& file, std::string_view
   if (::fsync(out.get()) != 0) return discard(os_error(file, "flush"));
   if (!out.close()) return discard(os_error(file, "write"));
   if (::rename(temp.c_str(), file.c_str()) != 0) return discard(os_error(file, "replace"));
-  Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  UniqueFd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() < 0 || ::fsync(dir.get()) != 0) return fail(os_error(folder, "flush"));
   return {};
 }

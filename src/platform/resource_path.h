@@ -16,5 +16,7 @@ struct ResourceResolver {
 };
 
 Result<std::filesystem::path> resource_path(std::string_view relative);
+// The same lookup for an executable in `exe_folder`.
+Result<std::filesystem::path> resource_path_in(const std::filesystem::path& exe_folder, std::string_view relative);
 
 }  // namespace vorn

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "core/log.h"
+
 namespace vorn {
 
 int saturating_round(double value) {
@@ -13,6 +15,10 @@ int saturating_round(double value) {
   if (rounded >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
   if (rounded <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
   return static_cast<int>(rounded);
+}
+
+void best_effort(const Status& request) {
+  if (!request) log::target("app_lib::windows")->warn("window request failed: {}", request.error());
 }
 
 std::string window_not_found(std::string_view label) {

@@ -71,26 +71,47 @@ struct WindowEvent {
 };
 using WindowEventHandler = std::function<void(const WindowEvent&)>;
 
+// The window interface in the parts its users need: which windows exist, building and closing them,
+// showing them, their geometry, their style and their events. WindowSystem is all of them; a user takes
+// only the parts it calls.
 // Every call runs on the main thread. Calls on a label that has no window fail with window_not_found.
-struct WindowSystem {
-  virtual ~WindowSystem() = default;
+struct WindowDirectory {
+  virtual ~WindowDirectory() = default;
+  [[nodiscard]] virtual bool exists(std::string_view label) const = 0;
+  [[nodiscard]] virtual std::vector<std::string> labels() const = 0;
+};
 
+struct WindowCreation : virtual WindowDirectory {
   [[nodiscard]] virtual Status create(const WindowSpec& window_spec) = 0;
-  virtual bool exists(std::string_view label) const = 0;
-  virtual std::vector<std::string> labels() const = 0;
+  [[nodiscard]] virtual Status destroy(std::string_view label) = 0;
+};
 
+struct WindowVisibility : virtual WindowDirectory {
   [[nodiscard]] virtual Status show(std::string_view label) = 0;
   [[nodiscard]] virtual Status hide(std::string_view label) = 0;
   [[nodiscard]] virtual Status focus(std::string_view label) = 0;
-  [[nodiscard]] virtual Status destroy(std::string_view label) = 0;
   [[nodiscard]] virtual Result<bool> is_visible(std::string_view label) const = 0;
+};
 
+struct WindowGeometry : virtual WindowDirectory {
   [[nodiscard]] virtual Result<double> scale_factor(std::string_view label) const = 0;
   [[nodiscard]] virtual Result<PhysicalPoint> outer_position(std::string_view label) const = 0;
   [[nodiscard]] virtual Result<PhysicalSize> inner_size(std::string_view label) const = 0;
+  [[nodiscard]] virtual Result<PhysicalPoint> inner_position(std::string_view label) const = 0;
+  [[nodiscard]] virtual Result<PhysicalSize> outer_size(std::string_view label) const = 0;
   [[nodiscard]] virtual Status set_position(std::string_view label, Position position) = 0;
   [[nodiscard]] virtual Status set_size(std::string_view label, Size size) = 0;
+  // Position and size in one request.
+  [[nodiscard]] virtual Status set_frame(std::string_view label, LogicalRect frame) = 0;
+  [[nodiscard]] virtual Status center(std::string_view label) = 0;
+  // The work area (without panels and docks) of the monitor holding the window; nullopt without one.
+  [[nodiscard]] virtual Result<std::optional<PhysicalRect>> monitor_work_area(std::string_view label) const = 0;
+  // A monitor is absent when the display has none to tell.
+  [[nodiscard]] virtual Result<std::optional<Monitor>> current_monitor(std::string_view label) const = 0;
+  [[nodiscard]] virtual Result<std::optional<Monitor>> primary_monitor(std::string_view label) const = 0;
+};
 
+struct WindowStyle : virtual WindowDirectory {
   // Clears the window and its page background so that only what the page paints shows.
   [[nodiscard]] virtual Status make_transparent(std::string_view label) = 0;
   // Turns the window into a panel: a utility window without decorations, above the others, on every
@@ -101,32 +122,29 @@ struct WindowSystem {
   // A child follows its parent's moves, hides with it and comes back with it; nullopt detaches.
   [[nodiscard]] virtual Status set_parent(std::string_view child, std::optional<std::string> parent) = 0;
   [[nodiscard]] virtual Status set_background(std::string_view label, Rgba color) = 0;
-  // Position and size in one request.
-  [[nodiscard]] virtual Status set_frame(std::string_view label, LogicalRect frame) = 0;
-  // The work area (without panels and docks) of the monitor holding the window; nullopt without one.
-  [[nodiscard]] virtual Result<std::optional<PhysicalRect>> monitor_work_area(std::string_view label) const = 0;
   virtual void set_activation_policy(ActivationPolicy policy) = 0;
-
-  // Handlers run on the main thread for the life of the window, in the order added.
-  [[nodiscard]] virtual Status on_event(std::string_view label, WindowEventHandler handler) = 0;
-
-  // What pages ask of their windows. A monitor is absent when the display has none to tell.
-  [[nodiscard]] virtual Result<PhysicalPoint> inner_position(std::string_view label) const = 0;
-  [[nodiscard]] virtual Result<PhysicalSize> outer_size(std::string_view label) const = 0;
-  [[nodiscard]] virtual Result<std::optional<Monitor>> current_monitor(std::string_view label) const = 0;
-  [[nodiscard]] virtual Result<std::optional<Monitor>> primary_monitor(std::string_view label) const = 0;
-  [[nodiscard]] virtual Status center(std::string_view label) = 0;
   // Starts a move by the window manager, following the pointer while its button stays down.
   [[nodiscard]] virtual Status start_dragging(std::string_view label) = 0;
   // Ignoring cursor events lets clicks fall through to whatever lies under the window.
   [[nodiscard]] virtual Status set_ignore_cursor_events(std::string_view label, bool ignore) = 0;
   [[nodiscard]] virtual Status set_focusable(std::string_view label, bool focusable) = 0;
+};
+
+struct WindowEvents : virtual WindowDirectory {
+  // Handlers run on the main thread for the life of the window, in the order added.
+  [[nodiscard]] virtual Status on_event(std::string_view label, WindowEventHandler handler) = 0;
   // Handlers for the events of every window, present and later ones, run after the window's own.
   virtual void on_any_window_event(WindowEventHandler handler) = 0;
 };
 
+struct WindowSystem : WindowCreation, WindowVisibility, WindowGeometry, WindowStyle, WindowEvents {};
+
 // Rounds half away from zero into the 32-bit range; NaN gives 0. Every double-to-pixel conversion uses it.
 int saturating_round(double value);
+
+// A window request whose failure leaves the caller nothing to do (a window tidied on the way, a move the
+// window manager will redo): the failure goes to the log and the caller carries on.
+void best_effort(const Status& request);
 
 std::string window_not_found(std::string_view label);
 std::string window_exists(std::string_view label);

@@ -1,7 +1,5 @@
 #include "realtime/audio_level.h"
 
-#include <sodium.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -31,14 +29,8 @@ double pcm_bytes_level(std::span<const std::uint8_t> bytes) {
   return level_of_sum(sum, k);
 }
 
-std::string base64_of(std::span<const std::uint8_t> bytes) {
-  constexpr int variant = sodium_base64_VARIANT_ORIGINAL;
-  std::string out(sodium_base64_encoded_len(bytes.size(), variant), '\0');
-  sodium_bin2base64(out.data(), out.size(), bytes.data(), bytes.size(), variant);
-  out.resize(out.size() - 1);  // the terminating NUL
-  return out;
+void emit_mic_level(App& app, double level) {
+  app.events.emit_to_all("realtime:mic-level", Json(level));
 }
-
-void emit_mic_level(App& app, double level) { app.events.emit_to_all("realtime:mic-level", Json(level)); }
 
 }  // namespace vorn

@@ -1,8 +1,7 @@
 #pragma once
-// The level reported to the pages for a piece of audio, and the append text of its bytes.
+// The level reported to the pages for a piece of audio.
 #include <cstdint>
 #include <span>
-#include <string>
 
 namespace vorn {
 
@@ -12,8 +11,6 @@ struct App;
 double pcm_level(std::span<const std::int16_t> samples);
 // The same over the first floor(n / 2) little-endian sample pairs of raw bytes.
 double pcm_bytes_level(std::span<const std::uint8_t> bytes);
-// Standard base64 with padding.
-std::string base64_of(std::span<const std::uint8_t> bytes);
 
 // "realtime:mic-level" with the level, to every page.
 void emit_mic_level(App& app, double level);

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "core/app.h"
+#include "core/base64.h"
 #include "core/log.h"
 #include "platform/audio_input.h"
 #include "realtime/audio_level.h"
@@ -21,7 +22,9 @@ constexpr std::size_t kChannelCapacity = 8;
 // The audio layer's one-word tag at the head of the capture's log lines.
 constexpr const char* kTag = "pulseaudio: ";
 
-auto logger() { return log::target("app_lib::realtime"); }
+auto logger() {
+  return log::target("app_lib::realtime");
+}
 
 // What the capture thread and the handle share: the thread's end is announced so a reap can wait for it.
 struct MicThread {

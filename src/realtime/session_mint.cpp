@@ -6,9 +6,9 @@
 
 #include "account/http/api_base_url.h"
 #include "account/http/http_client.h"
-#include "core/utf8.h"
 #include "core/json.h"
 #include "core/log.h"
+#include "core/utf8.h"
 #include "realtime/client_messages.h"
 
 namespace vorn {

@@ -1,15 +1,15 @@
 #include "realtime/system_audio.h"
 
+#include <array>
 #include <boost/asio/posix/stream_descriptor.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
-
-#include <array>
 #include <memory>
 
-#include "core/utf8.h"
 #include "core/app.h"
+#include "core/base64.h"
 #include "core/log.h"
+#include "core/utf8.h"
 #include "platform/resource_path.h"
 #include "realtime/audio_level.h"
 #include "realtime/client_messages.h"
@@ -24,7 +24,9 @@ namespace {
 constexpr std::size_t kOutputRead = 8192;
 constexpr std::size_t kDiagnosticsRead = 4096;
 
-auto logger() { return log::target("app_lib::realtime"); }
+auto logger() {
+  return log::target("app_lib::realtime");
+}
 
 void report_system_audio_died(App& app, const SessionTicket& ticket) {
   std::optional<OutgoingSender> sender;
@@ -41,7 +43,10 @@ void report_system_audio_died(App& app, const SessionTicket& ticket) {
 class OutputReader : public std::enable_shared_from_this<OutputReader> {
  public:
   OutputReader(App& app, SessionTicket ticket, UniqueFd fd)
-      : app_(app), ticket_(std::move(ticket)), strand_(asio::make_strand(app.runtime.io())), pipe_(strand_, fd.release()),
+      : app_(app),
+        ticket_(std::move(ticket)),
+        strand_(asio::make_strand(app.runtime.io())),
+        pipe_(strand_, fd.release()),
         deadline_(strand_) {}
 
   void start() {
@@ -59,18 +64,18 @@ class OutputReader : public std::enable_shared_from_this<OutputReader> {
 
  private:
   void read_next() {
-    pipe_.async_read_some(asio::buffer(buffer_), [self = shared_from_this()](const boost::system::error_code& ec,
-                                                                              std::size_t n) {
-      if (!self->first_read_done_) {
-        self->first_read_done_ = true;
-        self->deadline_.cancel();
-      }
-      if (self->handle(ec, n)) {
-        self->read_next();
-      } else {
-        logger()->info("audiotee: boucle de lecture stdout terminée");
-      }
-    });
+    pipe_.async_read_some(asio::buffer(buffer_),
+                          [self = shared_from_this()](const boost::system::error_code& ec, std::size_t n) {
+                            if (!self->first_read_done_) {
+                              self->first_read_done_ = true;
+                              self->deadline_.cancel();
+                            }
+                            if (self->handle(ec, n)) {
+                              self->read_next();
+                            } else {
+                              logger()->info("audiotee: boucle de lecture stdout terminée");
+                            }
+                          });
   }
 
   // True to go on reading.
@@ -119,13 +124,13 @@ class DiagnosticsLogger : public std::enable_shared_from_this<DiagnosticsLogger>
   DiagnosticsLogger(asio::io_context& io, UniqueFd fd) : pipe_(io, fd.release()) {}
 
   void read_next() {
-    pipe_.async_read_some(asio::buffer(buffer_), [self = shared_from_this()](const boost::system::error_code& ec,
-                                                                              std::size_t n) {
-      if (ec || n == 0) return;
-      auto text = utf8::lossy(std::string_view(reinterpret_cast<const char*>(self->buffer_.data()), n));
-      for (const auto& line : diagnostic_lines(text)) logger()->info("[audiotee] {}", line);
-      self->read_next();
-    });
+    pipe_.async_read_some(
+        asio::buffer(buffer_), [self = shared_from_this()](const boost::system::error_code& ec, std::size_t n) {
+          if (ec || n == 0) return;
+          auto text = utf8::lossy(std::string_view(reinterpret_cast<const char*>(self->buffer_.data()), n));
+          for (const auto& line : diagnostic_lines(text)) logger()->info("[audiotee] {}", line);
+          self->read_next();
+        });
   }
 
  private:

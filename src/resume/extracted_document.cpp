@@ -1,12 +1,12 @@
 #include "resume/extracted_document.h"
 
 #include <fmt/format.h>
-#include <sodium.h>
 
+#include "core/base64.h"
+#include "core/utf8.h"
 #include "resume/readers/document_file.h"
 #include "resume/readers/docx_text.h"
 #include "resume/readers/pdf_text.h"
-#include "core/utf8.h"
 #include "stores/wall_clock.h"
 
 namespace vorn {
@@ -43,10 +43,7 @@ Result<ExtractedDocument> extract_document_text(App& app, const std::string& pat
 
 std::optional<std::string> thumbnail_data_url(std::optional<std::vector<std::uint8_t>> png) {
   if (!png) return std::nullopt;
-  std::string encoded(sodium_base64_encoded_len(png->size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-  sodium_bin2base64(encoded.data(), encoded.size(), png->data(), png->size(), sodium_base64_VARIANT_ORIGINAL);
-  encoded.pop_back();  // the terminating NUL
-  return "data:image/png;base64," + encoded;
+  return "data:image/png;base64," + base64_of(*png);
 }
 
 }  // namespace vorn

@@ -6,11 +6,14 @@
 #include "shortcuts/shortcut_types.h"
 #include "shortcuts/shortcut_window_actions.h"
 #include "shortcuts/window_hiding.h"
+#include "windows/window_registry.h"
 
 namespace vorn {
 namespace {
 
-auto logger() { return log::target(kShortcutsLog); }
+auto logger() {
+  return log::target(kShortcutsLog);
+}
 
 void toggle_app_visibility(App& app, HideState& hide_state) {
   auto hidden = hide_state.lock();
@@ -28,9 +31,8 @@ void toggle_app_visibility(App& app, HideState& hide_state) {
 
 // Starts the open task of `label` unless one started by this type is still running.
 void start_open_task(const ShortcutHandler& handler, App& app, std::string_view label) {
-  auto claimed = handler.opening->with([&](std::set<std::string>& running) {
-    return running.insert(handler.type).second;
-  });
+  auto claimed =
+      handler.opening->with([&](std::set<std::string>& running) { return running.insert(handler.type).second; });
   if (!claimed) {
     log_shortcut_action_failure(handler.type, fail(claimed.error()));
     return;
@@ -80,15 +82,15 @@ void on_global_shortcut(const ShortcutHandler& handler, App& app, const KeyCombo
   if (type == "hide") {
     toggle_app_visibility(app, *handler.hide_state);
   } else if (type == "listen") {
-    toggle_docked(handler, app, "listen", hide_docked<&ShortcutWindowActions::hide_listen_window>);
+    toggle_docked(handler, app, label_of(AppWindow::listen), hide_docked<&ShortcutWindowActions::hide_listen_window>);
   } else if (type == "answer") {
-    toggle_docked(handler, app, "input", hide_docked<&ShortcutWindowActions::hide_input_window>);
+    toggle_docked(handler, app, label_of(AppWindow::input), hide_docked<&ShortcutWindowActions::hide_input_window>);
   } else if (type == "context") {
-    toggle_docked(handler, app, "context", hide_docked<&ShortcutWindowActions::hide_context_window>);
+    toggle_docked(handler, app, label_of(AppWindow::context), hide_docked<&ShortcutWindowActions::hide_context_window>);
   } else if (type == "panel") {
-    toggle_overlay(handler, app, "panel", hide_panel_window);
+    toggle_overlay(handler, app, label_of(AppWindow::panel), hide_panel_window);
   } else if (type == "notes") {
-    toggle_overlay(handler, app, "notes", hide_notes_window);
+    toggle_overlay(handler, app, label_of(AppWindow::notes), hide_notes_window);
   } else if (type == "opacity") {
     app.events.emit_to_all("toggle-background-opacity", Json(nullptr));
   } else if (type == "opacity_up") {

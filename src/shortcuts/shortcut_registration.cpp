@@ -1,8 +1,8 @@
 #include "shortcuts/shortcut_registration.h"
 
 #include "core/command.h"
-#include "core/log.h"
 #include "core/dispatcher.h"
+#include "core/log.h"
 #include "platform/accelerator.h"
 #include "platform/hotkeys.h"
 #include "shortcuts/shortcut_actions.h"

@@ -8,8 +8,8 @@
 namespace vorn {
 
 inline constexpr std::array<std::string_view, 13> kShortcutTypes{
-    "listen", "answer", "panel", "notes", "context", "hide", "opacity", "opacity_up", "opacity_down",
-    "suggestion1", "suggestion2", "suggestion3", "suggestion4"};
+    "listen",     "answer",       "panel",       "notes",       "context",     "hide",       "opacity",
+    "opacity_up", "opacity_down", "suggestion1", "suggestion2", "suggestion3", "suggestion4"};
 
 [[nodiscard]] bool is_shortcut_type(std::string_view type);
 

@@ -2,13 +2,14 @@
 
 #include "platform/window_system.h"
 #include "shortcuts/shortcut_window_actions.h"
+#include "windows/window_registry.h"
 
 namespace vorn {
 namespace {
 
 void hide_if_present(App& app, std::string_view label) {
   auto* windows = app.state.get<WindowSystem>();
-  if (windows && windows->exists(label)) (void)windows->hide(label);
+  if (windows && windows->exists(label)) best_effort(windows->hide(label));
 }
 
 Result<ShortcutWindowActions*> window_actions(App& app) {
@@ -21,13 +22,13 @@ Result<ShortcutWindowActions*> window_actions(App& app) {
 
 Status hide_panel_window(App& app) {
   auto* actions = VORN_TRY(window_actions(app));
-  return actions->close_overlay_window("panel");
+  return actions->close_overlay_window(label_of(AppWindow::panel));
 }
 
 Status hide_notes_window(App& app) {
-  hide_if_present(app, "notesrail");
+  hide_if_present(app, label_of(AppWindow::notes_rail));
   auto* actions = VORN_TRY(window_actions(app));
-  return actions->close_overlay_window("notes");
+  return actions->close_overlay_window(label_of(AppWindow::notes));
 }
 
 }  // namespace vorn

@@ -7,6 +7,7 @@
 #include "windows/input_windows.h"
 #include "windows/listen_windows.h"
 #include "windows/overlay_windows.h"
+#include "windows/window_registry.h"
 
 namespace vorn {
 namespace {
@@ -37,15 +38,18 @@ Result<OverlayKind> overlay_kind(std::string_view label) {
 
 }  // namespace
 
-
 Status WindowLayerActions::close_overlay_window(std::string_view label) {
   auto kind = VORN_TRY(overlay_kind(label));
   return ::vorn::close_overlay_window(app_, kind, *VORN_TRY(overlay_memory(app_)), *VORN_TRY(dock_state(app_)));
 }
 
-Status WindowLayerActions::hide_listen_window() { return ::vorn::hide_listen_window(app_, *VORN_TRY(dock_state(app_))); }
+Status WindowLayerActions::hide_listen_window() {
+  return ::vorn::hide_listen_window(app_, *VORN_TRY(dock_state(app_)));
+}
 
-Status WindowLayerActions::hide_input_window() { return ::vorn::hide_input_window(app_, *VORN_TRY(dock_state(app_))); }
+Status WindowLayerActions::hide_input_window() {
+  return ::vorn::hide_input_window(app_, *VORN_TRY(dock_state(app_)));
+}
 
 Status WindowLayerActions::hide_context_window() {
   return ::vorn::hide_context_window(app_, *VORN_TRY(dock_state(app_)));
@@ -54,13 +58,16 @@ Status WindowLayerActions::hide_context_window() {
 // Called from a task: the window work itself runs on the main thread.
 Status WindowLayerActions::open_window(std::string_view label) {
   std::function<Status()> open;
-  if (label == "listen" || label == "input" || label == "context") {
+  if (label == label_of(AppWindow::listen) || label == label_of(AppWindow::input) ||
+      label == label_of(AppWindow::context)) {
     auto* dock = VORN_TRY(dock_state(app_));
-    auto impl = label == "listen" ? show_listen_window : label == "input" ? show_input_window : open_context_window_impl;
+    auto impl = label == label_of(AppWindow::listen)  ? show_listen_window
+                : label == label_of(AppWindow::input) ? show_input_window
+                                                      : open_context_window_impl;
     open = [this, impl, dock] { return impl(app_, *dock); };
-  } else if (label == "panel" || label == "notes") {
+  } else if (label == label_of(AppWindow::panel) || label == label_of(AppWindow::notes)) {
     auto* memory = VORN_TRY(overlay_memory(app_));
-    auto impl = label == "panel" ? open_panel_window_impl : open_notes_window_impl;
+    auto impl = label == label_of(AppWindow::panel) ? open_panel_window_impl : open_notes_window_impl;
     open = [this, impl, memory] { return impl(app_, *memory); };
   } else {
     return fail(fmt::format("window \"{}\" is not opened by a shortcut", label));

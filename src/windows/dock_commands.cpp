@@ -4,6 +4,7 @@
 
 #include "windows/dock_layout.h"
 #include "windows/window_primitives.h"
+#include "windows/window_registry.h"
 
 namespace vorn {
 namespace {
@@ -22,7 +23,7 @@ bool in_dock_zone(DockDrag p, DockDrag size, DockDrag main_p, DockDrag main_size
 void emit_dock_zone_changed(App& app, DockableWindow window, bool in_zone, bool is_docked, bool drag_ended) {
   try {
     app.events.emit_to(
-        "main", "dock-zone-changed",
+        label_of(AppWindow::main), "dock-zone-changed",
         Json{
             {"windowType", label_of(window)}, {"inZone", in_zone}, {"isDocked", is_docked}, {"dragEnded", drag_ended}});
   } catch (const std::exception&) {
@@ -32,18 +33,20 @@ void emit_dock_zone_changed(App& app, DockableWindow window, bool in_zone, bool 
 
 Result<Json> dock_get_state(SharedDockState& dock) {
   auto docked = VORN_TRY(dock.with([](DockState& s) { return s.docked; }));
-  return Json{{"context", docked[0]}, {"input", docked[1]}, {"listen", docked[2]}};
+  return Json{{label_of(AppWindow::context), docked[0]},
+              {label_of(AppWindow::input), docked[1]},
+              {label_of(AppWindow::listen), docked[2]}};
 }
 
 Status dock_drag_start(App& app, SharedDockState& dock, DockableWindow window, double mouse_x, double mouse_y) {
   auto* windows = window_system(app);
-  if (!windows || !windows->exists("main")) return fail("main window not found");
+  if (!windows || !windows->exists(label_of(AppWindow::main))) return fail("main window not found");
   auto label = label_of(window);
   if (!windows->exists(label)) return fail(quoted_not_found(label));
   auto position = VORN_TRY(windows->outer_position(label));
   auto size = VORN_TRY(windows->inner_size(label));
-  auto main_position = VORN_TRY(windows->outer_position("main"));
-  auto main_size = VORN_TRY(windows->inner_size("main"));
+  auto main_position = VORN_TRY(windows->outer_position(label_of(AppWindow::main)));
+  auto main_size = VORN_TRY(windows->inner_size(label_of(AppWindow::main)));
   return dock.with([&](DockState& s) {
     s.grab_offset = {mouse_x - position.x, mouse_y - position.y};
     s.window_size = {double(size.width), double(size.height)};
@@ -76,11 +79,11 @@ Status dock_drag_move(App& app, SharedDockState& dock, DockableWindow window, do
     if (change != Change::none) docked = !docked;
     return docked;
   }));
-  if (change != Change::none && windows->exists("main")) {
+  if (change != Change::none && windows->exists(label_of(AppWindow::main))) {
     if (change == Change::attach)
-      attach_child_window(app, "main", label);
+      attach_child_window(app, label_of(AppWindow::main), label);
     else
-      detach_child_window(app, "main", label);
+      detach_child_window(app, label_of(AppWindow::main), label);
   }
   emit_dock_zone_changed(app, window, in_zone, is_docked, false);
   return {};

@@ -5,6 +5,7 @@
 
 #include "windows/window_geometry.h"
 #include "windows/window_primitives.h"
+#include "windows/window_registry.h"
 
 namespace vorn {
 namespace {
@@ -15,7 +16,7 @@ constexpr double kMinimumWidth = 300;
 constexpr double kTwoRowThreshold = 700;
 constexpr double kResizeTolerance = 0.5;
 
-bool shown(App& app, WindowSystem& windows, std::string_view label) {
+bool shown(App& app, const WindowDirectory& windows, std::string_view label) {
   return windows.exists(label) && is_window_visible(app, label);
 }
 
@@ -28,21 +29,23 @@ struct Measured {
 
 Status layout_docked_windows(App& app, SharedDockState& dock) {
   auto* windows = window_system(app);
-  if (!windows || !windows->exists("main")) return fail(kMainNotFound);
-  auto main = VORN_TRY(logical_frame(*windows, "main"));
+  if (!windows || !windows->exists(label_of(AppWindow::main))) return fail(kMainNotFound);
+  auto main = VORN_TRY(logical_frame(*windows, label_of(AppWindow::main)));
 
   std::optional<double> monitor_width;
-  if (auto area = windows->monitor_work_area("main"); area && *area) monitor_width = (*area)->width / main.scale;
+  if (auto area = windows->monitor_work_area(label_of(AppWindow::main)); area && *area)
+    monitor_width = (*area)->width / main.scale;
 
   double anchor_x = main.x + main.width / 2;
   double anchor_y = main.y + main.height + kGap;
 
   auto docked = VORN_TRY(dock.with([](DockState& s) { return s.docked; }));
   bool all_docked = std::all_of(docked.begin(), docked.end(), [](bool d) { return d; });
-  bool two_rows =
-      all_docked && shown(app, *windows, "listen") && shown(app, *windows, "context") && shown(app, *windows, "input");
+  bool two_rows = all_docked && shown(app, *windows, label_of(AppWindow::listen)) &&
+                  shown(app, *windows, label_of(AppWindow::context)) &&
+                  shown(app, *windows, label_of(AppWindow::input));
   if (two_rows) {
-    auto listen = VORN_TRY(logical_size(*windows, "listen"));
+    auto listen = VORN_TRY(logical_size(*windows, label_of(AppWindow::listen)));
     two_rows = listen.width > kTwoRowThreshold;
   }
   if (two_rows) {
@@ -57,8 +60,8 @@ Status layout_docked_windows(App& app, SharedDockState& dock) {
 Result<double> layout_dock_row(double anchor_x, double anchor_y, std::optional<double> monitor_width, App& app,
                                SharedDockState& dock, const std::vector<DockableWindow>& order) {
   auto* windows = window_system(app);
-  if (!windows || !windows->exists("main")) return fail(kMainNotFound);
-  VORN_TRY(logical_position(*windows, "main"));
+  if (!windows || !windows->exists(label_of(AppWindow::main))) return fail(kMainNotFound);
+  VORN_TRY(logical_position(*windows, label_of(AppWindow::main)));
 
   std::vector<Measured> row;
   {
@@ -109,8 +112,8 @@ Result<double> layout_dock_row(double anchor_x, double anchor_y, std::optional<d
 Result<double> layout_dock_two_rows(double anchor_x, double anchor_y, std::optional<double> monitor_width, App& app,
                                     SharedDockState& dock) {
   auto* windows = window_system(app);
-  if (!windows || !windows->exists("main")) return fail(kMainNotFound);
-  VORN_TRY(logical_position(*windows, "main"));
+  if (!windows || !windows->exists(label_of(AppWindow::main))) return fail(kMainNotFound);
+  VORN_TRY(logical_position(*windows, label_of(AppWindow::main)));
 
   double y2 = VORN_TRY(layout_dock_row(anchor_x, anchor_y, monitor_width, app, dock, {DockableWindow::listen}));
 
@@ -119,7 +122,7 @@ Result<double> layout_dock_two_rows(double anchor_x, double anchor_y, std::optio
     LogicalSize size;
   };
   std::vector<Second> second;
-  for (std::string_view label : {"context", "input"}) {
+  for (std::string_view label : {label_of(AppWindow::context), label_of(AppWindow::input)}) {
     if (!shown(app, *windows, label)) continue;
     second.push_back({label, VORN_TRY(logical_size(*windows, label))});
   }
@@ -143,7 +146,8 @@ Status dock_window_to_main(App& app, DockableWindow window, SharedDockState& doc
   VORN_TRY_VOID(dock.with([&](DockState& s) { s.is_docked(window) = true; }));
   auto* windows = window_system(app);
   auto label = label_of(window);
-  if (windows && windows->exists("main") && windows->exists(label)) attach_child_window(app, "main", label);
+  if (windows && windows->exists(label_of(AppWindow::main)) && windows->exists(label))
+    attach_child_window(app, label_of(AppWindow::main), label);
   return layout_docked_windows(app, dock);
 }
 

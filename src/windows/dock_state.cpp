@@ -2,10 +2,13 @@
 
 #include <fmt/format.h>
 
+#include "windows/window_registry.h"
+
 namespace vorn {
 namespace {
 
-constexpr std::array<std::string_view, 3> kLabels{"context", "input", "listen"};
+constexpr std::array<std::string_view, 3> kLabels{label_of(AppWindow::context), label_of(AppWindow::input),
+                                                  label_of(AppWindow::listen)};
 
 std::optional<DockableWindow> from_name(std::string_view name) {
   for (std::size_t i = 0; i < kLabels.size(); ++i)

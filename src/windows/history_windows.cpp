@@ -7,11 +7,14 @@
 #include "windows/panel_window.h"
 #include "windows/window_geometry.h"
 #include "windows/window_primitives.h"
+#include "windows/window_registry.h"
 
 namespace vorn {
 namespace {
 
-constexpr double kHistoryWidth = 320, kMaxHeight = 500, kGap = 10;
+// Both history windows share one size in the table: the width, and the tallest they grow.
+constexpr LogicalSize kHistorySize = window_info(AppWindow::input_history).size;
+constexpr double kHistoryWidth = kHistorySize.width, kMaxHeight = kHistorySize.height, kGap = 10;
 
 double clamped_height(double parent_height) {
   return std::max(std::min(parent_height, kMaxHeight), 1.0);
@@ -20,26 +23,26 @@ double clamped_height(double parent_height) {
 // The parent's resizes carry over to the history window's height; its position follows by attachment.
 void follow_parent_height(App& app, const HistoryPair& history) {
   auto* windows = window_system(app);
-  (void)windows->on_event(history.parent, [&app, history](const WindowEvent& event) {
+  best_effort(windows->on_event(history.parent, [&app, history](const WindowEvent& event) {
     if (event.kind != WindowEventKind::resized) return;
     auto* windows = window_system(app);
     if (!windows || !windows->exists(history.parent) || !windows->exists(history.label)) return;
     auto parent = logical_size(*windows, history.parent);
     if (!parent) return;
-    (void)windows->set_size(history.label, LogicalSize{kHistoryWidth, clamped_height(parent->height)});
-  });
+    best_effort(windows->set_size(history.label, LogicalSize{kHistoryWidth, clamped_height(parent->height)}));
+  }));
 }
 
 void history_first_show(App& app, const HistoryPair& history) {
   auto* windows = window_system(app);
   if (!windows) return;
-  if (auto at = history_position(*windows, history.parent)) (void)windows->set_position(history.label, *at);
+  if (auto at = history_position(*windows, history.parent)) best_effort(windows->set_position(history.label, *at));
   panel_first_show(app, history.label);
   if (windows->exists(history.parent)) {
     attach_child_window(app, history.parent, history.label);
     follow_parent_height(app, history);
   }
-  (void)windows->show(history.label);
+  best_effort(windows->show(history.label));
 }
 
 }  // namespace
@@ -49,14 +52,14 @@ std::string history_script(const HistoryPair& history) {
                      history.initial_type);
 }
 
-double history_height(const WindowSystem& windows, std::string_view parent) {
+double history_height(const WindowGeometry& windows, std::string_view parent) {
   if (!windows.exists(parent)) return kMaxHeight;
   auto size = logical_size(windows, parent);
   if (!size) return kMaxHeight;
   return clamped_height(size->height);
 }
 
-std::optional<LogicalPoint> history_position(const WindowSystem& windows, std::string_view parent) {
+std::optional<LogicalPoint> history_position(const WindowGeometry& windows, std::string_view parent) {
   if (!windows.exists(parent)) return std::nullopt;
   auto at = logical_position(windows, parent);
   if (!at) return std::nullopt;
@@ -67,9 +70,9 @@ Status open_history_window(App& app, const HistoryPair& history) {
   auto* windows = window_system(app);
   if (!windows) return fail(window_not_found(history.label));
   if (windows->exists(history.label)) {
-    if (auto at = history_position(*windows, history.parent)) (void)windows->set_position(history.label, *at);
-    (void)windows->set_size(history.label, LogicalSize{kHistoryWidth, history_height(*windows, history.parent)});
-    (void)windows->show(history.label);
+    if (auto at = history_position(*windows, history.parent)) best_effort(windows->set_position(history.label, *at));
+    best_effort(windows->set_size(history.label, LogicalSize{kHistoryWidth, history_height(*windows, history.parent)}));
+    best_effort(windows->show(history.label));
     app.events.emit_to(history.label, "conversationhistory:show", Json(std::string(history.initial_type)));
     return {};
   }

@@ -7,6 +7,7 @@
 
 #include "core/app.h"
 #include "platform/window_system.h"
+#include "windows/window_registry.h"
 
 namespace vorn {
 
@@ -16,15 +17,16 @@ struct HistoryPair {
   std::string_view initial_type;  // the conversation kind the page lists
 };
 
-inline constexpr HistoryPair kInputHistory{"inputhistory", "input", "ask"};
-inline constexpr HistoryPair kContextHistory{"contexthistory", "context", "vision"};
+inline constexpr HistoryPair kInputHistory{label_of(AppWindow::input_history), label_of(AppWindow::input), "ask"};
+inline constexpr HistoryPair kContextHistory{label_of(AppWindow::context_history), label_of(AppWindow::context),
+                                             "vision"};
 
 // Sets the route and the kind before the page starts.
 std::string history_script(const HistoryPair& history);
 // The parent's logical height, at most 500 and at least 1; 500 without a parent to measure.
-double history_height(const WindowSystem& windows, std::string_view parent);
+double history_height(const WindowGeometry& windows, std::string_view parent);
 // Left of the parent, 10 apart, top edges aligned.
-std::optional<LogicalPoint> history_position(const WindowSystem& windows, std::string_view parent);
+std::optional<LogicalPoint> history_position(const WindowGeometry& windows, std::string_view parent);
 
 // Main thread. Shows the window beside its parent (built and attached to it on the first opening);
 // a window shown again hears "conversationhistory:show" with its kind, addressed to it alone.

@@ -5,15 +5,16 @@
 
 #include "core/app.h"
 #include "platform/window_system.h"
+#include "windows/window_registry.h"
 
 namespace vorn {
 
-inline constexpr double kHubBrightnessWidth = 240;
-inline constexpr double kHubBrightnessHeight = 40;
+inline constexpr double kHubBrightnessWidth = window_info(AppWindow::hub_brightness).size.width;
+inline constexpr double kHubBrightnessHeight = window_info(AppWindow::hub_brightness).size.height;
 
 // Logical; `content_center_y` is the card's vertical centre from the top of "main". nullopt when
 // "main" is missing or a query fails.
-std::optional<LogicalPoint> hub_brightness_position(const WindowSystem& windows, double content_center_y);
+std::optional<LogicalPoint> hub_brightness_position(const WindowGeometry& windows, double content_center_y);
 
 // Main thread.
 [[nodiscard]] Status open_hub_brightness_window(App& app, double content_center_y);

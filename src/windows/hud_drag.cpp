@@ -2,13 +2,14 @@
 
 #include "windows/dock_layout.h"
 #include "windows/window_primitives.h"
+#include "windows/window_registry.h"
 
 namespace vorn {
 
 Status hud_drag_start(App& app, HudDragState& drag, double mouse_x, double mouse_y) {
   auto* windows = window_system(app);
-  if (!windows || !windows->exists("main")) return fail(kMainNotFound);
-  auto at = VORN_TRY(windows->outer_position("main"));
+  if (!windows || !windows->exists(label_of(AppWindow::main))) return fail(kMainNotFound);
+  auto at = VORN_TRY(windows->outer_position(label_of(AppWindow::main)));
   return drag.with([&](std::optional<HudOffset>& offset) { offset = HudOffset{mouse_x - at.x, mouse_y - at.y}; });
 }
 
@@ -16,9 +17,9 @@ Status hud_drag_move(App& app, HudDragState& drag, double mouse_x, double mouse_
   auto offset = VORN_TRY(drag.with([](std::optional<HudOffset>& held) { return held; }));
   if (!offset) return {};
   auto* windows = window_system(app);
-  if (!windows || !windows->exists("main")) return fail(kMainNotFound);
-  return windows->set_position(
-      "main", PhysicalPoint{saturating_round(mouse_x - offset->x), saturating_round(mouse_y - offset->y)});
+  if (!windows || !windows->exists(label_of(AppWindow::main))) return fail(kMainNotFound);
+  return windows->set_position(label_of(AppWindow::main), PhysicalPoint{saturating_round(mouse_x - offset->x),
+                                                                        saturating_round(mouse_y - offset->y)});
 }
 
 Status hud_drag_end(HudDragState& drag) {
@@ -27,7 +28,7 @@ Status hud_drag_end(HudDragState& drag) {
 
 void apply_transparency(App& app) {
   auto* windows = window_system(app);
-  if (windows && windows->exists("main")) make_window_transparent(app, "main");
+  if (windows && windows->exists(label_of(AppWindow::main))) make_window_transparent(app, label_of(AppWindow::main));
 }
 
 }  // namespace vorn

@@ -9,20 +9,24 @@
 #include "windows/panel_window.h"
 #include "windows/window_geometry.h"
 #include "windows/window_primitives.h"
+#include "windows/window_registry.h"
 
 namespace vorn {
 namespace {
 
-constexpr double kWidth = 600, kHeight = 400, kGapUnderMain = 10;
+constexpr double kGapUnderMain = 10;
 
 struct ChatWindow {
   DockableWindow dockable;
+  AppWindow window;
   std::string_view label;
   std::string_view history;
 };
 
-constexpr ChatWindow kInput{DockableWindow::input, "input", "inputhistory"};
-constexpr ChatWindow kContext{DockableWindow::context, "context", "contexthistory"};
+constexpr ChatWindow kInput{DockableWindow::input, AppWindow::input, label_of(AppWindow::input),
+                            label_of(AppWindow::input_history)};
+constexpr ChatWindow kContext{DockableWindow::context, AppWindow::context, label_of(AppWindow::context),
+                              label_of(AppWindow::context_history)};
 
 // What the pages hear is what the screen shows, even when a request above was refused.
 void report_visibility(App& app, std::string_view label) {
@@ -30,12 +34,13 @@ void report_visibility(App& app, std::string_view label) {
 }
 
 // Centred under "main", 10 below it.
-void initial_position(WindowSystem& windows, std::string_view label) {
-  if (!windows.exists("main")) return;
-  auto main = logical_frame(windows, "main");
+void initial_position(WindowGeometry& windows, std::string_view label) {
+  double width = window_info(AppWindow::input).size.width;
+  if (!windows.exists(label_of(AppWindow::main))) return;
+  auto main = logical_frame(windows, label_of(AppWindow::main));
   if (!main) return;
-  (void)windows.set_position(
-      label, LogicalPoint{main->x + main->width / 2 - kWidth / 2, main->y + main->height + kGapUnderMain});
+  best_effort(windows.set_position(
+      label, LogicalPoint{main->x + main->width / 2 - width / 2, main->y + main->height + kGapUnderMain}));
 }
 
 void first_show(App& app, SharedDockState& dock, const ChatWindow& chat) {
@@ -56,14 +61,14 @@ Status show_chat_window(App& app, SharedDockState& dock, const ChatWindow& chat)
   hide_panel_and_notes_windows(app);
   auto* windows = window_system(app);
   if (windows && windows->exists(chat.label)) {
-    (void)windows->show(chat.label);
-    (void)windows->focus(chat.label);
+    best_effort(windows->show(chat.label));
+    best_effort(windows->focus(chat.label));
     auto queued = app.main.post([&app, &dock, chat] { redock(app, dock, chat); });
     // Shown whether or not the re-dock could be queued: the pages must know either way.
     report_visibility(app, chat.label);
     return queued;
   }
-  VORN_TRY_VOID(create_panel_window(app, chat.label, chat.label, kWidth, kHeight));
+  VORN_TRY_VOID(create_panel_window(app, chat.window));
   return app.main.post([&app, &dock, chat] { first_show(app, dock, chat); });
 }
 

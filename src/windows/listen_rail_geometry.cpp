@@ -5,6 +5,7 @@
 #include <array>
 
 #include "windows/window_geometry.h"
+#include "windows/window_registry.h"
 
 namespace vorn {
 namespace {
@@ -27,14 +28,14 @@ Result<RailMode> JsonReader<RailMode>::read(const Json& value) {
       "unknown variant `{}`, expected one of `compact`, `transcript`, `context`, `history`, `translate`", name));
 }
 
-std::optional<LogicalRect> rail_target_rect(const WindowSystem& windows, RailMode mode) {
-  if (!windows.exists("listen")) return std::nullopt;
-  auto position = logical_position(windows, "listen");
+std::optional<LogicalRect> rail_target_rect(const WindowGeometry& windows, RailMode mode) {
+  if (!windows.exists(label_of(AppWindow::listen))) return std::nullopt;
+  auto position = logical_position(windows, label_of(AppWindow::listen));
   if (!position) return std::nullopt;
   auto [x, y] = *position;
   switch (mode) {
     case RailMode::compact: {
-      auto size = logical_size(windows, "listen");
+      auto size = logical_size(windows, label_of(AppWindow::listen));
       if (!size) return std::nullopt;
       return LogicalRect{x - kCompactWidth - kGap, y + (size->height - kCompactHeight) / 2, kCompactWidth,
                          kCompactHeight};
@@ -51,16 +52,16 @@ std::optional<LogicalRect> rail_target_rect(const WindowSystem& windows, RailMod
   return std::nullopt;
 }
 
-std::optional<LogicalPoint> transcript_position(const WindowSystem& windows) {
-  if (!windows.exists("listen")) return std::nullopt;
-  auto frame = logical_frame(windows, "listen");
+std::optional<LogicalPoint> transcript_position(const WindowGeometry& windows) {
+  if (!windows.exists(label_of(AppWindow::listen))) return std::nullopt;
+  auto frame = logical_frame(windows, label_of(AppWindow::listen));
   if (!frame) return std::nullopt;
   return LogicalPoint{frame->x + frame->width + kGap, frame->y};
 }
 
-std::optional<double> listen_height(const WindowSystem& windows) {
-  if (!windows.exists("listen")) return std::nullopt;
-  auto size = logical_size(windows, "listen");
+std::optional<double> listen_height(const WindowGeometry& windows) {
+  if (!windows.exists(label_of(AppWindow::listen))) return std::nullopt;
+  auto size = logical_size(windows, label_of(AppWindow::listen));
   if (!size) return std::nullopt;
   return size->height;
 }

@@ -16,9 +16,9 @@ struct JsonReader<RailMode> {
 };
 
 // nullopt when "listen" is missing or a query the mode needs fails.
-std::optional<LogicalRect> rail_target_rect(const WindowSystem& windows, RailMode mode);
-std::optional<LogicalPoint> transcript_position(const WindowSystem& windows);
-std::optional<double> listen_height(const WindowSystem& windows);
+std::optional<LogicalRect> rail_target_rect(const WindowGeometry& windows, RailMode mode);
+std::optional<LogicalPoint> transcript_position(const WindowGeometry& windows);
+std::optional<double> listen_height(const WindowGeometry& windows);
 
 // What the page believes its frame is and the frame it wants, logical, y downwards.
 struct FrameRequest {

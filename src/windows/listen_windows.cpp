@@ -5,27 +5,27 @@
 #include "windows/panel_window.h"
 #include "windows/window_geometry.h"
 #include "windows/window_primitives.h"
+#include "windows/window_registry.h"
 
 namespace vorn {
 namespace {
 
-constexpr double kListenWidth = 600, kListenHeight = 400;
-constexpr double kRailWidth = 48, kRailHeight = 230;
-constexpr double kTranscriptWidth = 320, kTranscriptFallbackHeight = 420;
+constexpr LogicalSize kTranscript = window_info(AppWindow::listen_transcript).size;
 
-void listen_initial_position(WindowSystem& windows) {
-  if (!windows.exists("main")) return;
-  auto main = logical_frame(windows, "main");
+void listen_initial_position(WindowGeometry& windows) {
+  if (!windows.exists(label_of(AppWindow::main))) return;
+  auto main = logical_frame(windows, label_of(AppWindow::main));
   if (!main) return;
-  (void)windows.set_position("listen", LogicalPoint{main->x + main->width / 2 - 300, main->y + main->height + 10});
+  best_effort(windows.set_position(label_of(AppWindow::listen),
+                                   LogicalPoint{main->x + main->width / 2 - 300, main->y + main->height + 10}));
 }
 
 void listen_first_show(App& app, SharedDockState& dock) {
   if (auto* windows = window_system(app)) listen_initial_position(*windows);
-  panel_first_show(app, "listen");
+  panel_first_show(app, label_of(AppWindow::listen));
   if (auto docked = dock_window_to_main(app, DockableWindow::listen, dock); !docked)
     log::app()->error("Failed to dock listen window: {}", docked.error());
-  emit_window_visibility(app, "listen", true);
+  emit_window_visibility(app, label_of(AppWindow::listen), true);
 }
 
 void listen_redock_task(App& app, SharedDockState& dock) {
@@ -37,17 +37,20 @@ void listen_rail_first_show(App& app) {
   auto* windows = window_system(app);
   if (!windows) return;
   if (auto rect = rail_target_rect(*windows, RailMode::compact))
-    (void)windows->set_position("listenrail", LogicalPoint{rect->x, rect->y});
-  panel_first_show(app, "listenrail");
-  if (windows->exists("listen")) attach_child_window(app, "listen", "listenrail");
+    best_effort(windows->set_position(label_of(AppWindow::listen_rail), LogicalPoint{rect->x, rect->y}));
+  panel_first_show(app, label_of(AppWindow::listen_rail));
+  if (windows->exists(label_of(AppWindow::listen)))
+    attach_child_window(app, label_of(AppWindow::listen), label_of(AppWindow::listen_rail));
 }
 
 void listen_transcript_first_show(App& app) {
   auto* windows = window_system(app);
   if (!windows) return;
-  if (auto at = transcript_position(*windows)) (void)windows->set_position("listentranscript", *at);
-  panel_first_show(app, "listentranscript");
-  if (windows->exists("listen")) attach_child_window(app, "listen", "listentranscript");
+  if (auto at = transcript_position(*windows))
+    best_effort(windows->set_position(label_of(AppWindow::listen_transcript), *at));
+  panel_first_show(app, label_of(AppWindow::listen_transcript));
+  if (windows->exists(label_of(AppWindow::listen)))
+    attach_child_window(app, label_of(AppWindow::listen), label_of(AppWindow::listen_transcript));
 }
 
 }  // namespace
@@ -55,83 +58,84 @@ void listen_transcript_first_show(App& app) {
 void hide_panel_and_notes_windows(App& app) {
   auto* windows = window_system(app);
   if (!windows) return;
-  for (std::string_view label : {"panel", "notes"}) {
+  for (std::string_view label : {label_of(AppWindow::panel), label_of(AppWindow::notes)}) {
     if (!windows->exists(label)) continue;
     auto visible = windows->is_visible(label);
     if (!visible || !*visible) continue;
-    (void)windows->hide(label);
+    best_effort(windows->hide(label));
     emit_window_visibility(app, label, false);
   }
-  hide_window_by_label(app, "notesrail");
+  hide_window_by_label(app, label_of(AppWindow::notes_rail));
 }
 
 Status show_listen_window(App& app, SharedDockState& dock) {
   hide_panel_and_notes_windows(app);
   auto* windows = window_system(app);
-  if (windows && windows->exists("listen")) {
-    (void)windows->show("listen");
-    (void)windows->focus("listen");
+  if (windows && windows->exists(label_of(AppWindow::listen))) {
+    best_effort(windows->show(label_of(AppWindow::listen)));
+    best_effort(windows->focus(label_of(AppWindow::listen)));
     VORN_TRY_VOID(app.main.post([&app, &dock] { listen_redock_task(app, dock); }));
-    emit_window_visibility(app, "listen", true);
+    emit_window_visibility(app, label_of(AppWindow::listen), true);
     return {};
   }
-  VORN_TRY_VOID(create_panel_window(app, "listen", "listen", kListenWidth, kListenHeight));
+  VORN_TRY_VOID(create_panel_window(app, AppWindow::listen));
   return app.main.post([&app, &dock] { listen_first_show(app, dock); });
 }
 
 Status hide_listen_window(App& app, SharedDockState& dock) {
-  hide_window_by_label(app, "listen");
+  hide_window_by_label(app, label_of(AppWindow::listen));
   VORN_TRY_VOID(layout_docked_windows(app, dock));
-  emit_window_visibility(app, "listen", false);
-  hide_window_by_label(app, "listenrail");
-  hide_window_by_label(app, "listentranscript");
+  emit_window_visibility(app, label_of(AppWindow::listen), false);
+  hide_window_by_label(app, label_of(AppWindow::listen_rail));
+  hide_window_by_label(app, label_of(AppWindow::listen_transcript));
   return {};
 }
 
 Status open_listen_rail_window(App& app) {
   auto* windows = window_system(app);
-  if (windows && windows->exists("listenrail")) {
-    (void)windows->show("listenrail");
+  if (windows && windows->exists(label_of(AppWindow::listen_rail))) {
+    best_effort(windows->show(label_of(AppWindow::listen_rail)));
     return {};
   }
-  VORN_TRY_VOID(create_panel_window(app, "listenrail", "listenrail", kRailWidth, kRailHeight));
+  VORN_TRY_VOID(create_panel_window(app, AppWindow::listen_rail));
   return app.main.post([&app] { listen_rail_first_show(app); });
 }
 
 void close_listen_rail_window(App& app) {
-  hide_window_by_label(app, "listenrail");
+  hide_window_by_label(app, label_of(AppWindow::listen_rail));
 }
 
 Status open_listen_transcript_window(App& app) {
   auto* windows = window_system(app);
-  if (windows && windows->exists("listentranscript")) {
-    if (auto at = transcript_position(*windows)) (void)windows->set_position("listentranscript", *at);
+  if (windows && windows->exists(label_of(AppWindow::listen_transcript))) {
+    if (auto at = transcript_position(*windows))
+      best_effort(windows->set_position(label_of(AppWindow::listen_transcript), *at));
     if (auto height = listen_height(*windows))
-      (void)windows->set_size("listentranscript", LogicalSize{kTranscriptWidth, *height});
-    (void)windows->show("listentranscript");
+      best_effort(windows->set_size(label_of(AppWindow::listen_transcript), LogicalSize{kTranscript.width, *height}));
+    best_effort(windows->show(label_of(AppWindow::listen_transcript)));
     return {};
   }
-  double height = windows ? listen_height(*windows).value_or(kTranscriptFallbackHeight) : kTranscriptFallbackHeight;
-  VORN_TRY_VOID(create_panel_window(app, "listentranscript", "listentranscript", kTranscriptWidth, height));
+  double height = windows ? listen_height(*windows).value_or(kTranscript.height) : kTranscript.height;
+  VORN_TRY_VOID(create_panel_window(app, AppWindow::listen_transcript, LogicalSize{kTranscript.width, height}));
   return app.main.post([&app] { listen_transcript_first_show(app); });
 }
 
 void close_listen_transcript_window(App& app) {
-  hide_window_by_label(app, "listentranscript");
+  hide_window_by_label(app, label_of(AppWindow::listen_transcript));
 }
 
 void set_listen_window_visible(App& app, bool visible) {
   auto* windows = window_system(app);
-  if (!windows || !windows->exists("listen")) return;
-  bool rail = windows->exists("listenrail");
+  if (!windows || !windows->exists(label_of(AppWindow::listen))) return;
+  bool rail = windows->exists(label_of(AppWindow::listen_rail));
   if (visible) {
-    (void)windows->show("listen");
-    if (rail) attach_child_window(app, "listen", "listenrail");
+    best_effort(windows->show(label_of(AppWindow::listen)));
+    if (rail) attach_child_window(app, label_of(AppWindow::listen), label_of(AppWindow::listen_rail));
     return;
   }
-  if (rail) detach_child_window(app, "listen", "listenrail");
-  (void)windows->hide("listen");
-  if (rail) (void)windows->show("listenrail");
+  if (rail) detach_child_window(app, label_of(AppWindow::listen), label_of(AppWindow::listen_rail));
+  best_effort(windows->hide(label_of(AppWindow::listen)));
+  if (rail) best_effort(windows->show(label_of(AppWindow::listen_rail)));
 }
 
 std::optional<LogicalRect> get_listen_rail_target_rect(App& app, RailMode mode) {

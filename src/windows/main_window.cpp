@@ -10,6 +10,7 @@
 
 #include "core/fatal.h"
 #include "windows/window_primitives.h"
+#include "windows/window_registry.h"
 
 namespace vorn {
 namespace {
@@ -38,20 +39,20 @@ void delayed_window_fixup(App& app) {
 
 void prepare_main_window(App& app) {
   auto* windows = window_system(app);
-  if (!windows || !windows->exists("main")) return;
-  make_window_transparent(app, "main");
+  if (!windows || !windows->exists(label_of(AppWindow::main))) return;
+  make_window_transparent(app, label_of(AppWindow::main));
   windows->set_activation_policy(ActivationPolicy::accessory);
-  convert_to_panel(app, "main");
-  (void)windows->show("main");
+  convert_to_panel(app, label_of(AppWindow::main));
+  best_effort(windows->show(label_of(AppWindow::main)));
   windows->set_activation_policy(ActivationPolicy::regular);
-  install_panel_focus_handler(app, "main");
+  install_panel_focus_handler(app, label_of(AppWindow::main));
   delayed_window_fixup(app);
 }
 
 void apply_main_window_style(App& app) {
   auto* windows = window_system(app);
-  if (windows && windows->exists("main")) make_window_transparent(app, "main");
-  reapply_space_behavior(app, "main");
+  if (windows && windows->exists(label_of(AppWindow::main))) make_window_transparent(app, label_of(AppWindow::main));
+  reapply_space_behavior(app, label_of(AppWindow::main));
 }
 
 }  // namespace vorn

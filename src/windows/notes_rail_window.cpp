@@ -3,14 +3,15 @@
 #include "windows/panel_window.h"
 #include "windows/window_geometry.h"
 #include "windows/window_primitives.h"
+#include "windows/window_registry.h"
 
 namespace vorn {
 namespace {
 
-constexpr const char* kRail = "notesrail";
+constexpr std::string_view kRail = label_of(AppWindow::notes_rail);
 
-void move_beside_notes(WindowSystem& windows) {
-  if (auto at = notes_rail_position(windows)) (void)windows.set_position(kRail, *at);
+void move_beside_notes(WindowGeometry& windows) {
+  if (auto at = notes_rail_position(windows)) best_effort(windows.set_position(kRail, *at));
 }
 
 void notes_rail_first_show(App& app) {
@@ -18,14 +19,14 @@ void notes_rail_first_show(App& app) {
   if (!windows) return;
   panel_first_show(app, kRail);
   move_beside_notes(*windows);
-  if (windows->exists("notes")) attach_child_window(app, "notes", kRail);
+  if (windows->exists(label_of(AppWindow::notes))) attach_child_window(app, label_of(AppWindow::notes), kRail);
 }
 
 }  // namespace
 
-std::optional<LogicalPoint> notes_rail_position(const WindowSystem& windows) {
-  if (!windows.exists("notes")) return std::nullopt;
-  auto notes = logical_position(windows, "notes");
+std::optional<LogicalPoint> notes_rail_position(const WindowGeometry& windows) {
+  if (!windows.exists(label_of(AppWindow::notes))) return std::nullopt;
+  auto notes = logical_position(windows, label_of(AppWindow::notes));
   if (!notes) return std::nullopt;
   auto rail = logical_size(windows, kRail);
   double width = rail ? rail->width : kNotesRailWidth;
@@ -37,13 +38,13 @@ Status open_notes_rail_window(App& app) {
   if (windows && windows->exists(kRail)) {
     // Its height was fixed when it was built: it moves, it is never resized.
     move_beside_notes(*windows);
-    (void)windows->show(kRail);
+    best_effort(windows->show(kRail));
     return {};
   }
   double height = kNotesRailFallbackHeight;
-  if (windows && windows->exists("notes"))
-    if (auto notes = logical_size(*windows, "notes")) height = notes->height;
-  VORN_TRY_VOID(create_panel_window(app, kRail, kRail, kNotesRailWidth, height));
+  if (windows && windows->exists(label_of(AppWindow::notes)))
+    if (auto notes = logical_size(*windows, label_of(AppWindow::notes))) height = notes->height;
+  VORN_TRY_VOID(create_panel_window(app, AppWindow::notes_rail, LogicalSize{kNotesRailWidth, height}));
   return app.main.post([&app] { notes_rail_first_show(app); });
 }
 

@@ -5,14 +5,15 @@
 
 #include "core/app.h"
 #include "platform/window_system.h"
+#include "windows/window_registry.h"
 
 namespace vorn {
 
-inline constexpr double kNotesRailWidth = 56;
-inline constexpr double kNotesRailFallbackHeight = 480;
+inline constexpr double kNotesRailWidth = window_info(AppWindow::notes_rail).size.width;
+inline constexpr double kNotesRailFallbackHeight = window_info(AppWindow::notes_rail).size.height;
 
 // Logical; nullopt when "notes" is missing or a query fails.
-std::optional<LogicalPoint> notes_rail_position(const WindowSystem& windows);
+std::optional<LogicalPoint> notes_rail_position(const WindowGeometry& windows);
 
 // Main thread. Shows the rail beside "notes", building it on first use.
 [[nodiscard]] Status open_notes_rail_window(App& app);

@@ -54,9 +54,8 @@ void bind_overlay_commands(Dispatcher& d) {
 }
 
 void bind_companion_commands(Dispatcher& d) {
-  d.bind_main("open_notes_rail_window", [](App& app, const CommandCall&) -> Result<Json> {
-    return null_reply(open_notes_rail_window(app));
-  });
+  d.bind_main("open_notes_rail_window",
+              [](App& app, const CommandCall&) -> Result<Json> { return null_reply(open_notes_rail_window(app)); });
   d.bind_main("open_hub_brightness_window", [](App& app, const CommandCall& call) -> Result<Json> {
     double center = VORN_TRY(Args(call).get<double>("contentCenterY"));
     return null_reply(open_hub_brightness_window(app, center));

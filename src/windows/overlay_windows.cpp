@@ -6,6 +6,7 @@
 #include "windows/panel_window.h"
 #include "windows/window_geometry.h"
 #include "windows/window_primitives.h"
+#include "windows/window_registry.h"
 
 namespace vorn {
 namespace {
@@ -14,27 +15,28 @@ constexpr std::array kOverlays{OverlayKind::panel, OverlayKind::notes, OverlayKi
 
 // The working windows of a live session, in the order they are put aside.
 enum Working { listen, listen_rail, context, input };
-constexpr std::array<std::string_view, 4> kWorking{"listen", "listenrail", "context", "input"};
+constexpr std::array<std::string_view, 4> kWorking{label_of(AppWindow::listen), label_of(AppWindow::listen_rail),
+                                                   label_of(AppWindow::context), label_of(AppWindow::input)};
 using WorkingVisible = std::array<bool, 4>;
 
 // The events say what is on screen: a request that failed changed nothing there, so it is not reported.
-void hide_and_report(App& app, WindowSystem& windows, std::string_view label) {
+void hide_and_report(App& app, WindowVisibility& windows, std::string_view label) {
   if (windows.hide(label)) emit_window_visibility(app, label, false);
 }
 
-void show_and_report(App& app, WindowSystem& windows, std::string_view label) {
+void show_and_report(App& app, WindowVisibility& windows, std::string_view label) {
   if (windows.show(label)) emit_window_visibility(app, label, true);
 }
 
-void hide_other_overlays(App& app, WindowSystem& windows, OverlayKind kind) {
+void hide_other_overlays(App& app, WindowVisibility& windows, OverlayKind kind) {
   for (auto other : kOverlays) {
     if (other == kind) continue;
-    auto label = overlay_window(other).label;
+    auto label = label_of(overlay_window(other));
     if (windows.exists(label) && is_window_visible(app, label)) hide_and_report(app, windows, label);
   }
 }
 
-WorkingVisible working_visible(App& app, const WindowSystem& windows) {
+WorkingVisible working_visible(App& app, const WindowDirectory& windows) {
   WorkingVisible visible{};
   for (std::size_t i = 0; i < kWorking.size(); ++i)
     visible[i] = windows.exists(kWorking[i]) && is_window_visible(app, kWorking[i]);
@@ -52,7 +54,7 @@ void remember(OverlayMemory& m, const WorkingVisible& visible) {
   m.saved = true;
 }
 
-void hide_working_windows(App& app, WindowSystem& windows, const WorkingVisible& visible) {
+void hide_working_windows(App& app, WindowVisibility& windows, const WorkingVisible& visible) {
   for (std::size_t i = 0; i < kWorking.size(); ++i) {
     auto label = kWorking[i];
     if (!windows.exists(label)) continue;
@@ -62,12 +64,16 @@ void hide_working_windows(App& app, WindowSystem& windows, const WorkingVisible&
   }
 }
 
-void restore_working_windows(App& app, WindowSystem& windows, const OverlayMemory& record) {
-  if (record.listen && windows.exists("listen")) show_and_report(app, windows, "listen");
+void restore_working_windows(App& app, WindowVisibility& windows, const OverlayMemory& record) {
+  if (record.listen && windows.exists(label_of(AppWindow::listen)))
+    show_and_report(app, windows, label_of(AppWindow::listen));
   // The rail comes back with "listen" even when it was not showing itself.
-  if ((record.listen || record.listen_rail) && windows.exists("listenrail")) (void)windows.show("listenrail");
-  if (record.context && windows.exists("context")) show_and_report(app, windows, "context");
-  if (record.input && windows.exists("input")) show_and_report(app, windows, "input");
+  if ((record.listen || record.listen_rail) && windows.exists(label_of(AppWindow::listen_rail)))
+    best_effort(windows.show(label_of(AppWindow::listen_rail)));
+  if (record.context && windows.exists(label_of(AppWindow::context)))
+    show_and_report(app, windows, label_of(AppWindow::context));
+  if (record.input && windows.exists(label_of(AppWindow::input)))
+    show_and_report(app, windows, label_of(AppWindow::input));
 }
 
 Result<OverlayFirstShows*> first_shows(App& app) {
@@ -78,45 +84,46 @@ Result<OverlayFirstShows*> first_shows(App& app) {
 
 }  // namespace
 
-OverlayWindow overlay_window(OverlayKind kind) {
+AppWindow overlay_window(OverlayKind kind) {
   switch (kind) {
     case OverlayKind::panel:
-      return {"panel", 900, 600};
+      return AppWindow::panel;
     case OverlayKind::notes:
-      return {"notes", 960, 640};
+      return AppWindow::notes;
     case OverlayKind::help:
       break;
   }
-  return {"help", 460, 420};
+  return AppWindow::help;
 }
 
 std::optional<OverlayKind> overlay_kind_of(std::string_view label) {
   for (auto kind : kOverlays)
-    if (overlay_window(kind).label == label) return kind;
+    if (label_of(overlay_window(kind)) == label) return kind;
   return std::nullopt;
 }
 
 Status open_overlay_window(App& app, OverlayKind kind, SharedOverlayMemory& memory) {
   auto* windows = window_system(app);
-  if (!windows || !windows->exists("main")) return fail(kMainNotFound);
-  auto main = VORN_TRY(logical_frame(*windows, "main"));
+  if (!windows || !windows->exists(label_of(AppWindow::main))) return fail(kMainNotFound);
+  auto main = VORN_TRY(logical_frame(*windows, label_of(AppWindow::main)));
 
   hide_other_overlays(app, *windows, kind);
   auto visible = working_visible(app, *windows);
   VORN_TRY_VOID(memory.with([&](OverlayMemory& m) { remember(m, visible); }));
   hide_working_windows(app, *windows, visible);
 
-  auto label = overlay_window(kind).label;
+  auto label = label_of(overlay_window(kind));
   if (!windows->exists(label)) return {};
   auto size = VORN_TRY(logical_size(*windows, label));
   // Centred under "main" without clamping: a wide overlay may start left of the screen.
-  (void)windows->set_position(label, LogicalPoint{main.x + (main.width - size.width) * 0.5, main.y + main.height + 10});
+  best_effort(
+      windows->set_position(label, LogicalPoint{main.x + (main.width - size.width) * 0.5, main.y + main.height + 10}));
   return {};
 }
 
 Status close_overlay_window(App& app, OverlayKind kind, SharedOverlayMemory& memory, SharedDockState& dock) {
   auto* windows = window_system(app);
-  auto label = overlay_window(kind).label;
+  auto label = label_of(overlay_window(kind));
   if (windows && windows->exists(label)) hide_and_report(app, *windows, label);
 
   auto record = VORN_TRY(memory.with([](OverlayMemory& m) { return std::exchange(m, OverlayMemory{}); }));
@@ -127,13 +134,12 @@ Status close_overlay_window(App& app, OverlayKind kind, SharedOverlayMemory& mem
 Status open_overlay(App& app, OverlayKind kind, SharedOverlayMemory& memory) {
   auto overlay = overlay_window(kind);
   auto* windows = window_system(app);
-  if (!windows || !windows->exists(overlay.label))
-    VORN_TRY_VOID(create_panel_window(app, overlay.label, overlay.label, overlay.width, overlay.height));
+  if (!windows || !windows->exists(label_of(overlay))) VORN_TRY_VOID(create_panel_window(app, overlay));
   VORN_TRY_VOID(open_overlay_window(app, kind, memory));
 
   // Also taken when an earlier opening built the window but failed before posting its first show.
   auto* shows = VORN_TRY(first_shows(app));
-  std::string label(overlay.label);
+  std::string label(label_of(overlay));
   bool first = VORN_TRY(shows->posted.with([&](auto& posted) { return posted.insert(label).second; }));
   if (first) {
     auto posted = app.main.post([&app, label] { overlay_first_show(app, label); });
@@ -142,7 +148,7 @@ Status open_overlay(App& app, OverlayKind kind, SharedOverlayMemory& memory) {
   }
   if (windows->exists(label)) {
     show_and_report(app, *windows, label);
-    (void)windows->focus(label);
+    best_effort(windows->focus(label));
   }
   return {};
 }
@@ -156,12 +162,13 @@ Status open_notes_window_impl(App& app, SharedOverlayMemory& memory) {
 }
 
 Status toggle_help_window(App& app, SharedOverlayMemory& memory, SharedDockState& dock) {
-  if (is_window_visible(app, "help")) return close_overlay_window(app, OverlayKind::help, memory, dock);
+  if (is_window_visible(app, label_of(AppWindow::help)))
+    return close_overlay_window(app, OverlayKind::help, memory, dock);
   return open_overlay(app, OverlayKind::help, memory);
 }
 
 Status close_notes_window(App& app, SharedOverlayMemory& memory, SharedDockState& dock) {
-  hide_window_by_label(app, "notesrail");
+  hide_window_by_label(app, label_of(AppWindow::notes_rail));
   return close_overlay_window(app, OverlayKind::notes, memory, dock);
 }
 
@@ -169,8 +176,8 @@ void overlay_first_show(App& app, std::string_view label) {
   auto* windows = window_system(app);
   if (!windows) return;
   panel_first_show(app, label);
-  (void)windows->focus(label);
-  if (windows->exists("main")) attach_child_window(app, "main", label);
+  best_effort(windows->focus(label));
+  if (windows->exists(label_of(AppWindow::main))) attach_child_window(app, label_of(AppWindow::main), label);
   emit_window_visibility(app, label, true);
 }
 

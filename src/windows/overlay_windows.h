@@ -7,17 +7,13 @@
 #include "core/app.h"
 #include "windows/dock_state.h"
 #include "windows/overlay_memory.h"
+#include "windows/window_registry.h"
 
 namespace vorn {
 
 enum class OverlayKind { panel, notes, help };
 
-struct OverlayWindow {
-  std::string_view label;  // also its route
-  double width, height;    // logical points
-};
-
-OverlayWindow overlay_window(OverlayKind kind);
+AppWindow overlay_window(OverlayKind kind);
 std::optional<OverlayKind> overlay_kind_of(std::string_view label);
 
 // Main thread, all of them.

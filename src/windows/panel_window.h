@@ -4,6 +4,7 @@
 
 #include "core/app.h"
 #include "platform/window_system.h"
+#include "windows/window_registry.h"
 
 namespace vorn {
 
@@ -11,9 +12,11 @@ namespace vorn {
 WindowSpec panel_window_spec(std::string_view label, std::string_view route, double width, double height);
 WindowSpec& set_route_init_script(WindowSpec& window_spec, std::string_view route);
 
-// Builds the hidden panel; fails with the window system's text.
-[[nodiscard]] Status create_panel_window(App& app, std::string_view label, std::string_view route, double width,
-                                         double height);
+// Builds the hidden panel with its route and size from the window table; fails with the window
+// system's text.
+[[nodiscard]] Status create_panel_window(App& app, AppWindow window);
+// The same with a size of the caller's, for a window whose size follows another's.
+[[nodiscard]] Status create_panel_window(App& app, AppWindow window, LogicalSize size);
 
 // The common part of a panel's first show; the caller positions the window before and finishes after.
 void panel_first_show(App& app, std::string_view label);

@@ -65,9 +65,8 @@ void bind_listen_commands(Dispatcher& d) {
   d.bind("close_listen_window", [](App& app, const CommandCall&) -> Result<Json> {
     return null_reply(hide_listen_window(app, *VORN_TRY(dock_of(app))));
   });
-  d.bind_main("open_listen_rail_window", [](App& app, const CommandCall&) -> Result<Json> {
-    return null_reply(open_listen_rail_window(app));
-  });
+  d.bind_main("open_listen_rail_window",
+              [](App& app, const CommandCall&) -> Result<Json> { return null_reply(open_listen_rail_window(app)); });
   d.bind("close_listen_rail_window", [](App& app, const CommandCall&) -> Result<Json> {
     close_listen_rail_window(app);
     return Json(nullptr);

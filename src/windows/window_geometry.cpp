@@ -2,19 +2,19 @@
 
 namespace vorn {
 
-Result<LogicalPoint> logical_position(const WindowSystem& windows, std::string_view label) {
+Result<LogicalPoint> logical_position(const WindowGeometry& windows, std::string_view label) {
   double s = VORN_TRY(windows.scale_factor(label));
   auto p = VORN_TRY(windows.outer_position(label));
   return LogicalPoint{p.x / s, p.y / s};
 }
 
-Result<LogicalSize> logical_size(const WindowSystem& windows, std::string_view label) {
+Result<LogicalSize> logical_size(const WindowGeometry& windows, std::string_view label) {
   double s = VORN_TRY(windows.scale_factor(label));
   auto size = VORN_TRY(windows.inner_size(label));
   return LogicalSize{size.width / s, size.height / s};
 }
 
-Result<LogicalFrame> logical_frame(const WindowSystem& windows, std::string_view label) {
+Result<LogicalFrame> logical_frame(const WindowGeometry& windows, std::string_view label) {
   double s = VORN_TRY(windows.scale_factor(label));
   auto p = VORN_TRY(windows.outer_position(label));
   auto size = VORN_TRY(windows.inner_size(label));

@@ -10,8 +10,8 @@ struct LogicalFrame {
   double scale = 1, x = 0, y = 0, width = 0, height = 0;
 };
 
-[[nodiscard]] Result<LogicalPoint> logical_position(const WindowSystem& windows, std::string_view label);
-[[nodiscard]] Result<LogicalSize> logical_size(const WindowSystem& windows, std::string_view label);
-[[nodiscard]] Result<LogicalFrame> logical_frame(const WindowSystem& windows, std::string_view label);
+[[nodiscard]] Result<LogicalPoint> logical_position(const WindowGeometry& windows, std::string_view label);
+[[nodiscard]] Result<LogicalSize> logical_size(const WindowGeometry& windows, std::string_view label);
+[[nodiscard]] Result<LogicalFrame> logical_frame(const WindowGeometry& windows, std::string_view label);
 
 }  // namespace vorn

@@ -1,6 +1,8 @@
 #include "windows/window_primitives.h"
 
 #include "core/log.h"
+#include "platform/window_visibility.h"
+#include "windows/window_registry.h"
 
 namespace vorn {
 
@@ -9,7 +11,7 @@ WindowSystem* window_system(App& app) {
 }
 
 void make_window_transparent(App& app, std::string_view label) {
-  if (auto* windows = window_system(app)) (void)windows->make_transparent(label);
+  if (auto* windows = window_system(app)) best_effort(windows->make_transparent(label));
 }
 
 void convert_to_panel(App& app, std::string_view label) {
@@ -17,8 +19,8 @@ void convert_to_panel(App& app, std::string_view label) {
   if (!windows) return;
   if (auto* registry = app.state.get<PanelRegistry>())
     (void)registry->labels.with([&](auto& labels) { labels.emplace(label); });
-  (void)windows->make_panel(label);
-  (void)windows->set_collection(label, kPanelCollection);
+  best_effort(windows->make_panel(label));
+  best_effort(windows->set_collection(label, kPanelCollection));
 }
 
 void reapply_space_behavior(App& app, std::string_view label) {
@@ -33,22 +35,22 @@ void reapply_space_behavior(App& app, std::string_view label) {
     log::app()->error("Failed to reapply Space behavior to panel '{}': {}", label, "PanelNotFound");
     return;
   }
-  (void)windows->set_collection(label, kPanelCollection);
+  best_effort(windows->set_collection(label, kPanelCollection));
 }
 
 void install_panel_focus_handler(App& app, std::string_view label) {
   auto* windows = window_system(app);
   if (!windows) return;
-  (void)windows->on_event(label, [&app, label = std::string(label)](const WindowEvent& event) {
+  best_effort(windows->on_event(label, [&app, label = std::string(label)](const WindowEvent& event) {
     if (event.kind != WindowEventKind::focused && event.kind != WindowEventKind::unfocused) return;
     make_window_transparent(app, label);
     reapply_space_behavior(app, label);
-  });
+  }));
 }
 
 void emit_window_visibility(App& app, std::string_view label, bool visible) {
   try {
-    app.events.emit_to("main", "window-visibility-changed", Json{{"window", label}, {"visible", visible}});
+    emit_window_visibility(app.events, label_of(AppWindow::main), label, visible);
   } catch (const std::exception&) {
     // An event that cannot be sent changes nothing on this side.
   }
@@ -56,7 +58,7 @@ void emit_window_visibility(App& app, std::string_view label, bool visible) {
 
 void hide_window_by_label(App& app, std::string_view label) {
   auto* windows = window_system(app);
-  if (windows && windows->exists(label)) (void)windows->hide(label);
+  if (windows && windows->exists(label)) best_effort(windows->hide(label));
 }
 
 bool is_window_visible(App& app, std::string_view label) {
@@ -69,26 +71,22 @@ bool is_window_visible(App& app, std::string_view label) {
 void attach_child_window(App& app, std::string_view parent, std::string_view child) {
   auto* windows = window_system(app);
   if (!windows) return;
-  if (windows->exists(parent) && windows->exists(child)) (void)windows->set_parent(child, std::string(parent));
+  if (windows->exists(parent) && windows->exists(child)) best_effort(windows->set_parent(child, std::string(parent)));
   set_window_collection_behavior(app, child, true);
-  (void)windows->set_always_on_top(child, true);
+  best_effort(windows->set_always_on_top(child, true));
 }
 
 void detach_child_window(App& app, std::string_view parent, std::string_view child) {
   auto* windows = window_system(app);
   if (!windows) return;
-  if (windows->exists(parent) && windows->exists(child)) (void)windows->set_parent(child, std::nullopt);
+  if (windows->exists(parent) && windows->exists(child)) best_effort(windows->set_parent(child, std::nullopt));
   set_window_collection_behavior(app, child, false);
-  (void)windows->set_always_on_top(child, true);
+  best_effort(windows->set_always_on_top(child, true));
 }
 
 void set_window_collection_behavior(App& app, std::string_view label, bool on) {
-  if (auto* windows = window_system(app)) (void)windows->set_collection(label, on ? kAttachedChildCollection : 0);
-}
-
-void paint_window_background(App& app, std::string_view label) {
   if (auto* windows = window_system(app))
-    (void)windows->set_background(label, Rgba{11 / 255.0, 13 / 255.0, 18 / 255.0, 1.0});
+    best_effort(windows->set_collection(label, on ? kAttachedChildCollection : 0));
 }
 
 }  // namespace vorn

@@ -31,6 +31,5 @@ bool is_window_visible(App& app, std::string_view label);
 void attach_child_window(App& app, std::string_view parent, std::string_view child);
 void detach_child_window(App& app, std::string_view parent, std::string_view child);
 void set_window_collection_behavior(App& app, std::string_view label, bool on);
-void paint_window_background(App& app, std::string_view label);
 
 }  // namespace vorn

@@ -9,12 +9,12 @@
 
 #include "account/account_commands.h"
 #include "account/auth_state.h"
-#include "fakes/test_app.h"
 #include "fakes/inline_main_thread.h"
 #include "fakes/manual_deep_links.h"
 #include "fakes/memory_keychain.h"
 #include "fakes/recording_events.h"
 #include "fakes/recording_opener.h"
+#include "fakes/test_app.h"
 #include "servers/test_backend.h"
 
 namespace vorn {

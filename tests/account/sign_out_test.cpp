@@ -1,9 +1,10 @@
+#include "account/sign_out.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "account/sign_in_flow.h"
-#include "account/sign_out.h"
 #include "account/sign_out_windows.h"
 #include "account/token_store.h"
 #include "account_fixture.h"

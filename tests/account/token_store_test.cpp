@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "fakes/test_app.h"
-
 #include "account/sign_in_flow.h"
 #include "account/sign_out.h"
 #include "account_fixture.h"
 #include "core/dispatcher.h"
+#include "fakes/test_app.h"
 #include "lib/command_table.h"
 
 namespace vorn {

@@ -5,13 +5,13 @@
 
 #include "capture/capture_commands.h"
 #include "core/app.h"
-#include "fakes/test_app.h"
+#include "core/dispatcher.h"
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
+#include "fakes/test_app.h"
 #include "jpeg_layout.h"
-#include "core/dispatcher.h"
-#include "platform/linux/x11_screen_grabber.h"
 #include "lib/command_table.h"
+#include "platform/linux/x11_screen_grabber.h"
 #include "platform/screen_grabber.h"
 
 // Last: Xlib defines macros (None, Status, Bool) that clash with the headers above.
@@ -20,7 +20,9 @@
 namespace vorn {
 namespace {
 
-unsigned long pixel(int r, int g, int b) { return (static_cast<unsigned long>(r) << 16) | (g << 8) | b; }
+unsigned long pixel(int r, int g, int b) {
+  return (static_cast<unsigned long>(r) << 16) | (g << 8) | b;
+}
 
 // Under the test's Xvfb (1920 x 1080): a root of four coloured quadrants and one window of the "app", a
 // magenta rectangle inside the red quadrant.
@@ -92,7 +94,7 @@ TEST_F(X11CaptureTest, TheRootIsCapturedWithoutTheAppsWindows) {
       if (std::abs(got[i] - want[i]) > 16) return false;
     return true;
   };
-  EXPECT_TRUE(near(350, 197, {255, 0, 0}));   // where the app's window stood: the red quadrant beneath it
+  EXPECT_TRUE(near(350, 197, {255, 0, 0}));  // where the app's window stood: the red quadrant beneath it
   EXPECT_TRUE(near(150, 120, {255, 0, 0}));
   EXPECT_TRUE(near(1050, 197, {0, 255, 0}));
   EXPECT_TRUE(near(350, 590, {0, 0, 255}));
@@ -116,7 +118,10 @@ TEST(X11CaptureWithoutDisplay, SaysThereIsNoScreen) {
   std::promise<Result<Json>> answer;
   ASSERT_TRUE(dispatcher.invoke({"capture_screen", Json::object()}, [&](Result<Json> r) { answer.set_value(r); }));
   auto result = answer.get_future().get();
-  if (saved.empty()) unsetenv("DISPLAY"); else setenv("DISPLAY", saved.c_str(), 1);
+  if (saved.empty())
+    unsetenv("DISPLAY");
+  else
+    setenv("DISPLAY", saved.c_str(), 1);
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error(), "No screen available to capture");
 }

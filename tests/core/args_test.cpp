@@ -5,7 +5,9 @@
 namespace vorn {
 namespace {
 
-CommandCall call_with(Json args) { return CommandCall{"open_external", std::move(args), false, "main"}; }
+CommandCall call_with(Json args) {
+  return CommandCall{"open_external", std::move(args), false, "main"};
+}
 
 TEST(Args, RequiredAndOptionalReadsGiveTheFixedTexts) {
   struct Case {

@@ -25,7 +25,9 @@ TEST(Log, LineFormatAndTheSizeCap) {
   log::target("app_lib::shortcuts")->warn("Failed to register default shortcut '{}'", "listen");
   auto text = read_all(file);
   EXPECT_TRUE(std::regex_match(
-      text, std::regex(R"(\[\d{4}-\d\d-\d\d\]\[\d\d:\d\d:\d\d\]\[app_lib::shortcuts\]\[WARN\] Failed to register default shortcut 'listen'\n)")))
+      text,
+      std::regex(
+          R"(\[\d{4}-\d\d-\d\d\]\[\d\d:\d\d:\d\d\]\[app_lib::shortcuts\]\[WARN\] Failed to register default shortcut 'listen'\n)")))
       << text;
 
   std::string filler(100, 'x');

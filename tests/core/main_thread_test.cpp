@@ -22,7 +22,10 @@ class QueueLoop final : public MainThread {
     return {};
   }
   bool is_main_thread() const override { return std::this_thread::get_id() == thread_.get_id(); }
-  void hold() { std::lock_guard lock(mutex_); held_ = true; }
+  void hold() {
+    std::lock_guard lock(mutex_);
+    held_ = true;
+  }
   // Ends the loop; queued closures are destroyed unrun.
   void end() {
     {
@@ -63,7 +66,8 @@ using namespace std::chrono_literals;
 
 TEST(CallOnMain, ReturnsTheResultFromTheMainThread) {
   QueueLoop loop;
-  auto on_main = call_on_main(loop, [&] { return loop.is_main_thread(); }, 2s);
+  auto on_main = call_on_main(
+      loop, [&] { return loop.is_main_thread(); }, 2s);
   ASSERT_TRUE(on_main);
   EXPECT_TRUE(*on_main);
 }
@@ -71,7 +75,8 @@ TEST(CallOnMain, ReturnsTheResultFromTheMainThread) {
 TEST(CallOnMain, TimesOutWhenTheLoopIsBusy) {
   QueueLoop loop;
   loop.hold();
-  auto r = call_on_main(loop, [] { return 1; }, 50ms);
+  auto r = call_on_main(
+      loop, [] { return 1; }, 50ms);
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error(), kMainCallTimedOut);
 }
@@ -83,11 +88,13 @@ TEST(CallOnMain, EndedLoopCancelsAndRefuses) {
     std::this_thread::sleep_for(50ms);
     loop->end();
   });
-  auto r = call_on_main(*loop, [] { return 1; }, 5s);
+  auto r = call_on_main(
+      *loop, [] { return 1; }, 5s);
   ender.join();
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error(), kMainCallCancelled);
-  auto refused = call_on_main(*loop, [] { return 1; }, 5s);
+  auto refused = call_on_main(
+      *loop, [] { return 1; }, 5s);
   ASSERT_FALSE(refused);
   EXPECT_EQ(refused.error(), kMainLoopEnded);
 }

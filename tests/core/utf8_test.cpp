@@ -60,6 +60,8 @@ TEST(Utf8, TrimsUnicodeWhiteSpaceAtBothEndsOnly) {
 TEST(Utf8, CharacterPrefixAndUtf16) {
   EXPECT_EQ(prefix_chars("é€😀x", 3), "é€😀");
   EXPECT_EQ(prefix_chars("ab", 5), "ab");
+  EXPECT_EQ(count_chars("é€😀x"), 4u);
+  EXPECT_EQ(count_chars(""), 0u);
   EXPECT_EQ(from_utf16(u"é\U0001F600z").value(), "\xC3\xA9\xF0\x9F\x98\x80z");
   EXPECT_FALSE(from_utf16(std::u16string(1, char16_t(0xD83D))));
   EXPECT_FALSE(from_utf16(std::u16string{char16_t(0xDE00), u'a'}));

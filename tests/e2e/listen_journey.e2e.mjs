@@ -119,7 +119,7 @@ await runE2e('listen journey end-to-end', async (run) => {
   // The session in the rail's conversation history, opened read-only.
   step('the history');
   await driver.switchTo(rail);
-  await driver.click('button[aria-label="Conversation history"]');
+  await driver.click('button[aria-label="History"]');
   await until('the session in the history', async () => (await text('[data-testid="conversation-row"]'))?.includes('Postgres'));
   screenShot(join(shots, 'journey-history.png'));
   await driver.click('[data-testid="conversation-row"] button');

@@ -3,7 +3,7 @@
 // moves "main" with the windows attached to it.
 // Usage: node overlays.e2e.mjs <app binary>
 import assert from 'node:assert/strict';
-import { geometry, mainWindowId, runE2e, until, windowsSized, x11 } from './webdriver.mjs';
+import { geometry, launcherBarShown, mainWindowId, runE2e, until, windowsSized, x11 } from './webdriver.mjs';
 
 const [app] = process.argv.slice(2);
 
@@ -32,6 +32,7 @@ await runE2e('overlays end-to-end', async (run) => {
   await driver.openApp(app);
   const mainId = await mainWindowId();
   run.appPid = Number(await x11('xdotool', 'getwindowpid', mainId));
+  await launcherBarShown(mainId);
   await x11('xdotool', 'windowmove', mainId, '300', '40');
   const main = await until('"main" at its new place', async () => {
     const g = await geometry(mainId);

@@ -65,6 +65,14 @@ export async function mainWindowId() {
   return found.split('\n')[0];
 }
 
+// "main" shows first at its start-up size; its page then hides it, makes it the launcher bar, centres it
+// and shows it again. A move made before that would be undone by the centring: wait for the bar.
+export const launcherBarShown = (id) =>
+  until('"main" shown as the launcher bar', async () => {
+    const g = await geometry(id);
+    return g.viewable && g.width === 420 && g.height === 58;
+  });
+
 // Resolves the page's promise into {ok} or {err}: the answer of one bridge call as the page sees it.
 const INVOKE = `const [text, frame, done] = arguments;
   const target = frame ? document.querySelector('iframe').contentWindow : window;

@@ -3,7 +3,7 @@
 // docks the same way and its history window sits beside it with the Ask kind.
 // Usage: node windows.e2e.mjs <app binary>
 import assert from 'node:assert/strict';
-import { geometry, mainWindowId, runE2e, until, windowsSized, x11 } from './webdriver.mjs';
+import { geometry, launcherBarShown, mainWindowId, runE2e, until, windowsSized, x11 } from './webdriver.mjs';
 
 const [app] = process.argv.slice(2);
 
@@ -25,6 +25,7 @@ await runE2e('windows end-to-end', async (run) => {
   });
 
   // Start from a known place, well inside the screen.
+  await launcherBarShown(mainId);
   await x11('xdotool', 'windowmove', mainId, '300', '40');
   const main = await until('"main" at its new place', async () => {
     const g = await geometry(mainId);

@@ -3,8 +3,8 @@
 // behaves as the GTK adapter does where code relies on it: children follow their parent, panels outlive
 // a window-manager close, non-resizable windows still take programmatic sizes.
 #include <map>
-#include <set>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 

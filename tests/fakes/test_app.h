@@ -15,16 +15,21 @@
 
 namespace vorn {
 
-// Runs a command as the page does and waits for its one reply, wherever the body runs.
-inline Result<Json> call_command(Dispatcher& dispatcher, CommandCall call) {
+// Starts a command as the page does; the future holds its one reply, wherever the body runs.
+inline std::future<Result<Json>> start_command(Dispatcher& dispatcher, CommandCall call) {
   auto answer = std::make_shared<std::promise<Result<Json>>>();
   auto replied = answer->get_future();
   std::string name = call.name;
   if (!dispatcher.invoke(std::move(call), [answer](Result<Json> r) { answer->set_value(std::move(r)); })) {
     ADD_FAILURE() << "command " << name << " is not bound";
-    return fail("no answer");
+    answer->set_value(fail("no answer"));
   }
-  return replied.get();
+  return replied;
+}
+
+// Runs a command as the page does and waits for its one reply.
+inline Result<Json> call_command(Dispatcher& dispatcher, CommandCall call) {
+  return start_command(dispatcher, std::move(call)).get();
 }
 
 inline Result<Json> call_command(Dispatcher& dispatcher, std::string name, Json args = Json::object(),
@@ -36,6 +41,9 @@ template <class Main = InlineMainThread>
 struct BasicTestApp {
   explicit BasicTestApp(unsigned workers = 1, unsigned blocking_threads = 1) : runtime(workers, blocking_threads) {}
 
+  std::future<Result<Json>> start(std::string name, Json args = Json::object(), std::string window = "") {
+    return start_command(dispatcher, CommandCall{std::move(name), std::move(args), false, std::move(window)});
+  }
   Result<Json> call(std::string name, Json args = Json::object(), std::string window = "") {
     return call_command(dispatcher, std::move(name), std::move(args), std::move(window));
   }

@@ -4,11 +4,11 @@
 #include <unistd.h>
 
 #include "config/build_settings.h"
-#include "fakes/test_app.h"
+#include "core/dispatcher.h"
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
 #include "fakes/recording_opener.h"
-#include "core/dispatcher.h"
+#include "fakes/test_app.h"
 namespace vorn {
 namespace {
 

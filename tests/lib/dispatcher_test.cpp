@@ -1,5 +1,4 @@
 #include "core/dispatcher.h"
-#include "lib/command_table.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +8,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "fakes/test_app.h"
-#include "fakes/recording_events.h"
 #include "fakes/inline_main_thread.h"
+#include "fakes/recording_events.h"
+#include "fakes/test_app.h"
+#include "lib/command_table.h"
 
 namespace vorn {
 namespace {
@@ -33,8 +33,8 @@ TEST_F(DispatcherTest, TableHasEveryCommandOnceWithItsKind) {
 
 TEST_F(DispatcherTest, OnlyTheExactNameOfABoundCommandIsHandled) {
   dispatcher.bind("get_version", [](App&, const CommandCall&) -> Result<Json> { return Json("1.1.2"); });
-  for (const char* name : {"Get_version", "get_version ", " get_version", "get-version", "get_versio", "quit",
-                           "abcde", "abcdef", "close_listen_transcript_window_x", ""}) {
+  for (const char* name : {"Get_version", "get_version ", " get_version", "get-version", "get_versio", "quit", "abcde",
+                           "abcdef", "close_listen_transcript_window_x", ""}) {
     bool replied = false;
     EXPECT_FALSE(dispatcher.invoke({name}, [&](Result<Json>) { replied = true; })) << name;
     EXPECT_FALSE(replied);

@@ -9,10 +9,10 @@
 #include <sstream>
 #include <thread>
 
-#include "fakes/test_app.h"
+#include "core/dispatcher.h"
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
-#include "core/dispatcher.h"
+#include "fakes/test_app.h"
 #include "lib/temp_folder.h"
 #include "platform/microphone_status.h"
 

@@ -13,10 +13,10 @@
 #include <future>
 #include <thread>
 
-#include "fakes/test_app.h"
+#include "core/dispatcher.h"
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
-#include "core/dispatcher.h"
+#include "fakes/test_app.h"
 #include "lib/permission_commands.h"
 #include "lib/temp_folder.h"
 #include "platform/program_launch.h"

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -10,11 +11,11 @@
 #include <sstream>
 #include <thread>
 
-#include "fakes/test_app.h"
+#include "core/dispatcher.h"
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
+#include "fakes/test_app.h"
 #include "lib/app_commands.h"
-#include "core/dispatcher.h"
 #include "lib/command_table.h"
 #include "lib/settings_store.h"
 #include "lib/temp_folder.h"
@@ -155,38 +156,50 @@ TEST_F(SettingsFileTest, AFailedWriteKeepsTheOldFileWhileTheNewRecordIsAnswered)
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 1);
 }
 
-// A child saves large records without pause; it is killed at random moments, and each time the file
-// must hold one complete record that the next launch reads.
+// A child saves large records without pause and reports its first completed save through a pipe; it is
+// killed at a random moment after that report, and each time the file must hold one complete record of
+// that child that the next launch reads.
 TEST(SettingsFileKillTest, AKillDuringASaveNeverLeavesAPartialFile) {
   TempFolder folder;
   auto file = folder.path() / "vorn-settings.json";
   std::mt19937 random(12345);
   const std::string accelerator(300'000, 'K');
   for (int round = 0; round < 12; ++round) {
+    int saved[2];
+    ASSERT_EQ(::pipe(saved), 0);
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      ::close(saved[0]);
       Launch launch(folder.path());
       Json record = kRecord;
       record["shortcuts"]["listen"] = accelerator;
       for (int i = 0;; ++i) {
         record["audioSource"] = fmt::format("round {} save {}", round, i);
         if (!launch.call("save_settings", {{"settings", record}})) ::_exit(3);
+        if (i == 0 && (::write(saved[1], "s", 1) != 1 || ::close(saved[1]) != 0)) ::_exit(4);
       }
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution(5, 60)(random)));
+    ::close(saved[1]);
+    char report = 0;
+    ssize_t got = 0;
+    do got = ::read(saved[0], &report, 1);
+    while (got < 0 && errno == EINTR);
+    ::close(saved[0]);
+    if (got == 1)
+      std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution(0, 40'000)(random)));
     ::kill(child, SIGKILL);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_EQ(got, 1) << "round " << round << ": the child ended before its first save, status " << status;
     ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << " ended with status " << status;
-    if (!fs::exists(file)) continue;
     auto stored = Json::parse(read_file(file), nullptr, false);
     ASSERT_TRUE(stored.is_object()) << "round " << round;
     auto record = read_json<AppSettings>(stored["settings"]);
     ASSERT_TRUE(record) << "round " << round << ": " << record.error();
     EXPECT_EQ(record->shortcuts.listen, accelerator);
+    EXPECT_TRUE(record->audio_source.starts_with(fmt::format("round {} save ", round))) << record->audio_source;
   }
-  ASSERT_TRUE(fs::exists(file));
   Launch after(folder.path());
   EXPECT_EQ(after.call("get_settings").value()["shortcuts"]["listen"], accelerator);
   // Temp files of killed writes are cleared when the store is opened.

@@ -6,11 +6,11 @@
 
 #include "core/app.h"
 #include "core/paths.h"
-#include "fakes/test_app.h"
 #include "fakes/queued_main_thread.h"
-#include "fakes/recording_hotkeys.h"
 #include "fakes/recording_events.h"
+#include "fakes/recording_hotkeys.h"
 #include "fakes/recording_windows.h"
+#include "fakes/test_app.h"
 #include "lib/second_instance.h"
 #include "lib/setup_app.h"
 #include "platform/kv_store.h"

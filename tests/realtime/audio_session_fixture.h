@@ -27,7 +27,8 @@ inline std::string shell(const std::string& command) {
 }
 
 struct AudioSessionTest : LiveSessionTest {
-  std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> log_lines = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(500);
+  std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> log_lines =
+      std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(500);
 
   void SetUp() override {
     if (!std::getenv("VORN_TEST_PULSE_FIFO")) GTEST_SKIP() << "needs the rig's PulseAudio (tests/rig/with-pulse)";

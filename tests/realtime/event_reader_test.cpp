@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "core/app.h"
-#include "fakes/test_app.h"
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
+#include "fakes/test_app.h"
 #include "realtime/session_hooks.h"
 #include "realtime/session_lifecycle.h"
 

@@ -7,9 +7,9 @@
 #include <thread>
 
 #include "core/app.h"
-#include "fakes/test_app.h"
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
+#include "fakes/test_app.h"
 #include "realtime/live_controls.h"
 #include "realtime/session_hooks.h"
 #include "realtime/session_lifecycle.h"

@@ -5,9 +5,9 @@
 #include <future>
 
 #include "account/sign_out.h"
-#include "fakes/test_app.h"
-#include "fakes/memory_keychain.h"
 #include "core/dispatcher.h"
+#include "fakes/memory_keychain.h"
+#include "fakes/test_app.h"
 #include "lib/command_table.h"
 #include "live_session_fixture.h"
 #include "realtime/client_messages.h"
@@ -302,7 +302,9 @@ TEST_F(LiveSessionTest, AFailedAudioStartEndsTheSessionAndStopStillReports) {
 namespace vorn {
 namespace {
 
-Result<Json> invoke(Dispatcher& dispatcher, CommandCall call) { return call_command(dispatcher, std::move(call)); }
+Result<Json> invoke(Dispatcher& dispatcher, CommandCall call) {
+  return call_command(dispatcher, std::move(call));
+}
 
 TEST_F(LiveSessionTest, ThePageDrivesTheSessionThroughItsCommands) {
   app.state.emplace<RealtimeEndpoint>(endpoint);

@@ -37,7 +37,9 @@ void feed_fifo(const std::vector<float>& samples) {
 }
 
 // Where output k of a 48 kHz chunk stream comes from: chunk k / 4097 of 8193 inputs, position 2 (k % 4097).
-std::size_t source_index(std::size_t k) { return (k / 4097) * 8193 + 2 * (k % 4097); }
+std::size_t source_index(std::size_t k) {
+  return (k / 4097) * 8193 + 2 * (k % 4097);
+}
 
 TEST_F(AudioSessionTest, NoAudioForFiveSecondsWarnsOnce) {
   auto started = std::chrono::steady_clock::now();
@@ -49,8 +51,9 @@ TEST_F(AudioSessionTest, NoAudioForFiveSecondsWarnsOnce) {
   std::this_thread::sleep_for(std::chrono::milliseconds(1200));
   EXPECT_EQ(count("realtime:mic-no-signal"), 1u);
   EXPECT_EQ(count("realtime:mic-level"), 0u);
-  EXPECT_TRUE(logged("pulseaudio: aucun audio micro reçu après 5s — le device par défaut ne délivre peut-être aucun "
-                     "échantillon"));
+  EXPECT_TRUE(
+      logged("pulseaudio: aucun audio micro reçu après 5s — le device par défaut ne délivre peut-être aucun "
+             "échantillon"));
 }
 
 TEST_F(AudioSessionTest, FifoSamplesArriveAsResampledPcmChunks) {
@@ -103,8 +106,9 @@ TEST_F(AudioSessionTest, NoSoundServerFailsTheStart) {
   ASSERT_FALSE(started);
   EXPECT_EQ(started.error(), "mic_capture_start_failed");
   EXPECT_EQ(count("realtime:connected"), 0u);
-  EXPECT_TRUE(logged("Échec du démarrage de la capture micro native (pulseaudio): Aucun périphérique d'entrée audio "
-                     "disponible"));
+  EXPECT_TRUE(
+      logged("Échec du démarrage de la capture micro native (pulseaudio): Aucun périphérique d'entrée audio "
+             "disponible"));
   with_session([](RealtimeSession& s) {
     EXPECT_FALSE(s.is_active);
     EXPECT_FALSE(s.ws_sender);

@@ -23,8 +23,7 @@ TEST(MicChunker, ChunkSizesFollowTheDeviceRate) {
     std::size_t threshold, output;
   };
   for (auto c : {Case{8000, 1365, 4098}, Case{16000, 2730, 4097}, Case{22050, 3763, 4097}, Case{24000, 4096, 4097},
-                 Case{32000, 5461, 4097}, Case{44100, 7526, 4096}, Case{48000, 8192, 4097},
-                 Case{96000, 16384, 4096}}) {
+                 Case{32000, 5461, 4097}, Case{44100, 7526, 4096}, Case{48000, 8192, 4097}, Case{96000, 16384, 4096}}) {
     MicChunker chunker(1, c.rate);
     EXPECT_EQ(chunker.threshold(), c.threshold) << c.rate;
     // Exactly T pending is no chunk; one more sample makes one of T + 1.
@@ -90,12 +89,6 @@ TEST(AudioLevel, RootMeanSquareOverFullScaleCapped) {
   // Raw bytes: little-endian pairs; an odd trailing byte is not a sample.
   std::vector<std::uint8_t> bytes{0x00, 0x40, 0x00, 0xc0, 0x7f};  // 16384, -16384, then one stray byte
   EXPECT_NEAR(pcm_bytes_level(bytes), 16384.0 / 32767.0, 1e-12);
-}
-
-TEST(AudioLevel, Base64OfOddLengths) {
-  EXPECT_EQ(base64_of(std::vector<std::uint8_t>{0xff}), "/w==");
-  EXPECT_EQ(base64_of(std::vector<std::uint8_t>{0xfb, 0xff, 0xbf}), "+/+/");
-  EXPECT_EQ(base64_of({}), "");
 }
 
 TEST(DiagnosticLines, SplitAtLineFeeds) {

@@ -1,3 +1,5 @@
+#include "realtime/system_audio.h"
+
 #include <signal.h>
 
 #include <filesystem>
@@ -5,7 +7,6 @@
 
 #include "audio_session_fixture.h"
 #include "platform/resource_path.h"
-#include "realtime/system_audio.h"
 
 namespace vorn {
 namespace {
@@ -160,8 +161,9 @@ TEST_F(SystemAudioTest, AMissingOrUnstartableHelperFailsTheStart) {
     std::string reason;
   };
   for (const auto& c : {Case{"", "Impossible de localiser audiotee: no helper here"},
-                        Case{"/nonexistent/audiotee", "Échec du lancement d'audiotee (/nonexistent/audiotee): No such "
-                                                      "file or directory"}}) {
+                        Case{"/nonexistent/audiotee",
+                             "Échec du lancement d'audiotee (/nonexistent/audiotee): No such "
+                             "file or directory"}}) {
     helper = c.helper;
     auto started = start_system();
     ASSERT_FALSE(started);

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "lib/temp_folder.h"
 #include "resume/fixture_files.h"
 #include "resume/zip_writer.h"
-#include "lib/temp_folder.h"
 
 namespace vorn {
 namespace {

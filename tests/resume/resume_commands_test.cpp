@@ -2,16 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "fakes/test_app.h"
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_dialog_paths.h"
 #include "fakes/recording_events.h"
+#include "fakes/test_app.h"
+#include "lib/temp_folder.h"
 #include "resume/fixture_files.h"
 #include "resume/pdf_writer.h"
 #include "resume/resume_store.h"
 #include "resume/zip_writer.h"
 #include "stores/open_stores.h"
-#include "lib/temp_folder.h"
 #include "stores/wall_clock.h"
 
 namespace vorn {
@@ -47,7 +47,9 @@ struct ResumeCommands : testing::Test, TestApp {
     return path;
   }
 
-  Result<Json> call(const std::string& name, Json args = Json::object()) { return call_command(dispatcher, name, args); }
+  Result<Json> call(const std::string& name, Json args = Json::object()) {
+    return call_command(dispatcher, name, args);
+  }
 };
 
 TEST_F(ResumeCommands, AnEmptyStoreHasNothing) {

@@ -5,10 +5,10 @@
 #include <lzma.h>
 #include <zstd.h>
 
-#include "resume/readers/deflate64_decoder.h"
-#include "resume/fixture_files.h"
-#include "resume/zip_writer.h"
 #include "lib/temp_folder.h"
+#include "resume/fixture_files.h"
+#include "resume/readers/deflate64_decoder.h"
+#include "resume/zip_writer.h"
 
 namespace vorn {
 namespace {

@@ -28,7 +28,8 @@ int main(int argc, char** argv) {
       std::lock_guard lock(out);
       std::cout << line.dump() << std::endl;
     }
-    if (request.target == "/api/auth/electron/exchange") return vorn::test::Reply::json(vorn::Json{{"token", token}}.dump());
+    if (request.target == "/api/auth/electron/exchange")
+      return vorn::test::Reply::json(vorn::Json{{"token", token}}.dump());
     if (request.target == "/api/auth/get-session") {
       if (request.header("Authorization") != "Bearer " + token) return vorn::test::Reply::json("{}", 401);
       return vorn::test::Reply::json(R"({"user":{"email":"e2e@example.com"}})");

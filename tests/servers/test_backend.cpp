@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <boost/asio.hpp>
+#include <boost/asio/ssl.hpp>
 #include <cctype>
 #include <condition_variable>
 #include <deque>
 #include <list>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 
 namespace vorn::test {
 namespace asio = boost::asio;
@@ -55,7 +57,8 @@ std::string_view trim(std::string_view s) {
   return s;
 }
 
-std::optional<RecordedRequest> read_request(tcp::socket& socket) {
+template <class Stream>
+std::optional<RecordedRequest> read_request(Stream& socket) {
   asio::streambuf buffer;
   boost::system::error_code ec;
   std::size_t head_size = asio::read_until(socket, buffer, "\r\n\r\n", ec);
@@ -118,6 +121,7 @@ Reply Reply::sse(std::vector<std::string> chunks) {
 
 struct TestBackend::Impl {
   asio::io_context io;
+  std::optional<asio::ssl::context> tls;
   tcp::acceptor acceptor{io, tcp::endpoint(asio::ip::make_address("127.0.0.1"), 0)};
   std::thread accepting;
   std::list<std::thread> connections;
@@ -174,6 +178,17 @@ struct TestBackend::Impl {
   }
 
   void serve_one(tcp::socket& socket) {
+    if (!tls) return serve_stream(socket);
+    asio::ssl::stream<tcp::socket&> stream(socket, *tls);
+    boost::system::error_code ec;
+    stream.handshake(asio::ssl::stream_base::server, ec);
+    if (!ec) serve_stream(stream);
+    stream.shutdown(ec);
+    socket.shutdown(tcp::socket::shutdown_both, ec);
+  }
+
+  template <class Stream>
+  void serve_stream(Stream& socket) {
     auto request = read_request(socket);
     if (!request) return;
     Reply reply = choose(*request);
@@ -202,11 +217,18 @@ struct TestBackend::Impl {
       }
       if (!reply.drop_after && !ec) asio::write(socket, asio::buffer(std::string_view("0\r\n\r\n")), ec);
     }
-    socket.shutdown(tcp::socket::shutdown_both, ec);
+    if constexpr (std::is_same_v<Stream, tcp::socket>) socket.shutdown(tcp::socket::shutdown_both, ec);
   }
 };
 
 TestBackend::TestBackend() : impl_(std::make_unique<Impl>()) {
+  impl_->accepting = std::thread([this] { impl_->accept_loop(); });
+}
+
+TestBackend::TestBackend(ServerIdentity identity) : impl_(std::make_unique<Impl>()) {
+  impl_->tls.emplace(asio::ssl::context::tls_server);
+  impl_->tls->use_certificate_chain_file(identity.cert_file);
+  impl_->tls->use_private_key_file(identity.key_file, asio::ssl::context::pem);
   impl_->accepting = std::thread([this] { impl_->accept_loop(); });
 }
 
@@ -226,7 +248,7 @@ TestBackend::~TestBackend() {
 }
 
 std::string TestBackend::url() const {
-  return fmt::format("http://127.0.0.1:{}", impl_->acceptor.local_endpoint().port());
+  return fmt::format("{}://127.0.0.1:{}", impl_->tls ? "https" : "http", impl_->acceptor.local_endpoint().port());
 }
 
 void TestBackend::enqueue(Reply reply) {

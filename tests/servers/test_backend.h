@@ -41,14 +41,21 @@ struct Reply {
   static Reply sse(std::vector<std::string> chunks);
 };
 
+// A certificate and its key (PEM files) for a backend that speaks HTTPS.
+struct ServerIdentity {
+  std::string cert_file;
+  std::string key_file;
+};
+
 class TestBackend {
  public:
   TestBackend();
+  explicit TestBackend(ServerIdentity tls);
   ~TestBackend();
   TestBackend(const TestBackend&) = delete;
   TestBackend& operator=(const TestBackend&) = delete;
 
-  // "http://127.0.0.1:<port>"
+  // "http://127.0.0.1:<port>", or "https://..." for a backend made with an identity.
   std::string url() const;
 
   // Queues replies used in order; once the queue is empty every request gets the fallback (200, "{}").

@@ -1,7 +1,8 @@
+#include "platform/accelerator.h"
+
 #include <gtest/gtest.h>
 
 #include "lib/app_settings.h"
-#include "platform/accelerator.h"
 
 namespace vorn {
 namespace {

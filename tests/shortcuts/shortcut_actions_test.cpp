@@ -1,6 +1,7 @@
+#include "shortcuts/shortcut_actions.h"
+
 #include "log_capture.h"
 #include "shortcut_fixture.h"
-#include "shortcuts/shortcut_actions.h"
 
 namespace vorn {
 namespace {
@@ -54,7 +55,8 @@ TEST_F(Actions, PageEventsOfEachType) {
 }
 
 TEST_F(Actions, TypesMatchingNoActionAreLogged) {
-  for (const char* type : {"suggestion-1", "suggestion+", "suggestion", "suggestion4294967296", "suggestion1x", "Hide"}) {
+  for (const char* type :
+       {"suggestion-1", "suggestion+", "suggestion", "suggestion4294967296", "suggestion1x", "Hide"}) {
     LogCapture log;
     press(type);
     auto lines = log.lines();

@@ -5,12 +5,12 @@
 #include <memory>
 
 #include "core/app.h"
-#include "fakes/test_app.h"
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
 #include "fakes/recording_hotkeys.h"
 #include "fakes/recording_window_actions.h"
 #include "fakes/recording_windows.h"
+#include "fakes/test_app.h"
 #include "shortcuts/shortcut_registration.h"
 #include "shortcuts/shortcut_state.h"
 

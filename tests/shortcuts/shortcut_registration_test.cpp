@@ -2,9 +2,9 @@
 
 #include "core/command.h"
 #include "core/dispatcher.h"
+#include "lib/app_settings.h"
 #include "lib/command_table.h"
 #include "log_capture.h"
-#include "lib/app_settings.h"
 #include "shortcut_fixture.h"
 
 namespace vorn {

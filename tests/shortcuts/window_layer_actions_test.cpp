@@ -1,5 +1,6 @@
-#include "shortcut_fixture.h"
 #include "shortcuts/window_layer_actions.h"
+
+#include "shortcut_fixture.h"
 #include "windows/window_commands.h"
 
 namespace vorn {

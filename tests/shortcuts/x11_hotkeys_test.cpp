@@ -1,10 +1,11 @@
 // Real key grabs on the rig's X server: a second X client stands for another program, xdotool for the user.
+#include "platform/linux/x11_hotkeys.h"
+
 #include <algorithm>
 #include <cstdlib>
 
-#include "log_capture.h"
-#include "platform/linux/x11_hotkeys.h"
 #include "lib/app_settings.h"
+#include "log_capture.h"
 #include "shortcut_fixture.h"
 #include "shortcuts/window_layer_actions.h"
 #include "windows/window_commands.h"

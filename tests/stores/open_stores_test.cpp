@@ -6,8 +6,8 @@
 
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
-#include "stores/store_state.h"
 #include "lib/temp_folder.h"
+#include "stores/store_state.h"
 
 namespace vorn {
 namespace {

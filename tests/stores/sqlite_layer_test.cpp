@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "lib/temp_folder.h"
 #include "stores/sqlite_connection.h"
 #include "stores/sqlite_transaction.h"
-#include "lib/temp_folder.h"
 
 namespace vorn {
 namespace {

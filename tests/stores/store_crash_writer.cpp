@@ -3,8 +3,8 @@
 // test kills it at an arbitrary point.
 #include <cstdio>
 
-#include "fakes/inline_main_thread.h"
 #include "core/dispatcher.h"
+#include "fakes/inline_main_thread.h"
 #include "lib/command_families.h"
 #include "lib/command_table.h"
 #include "stores/open_stores.h"

@@ -3,16 +3,16 @@
 // sink and a wall clock the test sets.
 #include <gtest/gtest.h>
 
-#include "fakes/test_app.h"
+#include "core/dispatcher.h"
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
-#include "core/dispatcher.h"
+#include "fakes/test_app.h"
 #include "lib/command_families.h"
 #include "lib/command_table.h"
+#include "lib/temp_folder.h"
 #include "stores/open_stores.h"
 #include "stores/store_state.h"
 #include "stores/wall_clock.h"
-#include "lib/temp_folder.h"
 
 namespace vorn {
 
@@ -40,7 +40,9 @@ struct StoreTest : testing::Test {
 
   std::int64_t now() const { return clock->t.count(); }
 
-  Result<Json> call(const std::string& name, Json args = Json::object()) { return call_command(dispatcher, name, args); }
+  Result<Json> call(const std::string& name, Json args = Json::object()) {
+    return call_command(dispatcher, name, args);
+  }
   Json ok(const std::string& name, Json args = Json::object()) {
     auto answer = call(name, args);
     EXPECT_TRUE(answer) << name << " " << args.dump() << ": " << answer.error();

@@ -23,7 +23,9 @@ struct Chat {
   Status (*hide)(App&, SharedDockState&);
 };
 
-void PrintTo(const Chat& chat, std::ostream* out) { *out << chat.label; }
+void PrintTo(const Chat& chat, std::ostream* out) {
+  *out << chat.label;
+}
 
 const Chat kChats[] = {
     {"input", "inputhistory", DockableWindow::input, show_input_window, hide_input_window},

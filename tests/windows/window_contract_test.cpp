@@ -34,6 +34,11 @@ struct Harness {
   // The position the desktop really has for the window (logical).
   virtual std::optional<PhysicalPoint> real_position(std::string_view label) = 0;
   virtual void close_by_window_manager(std::string_view label) = 0;
+  // A report of the window manager that the window stands at the logical point (x, y), delivered now,
+  // whatever happened since it was true: the late and out-of-order reports of a busy desktop.
+  virtual void report_late(std::string_view label, int x, int y) = 0;
+  // Another program moves the window to the logical point (x, y), as a user's drag does.
+  virtual void move_as_user(std::string_view label, int x, int y) = 0;
   virtual bool sticky_and_above(std::string_view label) = 0;
   virtual bool rgba(std::string_view label) = 0;
 };
@@ -51,6 +56,10 @@ struct FakeHarness final : Harness {
   bool settle(const std::function<bool()>& done) override { return done(); }
   std::optional<PhysicalPoint> real_position(std::string_view label) override { return fake.window(label).position; }
   void close_by_window_manager(std::string_view label) override { fake.close_by_window_manager(label); }
+  void report_late(std::string_view, int, int) override {}  // the fake has no window manager
+  void move_as_user(std::string_view label, int x, int y) override {
+    ASSERT_TRUE(fake.set_position(label, LogicalPoint{double(x), double(y)}));
+  }
   bool sticky_and_above(std::string_view label) override {
     const auto& w = fake.window(label);
     return (w.collection & kOnAllDesktops) && w.on_top;
@@ -88,12 +97,25 @@ class GtkHarness final : public Harness {
   }
   void close_by_window_manager(std::string_view label) override {
     if (GtkWindow* window = find(label)) gtk_window_close(window);  // the same delete request a window manager sends
-    // The request is delivered from the main loop: run what is pending, then once more after a round trip.
-    for (int round = 0; round < 2; ++round) {
-      while (g_main_context_iteration(nullptr, FALSE)) {
-      }
-      gdk_display_sync(gdk_display_get_default());
-    }
+    run_pending();
+  }
+  void report_late(std::string_view label, int x, int y) override {
+    XEvent report{};
+    report.xconfigure.type = ConfigureNotify;
+    report.xconfigure.event = report.xconfigure.window = xid(label);
+    int scale = gdk_window_get_scale_factor(gtk_widget_get_window(GTK_WIDGET(find(label))));
+    report.xconfigure.x = x * scale, report.xconfigure.y = y * scale;
+    gtk_window_get_size(find(label), &report.xconfigure.width, &report.xconfigure.height);
+    report.xconfigure.width *= scale, report.xconfigure.height *= scale;
+    // Sent from a connection of its own, as the window manager sends its reports.
+    XSendEvent(other_.get(), report.xconfigure.window, False, StructureNotifyMask, &report);
+    XSync(other_.get(), False);
+    run_pending();
+  }
+  void move_as_user(std::string_view label, int x, int y) override {
+    int scale = gdk_window_get_scale_factor(gtk_widget_get_window(GTK_WIDGET(find(label))));
+    XMoveWindow(other_.get(), xid(label), x * scale, y * scale);
+    XSync(other_.get(), False);
   }
   // As the window manager published it: above the others, and on desktop "all".
   bool sticky_and_above(std::string_view label) override {
@@ -115,6 +137,17 @@ class GtkHarness final : public Harness {
   }
 
  private:
+  // What was sent to this process has been handled: run what is pending, then once more after a round trip.
+  static void run_pending() {
+    for (int round = 0; round < 2; ++round) {
+      while (g_main_context_iteration(nullptr, FALSE)) {
+      }
+      gdk_display_sync(gdk_display_get_default());
+    }
+  }
+  static Window xid(std::string_view label) {
+    return gdk_x11_window_get_xid(gtk_widget_get_window(GTK_WIDGET(find(label))));
+  }
   // Test windows carry their label as title.
   static GtkWindow* find(std::string_view label) {
     GtkWindow* found = nullptr;
@@ -144,6 +177,8 @@ class GtkHarness final : public Harness {
   AssetTable assets_{std::span<const Asset>{}};
   gtk::WebEngine engine_;
   gtk::GtkWindowSystem system_;
+  // Another client of the X server, like the window manager or a program that moves windows.
+  std::unique_ptr<Display, decltype(&XCloseDisplay)> other_{XOpenDisplay(nullptr), &XCloseDisplay};
 };
 
 enum class Adapter { fake, gtk };
@@ -162,15 +197,19 @@ class WindowContract : public ::testing::TestWithParam<Adapter> {
   }
   WindowSystem& w() { return harness->windows(); }
   void panel(const std::string& label, int width, int height) {
+    hidden_panel(label, width, height);
+    ASSERT_TRUE(w().show(label));
+  }
+  void hidden_panel(const std::string& label, int width, int height) {
     WindowSpec window_spec;
     window_spec.label = window_spec.title = label;
     window_spec.url = "about:blank";
     window_spec.width = width, window_spec.height = height;
-    window_spec.resizable = false, window_spec.decorations = false, window_spec.transparent = true, window_spec.always_on_top = true;
+    window_spec.resizable = false, window_spec.decorations = false, window_spec.transparent = true,
+    window_spec.always_on_top = true;
     window_spec.visible = false;
     ASSERT_TRUE(w().create(window_spec));
     ASSERT_TRUE(w().make_panel(label));
-    ASSERT_TRUE(w().show(label));
   }
   // Waits until the desktop has the window at the logical point (x, y).
   ::testing::AssertionResult at(std::string_view label, int x, int y) {
@@ -183,7 +222,8 @@ class WindowContract : public ::testing::TestWithParam<Adapter> {
     if (there) return ::testing::AssertionSuccess();
     auto asked = w().outer_position(label);
     return ::testing::AssertionFailure() << label << " is at " << (p ? fmt::format("{},{}", p->x, p->y) : "nowhere")
-                                         << " (physical), asked for " << (asked ? fmt::format("{},{}", asked->x, asked->y) : "?");
+                                         << " (physical), asked for "
+                                         << (asked ? fmt::format("{},{}", asked->x, asked->y) : "?");
   }
   std::unique_ptr<Harness> harness;
 };
@@ -256,7 +296,8 @@ TEST_P(WindowContract, AnswersWhatPagesAskOfTheirWindows) {
   EXPECT_TRUE(harness->settle([&] {
     outer = *w().outer_size("probe"), inner = *w().inner_size("probe");
     return outer->width >= inner->width && outer->height >= inner->height;
-  })) << "outer " << outer->width << "x" << outer->height << ", inner " << inner->width << "x" << inner->height;
+  })) << "outer "
+      << outer->width << "x" << outer->height << ", inner " << inner->width << "x" << inner->height;
   for (bool on : {true, false}) {
     EXPECT_TRUE(w().set_ignore_cursor_events("probe", on));
     EXPECT_TRUE(w().set_focusable("probe", !on));
@@ -312,6 +353,51 @@ TEST_P(WindowContract, ChildrenFollowTheirParentAndHideWithIt) {
   ASSERT_TRUE(w().set_position("parent", LogicalPoint{100, 100}));
   EXPECT_TRUE(at("parent", 100, 100));
   EXPECT_TRUE(at("child", 450, 150)) << "a detached child stays";
+}
+
+TEST_P(WindowContract, KeepsItsPlaceWhateverTheOrderOfTheWindowManagersReports) {
+  hidden_panel("late", 200, 100);
+  ASSERT_TRUE(w().set_position("late", LogicalPoint{100, 100}));
+  panel("child", 50, 50);
+  ASSERT_TRUE(w().set_position("child", LogicalPoint{400, 150}));
+  ASSERT_TRUE(w().set_parent("child", std::string("late")));
+  ASSERT_TRUE(w().show("late"));
+  ASSERT_TRUE(at("late", 100, 100));
+  ASSERT_TRUE(at("child", 400, 150));
+  double scale = *w().scale_factor("late");
+  auto answers = [&](int x, int y) {
+    auto p = *w().outer_position("late");
+    return p.x == saturating_round(x * scale) && p.y == saturating_round(y * scale);
+  };
+
+  // Long after: a placement of the manager's own, elsewhere.
+  harness->report_late("late", 380, 220);
+  EXPECT_TRUE(answers(100, 100));
+  EXPECT_TRUE(at("late", 100, 100));
+  EXPECT_TRUE(at("child", 400, 150));
+
+  // Ahead of the answer to a new request: the echo of the earlier one, the first placement again.
+  ASSERT_TRUE(w().set_position("late", LogicalPoint{120, 120}));
+  harness->report_late("late", 100, 100);
+  harness->report_late("late", 380, 220);
+  EXPECT_TRUE(answers(120, 120));
+  EXPECT_TRUE(at("late", 120, 120));
+  EXPECT_TRUE(at("child", 420, 170));
+
+  // A move by someone else still counts, and the child follows it.
+  harness->move_as_user("late", 300, 200);
+  EXPECT_TRUE(harness->settle([&] { return answers(300, 200); }));
+  EXPECT_TRUE(at("late", 300, 200));
+  EXPECT_TRUE(at("child", 600, 250));
+}
+
+// A window manager may place a new window by a rule of its own, whatever was asked (the rig's openbox
+// does so for windows of this title): the window still ends where it was asked to be.
+TEST_P(WindowContract, EndsWhereAskedWhenTheWindowManagerPlacesItByItsOwnRule) {
+  hidden_panel("placed-by-manager", 200, 100);
+  ASSERT_TRUE(w().set_position("placed-by-manager", LogicalPoint{120, 90}));
+  ASSERT_TRUE(w().show("placed-by-manager"));
+  EXPECT_TRUE(at("placed-by-manager", 120, 90));
 }
 
 TEST_P(WindowContract, PanelsAreAboveOnEveryDesktopAndOutliveAClose) {

@@ -1,6 +1,6 @@
 // audiotee --sample-rate RATE: records the default sink's monitor and writes raw PCM, signed 16-bit
 // little-endian mono at RATE, to standard output. Diagnostics go to standard error. Ends when standard
-// output closes, on SIGTERM or SIGINT, or when the sound server goes away.
+// output closes, on SIGTERM or SIGINT, or when the sound server goes away. `audiotee --help` says so.
 #include <pulse/error.h>
 #include <pulse/simple.h>
 #include <signal.h>
@@ -19,7 +19,9 @@ namespace {
 
 volatile sig_atomic_t g_stop = 0;
 
-void on_stop_signal(int) { g_stop = 1; }
+void on_stop_signal(int) {
+  g_stop = 1;
+}
 
 constexpr std::uint32_t kFragmentMs = 20;
 
@@ -40,14 +42,26 @@ bool write_all(const std::uint8_t* data, std::size_t size) {
   return true;
 }
 
+constexpr const char* kUsage = "usage: audiotee --sample-rate RATE\n";
+
 int usage() {
-  std::fprintf(stderr, "usage: audiotee --sample-rate RATE\n");
+  std::fputs(kUsage, stderr);
   return 2;
+}
+
+int help() {
+  std::fputs(kUsage, stdout);
+  std::fputs(
+      "Records the default sound output's monitor and writes it to standard output as raw PCM,\n"
+      "signed 16-bit little-endian mono at RATE Hz (1000 to 384000).\n",
+      stdout);
+  return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string_view(argv[1]) == "--help") return help();
   if (argc != 3 || std::string_view(argv[1]) != "--sample-rate") return usage();
   char* end = nullptr;
   long rate = std::strtol(argv[2], &end, 10);
@@ -66,8 +80,8 @@ int main(int argc, char** argv) {
   attr.fragsize = static_cast<std::uint32_t>(fragment);
   int error = 0;
   std::unique_ptr<pa_simple, SimpleDeleter> stream(pa_simple_new(nullptr, "audiotee", PA_STREAM_RECORD,
-                                                                 "@DEFAULT_MONITOR@", "system audio", &sample_spec, nullptr,
-                                                                 &attr, &error));
+                                                                 "@DEFAULT_MONITOR@", "system audio", &sample_spec,
+                                                                 nullptr, &attr, &error));
   if (!stream) {
     std::fprintf(stderr, "audiotee: cannot record the default monitor: %s\n", pa_strerror(error));
     return 1;

@@ -1,6 +1,6 @@
+import { failureMessage } from "../lib/failure";
 import { STORAGE_KEYS, readItem, removeItem, writeItem } from "../lib/storage";
 import { invoke } from "./bridge";
-import { failureText } from "./transport";
 
 export type MicrophoneStatus =
   | "granted" | "denied" | "restricted" | "not-determined" | "device-not-found" | "device-unavailable";
@@ -109,7 +109,7 @@ export async function requestMicrophone(): Promise<MicrophoneRequest> {
     return { granted: true };
   } catch (error) {
     settleProbe(error, hadFlag);
-    return { granted: false, reason: classifyProbeError(error), error: failureText(error) };
+    return { granted: false, reason: classifyProbeError(error), error: failureMessage(error) };
   }
 }
 

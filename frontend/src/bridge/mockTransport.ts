@@ -1,6 +1,7 @@
+import { failureMessage } from "../lib/failure";
 import { NATIVE_COMMANDS } from "./commandNames";
 import { isShellOperationAllowed, notAllowedText, notFoundText, parseShellOperation } from "./shellPermissions";
-import { failureText, installDispatcher, type CommandArgs, type EventEnvelope, type Transport } from "./transport";
+import { installDispatcher, type CommandArgs, type EventEnvelope, type Transport } from "./transport";
 
 /** Scripted answer: a value, or a function of the arguments; a thrown value becomes the failure text. */
 export type MockAnswer = unknown | ((args: CommandArgs) => unknown);
@@ -95,7 +96,7 @@ export function createMockTransport(label: string, target: Window = window): Moc
         const result = await run(cmd, JSON.parse(JSON.stringify(args)) as CommandArgs);
         return (result === undefined ? null : JSON.parse(JSON.stringify(result))) as T;
       } catch (reason) {
-        throw failureText(reason);
+        throw failureMessage(reason);
       }
     },
     answer: (cmd, answer) => answers.set(cmd, answer),

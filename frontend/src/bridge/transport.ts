@@ -27,12 +27,3 @@ export function installDispatcher(target: Window = window): void {
   };
 }
 
-/** Normalises a rejection into the plain failure string callers expect. */
-export function failureText(reason: unknown): string {
-  if (typeof reason === "string") return reason;
-  if (reason instanceof Error) return reason.message;
-  if (reason && typeof reason === "object" && typeof (reason as { message?: unknown }).message === "string") {
-    return (reason as { message: string }).message;
-  }
-  return String(reason);
-}

@@ -1,4 +1,5 @@
-import { failureText, type Transport } from "./transport";
+import { failureMessage } from "../lib/failure";
+import { type Transport } from "./transport";
 
 type Handler = { postMessage(text: string): Promise<unknown> };
 
@@ -10,7 +11,7 @@ export function createWebkitTransport(handler: Handler): Transport {
       try {
         reply = await handler.postMessage(JSON.stringify({ cmd, args }));
       } catch (reason) {
-        throw failureText(reason);
+        throw failureMessage(reason);
       }
       if (typeof reply !== "string") return (reply ?? null) as T;
       if (reply === "") return null as T;

@@ -1,6 +1,6 @@
 import { Suspense, createElement, lazy, type ComponentType, type LazyExoticComponent, type ReactNode } from "react";
 import { windowApi } from "../bridge/api/windowApi";
-import { detachedNoteId, type RouteFlags } from "../lib/route";
+import type { Route } from "../lib/routes";
 import { logger } from "../lib/logger";
 import { ErrorBoundary } from "./common/errors/ErrorBoundary";
 import { ErrorToast } from "./common/errors/ErrorToast";
@@ -26,71 +26,60 @@ const loadHubBrightnessWindow = () => import("./layout/windows/HubBrightnessWind
 const loadDetachedNoteWindow = () => import("./layout/windows/DetachedNoteWindow");
 
 type ViewModule = { default: ComponentType<ViewProps> };
-type Entry = {
-  when: (f: RouteFlags) => boolean;
+type ViewEntry = {
   View: ComponentType<ViewProps> | LazyExoticComponent<ComponentType<ViewProps>>;
-  lazy: boolean;
-  errorToast: boolean;
   load?: () => Promise<ViewModule>;
+  errorToast: boolean;
+  /** The view's properties; null when the route cannot be shown (a note window without its note). */
+  props?: (route: Route, isDragging: boolean) => ViewProps | null;
+};
+
+const eager = (View: ComponentType<ViewProps>, errorToast: boolean, props?: ViewEntry["props"]): ViewEntry => ({ View, errorToast, props });
+const lazyView = (load: () => Promise<ViewModule>, errorToast: boolean, props?: ViewEntry["props"]): ViewEntry =>
+  ({ View: lazy(load), load, errorToast, props });
+
+const closing = (what: string, close: () => Promise<unknown>) => () =>
+  void close().catch((error: unknown) => logger.error(`❌ Failed to close ${what}:`, { error }));
+
+// One entry per route: the view, whether its code is fetched on demand, and whether the error toast sits beside it.
+const VIEWS: Record<Route["name"], ViewEntry> = {
+  main: eager(HUB, true),
+  notch: eager(NotchNotification, false),
+  context: lazyView(loadContextWindow, true, () => ({ onClose: closing("Vision", windowApi.closeContextWindow) })),
+  input: lazyView(loadInputWindow, true, () => ({ onClose: closing("Ask", windowApi.closeInputWindow) })),
+  listen: lazyView(loadListenWindow, true, (_, isDragging) => ({ isDragging, onClose: closing("Listen", windowApi.requestListenWindowClose) })),
+  listenrail: lazyView(loadListenRailWindow, false),
+  listentranscript: lazyView(loadListenTranscriptWindow, false),
+  inputhistory: lazyView(loadConversationHistoryWindow, false),
+  contexthistory: lazyView(loadConversationHistoryWindow, false),
+  help: eager(HelpWindow, true),
+  panel: lazyView(loadPanelWindow, true, () => ({ onClose: closing("the panel", windowApi.closePanelWindow) })),
+  suggestions: lazyView(loadSuggestionsWindow, true, (_, isDragging) => ({ isDragging })),
+  notes: lazyView(loadNotesWindow, true, (_, isDragging) => ({ isDragging, onClose: closing("notes", windowApi.closeNotesWindow) })),
+  notesrail: lazyView(loadNotesRailWindow, false),
+  hubbrightness: lazyView(loadHubBrightnessWindow, false),
+  auth: eager(AuthComponent, false),
+  permissions: eager(PermissionsWindowRoute, false),
+  update: eager(UpdateWindowRoute, false),
+  "detached-note": lazyView(loadDetachedNoteWindow, false, (route) => {
+    const noteId = route.name === "detached-note" ? route.noteId : null;
+    if (!noteId) return null;
+    return { noteId, onClose: closing("the note", () => windowApi.closeDetachedNoteWindow(noteId)) };
+  }),
 };
 
 // Views whose code has arrived render directly; the others suspend until it does.
-const loadedViews = new Map<Entry, ComponentType<ViewProps>>();
-
-function lazyView(load: () => Promise<ViewModule>, errorToast: boolean, when: Entry["when"]): Entry {
-  return { when, View: lazy(load), lazy: true, errorToast, load };
-}
-
-// Tested in this order; the first that holds renders.
-const ROUTES: Entry[] = [
-  { when: (f) => f.isNotchWindow, View: NotchNotification, lazy: false, errorToast: false },
-  lazyView(loadContextWindow, true, (f) => f.isContextWindow),
-  lazyView(loadInputWindow, true, (f) => f.isInputWindow),
-  lazyView(loadListenWindow, true, (f) => f.isListenWindow),
-  lazyView(loadListenRailWindow, false, (f) => f.isListenRailWindow),
-  lazyView(loadListenTranscriptWindow, false, (f) => f.isListenTranscriptWindow),
-  lazyView(loadConversationHistoryWindow, false, (f) => f.isInputHistoryWindow || f.isContextHistoryWindow),
-  { when: (f) => f.isHelpWindow, View: HelpWindow, lazy: false, errorToast: true },
-  lazyView(loadPanelWindow, true, (f) => f.isPanelWindow),
-  lazyView(loadSuggestionsWindow, true, (f) => f.isSuggestionsWindow),
-  lazyView(loadNotesWindow, true, (f) => f.isNotesWindow),
-  lazyView(loadNotesRailWindow, false, (f) => f.isNotesRailWindow),
-  lazyView(loadHubBrightnessWindow, false, (f) => f.isHubBrightnessWindow),
-  { when: (f) => f.isAuthWindow, View: AuthComponent, lazy: false, errorToast: false },
-  { when: (f) => f.isPermissionsWindow, View: PermissionsWindowRoute, lazy: false, errorToast: false },
-  { when: (f) => f.isUpdateWindow, View: UpdateWindowRoute, lazy: false, errorToast: false },
-  lazyView(loadDetachedNoteWindow, false, (f) => f.isDetachedNoteWindow),
-];
-const MAIN: Entry = { when: () => true, View: HUB, lazy: false, errorToast: true };
-
-export function pickRoute(flags: RouteFlags): Entry {
-  return ROUTES.find((r) => r.when(flags)) ?? MAIN;
-}
+const loadedViews = new Map<ViewEntry, ComponentType<ViewProps>>();
 
 /**
  * Fetches the code of the route's view before the first render, so that the window does not wait for a
  * suspended render to be retried. A failure is left to the render, whose boundary shows it.
  */
-export async function preloadRouteView(flags: RouteFlags): Promise<void> {
-  const entry = pickRoute(flags);
+export async function preloadRouteView(route: Route): Promise<void> {
+  const entry = VIEWS[route.name];
   if (!entry.load || loadedViews.has(entry)) return;
   const module = await entry.load();
   loadedViews.set(entry, module.default);
-}
-
-function viewProps(flags: RouteFlags, isDragging: boolean): ViewProps | null {
-  if (flags.isListenWindow) return { isDragging, onClose: () => void windowApi.requestListenWindowClose().catch((e: unknown) => logger.error("Failed to request Listen close", { error: e })) };
-  if (flags.isContextWindow) return { onClose: () => void windowApi.closeContextWindow().catch(() => undefined) };
-  if (flags.isInputWindow) return { onClose: () => void windowApi.closeInputWindow().catch(() => undefined) };
-  if (flags.isPanelWindow) return { onClose: () => void windowApi.closePanelWindow().catch(() => undefined) };
-  if (flags.isNotesWindow) return { isDragging, onClose: () => void windowApi.closeNotesWindow().catch(() => undefined) };
-  if (flags.isSuggestionsWindow) return { isDragging };
-  if (flags.isDetachedNoteWindow) {
-    const noteId = detachedNoteId(flags.route);
-    if (!noteId) return null;
-    return { noteId, onClose: () => void windowApi.closeDetachedNoteWindow(noteId).catch(() => undefined) };
-  }
-  return {};
 }
 
 function MissingNoteId() {
@@ -102,12 +91,12 @@ function MissingNoteId() {
   );
 }
 
-export function RootSwitch({ flags, isDragging = false }: { flags: RouteFlags; isDragging?: boolean }) {
-  const entry = pickRoute(flags);
-  const props = viewProps(flags, isDragging);
+export function RootSwitch({ route, isDragging = false }: { route: Route; isDragging?: boolean }) {
+  const entry = VIEWS[route.name];
+  const props = entry.props ? entry.props(route, isDragging) : {};
   const loaded = loadedViews.get(entry);
   let view: ReactNode = props ? createElement(loaded ?? entry.View, props) : <MissingNoteId />;
-  if (!loaded && entry.lazy) view = <Suspense fallback={null}>{view}</Suspense>;
+  if (!loaded && entry.load) view = <Suspense fallback={null}>{view}</Suspense>;
   return (
     <ErrorBoundary scope="view">
       {view}

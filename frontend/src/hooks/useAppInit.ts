@@ -1,5 +1,6 @@
 import { useEffect } from "react";
 import { notesApi } from "../bridge/api/notesApi";
+import { logFailure } from "../lib/failure";
 import { logger } from "../lib/logger";
 import { onSettingsMessage } from "../lib/settingsChannel";
 import { settingsStore } from "../stores/settingsStore";
@@ -47,7 +48,7 @@ export function useAppInit(): void {
     }
     const timer = window.setInterval(() => {
       const current = settingsStore.getState().autoDeleteDays;
-      if (current > 0) notesApi.cleanupOldNotes(current).catch(() => undefined);
+      if (current > 0) notesApi.cleanupOldNotes(current).catch(logFailure("[useAppInit] Failed to cleanup old notes"));
     }, CLEANUP_EVERY_MS);
     return () => window.clearInterval(timer);
   }, []);

@@ -1,5 +1,6 @@
 import { useEffect, useRef } from "react";
 import type { Unlisten } from "../bridge/bridge";
+import { logFailure } from "../lib/failure";
 
 /**
  * Registers a bridge listener for the component's life. When the component is gone before registration
@@ -21,7 +22,8 @@ export function useBridgeListener<T>(
       if (!gone) latest.current(payload);
     }).then(
       (unlisten) => (gone ? unlisten() : (off = unlisten)),
-      () => undefined,
+      // The view goes on without this event, as the registration failure says in the log.
+      logFailure("Failed to listen for a bridge event"),
     );
     return () => {
       gone = true;

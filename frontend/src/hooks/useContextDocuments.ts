@@ -1,12 +1,12 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { resumeApi } from "../bridge/api/resumeApi";
 import { useToast } from "../components/ui/toast/toastContext";
+import { failureMessage } from "../lib/failure";
 
 export type ResumeInfo = { fileName: string; updatedAt: number; thumbnail: string | null };
 // The id is the native store's row id, an integer.
 export type ContextAttachment = ResumeInfo & { id: number };
 
-const failureText = (e: unknown) => (typeof e === "string" ? e : e instanceof Error ? e.message : e ? JSON.stringify(e) : "");
 const text = (v: unknown) => (typeof v === "string" ? v : null);
 const isDocument = (v: unknown): v is ResumeInfo =>
   typeof v === "object" && v !== null && typeof (v as ResumeInfo).fileName === "string";
@@ -57,7 +57,7 @@ export function useContextDocuments() {
       const result = await run();
       if (result !== null) await stored(result);
     } catch (error) {
-      toast.error(failureText(error));
+      toast.error(failureMessage(error));
     } finally {
       uploadingRef.current = false;
       if (!gone.current) setUploading(false);

@@ -1,12 +1,10 @@
 import { useCallback, useEffect, useState } from "react";
 import { conversationStats, DEFAULT_TITLE, type ConversationFilter, type NewMessage, type PageConversation } from "../lib/conversations";
 import { logger } from "../lib/logger";
+import { failureMessage } from "../lib/failure";
 import { conversationService } from "../services/conversationService";
 
-const messageOf = (error: unknown, fallback: string) => {
-  const text = error instanceof Error ? error.message : typeof error === "string" ? error : "";
-  return text || fallback;
-};
+const messageOf = (error: unknown, fallback: string) => failureMessage(error) || fallback;
 
 /** A view's own copy of the conversation list, loaded once at creation. */
 export function useConversations() {

@@ -1,5 +1,5 @@
 import { useState } from "react";
-import { listen } from "../bridge/bridge";
+import { onEvent, type DockZone } from "../bridge/api/pageEventsApi";
 import { realtimeApi } from "../bridge/api/realtimeApi";
 import { windowApi } from "../bridge/api/windowApi";
 import { useBridgeListener } from "./useBridgeListener";
@@ -15,19 +15,18 @@ export function useWindowVisibility() {
   return visible;
 }
 
-/** Whether a Listen session is live. */
+/**
+ * Whether a Listen session is live. It follows the session alone: Listen hidden by an overlay, or closed
+ * (which stops the session and so disconnects), says nothing about the session by itself.
+ */
 export function useListenConnection() {
   const [live, setLive] = useState(false);
   useBridgeListener(realtimeApi.onConnected, () => setLive(true));
   useBridgeListener(realtimeApi.onDisconnected, () => setLive(false));
-  useBridgeListener(windowApi.onWindowVisibilityChanged, (p) => {
-    if (p?.window === "listen" && p.visible === false) setLive(false);
-  });
   return live;
 }
 
-type DockZone = { windowType?: string; inZone?: boolean; dragEnded?: boolean };
-const onDockZone = (h: (p: DockZone) => void) => listen<DockZone>("dock-zone-changed", (e) => h(e.payload));
+const onDockZone = (h: (p: DockZone) => void) => onEvent("dock-zone-changed", h);
 
 /** Where a dragged docked window would land: under the main card, or at the right. */
 export function useDockZones() {

@@ -1,18 +1,21 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { animateWindowResize } from "../bridge/animateWindowResize";
-import { emit, listen } from "../bridge/bridge";
+import { onEvent, sendEvent, type RailState } from "../bridge/api/pageEventsApi";
 import { currentWindowApi } from "../bridge/api/currentWindowApi";
 import { windowApi, type Rect } from "../bridge/api/windowApi";
 import { logger } from "../lib/logger";
+import { logFailure } from "../lib/failure";
 import { useBridgeListener } from "./useBridgeListener";
 
 export type RailContent = "none" | "transcript" | "context" | "history" | "translate";
-export type RailState = { isListening: boolean; translationEnabled: boolean; translateTargetLanguage: string | null };
+export type { RailState };
 
 const railMode = (c: RailContent) => (c === "none" ? "compact" : c);
 const sleep = (ms: number) => new Promise((resolve) => setTimeout(resolve, ms));
-const onRailState = (h: (p: RailState) => void) => listen<RailState>("listen:rail-state", (e) => h(e.payload));
-const onOpenContent = (h: (p: { content?: string }) => void) => listen<{ content?: string }>("listenrail:open-content", (e) => h(e.payload));
+const onRailState = (h: (p: RailState) => void) => onEvent("listen:rail-state", h);
+// Listen changed its own size: the rail's rectangle beside it changes with it. (Its moves carry the rail natively.)
+const onListenResized = (h: (p: null) => void) => onEvent("listen:resized", h);
+const onOpenContent = (h: (p: { content: string | null }) => void) => onEvent("listenrail:open-content", h);
 
 type Eases = { out: (p: number) => number; in: (p: number) => number };
 let eases: Promise<Eases> | null = null;
@@ -78,9 +81,9 @@ export function useListenRail() {
 
   useEffect(() => {
     const visible = requested === "context";
-    emit("listenrail:context-visibility", { visible }).catch(() => undefined);
+    sendEvent("listenrail:context-visibility", { visible }).catch(logFailure("Failed to tell Listen about the context panel"));
     return () => {
-      if (visible) emit("listenrail:context-visibility", { visible: false }).catch(() => undefined);
+      if (visible) sendEvent("listenrail:context-visibility", { visible: false }).catch(logFailure("Failed to tell Listen about the context panel"));
     };
   }, [requested]);
 
@@ -91,15 +94,18 @@ export function useListenRail() {
   useBridgeListener(onOpenContent, (p) => {
     if (p?.content === "context" && !rail.isListening) request("context");
   });
-  // Listen shown again (possibly elsewhere): the rail puts itself beside it at once.
-  useBridgeListener(windowApi.onWindowVisibilityChanged, (p) => {
-    if (p?.window !== "listen" || !p.visible) return;
+  // Listen shown again (possibly elsewhere) or resized: the rail puts itself beside it at once.
+  const follow = () => {
     windowApi.getListenRailTargetRect(railMode(requestedRef.current)).then(async (rect) => {
       if (!rect) return;
       await currentWindowApi.setSize({ width: rect.width, height: rect.height }, "logical");
       await currentWindowApi.setPosition({ x: rect.x, y: rect.y }, "logical");
     }).catch((error: unknown) => logger.error("❌ Failed to follow the Listen window:", { error }));
+  };
+  useBridgeListener(windowApi.onWindowVisibilityChanged, (p) => {
+    if (p?.window === "listen" && p.visible) follow();
   });
+  useBridgeListener(onListenResized, follow);
 
   return { requested, shown, expanded, contentVisible, rail, request, toggle };
 }

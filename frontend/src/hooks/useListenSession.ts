@@ -7,27 +7,19 @@ import { realtimeApi } from "../bridge/api/realtimeApi";
 import { useToast } from "../components/ui/toast/toastContext";
 import { useTranslation } from "../i18n/useTranslation";
 import { trackEvent } from "../lib/analytics";
-import type { NewMessage } from "../lib/conversations";
-import { mapListenAnswerError, mapListenStartError, smoothLevel, startFailureText, type Text } from "../lib/listen/listenModel";
+import { LINUX_TEXTS, mapListenAnswerError, mapListenStartError, smoothLevel, startFailureText, type Text } from "../lib/listen/listenModel";
 import { makeTranscriptEntry, transcriptText, type TranscriptEntry } from "../lib/listen/transcript";
+import { coalescePerFrame } from "../lib/frameCoalescer";
 import { logger } from "../lib/logger";
+import { failureMessage } from "../lib/failure";
 import { useSettingsStore } from "../stores/settingsStore";
 import { useBridgeListener } from "./useBridgeListener";
-import { useConversations } from "./useConversations";
+import { useAudioHealthToasts } from "./useAudioHealthToasts";
+import { useSessionConversation } from "./useSessionConversation";
 
 type SessionClock = { startedAt: number; durationSec: number };
 
-// Linux wording: there is no System Settings pane; the desktop's sound or privacy settings apply.
-export const LINUX_TEXTS = {
-  micPermission: ["errors", "listen_mic_permission_required_linux",
-    "Microphone access is required. Allow Vorn to use the microphone in your desktop's privacy or sound settings, then retry."],
-  systemNoSignal: ["errors", "listen_system_audio_no_signal_linux",
-    "No system audio detected yet. If this keeps happening, check that sound is playing on your output device and that its monitor source is enabled in your sound settings."],
-  micCaptureFailed: ["errors", "listen_mic_capture_died_linux",
-    "Microphone capture stopped unexpectedly. Please restart Listen — if this keeps happening, check your microphone in your sound settings."],
-} satisfies Record<string, Text>;
 
-const errorText = (e: unknown) => (typeof e === "string" ? e : e instanceof Error ? e.message : "");
 
 /** The live session of the Listen view: start/stop/pause, realtime events, stored Q&A and the session note. */
 export function useListenSession(onRefit: (delayMs: number) => void) {
@@ -35,7 +27,7 @@ export function useListenSession(onRefit: (delayMs: number) => void) {
   const tx = useCallback((text: Text) => t(text[0], text[1], text[2]), [t]);
   const toast = useToast();
   const audioSource = useSettingsStore((s) => s.audioSource);
-  const { createConversation, addMessage, generateTitle } = useConversations();
+  const sessionConversation = useSessionConversation();
 
   const [isListening, setListening] = useState(false);
   const [isStarting, setStarting] = useState(false);
@@ -49,23 +41,27 @@ export function useListenSession(onRefit: (delayMs: number) => void) {
   const [level, setLevel] = useState(0);
   const latestMetrics = useRef<Record<string, unknown> | null>(null);
 
+  const onRefitRef = useRef(onRefit);
+  useEffect(() => {
+    onRefitRef.current = onRefit;
+  });
   const starting = useRef(false);
+  // Set when the view is closed while a start is still on its way: the session it opens is stopped at once.
+  const endWhenStarted = useRef(false);
   const transcriptRef = useRef<TranscriptEntry[]>([]);
   const clock = useRef<SessionClock | null>(null);
   const endedClock = useRef<SessionClock | null>(null);
-  // The creation in flight or done for this session: later answers wait on it instead of creating another.
-  const conversation = useRef<Promise<string | null> | null>(null);
   const listeningRef = useRef(false);
   const pausedRef = useRef(false);
   // Answer chunks come faster than frames. The first of a frame is committed at once; later ones wait
   // for the next frame, where only the newest is committed, right before that frame paints.
-  const chunk = useRef<{ text: string | null; frame: number } | null>(null);
-  const dropChunk = useCallback(() => {
-    if (chunk.current) cancelAnimationFrame(chunk.current.frame);
-    const pending = chunk.current?.text ?? null;
-    chunk.current = null;
-    return pending;
-  }, []);
+  const chunks = useRef<ReturnType<typeof coalescePerFrame<string>> | null>(null);
+  chunks.current ??= coalescePerFrame<string>((shown) => {
+    flushSync(() => setAnswer(shown));
+    onRefitRef.current(50);
+  }, { leading: true });
+  const dropChunk = useCallback(() => chunks.current!.cancel(), []);
+  useEffect(() => () => void chunks.current?.cancel(), []);
 
   const becomeListening = useCallback((on: boolean) => {
     if (on === listeningRef.current) return;
@@ -122,18 +118,23 @@ export function useListenSession(onRefit: (delayMs: number) => void) {
       }
       try {
         await realtimeApi.startSession(auth.token, undefined, audioSource);
+        if (endWhenStarted.current) {
+          await realtimeApi.stopSession();
+          return;
+        }
       } catch (error) {
         trackEvent("listen.session_start_failed", { stage: "start_session", audioSource });
-        toast.error(tx(mapListenStartError(errorText(error))));
+        toast.error(tx(mapListenStartError(failureMessage(error))));
         return;
       }
       becomeListening(true);
       trackEvent("listen.session_started", { audioSource });
     } catch (error) {
       logger.error("❌ Failed to start Listen:", { error });
-      toast.error(tx(startFailureText(errorText(error))));
+      toast.error(tx(startFailureText(failureMessage(error))));
     } finally {
       starting.current = false;
+      endWhenStarted.current = false;
       setStarting(false);
     }
   }, [audioSource, becomeListening, t, toast, tx]);
@@ -146,6 +147,12 @@ export function useListenSession(onRefit: (delayMs: number) => void) {
       logger.error("❌ Failed to stop Listen:", { error });
     }
   }, [becomeListening]);
+
+  /** Closing the view ends its session as Stop does; the note follows the native side's disconnect. */
+  const endSession = useCallback(async () => {
+    if (starting.current) endWhenStarted.current = true;
+    if (listeningRef.current) await stopListening();
+  }, [stopListening]);
 
   const togglePause = useCallback(async () => {
     try {
@@ -162,31 +169,6 @@ export function useListenSession(onRefit: (delayMs: number) => void) {
       logger.error("❌ Failed to toggle pause:", { error });
     }
   }, []);
-
-  const storePair = useCallback(async (question: string, answer: string) => {
-    const now = Date.now();
-    const user: NewMessage = { role: "user", content: question, timestamp: now, type: "audio" };
-    const assistant: NewMessage = { role: "assistant", content: answer, timestamp: now + 1, type: "audio" };
-    try {
-      const existing = conversation.current ? await conversation.current : null;
-      if (existing) {
-        await addMessage(existing, user);
-        await addMessage(existing, assistant);
-        return;
-      }
-      const creation = createConversation(generateTitle([user]), "listen", user).then((c) => c?.id ?? null);
-      conversation.current = creation;
-      const id = await creation;
-      if (!id) {
-        // A failed creation is not reused: the next answer tries again.
-        if (conversation.current === creation) conversation.current = null;
-        throw new Error("conversation not created");
-      }
-      await addMessage(id, assistant);
-    } catch (error) {
-      logger.error("Failed to persist Listen Q&A pair:", { error });
-    }
-  }, [addMessage, createConversation, generateTitle]);
 
   const requestNote = useCallback(async () => {
     const ended = endedClock.current ?? (clock.current
@@ -215,7 +197,7 @@ export function useListenSession(onRefit: (delayMs: number) => void) {
     setTranscript([]);
     setQuestion("");
     setAnswer("");
-    conversation.current = null;
+    sessionConversation.startNew();
   });
   useBridgeListener(realtimeApi.onDisconnected, () => {
     dropChunk();
@@ -245,28 +227,7 @@ export function useListenSession(onRefit: (delayMs: number) => void) {
     setAnswering(true);
     onRefit(100);
   });
-  useBridgeListener(realtimeApi.onAnswerChunk, (p) => {
-    const text = String(p?.accumulated ?? "");
-    if (chunk.current) {
-      chunk.current.text = text;
-      return;
-    }
-    const show = (shown: string) => {
-      flushSync(() => setAnswer(shown));
-      onRefit(50);
-    };
-    const nextFrame = () => {
-      const pending = chunk.current?.text ?? null;
-      if (pending === null) {
-        chunk.current = null;
-        return;
-      }
-      chunk.current = { text: null, frame: requestAnimationFrame(nextFrame) };
-      show(pending);
-    };
-    chunk.current = { text: null, frame: requestAnimationFrame(nextFrame) };
-    show(text);
-  });
+  useBridgeListener(realtimeApi.onAnswerChunk, (p) => chunks.current!.push(String(p?.accumulated ?? "")));
   useBridgeListener(realtimeApi.onAnswerEnd, (p) => {
     // The text streamed so far stays shown when the end carries no answer.
     const pending = dropChunk();
@@ -274,7 +235,7 @@ export function useListenSession(onRefit: (delayMs: number) => void) {
     const answer = typeof p?.answer === "string" ? p.answer : "";
     if (answer.trim()) {
       setAnswer(answer);
-      void storePair(String(p?.question ?? ""), answer);
+      void sessionConversation.storePair(String(p?.question ?? ""), answer);
     }
     setAnswering(false);
     onRefit(100);
@@ -290,15 +251,10 @@ export function useListenSession(onRefit: (delayMs: number) => void) {
     if (!listeningRef.current || pausedRef.current || typeof v !== "number") return;
     setLevel((l) => smoothLevel(l, v));
   });
-  useBridgeListener(realtimeApi.onSystemAudioNoSignal, () => toast.warning(tx(LINUX_TEXTS.systemNoSignal), 9000));
-  useBridgeListener(realtimeApi.onSystemAudioCaptureDied, () =>
-    toast.error(tx(["errors", "listen_system_audio_capture_died", "System audio capture stopped unexpectedly. Please restart Listen — if this keeps happening, try a different audio output device."]), 9000));
-  useBridgeListener(realtimeApi.onMicNoSignal, () =>
-    toast.warning(tx(["errors", "listen_mic_no_signal", "No microphone audio detected yet. Check that your microphone is connected and enabled, then try again."]), 9000));
-  useBridgeListener(realtimeApi.onMicCaptureFailed, () => toast.error(tx(LINUX_TEXTS.micCaptureFailed), 9000));
+  useAudioHealthToasts();
 
   return {
     isListening, isStarting, isPaused, isAnswering, currentQuestion, currentAnswer, transcript, sessionStartedAt,
-    elapsedSeconds, level, startListening, stopListening, togglePause,
+    elapsedSeconds, level, startListening, stopListening, endSession, togglePause,
   };
 }

@@ -8,10 +8,9 @@ import { trackEvent } from "../lib/analytics";
 import { targetName } from "../lib/listen/listenModel";
 import { logger } from "../lib/logger";
 import { useBridgeListener } from "./useBridgeListener";
-import { listen } from "../bridge/bridge";
+import { onEvent, type TranslateAction } from "../bridge/api/pageEventsApi";
 
-type TranslateAction = { type: "disable" } | { type: "select"; language: string };
-const onTranslateAction = (h: (p: TranslateAction) => void) => listen<TranslateAction>("listenrail:translate-action", (e) => h(e.payload));
+const onTranslateAction = (h: (p: TranslateAction) => void) => onEvent("listenrail:translate-action", h);
 
 const WIDTH_ON = 880;
 const WIDTH_OFF = 600;
@@ -28,7 +27,7 @@ export function useListenTranslation(isListening: boolean) {
     setEnabled(true);
     try {
       await realtimeApi.setPreferredLanguage(language);
-      toast.success(`${t("listen", "translation_on_toast", "Translation ON")} (${targetName(language)})`);
+      toast.success(`${t("listen", "translation_on", "Translation ON")} (${targetName(language)})`);
       trackEvent("listen.translation_toggled", { enabled: true, language });
     } catch (error) {
       logger.error("❌ Failed to apply translation:", { error });
@@ -42,7 +41,7 @@ export function useListenTranslation(isListening: boolean) {
       setEnabled(false);
       setTarget(null);
       trackEvent("listen.translation_toggled", { enabled: false });
-      toast.success(t("listen", "translation_off_toast", "Translation OFF"));
+      toast.success(t("listen", "translation_off", "Translation OFF"));
     } catch (error) {
       logger.error("❌ Failed to disable translation:", { error });
       toast.error(t("listen", "translation_disable_failed", "Unable to disable translation"));

@@ -1,9 +1,10 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { authApi } from "../bridge/api/authApi";
 import { currentWindowApi, type Monitor } from "../bridge/api/currentWindowApi";
-import { listen } from "../bridge/bridge";
+import { onEvent } from "../bridge/api/pageEventsApi";
 import { windowApi } from "../bridge/api/windowApi";
 import { logger } from "../lib/logger";
+import { logFailure } from "../lib/failure";
 
 export type OnboardingStep = "loading" | "tutorial" | "auth" | "permissions" | "update" | "done";
 
@@ -34,8 +35,8 @@ export async function fillScreen(): Promise<void> {
   const monitor = await findMonitor();
   if (!monitor) return logger.error("❌ No monitor found (currentMonitor/primaryMonitor both null)");
   const { width, height } = monitor.size;
-  await currentWindowApi.setSize({ width, height }, "physical").catch(() => undefined);
-  await currentWindowApi.setPosition(monitor.position, "physical").catch(() => undefined);
+  await currentWindowApi.setSize({ width, height }, "physical").catch(logFailure("Failed to size the main window"));
+  await currentWindowApi.setPosition(monitor.position, "physical").catch(logFailure("Failed to place the main window"));
   logger.info(`✅ Window resized to screen size (${width}×${height})`);
 }
 
@@ -76,8 +77,8 @@ export function useMainWindowFrame(isMainWindow: boolean) {
     if (!isMainWindow) return;
     let gone = false;
     const offs: (() => void)[] = [];
-    const hold = (p: Promise<() => void>) => p.then((off) => (gone ? off() : offs.push(off)), () => undefined);
-    hold(listen("tutorial:restart", () => {
+    const hold = (p: Promise<() => void>) => p.then((off) => (gone ? off() : offs.push(off)), logFailure("Failed to listen for onboarding events"));
+    hold(onEvent("tutorial:restart", () => {
       void fillScreen().then(() => {
         if (gone) return;
         stepRef.current = "loading";

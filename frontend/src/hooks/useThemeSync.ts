@@ -1,13 +1,14 @@
 import { useEffect } from "react";
-import { listen, type Unlisten } from "../bridge/bridge";
+import { onEvent, type EventName, type EventPayload } from "../bridge/api/pageEventsApi";
+import type { Unlisten } from "../bridge/bridge";
 import { logger } from "../lib/logger";
 import { adjustedOpacity, themeStore, toggledOpacity, type ThemeSync } from "../stores/themeStore";
 
-function useListen<T>(name: string, handler: (payload: T) => void, failure?: string): void {
+function useListen<N extends EventName>(name: N, handler: (payload: EventPayload<N>) => void, failure?: string): void {
   useEffect(() => {
     let gone = false;
     let off: Unlisten | undefined;
-    listen<T>(name, (e) => !gone && handler(e.payload)).then(
+    onEvent(name, (payload) => !gone && handler(payload)).then(
       (u) => (gone ? u() : (off = u)),
       (error: unknown) => failure && logger.error(failure, { error }),
     );
@@ -18,9 +19,7 @@ function useListen<T>(name: string, handler: (payload: T) => void, failure?: str
   }, [name, handler, failure]);
 }
 
-const onThemeSync = (payload: ThemeSync) => {
-  if (payload && typeof payload === "object") themeStore.getState().applySync(payload);
-};
+const onThemeSync = (payload: Record<string, unknown>) => themeStore.getState().applySync(payload as ThemeSync);
 const onToggle = () => {
   const s = themeStore.getState();
   s.setBackgroundOpacity(toggledOpacity(s.backgroundOpacity));
@@ -33,9 +32,9 @@ const onAdjust = (delta: unknown) => {
 
 /** Other windows' theme changes, and the two opacity shortcut events. */
 export function useThemeSync(): void {
-  useListen<ThemeSync>("theme-sync", onThemeSync, "❌ useThemeSync: Failed to set up theme sync listener:");
-  useListen<unknown>("toggle-background-opacity", onToggle);
-  useListen<unknown>("adjust-background-opacity", onAdjust);
+  useListen("theme-sync", onThemeSync, "❌ useThemeSync: Failed to set up theme sync listener:");
+  useListen("toggle-background-opacity", onToggle);
+  useListen("adjust-background-opacity", onAdjust);
 }
 
 /** While the mode is "system", follows the system colour scheme. */

@@ -123,13 +123,17 @@ export const PACK_KEYS: Record<string, readonly string[]> = {
     "context.vocabulary_level_advanced_help", "context.response_length_label", "context.response_length_short",
     "context.response_length_balanced", "context.response_length_long", "context.response_length_short_help",
     "context.response_length_balanced_help", "context.response_length_long_help", "context.clear_button",
-    "context.apply_button", "context.add_attachment", "context.remove_attachment",
-    "context.linkedin_button", "context.linkedin_placeholder", "capture_mode_title", "capture_mode_locked_while_listening", "capture_mode_interview",
-    "capture_mode_interview_desc", "capture_mode_free", "capture_mode_free_desc", "capture_mode_updated",
-    "capture_mode_switch_failed", "active_capture_mode_hint_interview", "active_capture_mode_hint_free", "translate",
-    "translate_responses_to", "no_translation", "select_language", "choose_translation_target_language",
-    "original_label", "translation_label", "section_label_intro", "section_label_content", "section_label_conclusion",
-    "transcript_empty_hint",
+    "context.apply_button", "context.add_attachment", "context.remove_attachment", "context.linkedin_button",
+    "context.linkedin_placeholder", "context.panel_hint", "context.preferences", "context.reply_failed",
+    "context.reply_unreadable", "context.send_failed", "context.setup_placeholder", "capture_mode_title", "capture_mode_locked_while_listening",
+    "capture_mode_interview", "capture_mode_interview_desc", "capture_mode_free", "capture_mode_free_desc",
+    "capture_mode_updated", "capture_mode_switch_failed", "active_capture_mode_hint_interview",
+    "active_capture_mode_hint_free", "translate", "translate_responses_to", "no_translation", "select_language",
+    "choose_translation_target_language", "original_label", "translation_label", "section_label_intro",
+    "section_label_content", "section_label_conclusion", "transcript_empty_hint", "idle_title", "idle_hint",
+    "start_button", "capture_mode_free_label", "capture_mode_free_description", "capture_mode_interview_label",
+    "capture_mode_interview_description", "pause_transcription_tooltip", "resume_questions_tooltip",
+    "question_prefix", "transcript_panel_hint", "translate_panel_title", "translate_panel_hint",
   ],
   input: [
     "placeholder", "chat_placeholder", "ai_responding", "vorn_ai", "listen_context_enabled",
@@ -165,7 +169,7 @@ export const PACK_KEYS: Record<string, readonly string[]> = {
   common: [
     "move", "save", "cancel", "ok", "close", "open", "delete", "edit", "loading", "error", "success", "warning",
     "connected", "disconnected", "thinking", "thought_for", "second", "seconds", "microphone_connected_required",
-    "microphone_not_found", "microphone_unavailable", "microphone_retry_detection", "microphone_retry",
+    "microphone_not_found", "microphone_unavailable", "microphone_retry_detection", "microphone_retry", "resize",
   ],
   toasts: [
     "generation_fallback", "notifications_disabled", "success_title", "error_title", "warning_title", "info_title",
@@ -179,7 +183,8 @@ export const PACK_KEYS: Record<string, readonly string[]> = {
     "confirm_delete_message", "stats_total", "stats_this_week", "stats_tokens", "linked_notes", "created_on",
     "last_activity", "messages_count", "auto_title_fallback", "cleanup_success", "open_sidebar", "close_sidebar",
     "history_all", "history_ask", "history_listen", "history_context", "history_vision", "filtered_by_type",
-    "sidebar_tip", "view_all", "active_status", "messages",
+    "sidebar_tip", "view_all", "active_status", "messages", "history_heading", "history_hint", "no_results_for",
+    "no_results_hint", "empty_description_all", "filter_by_type", "hide_filters", "messages_count_one",
   ],
   update_prompt: [
     "subtitle", "available_title", "downloading_description", "available_description", "downloading_cta",
@@ -226,7 +231,8 @@ export const PACK_KEYS: Record<string, readonly string[]> = {
     "listen_mic_permission_open_settings", "listen_mic_access_failed", "listen_signin_required",
     "listen_engine_init_failed", "listen_start_generic_failure", "listen_switch_interview_failed",
     "markdown_import_no_valid_files", "markdown_import_error", "conversations_save_failed", "update_failed",
-    "update_failed_no_space",
+    "update_failed_no_space", "listen_mic_permission_required_linux", "listen_system_audio_no_signal_linux",
+    "listen_mic_capture_died_linux",
   ],
 };
 

@@ -1,4 +1,5 @@
 import { useCallback, useEffect, useSyncExternalStore } from "react";
+import { logFailure } from "../lib/failure";
 import { onSettingsMessage } from "../lib/settingsChannel";
 import { STORAGE_KEYS } from "../lib/storage";
 import { useSettingsStore } from "../stores/settingsStore";
@@ -42,7 +43,8 @@ export function useTranslation() {
 
   useEffect(() => applyDirection(language), [language]);
   useEffect(() => {
-    if (!isPackLoaded(language)) loadLanguagePack(language).catch(() => undefined);
+    // A pack that fails to load leaves French in place; the next change of language tries again.
+    if (!isPackLoaded(language)) loadLanguagePack(language).catch(logFailure(`Failed to load the ${language} texts`));
   }, [language]);
 
   // eslint-disable-next-line react-hooks/exhaustive-deps

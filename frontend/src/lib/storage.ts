@@ -6,6 +6,7 @@ export const STORAGE_KEYS = {
   tags: "vorn-tags",
   micGrantedOnce: "vorn:micPermissionGrantedOnce",
   visionLastResponse: "vision-last-response",
+  listenAudioSourceOverride: "vorn.listen.debug.audioSourceOverride",
 } as const;
 
 export type StorageKey = (typeof STORAGE_KEYS)[keyof typeof STORAGE_KEYS];
@@ -27,6 +28,13 @@ export function writeItem(key: StorageKey, value: string): string | null {
     return error instanceof Error ? error.message : String(error);
   }
 }
+
+/** The storage the persisted stores write through; writes that storage refuses are dropped, never thrown. */
+export const storeStorage = {
+  getItem: (key: string) => readItem(key as StorageKey),
+  setItem: (key: string, value: string) => void writeItem(key as StorageKey, value),
+  removeItem: (key: string) => removeItem(key as StorageKey),
+};
 
 export function removeItem(key: StorageKey): void {
   try {

@@ -1,5 +1,5 @@
 import { create } from "zustand";
-import { emit } from "../bridge/bridge";
+import { sendEvent } from "../bridge/api/pageEventsApi";
 import { notesApi } from "../bridge/api/notesApi";
 import { settingsApi, type ShortcutType } from "../bridge/api/settingsApi";
 import { windowApi } from "../bridge/api/windowApi";
@@ -229,7 +229,7 @@ export const useSettingsStore = create<SettingsState>()((set, get) => {
         await get().setHasSeenTutorial(false);
         await windowApi.closePanelWindow().catch((error: unknown) =>
           logger.error("Failed to close panel window before tutorial restart", { error }));
-        await emit("tutorial:restart").catch((error: unknown) => logger.error("Failed to emit tutorial:restart", { error }));
+        await sendEvent("tutorial:restart", null).catch((error: unknown) => logger.error("Failed to emit tutorial:restart", { error }));
       })();
       return true;
     },

@@ -1,4 +1,4 @@
-import { beforeEach, describe, expect, it } from "vitest";
+import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { setTransport } from "../bridge/bridge";
 import { createMockTransport, type MockTransport } from "../bridge/mockTransport";
 import { adjustedOpacity, paintTheme, themeStore, THEME_SOURCE_ID, toggledOpacity } from "./themeStore";
@@ -16,6 +16,10 @@ beforeEach(() => {
   root().removeAttribute("style");
   themeStore.setState({ currentMode: "dark", currentTheme: dark, backgroundOpacity: 20, customThemes: [] });
 });
+
+// A test that changed the theme leaves the store's deferred paint (50 ms) pending: a timer due later
+// fires after it, so the paint lands in this test's document and never in a torn-down one.
+afterEach(() => new Promise((resolve) => setTimeout(resolve, 100)));
 
 describe("painting a theme", () => {
   it("the dark built-in at opacity 20 sets card and border from its solid colour", () => {

@@ -1,7 +1,8 @@
 import { create } from "zustand";
 import { createJSONStorage, persist } from "zustand/middleware";
-import { emit } from "../bridge/bridge";
+import { sendEvent } from "../bridge/api/pageEventsApi";
 import { logger } from "../lib/logger";
+import { storeStorage } from "../lib/storage";
 import { settingsStore } from "./settingsStore";
 import {
   BUILT_IN_THEMES, COLOR_KEYS, builtIn, clampOpacity, kebab, opacityAlphas, withAlpha,
@@ -202,7 +203,7 @@ export const useThemeStore = create<ThemeState>()(
       broadcastThemeSync() {
         const { currentTheme, currentMode, backgroundOpacity, customThemes } = get();
         const payload: ThemeSync = { currentTheme, currentMode, backgroundOpacity, customThemes, sourceId: THEME_SOURCE_ID };
-        emit("theme-sync", payload).catch((error: unknown) => logger.error("Failed to broadcast theme sync", { error }));
+        sendEvent("theme-sync", payload).catch((error: unknown) => logger.error("Failed to broadcast theme sync", { error }));
       },
 
       applySync(sync) {
@@ -219,7 +220,7 @@ export const useThemeStore = create<ThemeState>()(
     {
       name: "vorn-theme-storage",
       version: 0,
-      storage: createJSONStorage(() => localStorage),
+      storage: createJSONStorage(() => storeStorage),
       partialize: (s) => ({ currentMode: s.currentMode, currentTheme: s.currentTheme, backgroundOpacity: s.backgroundOpacity, customThemes: s.customThemes }),
       merge: (persisted, current) => ({ ...current, ...restoreThemeState(persisted) }),
     },

@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
-
 #include "account/ai/backend_stream.h"
 #include "account/ai/chat_payloads.h"
 #include "account/ai/note_text.h"
@@ -20,11 +18,6 @@ constexpr std::string_view kInstruction =
     "\"content\" (a concise summary as simple HTML using only <p>, <ul> and <li> tags \u2014 no headings, no "
     "markdown). Base the note only on what's actually said in the transcript, don't invent anything.";
 
-// Characters of valid UTF-8 text: the bytes that start one.
-std::size_t char_count(std::string_view text) {
-  return std::ranges::count_if(text, [](unsigned char c) { return (c & 0xC0) != 0x80; });
-}
-
 }  // namespace
 
 Result<Json> generate_note_from_transcript(App& app, const CommandCall& call) {
@@ -37,7 +30,7 @@ Result<Json> generate_note_from_transcript(App& app, const CommandCall& call) {
   auto started_at = VORN_TRY(args.opt<std::int64_t>("sessionStartedAt"));
 
   std::string trimmed(utf8::trim(transcript));
-  if (char_count(trimmed) < kMinTranscriptChars) return Json(nullptr);
+  if (utf8::count_chars(trimmed) < kMinTranscriptChars) return Json(nullptr);
 
   nlohmann::json body = {
       {"messages", {{{"role", "system"}, {"content", kInstruction}}, {{"role", "user"}, {"content", trimmed}}}},

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "account/ai/note_html.h"
-#include "core/utf8.h"
 #include "core/json.h"
+#include "core/utf8.h"
 
 namespace vorn {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "core/utf8.h"
 #include "config/build_settings.h"
+#include "core/utf8.h"
 
 namespace vorn {
 

@@ -141,6 +141,7 @@ Result<ResponseHead> perform(const Request& request, const ChunkFn& on_chunk) {
   VORN_TRY_VOID(set(e, CURLOPT_FOLLOWLOCATION, 0L));
   VORN_TRY_VOID(set(e, CURLOPT_SSL_VERIFYPEER, 1L));
   VORN_TRY_VOID(set(e, CURLOPT_SSL_VERIFYHOST, 2L));
+  if (request.ca_file) VORN_TRY_VOID(set(e, CURLOPT_CAINFO, request.ca_file->c_str()));
   VORN_TRY_VOID(set(e, CURLOPT_NOSIGNAL, 1L));
   VORN_TRY_VOID(set(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connect_timeout.count())));
   if (request.timeout) VORN_TRY_VOID(set(e, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout->count())));

@@ -33,6 +33,8 @@ struct Request {
   // When given and set, the transfer stops within about a second, also while waiting for the head,
   // and fails with "request cancelled".
   const std::atomic<bool>* cancelled = nullptr;
+  // When given, the only trust anchors for the server's certificate (a test CA); else the system's.
+  std::optional<std::string> ca_file;
 };
 
 struct ResponseHead {

@@ -4,18 +4,18 @@
 
 #include <string>
 
+#include "platform/linux/gobject_ptr.h"
+
 namespace vorn {
 namespace {
 
 class GioOpener final : public UrlOpener {
  public:
   Status open(std::string_view url) override {
-    GError* raw = nullptr;
+    gtk::GErrorPtr error;
     std::string text(url);
-    if (g_app_info_launch_default_for_uri(text.c_str(), nullptr, &raw)) return {};
-    std::string message = raw ? raw->message : "the default handler could not be launched";
-    if (raw) g_error_free(raw);
-    return fail(std::move(message));
+    if (g_app_info_launch_default_for_uri(text.c_str(), nullptr, gtk::GErrorOut(error))) return {};
+    return fail(error ? error->message : "the default handler could not be launched");
   }
 };
 

@@ -1,49 +1,69 @@
 #pragma once
-// Owners for GLib handles: a GObject reference, a GError, a g_free'd string.
+// Owners for GLib handles: a GObject reference, a boxed value, a GError, a g_free'd string, a main-loop
+// source. Each is an Owned handle released by the library's own function.
 #include <glib-object.h>
 
-#include <memory>
 #include <utility>
+
+#include "platform/linux/c_owner.h"
 
 namespace vorn::gtk {
 
+// Takes over a reference the caller owns (a full-transfer return, or a floating ref already sunk).
 template <class T>
-class GObjectPtr {
+using GObjectPtr = Owned<T, g_object_unref>;
+
+// A new reference to an object someone else owns.
+template <class T>
+GObjectPtr<T> retain(T* object) {
+  return GObjectPtr<T>(object ? static_cast<T*>(g_object_ref(object)) : nullptr);
+}
+
+using GErrorPtr = Owned<GError, g_error_free>;
+using GCharPtr = Owned<char, g_free>;
+
+// The out-parameter of a GLib call that may fail: `call(..., GErrorOut(error))` leaves the error, if
+// any, in `error`.
+class GErrorOut {
  public:
-  GObjectPtr() = default;
-  // Takes over a reference the caller owns (a full-transfer return, or a floating ref already sunk).
-  static GObjectPtr adopt(T* p) { return GObjectPtr(p); }
-  static GObjectPtr retain(T* p) { return GObjectPtr(p ? static_cast<T*>(g_object_ref(p)) : nullptr); }
-  GObjectPtr(GObjectPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
-  GObjectPtr& operator=(GObjectPtr&& o) noexcept {
-    if (this != &o) {
+  explicit GErrorOut(GErrorPtr& owner) : owner_(owner) {}
+  ~GErrorOut() { owner_.reset(raw_); }
+  GErrorOut(const GErrorOut&) = delete;
+  GErrorOut& operator=(const GErrorOut&) = delete;
+  operator GError**() { return &raw_; }
+
+ private:
+  GErrorPtr& owner_;
+  GError* raw_ = nullptr;
+};
+
+// A source attached to the default main context, removed when its owner goes unless it has ended by
+// itself first (its callback returned G_SOURCE_REMOVE and the owner was told with `ended`).
+class SourceId {
+ public:
+  SourceId() = default;
+  explicit SourceId(guint id) : id_(id) {}
+  SourceId(SourceId&& other) noexcept : id_(std::exchange(other.id_, 0)) {}
+  SourceId& operator=(SourceId&& other) noexcept {
+    if (this != &other) {
       reset();
-      p_ = std::exchange(o.p_, nullptr);
+      id_ = std::exchange(other.id_, 0);
     }
     return *this;
   }
-  GObjectPtr(const GObjectPtr&) = delete;
-  GObjectPtr& operator=(const GObjectPtr&) = delete;
-  ~GObjectPtr() { reset(); }
+  SourceId(const SourceId&) = delete;
+  SourceId& operator=(const SourceId&) = delete;
+  ~SourceId() { reset(); }
+
+  explicit operator bool() const { return id_ != 0; }
+  // The source has removed itself: nothing is left to remove.
+  void ended() { id_ = 0; }
   void reset() {
-    if (p_) g_object_unref(std::exchange(p_, nullptr));
+    if (id_ != 0) g_source_remove(std::exchange(id_, 0));
   }
-  T* get() const { return p_; }
-  explicit operator bool() const { return p_ != nullptr; }
 
  private:
-  explicit GObjectPtr(T* p) : p_(p) {}
-  T* p_ = nullptr;
+  guint id_ = 0;
 };
-
-struct GErrorFree {
-  void operator()(GError* e) const { g_error_free(e); }
-};
-using GErrorPtr = std::unique_ptr<GError, GErrorFree>;
-
-struct GFree {
-  void operator()(void* p) const { g_free(p); }
-};
-using GCharPtr = std::unique_ptr<char, GFree>;
 
 }  // namespace vorn::gtk

@@ -19,12 +19,17 @@ void add_filter(GtkFileChooser* chooser, const FileFilter& filter) {
   gtk_file_chooser_add_filter(chooser, gtk_filter);
 }
 
+void free_file_names(GSList* names) {
+  g_slist_free_full(names, g_free);
+}
+using FileNames = Owned<GSList, free_file_names>;
+
 }  // namespace
 
 Result<std::vector<std::string>> GtkFileDialog::open(const OpenDialogOptions& options, std::string_view parent) {
   auto action = options.directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN;
   const char* title = options.title.empty() ? nullptr : options.title.c_str();
-  auto dialog = GObjectPtr<GtkFileChooserNative>::adopt(
+  GObjectPtr<GtkFileChooserNative> dialog(
       gtk_file_chooser_native_new(title, windows_.toplevel(parent), action, nullptr, nullptr));
   auto* chooser = GTK_FILE_CHOOSER(dialog.get());
   gtk_file_chooser_set_select_multiple(chooser, options.multiple);
@@ -34,9 +39,8 @@ Result<std::vector<std::string>> GtkFileDialog::open(const OpenDialogOptions& op
   // Runs a nested main loop: the app goes on serving its windows while the dialog is up.
   std::vector<std::string> paths;
   if (gtk_native_dialog_run(GTK_NATIVE_DIALOG(dialog.get())) != GTK_RESPONSE_ACCEPT) return paths;
-  GSList* files = gtk_file_chooser_get_filenames(chooser);
-  for (GSList* f = files; f; f = f->next) paths.emplace_back(static_cast<char*>(f->data));
-  g_slist_free_full(files, g_free);
+  FileNames files(gtk_file_chooser_get_filenames(chooser));
+  for (GSList* f = files.get(); f; f = f->next) paths.emplace_back(static_cast<char*>(f->data));
   return paths;
 }
 

@@ -9,22 +9,18 @@ namespace vorn::gtk {
 GtkMainThread::GtkMainThread() : main_id_(std::this_thread::get_id()) {}
 
 Status GtkMainThread::post(std::function<void()> fn) {
-  bool schedule;
-  {
-    std::lock_guard lock(mutex_);
-    if (closed_) return fail(kMainLoopEnded);
-    schedule = queue_.empty() && !draining_;
-    queue_.push_back(std::move(fn));
-  }
+  std::lock_guard lock(mutex_);
+  if (closed_) return fail(kMainLoopEnded);
+  bool schedule = queue_.empty() && !draining_;
+  queue_.push_back(std::move(fn));
   // One drain per batch keeps every posted closure in the order it was posted. An idle source rather
   // than g_main_context_invoke_full: that runs the function on the calling thread whenever the caller
   // can acquire the context (before the loop runs, or between its iterations).
   if (schedule) {
-    GSource* source = g_idle_source_new();
-    g_source_set_priority(source, G_PRIORITY_DEFAULT);
-    g_source_set_callback(source, &GtkMainThread::drain, this, nullptr);
-    g_source_attach(source, g_main_context_default());
-    g_source_unref(source);
+    Owned<GSource, g_source_unref> source(g_idle_source_new());
+    g_source_set_priority(source.get(), G_PRIORITY_DEFAULT);
+    g_source_set_callback(source.get(), &GtkMainThread::drain, this, nullptr);
+    drain_source_ = SourceId(g_source_attach(source.get(), g_main_context_default()));
   }
   return {};
 }
@@ -37,6 +33,7 @@ int GtkMainThread::drain(void* self_ptr) {
       std::lock_guard lock(self->mutex_);
       if (self->queue_.empty() || self->closed_) {
         self->draining_ = false;
+        self->drain_source_.ended();
         return G_SOURCE_REMOVE;
       }
       self->draining_ = true;
@@ -59,6 +56,7 @@ void GtkMainThread::close() {
     std::lock_guard lock(mutex_);
     closed_ = true;
     dropped.swap(queue_);
+    drain_source_.reset();
   }
 }
 

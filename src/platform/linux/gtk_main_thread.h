@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "core/main_thread.h"
+#include "platform/linux/gobject_ptr.h"
 
 namespace vorn::gtk {
 
@@ -24,6 +25,7 @@ class GtkMainThread final : public MainThread {
   std::deque<std::function<void()>> queue_;
   bool closed_ = false;
   bool draining_ = false;
+  SourceId drain_source_;  // the drain waiting to run, if any
 };
 
 }  // namespace vorn::gtk

@@ -23,6 +23,27 @@ auto guarded(Fn fn) {
   return decltype(fn())();
 }
 
+bool same(PhysicalPoint a, PhysicalPoint b) {
+  return a.x == b.x && a.y == b.y;
+}
+
+// Where the X server has the window's outer frame now (logical): the reference point of our moves.
+std::optional<PhysicalPoint> frame_origin(GtkWidget* window) {
+  GdkWindow* native = gtk_widget_get_window(window);
+  if (!native) return std::nullopt;
+  GdkRectangle frame{};
+  gdk_window_get_frame_extents(native, &frame);
+  return PhysicalPoint{frame.x, frame.y};
+}
+
+// The frame's place by a report of the window manager, which tells where the client area stands.
+PhysicalPoint reported_frame_origin(GtkWidget* window, const GdkEventConfigure& event) {
+  int x = 0, y = 0;
+  gdk_window_get_origin(gtk_widget_get_window(window), &x, &y);
+  auto frame = frame_origin(window).value_or(PhysicalPoint{x, y});
+  return {event.x - (x - frame.x), event.y - (y - frame.y)};
+}
+
 bool offers_files(GdkDragContext* context) {
   for (GList* t = gdk_drag_context_list_targets(context); t; t = t->next) {
     GCharPtr name(gdk_atom_name(GDK_POINTER_TO_ATOM(t->data)));
@@ -90,6 +111,7 @@ Status GtkWindowSystem::create(const WindowSpec& window_spec) {
   g_signal_connect(window, "destroy", G_CALLBACK(&GtkWindowSystem::on_destroy), raw);
   g_signal_connect(window, "delete-event", G_CALLBACK(&GtkWindowSystem::on_delete), raw);
   g_signal_connect(window, "map-event", G_CALLBACK(&GtkWindowSystem::on_map), raw);
+  g_signal_connect(window, "unmap-event", G_CALLBACK(&GtkWindowSystem::on_unmap), raw);
   windows_.emplace(window_spec.label, std::move(entry));
   if (window_spec.visible) gtk_widget_show(window);
   return {};
@@ -99,7 +121,7 @@ void GtkWindowSystem::attach_view(Entry& entry, const std::string& url, WebKitWe
   ViewSpec window_spec = entry.view_spec;
   window_spec.url = url;
   if (entry.view) gtk_container_remove(GTK_CONTAINER(entry.window), GTK_WIDGET(entry.view.get()));
-  entry.view = GObjectPtr<WebKitWebView>::adopt(engine_->create_view(window_spec, relative));
+  entry.view = engine_->create_view(window_spec, relative);
   GtkWidget* view = GTK_WIDGET(entry.view.get());
   gtk_container_add(GTK_CONTAINER(entry.window), view);
   gtk_widget_show(view);
@@ -140,6 +162,7 @@ Status GtkWindowSystem::show(std::string_view label) {
 Status GtkWindowSystem::hide(std::string_view label) {
   auto* entry = VORN_TRY(find(label));
   entry->hidden_with_parent = false;
+  entry->shown = false;
   gtk_widget_hide(entry->window);
   // Children go with their parent and come back with it; one hidden on its own stays hidden.
   for (auto* child : children_of(*entry)) {
@@ -199,10 +222,17 @@ Result<PhysicalSize> GtkWindowSystem::inner_size(std::string_view label) const {
 
 void GtkWindowSystem::move_to(Entry& entry, int x, int y) {
   auto from = logical_position(entry);
+  if (!entry.requested_position) {
+    // Marked as the user's choice, which every window manager honours when it maps the window, instead
+    // of placing it by a rule of its own.
+    GdkGeometry unused{};
+    gtk_window_set_geometry_hints(GTK_WINDOW(entry.window), nullptr, &unused, GDK_HINT_USER_POS);
+  }
   entry.requested_position = PhysicalPoint{x, y};
-  entry.move_pending = true;
-  if (entry.recent_requests.size() == 4) entry.recent_requests.erase(entry.recent_requests.begin());
-  entry.recent_requests.push_back(PhysicalPoint{x, y});
+  for (PhysicalPoint p : {from, PhysicalPoint{x, y}}) {
+    if (entry.on_the_way.size() == 16) entry.on_the_way.erase(entry.on_the_way.begin());
+    entry.on_the_way.push_back(p);
+  }
   gtk_window_move(GTK_WINDOW(entry.window), x, y);
   // Children ride along by the same distance (in doubles: a page may ask for the ends of the int range).
   double dx = double(x) - from.x, dy = double(y) - from.y;
@@ -394,7 +424,14 @@ gboolean GtkWindowSystem::on_configure(GtkWidget*, GdkEventConfigure* event, gpo
 }
 
 void GtkWindowSystem::settle(Entry& entry, const GdkEventConfigure& event) {
-  settle_position(entry, PhysicalPoint{event.x, event.y}, event.send_event != 0);
+  bool from_window_manager = event.send_event != 0;
+  // The window manager places a window before it maps it: a report of it elsewhere than asked, ahead of
+  // the map, is a placement by a rule of the manager's own. Ask again.
+  if (from_window_manager && !entry.shown && gtk_widget_get_visible(entry.window) && entry.requested_position &&
+      !same(*entry.requested_position, reported_frame_origin(entry.window, event))) {
+    gtk_window_move(GTK_WINDOW(entry.window), entry.requested_position->x, entry.requested_position->y);
+  }
+  settle_position(entry, from_window_manager);
   if (entry.resize_pending && entry.requested_size && entry.requested_size->width == event.width &&
       entry.requested_size->height == event.height)
     entry.resize_pending = false;
@@ -402,28 +439,24 @@ void GtkWindowSystem::settle(Entry& entry, const GdkEventConfigure& event) {
     entry.requested_size = PhysicalSize{event.width, event.height};
 }
 
-void GtkWindowSystem::settle_position(Entry& entry, PhysicalPoint now, bool from_window_manager) {
-  auto same = [](PhysicalPoint a, PhysicalPoint b) { return a.x == b.x && a.y == b.y; };
-  if (entry.move_pending) {
-    if (entry.requested_position && same(*entry.requested_position, now)) entry.move_pending = false;
-    if (from_window_manager) entry.placed = true;
+void GtkWindowSystem::settle_position(Entry& entry, bool from_window_manager) {
+  // A report may come late, or out of order with our requests (the window manager's first placement,
+  // the echo of an earlier move): it only says that the window may have moved. Where it stands is read
+  // from the X server now.
+  auto now = frame_origin(entry.window);
+  if (!now) return;
+  if (entry.requested_position && same(*entry.requested_position, *now)) {
+    entry.on_the_way.clear();  // arrived: a place passed on the way is a move by someone else from now on
     return;
   }
-  // A move made by someone else is known only from the window manager's own reports, after its first
-  // placement. For an event of the X server GDK reads the position the window has when the event is
-  // handled, which can run ahead of reports the window manager has yet to deliver: its first
-  // placement, or the echo of an earlier request of ours. Neither is a move of its own.
-  bool echo = std::ranges::any_of(entry.recent_requests, [&](PhysicalPoint p) { return same(p, now); });
-  if (from_window_manager && entry.placed && !echo) {
-    PhysicalPoint known = entry.requested_position.value_or(PhysicalPoint{entry.x, entry.y});
-    if (!same(known, now)) {
-      // Moved by the window manager or the user: adopt it, and the children follow.
-      entry.requested_position = known;
-      move_to(entry, now.x, now.y);
-      entry.move_pending = false;
-    }
-  }
-  if (from_window_manager) entry.placed = true;
+  // Someone else moves a shown window through the window manager, which then reports it; the X server's
+  // own reports of a shown window come while the manager frames it, at places of passage. A hidden
+  // window has no manager: the X server's report is of a move already made.
+  bool visible = gtk_widget_get_visible(entry.window);
+  if (visible ? !(from_window_manager && entry.shown) : from_window_manager) return;
+  if (std::ranges::any_of(entry.on_the_way, [&](PhysicalPoint p) { return same(p, *now); })) return;
+  // Moved by the window manager or the user: adopt it, and the children follow.
+  move_to(entry, now->x, now->y);
 }
 
 gboolean GtkWindowSystem::on_delete(GtkWidget*, GdkEvent*, gpointer entry) {
@@ -431,9 +464,16 @@ gboolean GtkWindowSystem::on_delete(GtkWidget*, GdkEvent*, gpointer entry) {
   return static_cast<Entry*>(entry)->panel ? TRUE : FALSE;
 }
 
-gboolean GtkWindowSystem::on_map(GtkWidget* widget, GdkEvent*, gpointer entry) {
+gboolean GtkWindowSystem::on_map(GtkWidget* widget, GdkEvent*, gpointer entry_ptr) {
+  auto& entry = *static_cast<Entry*>(entry_ptr);
+  entry.shown = true;
   // Some window managers read the desktop of a window only once it is mapped: ask again then.
-  if (static_cast<Entry*>(entry)->sticky) gtk_window_stick(GTK_WINDOW(widget));
+  if (entry.sticky) gtk_window_stick(GTK_WINDOW(widget));
+  return FALSE;
+}
+
+gboolean GtkWindowSystem::on_unmap(GtkWidget*, GdkEvent*, gpointer entry) {
+  static_cast<Entry*>(entry)->shown = false;
   return FALSE;
 }
 
@@ -456,15 +496,14 @@ void GtkWindowSystem::on_web_process_terminated(WebKitWebView*, WebKitWebProcess
                                                 gpointer owner_ptr) {
   auto* owner = static_cast<GtkWindowSystem*>(owner_ptr);
   // Every view reports the same termination: rebuild once, after the signal has returned.
-  if (owner->rebuild_pending_) return;
-  owner->rebuild_pending_ = true;
+  if (owner->rebuild_) return;
   log::app()->warn("web process ended (reason {}); loading every window again", static_cast<int>(reason));
-  g_idle_add(&GtkWindowSystem::rebuild_views, owner);
+  owner->rebuild_ = SourceId(g_idle_add(&GtkWindowSystem::rebuild_views, owner));
 }
 
 gboolean GtkWindowSystem::rebuild_views(gpointer owner_ptr) {
   auto* owner = static_cast<GtkWindowSystem*>(owner_ptr);
-  owner->rebuild_pending_ = false;
+  owner->rebuild_.ended();
   guarded([&] {
     // Reloading each view would give each its own new web process; new views related to the first
     // new one share one again. Each page keeps its address (and so its route).

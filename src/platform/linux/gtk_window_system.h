@@ -72,12 +72,14 @@ class GtkWindowSystem final : public WindowSystem {
     std::string parent;   // empty: none
     bool hidden_with_parent = false;
     // X11 moves and resizes are asynchronous: queries answer what was last asked for (logical), until the
-    // window manager reports the window elsewhere on its own.
+    // window is seen elsewhere, moved by someone else.
     std::optional<PhysicalPoint> requested_position;
     std::optional<PhysicalSize> requested_size;
-    bool move_pending = false, resize_pending = false;
-    bool placed = false;                        // the window manager has reported a position
-    std::vector<PhysicalPoint> recent_requests;  // the last few positions asked for, newest last
+    bool resize_pending = false;
+    bool shown = false;  // mapped, as the X server reported it, and not hidden since
+    // The places a window passes on its way to the requested one (where it stood, earlier requests), until
+    // it is seen there: a window seen at one of them is our request still on its way.
+    std::vector<PhysicalPoint> on_the_way;
   };
   // Logical geometry of the entry: requested when known, else as GTK reports it.
   PhysicalPoint logical_position(const Entry& entry) const;
@@ -86,7 +88,7 @@ class GtkWindowSystem final : public WindowSystem {
   std::vector<Entry*> children_of(const Entry& parent) const;
   // Brings the requested geometry in line with what the window manager reports.
   void settle(Entry& entry, const GdkEventConfigure& event);
-  void settle_position(Entry& entry, PhysicalPoint now, bool from_window_manager);
+  void settle_position(Entry& entry, bool from_window_manager);
   Result<Entry*> find(std::string_view label) const;
   WebKitWebView* any_view() const;
   // Puts a new view for `url` into the entry's window, replacing the old one.
@@ -100,6 +102,7 @@ class GtkWindowSystem final : public WindowSystem {
   static void on_destroy(GtkWidget*, gpointer entry);
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer entry);
   static gboolean on_map(GtkWidget*, GdkEvent*, gpointer entry);
+  static gboolean on_unmap(GtkWidget*, GdkEvent*, gpointer entry);
   static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer entry);
   static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer owner);
   static gboolean on_drag_drop(GtkWidget*, GdkDragContext* context, gint, gint, guint time, gpointer);
@@ -108,7 +111,7 @@ class GtkWindowSystem final : public WindowSystem {
   std::map<std::string, std::unique_ptr<Entry>, std::less<>> windows_;
   std::vector<WindowEventHandler> any_window_handlers_;
   int automation_windows_ = 0;
-  bool rebuild_pending_ = false;
+  SourceId rebuild_;                                     // the pending reload of every view after the web process ended
   ActivationPolicy policy_ = ActivationPolicy::regular;  // a desktop without such policies: only recorded
 };
 

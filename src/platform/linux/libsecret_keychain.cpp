@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "platform/linux/gobject_ptr.h"
+
 namespace vorn {
 namespace {
 
@@ -28,29 +30,17 @@ constexpr const char* kService = "vorn-app";
 constexpr const char* kAccount = "session-token";
 constexpr const char* kLabel = "Vorn session token";
 
-struct ValueDeleter {
-  void operator()(SecretValue* v) const { secret_value_unref(v); }
-};
-using ValuePtr = std::unique_ptr<SecretValue, ValueDeleter>;
-
-// Owns the GError a call may fill.
-struct ErrorOut {
-  GError* raw = nullptr;
-  ErrorOut() = default;
-  ErrorOut(const ErrorOut&) = delete;
-  ErrorOut& operator=(const ErrorOut&) = delete;
-  ~ErrorOut() {
-    if (raw) g_error_free(raw);
-  }
-};
+using ValuePtr = Owned<SecretValue, secret_value_unref>;
+using gtk::GErrorOut;
+using gtk::GErrorPtr;
 
 class LibsecretKeychain final : public Keychain {
  public:
   Result<std::string> read_token() override {
-    ErrorOut error;
-    ValuePtr value(secret_password_lookup_binary_sync(token_schema(), nullptr, &error.raw, "service", kService,
+    GErrorPtr error;
+    ValuePtr value(secret_password_lookup_binary_sync(token_schema(), nullptr, GErrorOut(error), "service", kService,
                                                       "account", kAccount, nullptr));
-    if (error.raw) return fail(error.raw->message);
+    if (error) return fail(error->message);
     if (!value) return fail(kKeychainItemNotFound);
     gsize length = 0;
     const gchar* bytes = secret_value_get(value.get(), &length);
@@ -60,17 +50,18 @@ class LibsecretKeychain final : public Keychain {
   Status write_token(std::string_view token) override {
     ValuePtr value(
         secret_value_new(token.empty() ? "" : token.data(), static_cast<gssize>(token.size()), "text/plain"));
-    ErrorOut error;
+    GErrorPtr error;
     secret_password_store_binary_sync(token_schema(), SECRET_COLLECTION_DEFAULT, kLabel, value.get(), nullptr,
-                                      &error.raw, "service", kService, "account", kAccount, nullptr);
-    if (error.raw) return fail(error.raw->message);
+                                      GErrorOut(error), "service", kService, "account", kAccount, nullptr);
+    if (error) return fail(error->message);
     return {};
   }
 
   Status delete_token() override {
-    ErrorOut error;
-    secret_password_clear_sync(token_schema(), nullptr, &error.raw, "service", kService, "account", kAccount, nullptr);
-    if (error.raw) return fail(error.raw->message);
+    GErrorPtr error;
+    secret_password_clear_sync(token_schema(), nullptr, GErrorOut(error), "service", kService, "account", kAccount,
+                               nullptr);
+    if (error) return fail(error->message);
     return {};
   }
 };

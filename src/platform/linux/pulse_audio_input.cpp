@@ -1,13 +1,17 @@
 #include "platform/linux/pulse_audio_input.h"
 
+#include <fmt/format.h>
 #include <pulse/pulseaudio.h>
 
 #include <atomic>
-#include <fmt/format.h>
+
+#include "platform/linux/pulse_owner.h"
 
 namespace vorn {
 
-const char* sample_format_name(SampleFormat format) { return format == SampleFormat::f32 ? "F32" : "I16"; }
+const char* sample_format_name(SampleFormat format) {
+  return format == SampleFormat::f32 ? "F32" : "I16";
+}
 
 namespace {
 
@@ -18,56 +22,52 @@ constexpr pa_usec_t kFragmentUsec = 20'000;
 class PulseConnection {
  public:
   PulseConnection() : loop_(pa_threaded_mainloop_new()) {}
+  // The loop's thread stops before the context goes, and the context before the loop.
   ~PulseConnection() {
-    if (!loop_) return;
-    pa_threaded_mainloop_stop(loop_);
-    if (context_) {
-      pa_context_disconnect(context_);
-      pa_context_unref(context_);
-    }
-    pa_threaded_mainloop_free(loop_);
+    if (loop_) pa_threaded_mainloop_stop(loop_.get());
   }
   PulseConnection(const PulseConnection&) = delete;
   PulseConnection& operator=(const PulseConnection&) = delete;
 
   Status connect() {
     if (!loop_) return fail("pa_threaded_mainloop_new failed");
-    context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "vorn");
+    context_.reset(pa_context_new(pa_threaded_mainloop_get_api(loop()), "vorn"));
     if (!context_) return fail("pa_context_new failed");
-    pa_context_set_state_callback(context_, &PulseConnection::on_state, loop_);
-    if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
-      return fail(pa_strerror(pa_context_errno(context_)));
-    if (pa_threaded_mainloop_start(loop_) < 0) return fail("pa_threaded_mainloop_start failed");
+    pa_context_set_state_callback(context(), &PulseConnection::on_state, loop());
+    if (pa_context_connect(context(), nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) return fail(last_error());
+    if (pa_threaded_mainloop_start(loop()) < 0) return fail("pa_threaded_mainloop_start failed");
     Locked held(*this);
     for (;;) {
-      auto state = pa_context_get_state(context_);
+      auto state = pa_context_get_state(context());
       if (state == PA_CONTEXT_READY) return {};
-      if (!PA_CONTEXT_IS_GOOD(state)) return fail(pa_strerror(pa_context_errno(context_)));
-      pa_threaded_mainloop_wait(loop_);
+      if (!PA_CONTEXT_IS_GOOD(state)) return fail(last_error());
+      pa_threaded_mainloop_wait(loop());
     }
   }
 
   struct Locked {
-    explicit Locked(PulseConnection& c) : loop(c.loop_) { pa_threaded_mainloop_lock(loop); }
+    explicit Locked(PulseConnection& c) : loop(c.loop()) { pa_threaded_mainloop_lock(loop); }
     ~Locked() { pa_threaded_mainloop_unlock(loop); }
     pa_threaded_mainloop* loop;
   };
 
   // Runs an operation and waits (locked) until its callback has signalled the loop.
-  void wait_for(pa_operation* op) {
+  void wait_for(pa_operation* started) {
+    PulseOperationPtr op(started);
     if (!op) return;
-    while (pa_operation_get_state(op) == PA_OPERATION_RUNNING) pa_threaded_mainloop_wait(loop_);
-    pa_operation_unref(op);
+    while (pa_operation_get_state(op.get()) == PA_OPERATION_RUNNING) pa_threaded_mainloop_wait(loop());
   }
 
-  pa_threaded_mainloop* loop() { return loop_; }
-  pa_context* context() { return context_; }
-  std::string last_error() { return pa_strerror(pa_context_errno(context_)); }
+  pa_threaded_mainloop* loop() { return loop_.get(); }
+  pa_context* context() { return context_.get(); }
+  std::string last_error() { return pa_strerror(pa_context_errno(context())); }
 
  private:
-  static void on_state(pa_context*, void* loop) { pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0); }
-  pa_threaded_mainloop* loop_;
-  pa_context* context_ = nullptr;
+  static void on_state(pa_context*, void* loop) {
+    pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
+  }
+  Owned<pa_threaded_mainloop, pa_threaded_mainloop_free> loop_;
+  PulseContextPtr context_;
 };
 
 struct Reply {
@@ -83,10 +83,10 @@ class PulseInputStream final : public InputStream {
   ~PulseInputStream() override {
     if (stream_) {
       PulseConnection::Locked held(connection_);
-      pa_stream_set_read_callback(stream_, nullptr, nullptr);
-      pa_stream_set_state_callback(stream_, nullptr, nullptr);
-      pa_stream_disconnect(stream_);
-      pa_stream_unref(stream_);
+      pa_stream_set_read_callback(stream(), nullptr, nullptr);
+      pa_stream_set_state_callback(stream(), nullptr, nullptr);
+      pa_stream_disconnect(stream());
+      stream_.reset();
     }
   }
 
@@ -95,17 +95,18 @@ class PulseInputStream final : public InputStream {
     PulseConnection::Locked held(connection_);
     pa_sample_spec sample_spec{PA_SAMPLE_FLOAT32LE, config.sample_rate, static_cast<std::uint8_t>(config.channels)};
     if (!pa_sample_spec_valid(&sample_spec)) return fail("invalid sample format");
-    stream_ = pa_stream_new(connection_.context(), "microphone", &sample_spec, nullptr);
+    stream_.reset(pa_stream_new(connection_.context(), "microphone", &sample_spec, nullptr));
     if (!stream_) return fail(connection_.last_error());
-    pa_stream_set_state_callback(stream_, &PulseInputStream::on_state, this);
-    pa_stream_set_read_callback(stream_, &PulseInputStream::on_read, this);
+    pa_stream_set_state_callback(stream(), &PulseInputStream::on_state, this);
+    pa_stream_set_read_callback(stream(), &PulseInputStream::on_read, this);
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<std::uint32_t>(-1);
     attr.fragsize = static_cast<std::uint32_t>(pa_usec_to_bytes(kFragmentUsec, &sample_spec));
     auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_START_CORKED);
-    if (pa_stream_connect_record(stream_, device.name.c_str(), &attr, flags) < 0) return fail(connection_.last_error());
+    if (pa_stream_connect_record(stream(), device.name.c_str(), &attr, flags) < 0)
+      return fail(connection_.last_error());
     for (;;) {
-      auto state = pa_stream_get_state(stream_);
+      auto state = pa_stream_get_state(stream());
       if (state == PA_STREAM_READY) return {};
       if (!PA_STREAM_IS_GOOD(state)) return fail(connection_.last_error());
       pa_threaded_mainloop_wait(connection_.loop());
@@ -114,13 +115,16 @@ class PulseInputStream final : public InputStream {
 
   Status play() override {
     PulseConnection::Locked held(connection_);
-    if (pa_stream_get_state(stream_) != PA_STREAM_READY) return fail(connection_.last_error());
-    connection_.wait_for(pa_stream_cork(stream_, 0, &PulseInputStream::on_done, connection_.loop()));
+    if (pa_stream_get_state(stream()) != PA_STREAM_READY) return fail(connection_.last_error());
+    connection_.wait_for(pa_stream_cork(stream(), 0, &PulseInputStream::on_done, connection_.loop()));
     return {};
   }
 
  private:
-  static void on_done(pa_stream*, int, void* loop) { pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0); }
+  pa_stream* stream() { return stream_.get(); }
+  static void on_done(pa_stream*, int, void* loop) {
+    pa_threaded_mainloop_signal(static_cast<pa_threaded_mainloop*>(loop), 0);
+  }
   static void on_state(pa_stream* stream, void* self) noexcept {
     auto* s = static_cast<PulseInputStream*>(self);
     try {
@@ -144,7 +148,7 @@ class PulseInputStream final : public InputStream {
   }
 
   PulseConnection connection_;
-  pa_stream* stream_ = nullptr;
+  Owned<pa_stream, pa_stream_unref> stream_;
   InputDataFn on_data_;
   InputErrorFn on_error_;
   std::atomic<bool> ready_seen_ = false;

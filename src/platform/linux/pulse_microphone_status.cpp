@@ -5,21 +5,11 @@
 #include <pulse/mainloop.h>
 #include <pulse/timeval.h>
 
-#include <memory>
+#include "platform/linux/pulse_owner.h"
 
 namespace vorn {
 
 namespace {
-
-struct MainloopFree {
-  void operator()(pa_mainloop* m) const { pa_mainloop_free(m); }
-};
-struct ContextRelease {
-  void operator()(pa_context* c) const {
-    pa_context_disconnect(c);
-    pa_context_unref(c);
-  }
-};
 
 // One question to the server, answered through the callbacks below; the loop quits once it is settled.
 struct Probe {
@@ -28,10 +18,6 @@ struct Probe {
 
   void finish() { pa_mainloop_quit(loop, 0); }
 };
-
-void drop(pa_operation* op) {
-  if (op) pa_operation_unref(op);
-}
 
 void on_source(pa_context*, const pa_source_info* info, int eol, void* data) {
   auto* probe = static_cast<Probe*>(data);
@@ -42,18 +28,17 @@ void on_source(pa_context*, const pa_source_info* info, int eol, void* data) {
 void on_server(pa_context* context, const pa_server_info* info, void* data) {
   auto* probe = static_cast<Probe*>(data);
   if (!info || !info->default_source_name || !*info->default_source_name) return probe->finish();
-  pa_operation* op = pa_context_get_source_info_by_name(context, info->default_source_name, on_source, probe);
+  PulseOperationPtr op(pa_context_get_source_info_by_name(context, info->default_source_name, on_source, probe));
   if (!op) return probe->finish();
-  drop(op);
 }
 
 void on_state(pa_context* context, void* data) {
   auto* probe = static_cast<Probe*>(data);
   switch (pa_context_get_state(context)) {
     case PA_CONTEXT_READY: {
-      pa_operation* op = pa_context_get_server_info(context, on_server, probe);
-      if (!op) return probe->finish();
-      return drop(op);
+      PulseOperationPtr op(pa_context_get_server_info(context, on_server, probe));
+      if (!op) probe->finish();
+      return;
     }
     case PA_CONTEXT_FAILED:
     case PA_CONTEXT_TERMINATED:
@@ -70,12 +55,12 @@ void on_timeout(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* d
 }  // namespace
 
 bool PulseMicrophoneStatus::has_usable_input() {
-  std::unique_ptr<pa_mainloop, MainloopFree> loop(pa_mainloop_new());
+  Owned<pa_mainloop, pa_mainloop_free> loop(pa_mainloop_new());
   if (!loop) return false;
   pa_mainloop_api* api = pa_mainloop_get_api(loop.get());
   Probe probe{loop.get()};
 
-  std::unique_ptr<pa_context, ContextRelease> context(pa_context_new(api, "vorn"));
+  PulseContextPtr context(pa_context_new(api, "vorn"));
   if (!context) return false;
   pa_context_set_state_callback(context.get(), on_state, &probe);
   if (pa_context_connect(context.get(), nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) return false;

@@ -12,6 +12,7 @@
 #include "core/paths.h"
 #include "platform/answer_file_dialog.h"
 #include "platform/app_scheme.h"
+#include "platform/linux/gobject_ptr.h"
 #include "platform/linux/gtk_file_dialog.h"
 #include "platform/linux/gtk_main_thread.h"
 #include "platform/linux/gtk_window_system.h"
@@ -50,10 +51,8 @@ WindowSpec spec_from_config(const WindowConfig& config) {
 
 std::vector<std::string> command_line_arguments(GApplicationCommandLine* command_line) {
   int argc = 0;
-  char** argv = g_application_command_line_get_arguments(command_line, &argc);
-  std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
-  g_strfreev(argv);
-  return args;
+  Owned<char*, g_strfreev> argv(g_application_command_line_get_arguments(command_line, &argc));
+  return std::vector<std::string>(argv.get() + (argc > 0 ? 1 : 0), argv.get() + argc);
 }
 
 template <class T>
@@ -82,7 +81,7 @@ struct ShellApp::Impl {
   SecondInstanceHook second_instance_hook;
   const GeneratedContext* context = nullptr;
   std::unique_ptr<WebEngine> engine;
-  GtkApplication* application = nullptr;
+  GObjectPtr<GtkApplication> application;
   bool started = false;
 
   static void on_startup(GApplication*, gpointer self);
@@ -109,7 +108,7 @@ ShellApp::ShellApp(ShellOptions options) : impl_(std::make_unique<Impl>()) {
 ShellApp::~ShellApp() {
   impl_->main.close();
   impl_->runtime.shutdown();
-  if (impl_->application) g_object_unref(impl_->application);
+  impl_->application.reset();
 }
 
 App& ShellApp::app() {
@@ -133,10 +132,11 @@ int ShellApp::run(const GeneratedContext& context, int argc, char** argv) {
   impl_->argv.assign(argv, argv + argc);
   // Global key grabs, absolute placement and screen capture exist only on X11 (XWayland on Wayland).
   gdk_set_allowed_backends("x11");
-  impl_->application = gtk_application_new(context.identifier.c_str(), G_APPLICATION_HANDLES_COMMAND_LINE);
-  g_signal_connect(impl_->application, "startup", G_CALLBACK(&Impl::on_startup), impl_.get());
-  g_signal_connect(impl_->application, "command-line", G_CALLBACK(&Impl::on_command_line), impl_.get());
-  int status = g_application_run(G_APPLICATION(impl_->application), argc, argv);
+  impl_->application.reset(gtk_application_new(context.identifier.c_str(), G_APPLICATION_HANDLES_COMMAND_LINE));
+  GtkApplication* application = impl_->application.get();
+  g_signal_connect(application, "startup", G_CALLBACK(&Impl::on_startup), impl_.get());
+  g_signal_connect(application, "command-line", G_CALLBACK(&Impl::on_command_line), impl_.get());
+  int status = g_application_run(G_APPLICATION(application), argc, argv);
   impl_->main.close();
   return status;
 }

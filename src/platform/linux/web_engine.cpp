@@ -2,6 +2,9 @@
 
 #include <libsoup/soup.h>
 
+#include <memory>
+#include <vector>
+
 #include "core/log.h"
 #include "core/main_thread.h"
 #include "platform/app_scheme.h"
@@ -21,18 +24,30 @@ struct MessageSource {
 };
 
 void free_message_source(gpointer data, GClosure*) {
-  auto* source = static_cast<MessageSource*>(data);
+  std::unique_ptr<MessageSource> source(static_cast<MessageSource*>(data));
   if (source->view) g_object_remove_weak_pointer(G_OBJECT(source->view), reinterpret_cast<gpointer*>(&source->view));
-  delete source;
 }
+
+using UserScriptPtr = Owned<WebKitUserScript, webkit_user_script_unref>;
+using BytesPtr = Owned<GBytes, g_bytes_unref>;
+using ApplicationInfoPtr = Owned<WebKitApplicationInfo, webkit_application_info_unref>;
+using Body = std::vector<std::uint8_t>;
 
 void add_user_script(WebKitUserContentManager* manager, std::string_view source,
                      WebKitUserContentInjectedFrames frames) {
   std::string text(source);
-  WebKitUserScript* script =
-      webkit_user_script_new(text.c_str(), frames, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-  webkit_user_content_manager_add_script(manager, script);
-  webkit_user_script_unref(script);
+  UserScriptPtr script(
+      webkit_user_script_new(text.c_str(), frames, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr));
+  webkit_user_content_manager_add_script(manager, script.get());
+}
+
+// The bytes of a body without a copy: the GBytes owns the vector from here on.
+BytesPtr bytes_of(Body body) {
+  auto owned = std::make_unique<Body>(std::move(body));
+  auto* data = owned->data();
+  auto size = owned->size();
+  return BytesPtr(g_bytes_new_with_free_func(
+      data, size, [](gpointer p) { std::unique_ptr<Body>(static_cast<Body*>(p)); }, owned.release()));
 }
 
 bool is_external_link(std::string_view uri) {
@@ -49,10 +64,10 @@ WebEngine::WebEngine(const AssetTable& assets, const std::filesystem::path& data
                      BridgeRouter& router, MainThread& main)
     : assets_(assets), automation_(automation), router_(router), main_(main) {
   std::string data = (data_dir / "webkit").string(), cache = (data_dir / "webkit-cache").string();
-  data_manager_ = GObjectPtr<WebKitWebsiteDataManager>::adopt(
+  data_manager_ = GObjectPtr<WebKitWebsiteDataManager>(
       WEBKIT_WEBSITE_DATA_MANAGER(g_object_new(WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory", data.c_str(),
                                                "base-cache-directory", cache.c_str(), nullptr)));
-  context_ = GObjectPtr<WebKitWebContext>::adopt(
+  context_ = GObjectPtr<WebKitWebContext>(
       WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", data_manager_.get(), nullptr)));
   webkit_web_context_set_cache_model(context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
 
@@ -64,7 +79,7 @@ WebEngine::WebEngine(const AssetTable& assets, const std::filesystem::path& data
 
   // One settings object for every view; GPU compositing off roughly halves the memory of the web
   // process (bench/ measures both policies).
-  settings_ = GObjectPtr<WebKitSettings>::adopt(webkit_settings_new());
+  settings_ = GObjectPtr<WebKitSettings>(webkit_settings_new());
   webkit_settings_set_hardware_acceleration_policy(settings_.get(), WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   webkit_settings_set_enable_media_stream(settings_.get(), TRUE);
   webkit_settings_set_enable_developer_extras(settings_.get(), automation == AutomationMode::on);
@@ -78,27 +93,29 @@ WebEngine::WebEngine(const AssetTable& assets, const std::filesystem::path& data
 
 WebEngine::~WebEngine() = default;
 
-WebKitWebView* WebEngine::create_view(const ViewSpec& window_spec, WebKitWebView* relative) {
-  WebKitUserContentManager* manager = webkit_user_content_manager_new();
-  add_user_script(manager, top_frame_prelude(window_spec.label) + window_spec.init_script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME);
-  add_user_script(manager, sub_frame_guard(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES);
-  webkit_user_content_manager_register_script_message_handler_with_reply(manager, "vorn", nullptr);
+GObjectPtr<WebKitWebView> WebEngine::create_view(const ViewSpec& window_spec, WebKitWebView* relative) {
+  GObjectPtr<WebKitUserContentManager> manager(webkit_user_content_manager_new());
+  add_user_script(manager.get(), top_frame_prelude(window_spec.label) + window_spec.init_script,
+                  WEBKIT_USER_CONTENT_INJECT_TOP_FRAME);
+  add_user_script(manager.get(), sub_frame_guard(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES);
+  webkit_user_content_manager_register_script_message_handler_with_reply(manager.get(), "vorn", nullptr);
 
   gboolean automated = automation_ == AutomationMode::on;
   // A related view takes the context and the automation mode from the view it relates to.
   GObject* object =
       relative ? static_cast<GObject*>(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", relative, "settings",
-                                                    settings_.get(), "user-content-manager", manager, nullptr))
+                                                    settings_.get(), "user-content-manager", manager.get(), nullptr))
                : static_cast<GObject*>(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), "settings",
-                                                    settings_.get(), "user-content-manager", manager,
+                                                    settings_.get(), "user-content-manager", manager.get(),
                                                     "is-controlled-by-automation", automated, nullptr));
-  g_object_unref(manager);
-  auto* view = WEBKIT_WEB_VIEW(g_object_ref_sink(object));
+  GObjectPtr<WebKitWebView> owned(WEBKIT_WEB_VIEW(g_object_ref_sink(object)));
+  WebKitWebView* view = owned.get();
 
-  auto* source = new MessageSource{this, window_spec.label, view};
+  auto source = std::make_unique<MessageSource>(MessageSource{this, window_spec.label, view});
   g_object_add_weak_pointer(G_OBJECT(view), reinterpret_cast<gpointer*>(&source->view));
-  g_signal_connect_data(manager, "script-message-with-reply-received::vorn", G_CALLBACK(&WebEngine::on_script_message),
-                        source, &free_message_source, GConnectFlags(0));
+  g_signal_connect_data(manager.get(), "script-message-with-reply-received::vorn",
+                        G_CALLBACK(&WebEngine::on_script_message), source.release(), &free_message_source,
+                        GConnectFlags(0));
   g_signal_connect(view, "decide-policy", G_CALLBACK(&WebEngine::on_decide_policy), this);
   g_signal_connect(view, "permission-request", G_CALLBACK(&WebEngine::on_permission_request), nullptr);
 
@@ -107,7 +124,7 @@ WebKitWebView* WebEngine::create_view(const ViewSpec& window_spec, WebKitWebView
     webkit_web_view_set_background_color(view, &clear);
   }
   webkit_web_view_load_uri(view, window_spec.url.c_str());
-  return view;
+  return owned;
 }
 
 void WebEngine::on_scheme_request(WebKitURISchemeRequest* request, gpointer self_ptr) {
@@ -121,14 +138,10 @@ void WebEngine::on_scheme_request(WebKitURISchemeRequest* request, gpointer self
       webkit_uri_scheme_request_finish_error(request, error.get());
       return;
     }
-    auto* body = new std::vector<std::uint8_t>(std::move(served->body));
-    GBytes* bytes = g_bytes_new_with_free_func(
-        body->data(), body->size(), [](gpointer p) { delete static_cast<std::vector<std::uint8_t>*>(p); }, body);
-    auto size = static_cast<gint64>(g_bytes_get_size(bytes));
-    GObjectPtr<GInputStream> stream = GObjectPtr<GInputStream>::adopt(g_memory_input_stream_new_from_bytes(bytes));
-    g_bytes_unref(bytes);
-    GObjectPtr<WebKitURISchemeResponse> response =
-        GObjectPtr<WebKitURISchemeResponse>::adopt(webkit_uri_scheme_response_new(stream.get(), size));
+    BytesPtr bytes = bytes_of(std::move(served->body));
+    auto size = static_cast<gint64>(g_bytes_get_size(bytes.get()));
+    GObjectPtr<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes.get()));
+    GObjectPtr<WebKitURISchemeResponse> response(webkit_uri_scheme_response_new(stream.get(), size));
     webkit_uri_scheme_response_set_status(response.get(), 200, nullptr);
     webkit_uri_scheme_response_set_content_type(response.get(), served->content_type.c_str());
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
@@ -215,11 +228,10 @@ gboolean WebEngine::on_script_message(WebKitUserContentManager*, JSCValue* value
 }
 
 void WebEngine::on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self) {
-  WebKitApplicationInfo* info = webkit_application_info_new();
-  webkit_application_info_set_name(info, "vorn");
-  webkit_application_info_set_version(info, WEBKIT_MAJOR_VERSION, WEBKIT_MINOR_VERSION, WEBKIT_MICRO_VERSION);
-  webkit_automation_session_set_application_info(session, info);
-  webkit_application_info_unref(info);
+  ApplicationInfoPtr info(webkit_application_info_new());
+  webkit_application_info_set_name(info.get(), "vorn");
+  webkit_application_info_set_version(info.get(), WEBKIT_MAJOR_VERSION, WEBKIT_MINOR_VERSION, WEBKIT_MICRO_VERSION);
+  webkit_automation_session_set_application_info(session, info.get());
   g_signal_connect(session, "create-web-view", G_CALLBACK(&WebEngine::on_create_web_view), self);
 }
 

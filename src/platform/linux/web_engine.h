@@ -35,8 +35,8 @@ class WebEngine {
   WebEngine(const WebEngine&) = delete;
   WebEngine& operator=(const WebEngine&) = delete;
 
-  // A new view, its floating reference sunk: the caller owns it. `relative` is any living view or null.
-  WebKitWebView* create_view(const ViewSpec& window_spec, WebKitWebView* relative);
+  // A new view, its floating reference sunk. `relative` is any living view or null.
+  GObjectPtr<WebKitWebView> create_view(const ViewSpec& window_spec, WebKitWebView* relative);
 
   void set_opener(UrlOpener* opener) { opener_ = opener; }
   // Answers the automation client's request for a new browsing context (only with AutomationMode::on).

@@ -7,15 +7,16 @@
 // Xlib names its result type with a macro that would rewrite ours.
 #undef Status
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <map>
 #include <vector>
 
-#include <fmt/format.h>
-
 #include "core/log.h"
 #include "platform/accelerator.h"
+#include "platform/linux/c_owner.h"
 
 namespace vorn::gtk {
 namespace {
@@ -24,7 +25,8 @@ namespace {
 unsigned lock_mask(Display* display, KeySym lock_key) {
   KeyCode code = XKeysymToKeycode(display, lock_key);
   if (code == 0) return 0;
-  XModifierKeymap* map = XGetModifierMapping(display);
+  Owned<XModifierKeymap, XFreeModifiermap> owned(XGetModifierMapping(display));
+  const XModifierKeymap* map = owned.get();
   unsigned mask = 0;
   for (int mod = 0; mod < 8 && mask == 0; ++mod)
     for (int i = 0; i < map->max_keypermod; ++i)
@@ -32,7 +34,6 @@ unsigned lock_mask(Display* display, KeySym lock_key) {
         mask = 1u << mod;
         break;
       }
-  XFreeModifiermap(map);
   return mask;
 }
 
@@ -81,7 +82,8 @@ class X11Hotkeys final : public Hotkeys {
     unsigned mask = x_modifiers(combo.modifiers);
 
     gdk_x11_display_error_trap_push(gdk_display_);
-    for (unsigned variant : variants_) XGrabKey(display_, keycode, mask | variant, root_, False, GrabModeAsync, GrabModeAsync);
+    for (unsigned variant : variants_)
+      XGrabKey(display_, keycode, mask | variant, root_, False, GrabModeAsync, GrabModeAsync);
     XSync(display_, False);
     int error = gdk_x11_display_error_trap_pop(gdk_display_);
     if (error != 0) {

@@ -12,6 +12,8 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/linux/c_owner.h"
+
 namespace vorn {
 
 namespace {
@@ -58,7 +60,8 @@ struct Area {
 
 Area main_monitor(Display* display, Window root) {
   int count = 0;
-  XRRMonitorInfo* monitors = XRRGetMonitors(display, root, True, &count);
+  Owned<XRRMonitorInfo, XRRFreeMonitors> owned(XRRGetMonitors(display, root, True, &count));
+  const XRRMonitorInfo* monitors = owned.get();
   Area area;
   if (monitors && count > 0) {
     const XRRMonitorInfo* chosen = &monitors[0];
@@ -73,7 +76,6 @@ Area main_monitor(Display* display, Window root) {
     area = {0, 0, static_cast<unsigned>(DisplayWidth(display, screen)),
             static_cast<unsigned>(DisplayHeight(display, screen))};
   }
-  if (monitors) XRRFreeMonitors(monitors);
   return area;
 }
 
@@ -98,7 +100,8 @@ class ShmImage {
     image_ = XShmCreateImage(display, DefaultVisual(display, screen), DefaultDepth(display, screen), ZPixmap, nullptr,
                              &info_, area.width, area.height);
     if (!image_) return nullptr;
-    info_.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image_->bytes_per_line) * image_->height, IPC_CREAT | 0600);
+    info_.shmid =
+        shmget(IPC_PRIVATE, static_cast<std::size_t>(image_->bytes_per_line) * image_->height, IPC_CREAT | 0600);
     if (info_.shmid < 0) return nullptr;
     info_.shmaddr = image_->data = static_cast<char*>(shmat(info_.shmid, nullptr, 0));
     shmctl(info_.shmid, IPC_RMID, nullptr);  // removed once both sides detach

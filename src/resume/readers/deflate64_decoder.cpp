@@ -150,7 +150,7 @@ class Inflater {
       if (!br_.bits(3, v)) return fail(kCorrupt);
       lengths[order[i]] = static_cast<std::uint8_t>(v);
     }
-    Huffman lencode, distcode;
+    Huffman lencode;
     if (!build(lencode, lengths.data(), 19)) return fail(kCorrupt);
     std::uint32_t index = 0;
     while (index < nlen + ndist) {

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/unique_fd.h"
 #include "core/utf8.h"
 
 namespace vorn {
@@ -17,20 +18,6 @@ namespace {
 std::string os_error(int code) {
   return fmt::format("{} (os error {})", std::strerror(code), code);
 }
-
-class Fd {
- public:
-  explicit Fd(int fd) : fd_(fd) {}
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  ~Fd() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int get() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 std::string_view last_component(std::string_view path) {
   std::string_view last;
@@ -63,7 +50,7 @@ DocumentName document_name(std::string_view path) {
 
 Result<std::vector<std::uint8_t>> read_document_file(const std::string& path, std::size_t max_bytes) {
   // Non-blocking, so that opening a FIFO without a writer returns at once instead of hanging.
-  Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
   if (fd.get() < 0) return fail(os_error(errno));
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return fail(os_error(errno));

@@ -7,8 +7,8 @@
 #include <climits>
 
 #include "core/log.h"
-#include "resume/readers/pdf_engine.h"
 #include "core/utf8.h"
+#include "resume/readers/pdf_engine.h"
 
 namespace vorn {
 namespace {

@@ -7,15 +7,15 @@
 #include <future>
 
 #include "account/ai/stream_tasks.h"
-#include "fakes/test_app.h"
+#include "core/dispatcher.h"
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
-#include "core/dispatcher.h"
+#include "fakes/test_app.h"
 #include "lib/command_families.h"
 #include "lib/command_table.h"
+#include "lib/temp_folder.h"
 #include "servers/test_backend.h"
 #include "stores/open_stores.h"
-#include "lib/temp_folder.h"
 
 namespace vorn {
 

@@ -52,6 +52,17 @@ TEST(GtkMainThread, RunsPostsInOrderOnTheLoopAndCancelsAfterClose) {
   EXPECT_EQ(main.post([] {}).error(), kMainLoopEnded);
 }
 
+TEST(GtkMainThread, APendingDrainGoesWithItsMainThread) {
+  bool ran = false;
+  {
+    GtkMainThread main;
+    ASSERT_TRUE(main.post([&] { ran = true; }));
+  }
+  // A drain source left behind would run here on the destroyed object.
+  while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
+  EXPECT_FALSE(ran);
+}
+
 TEST(PageEvents, WritesTheWholeEventAsOneLiteral) {
   EXPECT_EQ(dispatch_script("notes:created", Json({{"title", "</script>\u2028"}}), std::nullopt),
             "window.__vornDispatch && "

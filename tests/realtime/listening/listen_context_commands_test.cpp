@@ -2,16 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "fakes/test_app.h"
+#include "core/dispatcher.h"
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
-#include "core/dispatcher.h"
+#include "fakes/test_app.h"
+#include "lib/temp_folder.h"
 #include "realtime/listening/answer_instructions.h"
 #include "realtime/listening/question_detection.h"
 #include "realtime/session_lifecycle.h"
 #include "resume/resume_store.h"
 #include "stores/open_stores.h"
-#include "lib/temp_folder.h"
 
 namespace vorn {
 namespace {
@@ -26,7 +26,9 @@ struct ListenContextCommands : testing::Test, TestApp {
     register_listen_context_commands(dispatcher);
   }
 
-  Result<Json> call(const std::string& name, Json args = Json::object()) { return call_command(dispatcher, name, args); }
+  Result<Json> call(const std::string& name, Json args = Json::object()) {
+    return call_command(dispatcher, name, args);
+  }
   Json ok(const std::string& name, Json args = Json::object()) {
     auto answer = call(name, std::move(args));
     EXPECT_TRUE(answer) << answer.error();

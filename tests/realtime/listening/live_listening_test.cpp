@@ -6,9 +6,10 @@
 #include <cstdlib>
 #include <thread>
 
+#include "core/dispatcher.h"
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
-#include "core/dispatcher.h"
+#include "lib/temp_folder.h"
 #include "realtime/listening/answer_instructions.h"
 #include "realtime/listening/listen_context_commands.h"
 #include "realtime/listening/listening_hooks.h"
@@ -19,7 +20,6 @@
 #include "servers/test_certificates.h"
 #include "servers/test_realtime_server.h"
 #include "stores/open_stores.h"
-#include "lib/temp_folder.h"
 
 namespace vorn {
 namespace {

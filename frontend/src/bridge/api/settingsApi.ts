@@ -1,5 +1,5 @@
+import { failureMessage } from "../../lib/failure";
 import { invoke } from "../bridge";
-import { failureText } from "../transport";
 
 export type ShortcutType =
   | "listen" | "answer" | "panel" | "notes" | "context" | "hide" | "opacity" | "opacity_up" | "opacity_down"
@@ -33,7 +33,7 @@ export const settingsApi = {
       await invoke<null>("register_app_shortcut", { shortcutType, accelerator });
       return { success: true };
     } catch (reason) {
-      return { success: false, error: failureText(reason) };
+      return { success: false, error: failureMessage(reason) };
     }
   },
 };

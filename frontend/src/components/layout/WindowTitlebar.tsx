@@ -1,5 +1,6 @@
 import { X } from "lucide-react";
 import type { MouseEvent } from "react";
+import { useTranslation } from "../../i18n/useTranslation";
 import { cn } from "../ui/cn";
 
 type Props = {
@@ -13,6 +14,8 @@ type Props = {
 
 /** The title row of a view; "draggable-area" is what the dock drag looks for. */
 export function WindowTitlebar({ title, onClose, isDraggable = true, onMouseDown, hideCloseIcon = false, plain = false }: Props) {
+  const { tc } = useTranslation();
+  const close = tc("close", "Close");
   return (
     <div
       data-testid="window-titlebar"
@@ -27,7 +30,7 @@ export function WindowTitlebar({ title, onClose, isDraggable = true, onMouseDown
     >
       <span className="truncate font-medium">{title}</span>
       {!hideCloseIcon && (
-        <button type="button" title="Fermer" aria-label="Fermer" className="no-drag rounded p-1 hover:bg-[var(--theme-bg-hover)]" onClick={onClose}>
+        <button type="button" title={close} aria-label={close} className="no-drag rounded p-1 hover:bg-[var(--theme-bg-hover)]" onClick={onClose}>
           <X className="h-4 w-4" aria-hidden />
         </button>
       )}

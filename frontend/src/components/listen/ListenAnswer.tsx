@@ -3,7 +3,8 @@ import { useTranslation } from "../../i18n/useTranslation";
 import { asBulletedList, presentAnswer } from "../../lib/listen/answerText";
 
 const AnswerMarkdown = lazy(() => import("../features/chat/AnswerMarkdown"));
-const KEYWORD_CHIP = "rounded bg-[#22c55e26] px-1 font-semibold text-[#4ade80]";
+// The chip carries the green; its text keeps the theme's colour, which stays readable on either glass.
+const KEYWORD_CHIP = "rounded bg-[#22c55e4d] px-1 font-semibold text-[var(--theme-text)]";
 
 function Part({ label, text, streaming }: { label: string; text: string; streaming: boolean }) {
   return (

@@ -20,8 +20,8 @@ export function SuggestionsList({ t, suggestions, isAnswering, isReadingMode, se
     return (
       <div data-testid="suggestions-empty" className="flex flex-1 flex-col items-center justify-center gap-2 text-center text-[var(--theme-text-muted)]">
         <MessageSquare className="h-6 w-6" aria-hidden />
-        <p className="text-sm text-[var(--theme-text)]">{t("suggestions", "no_suggestions_now", "No suggestions for now")}</p>
-        <p className="text-xs">{t("suggestions", "speak_to_generate_questions", "Speak to generate questions")}</p>
+        <p className="text-sm text-[var(--theme-text)]">{t("suggestions", "no_suggestions", "No suggestions for now")}</p>
+        <p className="text-xs">{t("suggestions", "speak_to_generate", "Speak to generate questions")}</p>
       </div>
     );
   }

@@ -18,7 +18,7 @@ export function TranscriptBubbles({ entries, isListening, showSpeaker, userOnRig
       <EmptyState icon={<AudioLines className="h-6 w-6 animate-pulse" />} title={t("listen", "waiting_transcription", "Waiting for transcription...")} />
     ) : (
       <EmptyState icon={<AudioLines className="h-6 w-6" />} title={t("listen", "press_listen_start", "Press Listen to start")}
-        description={t("listen", "transcript_empty_description", "Your live transcript will appear here once the session starts.")} />
+        description={t("listen", "transcript_empty_hint", "Your live transcript will appear here once the session starts.")} />
     );
   }
   return (
@@ -28,7 +28,7 @@ export function TranscriptBubbles({ entries, isListening, showSpeaker, userOnRig
         return (
           <li key={b.id} className={cn("flex flex-col gap-0.5", userOnRight && mine ? "items-end" : "items-start")}>
             <span className="text-[10px] text-[var(--theme-text-muted)]">
-              {showSpeaker && `${mine ? t("listen", "transcript_you", "You") : t("listen", "transcript_other_side", "Other side")} · `}
+              {showSpeaker && `${mine ? t("listen", "transcript_you", "You") : t("listen", "transcript_other", "Other side")} · `}
               {time(b.timestamp)}
             </span>
             <p data-testid="transcript-bubble" className="max-w-[85%] whitespace-pre-wrap rounded-xl bg-[var(--theme-muted)] px-3 py-2 text-sm text-[var(--theme-text)]">{b.text}</p>

@@ -1,5 +1,7 @@
 import { useEffect, useRef, type MouseEvent as ReactMouseEvent } from "react";
 import { currentLogicalSize, liveResize } from "../../bridge/windowSize";
+import { useTranslation } from "../../i18n/useTranslation";
+import { coalescePerFrame } from "../../lib/frameCoalescer";
 import { logger } from "../../lib/logger";
 
 type Props = {
@@ -14,6 +16,7 @@ const clamp = (v: number, lo = 0, hi = Number.POSITIVE_INFINITY) => Math.max(lo,
 
 /** Bottom-end corner that resizes the window by hand, one resize per animation frame. */
 export function ResizeHandle({ minWidth, maxWidth, minHeight, maxHeight, onResizeStart }: Props) {
+  const { tc } = useTranslation();
   const stop = useRef<(() => void) | null>(null);
   useEffect(() => () => stop.current?.(), []);
 
@@ -29,22 +32,14 @@ export function ResizeHandle({ minWidth, maxWidth, minHeight, maxHeight, onResiz
       return;
     }
     onResizeStart?.();
-    let frame = 0;
-    let latest = origin;
-    const onMove = (m: MouseEvent) => {
-      latest = { x: m.screenX, y: m.screenY };
-      if (frame) return;
-      frame = requestAnimationFrame(() => {
-        frame = 0;
-        void liveResize(
-          clamp(start.width + latest.x - origin.x, minWidth, maxWidth),
-          clamp(start.height + latest.y - origin.y, minHeight, maxHeight),
-        );
-      });
-    };
+    const resizes = coalescePerFrame<{ x: number; y: number }>((p) => void liveResize(
+      clamp(start.width + p.x - origin.x, minWidth, maxWidth),
+      clamp(start.height + p.y - origin.y, minHeight, maxHeight),
+    ));
+    const onMove = (m: MouseEvent) => resizes.push({ x: m.screenX, y: m.screenY });
     const onUp = () => stop.current?.();
     stop.current = () => {
-      if (frame) cancelAnimationFrame(frame);
+      resizes.cancel();
       document.removeEventListener("mousemove", onMove);
       document.removeEventListener("mouseup", onUp);
       stop.current = null;
@@ -55,7 +50,7 @@ export function ResizeHandle({ minWidth, maxWidth, minHeight, maxHeight, onResiz
 
   return (
     <div
-      title="Redimensionner"
+      title={tc("resize", "Resize")}
       data-testid="resize-handle"
       className="no-drag absolute bottom-0 end-0 h-10 w-10 cursor-nwse-resize"
       onMouseDown={onMouseDown}

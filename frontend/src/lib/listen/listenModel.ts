@@ -63,3 +63,13 @@ export const smoothLevel = (level: number, value: number) => level * 0.3 + value
 export const displayIntensity = (level: number, active: boolean) => (active ? Math.min(1, Math.sqrt(level) * 3) : 0);
 export const barScale = (shape: { floor: number; peak: number }, intensity: number) =>
   Math.min(1, Math.max(shape.floor, intensity * shape.peak));
+
+// Linux wording: there is no System Settings pane; the desktop's sound or privacy settings apply.
+export const LINUX_TEXTS = {
+  micPermission: ["errors", "listen_mic_permission_required_linux",
+    "Microphone access is required. Allow Vorn to use the microphone in your desktop's privacy or sound settings, then retry."],
+  systemNoSignal: ["errors", "listen_system_audio_no_signal_linux",
+    "No system audio detected yet. If this keeps happening, check that sound is playing on your output device and that its monitor source is enabled in your sound settings."],
+  micCaptureFailed: ["errors", "listen_mic_capture_died_linux",
+    "Microphone capture stopped unexpectedly. Please restart Listen — if this keeps happening, check your microphone in your sound settings."],
+} satisfies Record<string, Text>;

@@ -6,7 +6,11 @@ import { historySections, DEFAULT_TITLE, type PageConversation } from "../../../
 import { cn } from "../../ui/cn";
 import { ConversationRow } from "./ConversationRow";
 
-type Props = { type?: string; onConversationSelected: (c: PageConversation) => void; isOpen?: boolean; className?: string };
+type Props = {
+  type?: string; onConversationSelected: (c: PageConversation) => void; isOpen?: boolean; className?: string;
+  /** Each new value reloads the list (a history window shown again). */
+  reloadToken?: number;
+};
 
 const CHIPS = [
   { value: "all", key: "filter_all", text: "All" }, { value: "ask", key: "filter_ask", text: "Ask" },
@@ -14,9 +18,8 @@ const CHIPS = [
   { value: "vision", key: "filter_vision", text: "Vision" },
 ];
 
-export function ConversationHistory({ type, onConversationSelected, isOpen = true, className }: Props) {
+export function ConversationHistory({ type, onConversationSelected, isOpen = true, className, reloadToken = 0 }: Props) {
   const { t } = useTranslation();
-  const tv = (key: string, text: string) => t("conversations", key, text);
   const history = useConversations();
   const { loadConversations } = history;
   const [chip, setChip] = useState(type ?? "all");
@@ -33,6 +36,13 @@ export function ConversationHistory({ type, onConversationSelected, isOpen = tru
     if (isOpen && !wasOpen.current) void loadConversations();
     wasOpen.current = isOpen;
   }, [isOpen, loadConversations]);
+
+  const loadedFor = useRef(reloadToken);
+  useEffect(() => {
+    if (loadedFor.current === reloadToken) return;
+    loadedFor.current = reloadToken;
+    void loadConversations();
+  }, [reloadToken, loadConversations]);
 
   const startNew = async () => {
     const created = await history.createConversation(DEFAULT_TITLE, type ?? "ask");
@@ -51,21 +61,21 @@ export function ConversationHistory({ type, onConversationSelected, isOpen = tru
   } else if (pinned.length + others.length === 0) {
     body = search.trim() ? (
       <div data-testid="history-no-results" className="p-4 text-center text-sm">
-        <p>{`${tv("no_results_for", "No results for")} "${search.trim()}"`}</p>
-        <p className="text-xs text-[var(--theme-text-muted)]">{tv("no_results_hint", "Try another keyword or clear your filters.")}</p>
+        <p>{`${t("conversations", "no_results_for", "No results for")} "${search.trim()}"`}</p>
+        <p className="text-xs text-[var(--theme-text-muted)]">{t("conversations", "no_results_hint", "Try another keyword or clear your filters.")}</p>
       </div>
     ) : (
       <div data-testid="history-empty" className="p-4 text-center text-sm">
-        <p>{tv("empty_state", "No conversations yet")}</p>
-        <p className="text-xs text-[var(--theme-text-muted)]">{tv("empty_description_all", "Your Ask, Listen and Context conversations will appear here")}</p>
+        <p>{t("conversations", "empty_state", "No conversations yet")}</p>
+        <p className="text-xs text-[var(--theme-text-muted)]">{t("conversations", "empty_description_all", "Your Ask, Listen and Context conversations will appear here")}</p>
       </div>
     );
   } else {
     body = (
       <>
-        {pinned.length > 0 && <h3 className="px-2 text-[11px] uppercase text-[var(--theme-text-muted)]">{tv("pinned_section", "Pinned")}</h3>}
+        {pinned.length > 0 && <h3 className="px-2 text-[11px] uppercase text-[var(--theme-text-muted)]">{t("conversations", "pinned_section", "Pinned")}</h3>}
         {pinned.length > 0 && <ul data-testid="history-pinned">{pinned.map(row)}</ul>}
-        {pinned.length > 0 && others.length > 0 && <h3 className="px-2 text-[11px] uppercase text-[var(--theme-text-muted)]">{tv("recent_section", "Recent")}</h3>}
+        {pinned.length > 0 && others.length > 0 && <h3 className="px-2 text-[11px] uppercase text-[var(--theme-text-muted)]">{t("conversations", "recent_section", "Recent")}</h3>}
         <ul data-testid="history-others">{others.map(row)}</ul>
       </>
     );
@@ -77,30 +87,30 @@ export function ConversationHistory({ type, onConversationSelected, isOpen = tru
         <div className="flex items-start gap-2">
           <History className="mt-0.5 h-4 w-4" aria-hidden />
           <div>
-            <h2 className="text-sm font-semibold">{tv("history_heading", "Conversation History")}</h2>
-            <p className="text-xs text-[var(--theme-text-muted)]">{tv("history_hint", "Click on a conversation to resume it")}</p>
+            <h2 className="text-sm font-semibold">{t("conversations", "history_heading", "Conversation History")}</h2>
+            <p className="text-xs text-[var(--theme-text-muted)]">{t("conversations", "history_hint", "Click on a conversation to resume it")}</p>
           </div>
         </div>
         {type !== "listen" && (
           <button type="button" data-testid="history-new" className="no-drag flex items-center gap-1 rounded-full bg-[var(--theme-muted)] px-2 py-1 text-xs" onClick={() => void startNew()}>
-            <Plus className="h-3.5 w-3.5" aria-hidden />{tv("new_conversation", "New conversation")}
+            <Plus className="h-3.5 w-3.5" aria-hidden />{t("conversations", "new_conversation", "New conversation")}
           </button>
         )}
       </header>
       <label className="flex items-center gap-2 rounded-lg bg-[var(--theme-muted)] px-2 py-1">
         <Search className="h-3.5 w-3.5" aria-hidden />
-        <input value={search} onChange={(e) => setSearch(e.target.value)} placeholder={tv("search_placeholder", "Search conversations...")}
+        <input value={search} onChange={(e) => setSearch(e.target.value)} placeholder={t("conversations", "search_placeholder", "Search conversations...")}
           className="no-drag min-w-0 flex-1 bg-transparent text-sm outline-none" />
       </label>
       <button type="button" className="no-drag self-start text-xs text-[var(--theme-text-muted)] underline" onClick={() => setShowFilters((s) => !s)}>
-        {showFilters ? tv("hide_filters", "Masquer les filtres") : tv("filter_by_type", "Filtrer par type")}
+        {showFilters ? t("conversations", "hide_filters", "Hide filters") : t("conversations", "filter_by_type", "Filter by type")}
       </button>
       {showFilters && (
         <div className="flex flex-wrap gap-1">
           {CHIPS.map((c) => (
             <button key={c.value} type="button" aria-pressed={chip === c.value} onClick={() => setChip(c.value)}
               className={cn("no-drag rounded-full px-2 py-0.5 text-xs", chip === c.value ? "bg-[var(--button-pill-active-bg)] text-[var(--button-pill-active-fg)]" : "bg-[var(--theme-muted)]")}>
-              {tv(c.key, c.text)}
+              {t("conversations", c.key, c.text)}
             </button>
           ))}
         </div>

@@ -2,6 +2,7 @@ import { Check, MessageSquare, Pencil, Pin, Trash2, X } from "lucide-react";
 import { useState } from "react";
 import { useTranslation } from "../../../i18n/useTranslation";
 import type { PageConversation } from "../../../lib/conversations";
+import { plainPreview } from "../../../lib/plainPreview";
 import { cn } from "../../ui/cn";
 
 type Props = {
@@ -20,7 +21,11 @@ function lastUpdate(ms: number): string {
 }
 
 export function ConversationRow({ conversation: c, onSelect, onPin, onRename, onDelete }: Props) {
-  const { t } = useTranslation();
+  const { t, language } = useTranslation();
+  const count = c.messages.length;
+  const countText = (new Intl.PluralRules(language).select(count) === "one"
+    ? t("conversations", "messages_count_one", "{count} message")
+    : t("conversations", "messages_count", "{count} messages")).replace("{count}", String(count));
   const [mode, setMode] = useState<"normal" | "rename" | "delete">("normal");
   const [draft, setDraft] = useState(c.title);
   const last = c.messages[c.messages.length - 1];
@@ -40,8 +45,12 @@ export function ConversationRow({ conversation: c, onSelect, onPin, onRename, on
             if (e.key === "Enter") void saveRename();
             if (e.key === "Escape") setMode("normal");
           }} />
-        <button type="button" aria-label="✓" onClick={() => void saveRename()}><Check className="h-4 w-4" /></button>
-        <button type="button" aria-label="✕" onClick={() => setMode("normal")}><X className="h-4 w-4" /></button>
+        <button type="button" aria-label={t("common", "save", "Save")} title={t("common", "save", "Save")} onClick={() => void saveRename()}>
+          <Check className="h-4 w-4" aria-hidden />
+        </button>
+        <button type="button" aria-label={t("common", "cancel", "Cancel")} title={t("common", "cancel", "Cancel")} onClick={() => setMode("normal")}>
+          <X className="h-4 w-4" aria-hidden />
+        </button>
       </li>
     );
   }
@@ -65,18 +74,20 @@ export function ConversationRow({ conversation: c, onSelect, onPin, onRename, on
         <MessageSquare className="mt-0.5 h-4 w-4 shrink-0 text-[var(--theme-text-muted)]" aria-hidden />
         <span className="flex min-w-0 flex-col">
           <span className="truncate text-sm font-medium">{c.title}</span>
-          <span className="truncate text-xs text-[var(--theme-text-muted)]">{last?.content ?? t("conversations", "new_conversation", "New conversation")}</span>
+          <span className="truncate text-xs text-[var(--theme-text-muted)]">{last ? plainPreview(last.content) : t("conversations", "new_conversation", "New conversation")}</span>
           <span className="text-[10px] text-[var(--theme-text-muted)]">
-            {t("conversations", "messages_count", "{count} messages").replace("{count}", String(c.messages.length))} • {lastUpdate(c.updatedAt)}
+            {countText} • {lastUpdate(c.updatedAt)}
           </span>
         </span>
       </button>
-      <span className="absolute end-1 top-1 hidden gap-0.5 group-hover:flex">
+      {/* Always in the tab order; shown on hover and while one of the row's controls has the focus. */}
+      <span data-testid="conversation-actions" className="absolute end-1 top-1 flex gap-0.5 opacity-0 transition-opacity group-hover:opacity-100 group-focus-within:opacity-100">
         <button type="button" title={pinned ? t("conversations", "unpin", "Unpin") : t("conversations", "pin", "Pin")}
-          className={cn(action, pinned && "text-yellow-400")} onClick={() => void onPin()}><Pin className="h-3.5 w-3.5" /></button>
-        <button type="button" title={t("conversations", "rename", "Rename")} className={action}
-          onClick={() => (setDraft(c.title), setMode("rename"))}><Pencil className="h-3.5 w-3.5" /></button>
-        <button type="button" title={t("conversations", "delete", "Delete")} className={action} onClick={() => setMode("delete")}><Trash2 className="h-3.5 w-3.5" /></button>
+          aria-label={pinned ? t("conversations", "unpin", "Unpin") : t("conversations", "pin", "Pin")}
+          className={cn(action, pinned && "text-yellow-400")} onClick={() => void onPin()}><Pin className="h-3.5 w-3.5" aria-hidden /></button>
+        <button type="button" title={t("conversations", "rename", "Rename")} aria-label={t("conversations", "rename", "Rename")} className={action}
+          onClick={() => (setDraft(c.title), setMode("rename"))}><Pencil className="h-3.5 w-3.5" aria-hidden /></button>
+        <button type="button" title={t("conversations", "delete", "Delete")} aria-label={t("conversations", "delete", "Delete")} className={action} onClick={() => setMode("delete")}><Trash2 className="h-3.5 w-3.5" aria-hidden /></button>
       </span>
     </li>
   );

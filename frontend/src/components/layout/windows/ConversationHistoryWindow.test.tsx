@@ -39,4 +39,13 @@ describe("conversation history window", () => {
     await act(async () => mock.emitNative("conversationhistory:show", "vision", "inputhistory"));
     expect(pressed()).toEqual(["Vision"]);
   });
+
+  it("reads the list afresh each time it is shown", async () => {
+    const loads = () => mock.calls.filter((c) => c.cmd === "get_conversations").length;
+    const before = loads();
+    mock.answer("get_conversations", [{ id: "n1", title: "Fresh one", conversationType: "ask", createdAt: 1, updatedAt: 1, messages: [] }]);
+    await act(async () => mock.emitNative("conversationhistory:show", "ask", "inputhistory"));
+    expect(loads()).toBe(before + 1);
+    expect(await screen.findByText("Fresh one")).toBeTruthy();
+  });
 });

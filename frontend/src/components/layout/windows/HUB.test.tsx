@@ -42,11 +42,15 @@ describe("launcher bar", () => {
     expect(count("close_panel_window")).toBe(0);
   });
 
-  it("lights Listen with a live dot on connect, even while hidden, and clears it when Listen hides", async () => {
+  it("keeps Listen lit with its live dot while the session runs, hidden or not, and clears it on disconnect", async () => {
     await native("realtime:connected");
     expect(button("Listen").getAttribute("aria-pressed")).toBe("true");
     expect(screen.getByTestId("hud-live-dot")).toBeTruthy();
+    // An overlay hides Listen: the session goes on, and so does the bar's live state.
     await native("window-visibility-changed", { window: "listen", visible: false });
+    expect(screen.getByTestId("hud-live-dot")).toBeTruthy();
+    expect(button("Listen").getAttribute("aria-pressed")).toBe("true");
+    await native("realtime:disconnected");
     expect(screen.queryByTestId("hud-live-dot")).toBeNull();
     expect(button("Listen").getAttribute("aria-pressed")).toBe("false");
   });

@@ -99,7 +99,7 @@ function HUBView(_props: ViewProps) {
             <HudButton label={t("windows", "notes_title", "Notes")} active={on("notes")} onClick={states.handleNotesClick}>
               <Paperclip className={ICON} aria-hidden />
             </HudButton>
-            <HudButton label={t("settings", "opacity")} active={brightnessOpen} onClick={() => void toggleBrightness()}>
+            <HudButton label={t("settings", "interface_opacity")} active={brightnessOpen} onClick={() => void toggleBrightness()}>
               <Sun className={ICON} aria-hidden />
             </HudButton>
             <HudButton label={t("windows", "setting_title", "Settings")} active={on("panel")} onClick={states.handlePanelClick}>

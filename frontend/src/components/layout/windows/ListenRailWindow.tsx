@@ -1,6 +1,7 @@
 import { FileText, History, Languages, Mic, Sparkles } from "lucide-react";
 import { useState } from "react";
 import { useListenRail, type RailContent } from "../../../hooks/useListenRail";
+import { useTranscriptFeed } from "../../../hooks/useTranscriptFeed";
 import { useTranslation } from "../../../i18n/useTranslation";
 import type { PageConversation } from "../../../lib/conversations";
 import { HudButton } from "../../hub/HudButton";
@@ -13,6 +14,8 @@ const ICON = "h-4 w-4";
 export default function ListenRailWindow() {
   const { t } = useTranslation();
   const { requested, shown, expanded, contentVisible, rail, request, toggle } = useListenRail();
+  // Held for the rail's life, so a panel opened mid-session shows what was said before it.
+  const transcript = useTranscriptFeed();
   const [selected, setSelected] = useState<PageConversation | null>(null);
   const press = (content: RailContent) => {
     if (content !== "history") setSelected(null);
@@ -21,7 +24,7 @@ export default function ListenRailWindow() {
 
   let panel = null;
   if (contentVisible) {
-    if (shown === "transcript") panel = <RailTranscriptPanel isListening={rail.isListening} />;
+    if (shown === "transcript") panel = <RailTranscriptPanel entries={transcript} isListening={rail.isListening} />;
     if (shown === "translate") panel = <RailTranslatePanel enabled={rail.translationEnabled} target={rail.translateTargetLanguage} />;
     if (shown === "history") panel = <RailHistoryPanel open={requested === "history"} selected={selected} onSelect={setSelected} />;
     if (shown === "context") panel = <ContextPanel />;
@@ -42,10 +45,10 @@ export default function ListenRailWindow() {
           <FileText className={ICON} aria-hidden />
         </HudButton>
         <HudButton size={36} disabled={rail.isListening} active={requested === "context"} onClick={() => press("context")}
-          label={rail.isListening ? t("listen", "context_before_start", "Context is available before Start") : t("listen", "context.button", "Context")}>
+          label={rail.isListening ? t("listen", "context_unavailable_while_listening", "Context is available before Start") : t("listen", "context.button", "Context")}>
           <Sparkles className={ICON} aria-hidden />
         </HudButton>
-        <HudButton size={36} label={t("listen", "history_button", "Conversation history")} active={requested === "history"} onClick={() => press("history")}>
+        <HudButton size={36} label={t("listen", "history_title", "Conversation history")} active={requested === "history"} onClick={() => press("history")}>
           <History className={ICON} aria-hidden />
         </HudButton>
         <HudButton size={36} label={t("listen", "translate", "Translate")} active={requested === "translate"} onClick={() => press("translate")}>

@@ -4,6 +4,7 @@ import { useBridgeListener } from "../../../hooks/useBridgeListener";
 import { useTranscriptFeed } from "../../../hooks/useTranscriptFeed";
 import { useTranslation } from "../../../i18n/useTranslation";
 import { TranscriptBubbles } from "../../listen/TranscriptBubbles";
+import { StickyScroll } from "../../ui/StickyScroll";
 
 export default function ListenTranscriptWindow() {
   const { t } = useTranslation();
@@ -12,9 +13,11 @@ export default function ListenTranscriptWindow() {
   useBridgeListener(realtimeApi.onConnected, () => setListening(true));
   useBridgeListener(realtimeApi.onDisconnected, () => setListening(false));
   return (
-    <div data-testid="view" data-view="ListenTranscriptWindow" className="flex h-full flex-col gap-2 overflow-y-auto rounded-2xl bg-[var(--theme-card)] p-3 text-[var(--theme-text)] backdrop-blur-xl">
-      <h1 className="draggable-area text-sm font-semibold">{t("listen", "transcript_heading", "Transcript:")}</h1>
-      <TranscriptBubbles entries={entries} isListening={isListening} showSpeaker={false} userOnRight />
+    <div data-testid="view" data-view="ListenTranscriptWindow" className="flex h-full flex-col gap-2 rounded-2xl bg-[var(--theme-card)] p-3 text-[var(--theme-text)] backdrop-blur-xl">
+      <h1 className="draggable-area text-sm font-semibold">{t("listen", "transcript_label", "Transcript:")}</h1>
+      <StickyScroll className="flex-1">
+        <TranscriptBubbles entries={entries} isListening={isListening} showSpeaker={false} userOnRight />
+      </StickyScroll>
     </div>
   );
 }

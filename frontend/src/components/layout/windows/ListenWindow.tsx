@@ -1,6 +1,6 @@
 import { X } from "lucide-react";
 import { useCallback, useEffect, useRef, useState } from "react";
-import { emit, listen } from "../../../bridge/bridge";
+import { onEvent, sendEvent } from "../../../bridge/api/pageEventsApi";
 import { realtimeApi } from "../../../bridge/api/realtimeApi";
 import { windowApi, type WindowVisibility } from "../../../bridge/api/windowApi";
 import { currentWindowApi } from "../../../bridge/api/currentWindowApi";
@@ -13,7 +13,10 @@ import { useSuggestions } from "../../../hooks/useSuggestions";
 import { useTranslation } from "../../../i18n/useTranslation";
 import { parseTranslatedAnswer } from "../../../lib/listen/answerText";
 import { CAPTURE_MODES, audioSourceCorrection, captureModeOf, parseAudioSourceOverride, targetName, type CaptureMode } from "../../../lib/listen/listenModel";
+import { coalescePerFrame } from "../../../lib/frameCoalescer";
+import { logFailure } from "../../../lib/failure";
 import { logger } from "../../../lib/logger";
+import { readItem, STORAGE_KEYS } from "../../../lib/storage";
 import { useSettingsStore } from "../../../stores/settingsStore";
 import { ListenAnswer } from "../../listen/ListenAnswer";
 import { ListenBottomBar } from "../../listen/ListenBottomBar";
@@ -23,16 +26,9 @@ import { cn } from "../../ui/cn";
 import { WindowTitlebar } from "../WindowTitlebar";
 import type { ViewProps } from "./viewProps";
 
-const OVERRIDE_KEY = "vorn.listen.debug.audioSourceOverride";
-const readOverride = () => {
-  try {
-    return parseAudioSourceOverride(window.localStorage.getItem(OVERRIDE_KEY));
-  } catch {
-    return null;
-  }
-};
-const onContextVisibility = (h: (p: { visible: boolean }) => void) => listen<{ visible: boolean }>("listenrail:context-visibility", (e) => h(e.payload));
-const onCloseRequested = (h: (p: unknown) => void) => listen("listen:close-requested", (e) => h(e.payload));
+const readOverride = () => parseAudioSourceOverride(readItem(STORAGE_KEYS.listenAudioSourceOverride));
+const onContextVisibility = (h: (p: { visible: boolean }) => void) => onEvent("listenrail:context-visibility", h);
+const onCloseRequested = (h: (p: null) => void) => onEvent("listen:close-requested", h);
 
 function useStatus(s: { isStarting: boolean; isPaused: boolean; isAnswering: boolean; isListening: boolean }) {
   const { t } = useTranslation();
@@ -77,11 +73,24 @@ export default function ListenWindow({ onClose }: ViewProps) {
 
   // Rail state mirrors to the rail page whenever one of its fields changes.
   useEffect(() => {
-    emit("listen:rail-state", {
+    sendEvent("listen:rail-state", {
       isListening: session.isListening, translationEnabled: translation.translationEnabled,
       translateTargetLanguage: translation.translateTargetLanguage,
     }).catch((error: unknown) => logger.error("❌ Failed to send rail state:", { error }));
   }, [session.isListening, translation.translationEnabled, translation.translateTargetLanguage]);
+
+  // The rail beside Listen places itself from Listen's frame: tell it when that frame's size changed.
+  useEffect(() => {
+    const resized = coalescePerFrame<null>(() => {
+      sendEvent("listen:resized", null).catch((error: unknown) => logger.error("❌ Failed to tell the rail about a resize:", { error }));
+    });
+    const onResize = () => resized.push(null);
+    window.addEventListener("resize", onResize);
+    return () => {
+      window.removeEventListener("resize", onResize);
+      resized.cancel();
+    };
+  }, []);
 
   useEffect(() => {
     const correction = audioSourceCorrection(audioSource, override);
@@ -90,8 +99,8 @@ export default function ListenWindow({ onClose }: ViewProps) {
 
   useEffect(() => {
     const visible = contextPanelVisible;
-    currentWindowApi.setIgnoreCursorEvents(visible).catch(() => undefined);
-    currentWindowApi.setFocusable(!visible).catch(() => undefined);
+    currentWindowApi.setIgnoreCursorEvents(visible).catch(logFailure("Failed to set Listen's click-through"));
+    currentWindowApi.setFocusable(!visible).catch(logFailure("Failed to set Listen's focus"));
     if (!visible) {
       realtimeApi.getListenContext().then(
         (c) => setHasListenContext(Boolean(String(c?.description ?? "").trim() || String(c?.screenContext ?? "").trim())),
@@ -100,8 +109,10 @@ export default function ListenWindow({ onClose }: ViewProps) {
     }
   }, [contextPanelVisible]);
 
-  useBridgeListener(onContextVisibility, (p) => setContextPanelVisible(p?.visible === true));
-  useBridgeListener(onCloseRequested, () => void windowApi.closeListenWindow().catch((error: unknown) => logger.error("❌ Failed to close Listen:", { error })));
+  useBridgeListener(onContextVisibility, (p) => setContextPanelVisible(p.visible));
+  useBridgeListener(onCloseRequested, () => {
+    session.endSession().then(() => windowApi.closeListenWindow()).catch((error: unknown) => logger.error("❌ Failed to close Listen:", { error }));
+  });
   useBridgeListener(windowApi.onWindowVisibilityChanged, (p: WindowVisibility) => {
     if (["listen", "context", "input"].includes(p?.window)) setOpenDock((d) => ({ ...d, [p.window]: p.visible === true }));
   });
@@ -131,7 +142,7 @@ export default function ListenWindow({ onClose }: ViewProps) {
         <p className="max-w-sm text-sm text-[var(--theme-text-muted)]">{t("listen", "idle_hint", "Choose a mode, then press Start. Vorn will listen and answer detected questions.")}</p>
         {!hasListenContext && (
           <button type="button" data-testid="listen-add-context" className="no-drag rounded-full border border-[var(--theme-border)] px-3 py-1 text-xs hover:bg-[var(--theme-bg-hover)]"
-            onClick={() => void emit("listenrail:open-content", { content: "context" }).catch(() => undefined)}>
+            onClick={() => void sendEvent("listenrail:open-content", { content: "context" }).catch(logFailure("Failed to open the rail's context"))}>
             {t("listen", "ready_add_context", "Add context")}
           </button>
         )}
@@ -142,16 +153,16 @@ export default function ListenWindow({ onClose }: ViewProps) {
     main = (
       <div className="grid flex-1 grid-cols-2 gap-3 p-3">
         <div data-testid="listen-original" className="flex flex-col gap-2">
-          <h3 className="text-xs uppercase text-[var(--theme-text-muted)]">{t("listen", "original_column", "Original")}</h3>
+          <h3 className="text-xs uppercase text-[var(--theme-text-muted)]">{t("listen", "original_label", "Original")}</h3>
           <p className="text-sm">{question} {parsed.originalQuestion || session.currentQuestion}</p>
           {parsed.originalAnswer && <ListenAnswer text={parsed.originalAnswer} isAnswering={session.isAnswering} />}
         </div>
         <div data-testid="listen-translation" className="flex flex-col gap-2">
           <div className="flex items-center justify-between">
             <h3 className="text-xs uppercase text-[var(--theme-text-muted)]">
-              {t("listen", "translation_column", "Translation")} - {translation.translateTargetLanguage ? targetName(translation.translateTargetLanguage) : t("listen", "select_language_short", "Select language")}
+              {t("listen", "translation_label", "Translation")} - {translation.translateTargetLanguage ? targetName(translation.translateTargetLanguage) : t("listen", "select_language", "Select language")}
             </h3>
-            <button type="button" className="no-drag rounded p-0.5 hover:bg-[var(--theme-bg-hover)]" title={t("listen", "translation_off_toast", "Translation OFF")}
+            <button type="button" className="no-drag rounded p-0.5 hover:bg-[var(--theme-bg-hover)]" title={t("listen", "translation_off", "Translation OFF")}
               onClick={() => void translation.disableTranslation()}>
               <X className="h-3.5 w-3.5" aria-hidden />
             </button>

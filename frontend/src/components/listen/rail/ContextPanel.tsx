@@ -1,9 +1,12 @@
 import { useEffect, useState } from "react";
-import { listen } from "../../../bridge/bridge";
+import { onEvent } from "../../../bridge/api/pageEventsApi";
 import { realtimeApi } from "../../../bridge/api/realtimeApi";
 import { useBridgeListener } from "../../../hooks/useBridgeListener";
 import { useContextDocuments } from "../../../hooks/useContextDocuments";
 import { useTranslation } from "../../../i18n/useTranslation";
+import { logFailure } from "../../../lib/failure";
+import { logger } from "../../../lib/logger";
+import { useToast } from "../../ui/toast/toastContext";
 import { cn } from "../../ui/cn";
 import { AttachmentChips, CvButton, LinkedInControl } from "./ContextDocuments";
 import { ContextSetupChat } from "./ContextSetupChat";
@@ -15,11 +18,12 @@ const PREFERENCES = [
 ] as const;
 type Prefs = Record<(typeof PREFERENCES)[number]["field"], string>;
 const DEFAULTS: Prefs = { responseStyle: "natural", vocabularyLevel: "intermediate", responseLength: "balanced" };
-const onCleared = (h: (p: unknown) => void) => listen("listencontext:cleared", (e) => h(e.payload));
+const onCleared = (h: (p: null) => void) => onEvent("listencontext:cleared", h);
 
 /** What Listen should know: answer preferences, the CV and context documents, and the set-up chat. */
 export function ContextPanel() {
   const { t } = useTranslation();
+  const toast = useToast();
   const [prefs, setPrefs] = useState<Prefs>(DEFAULTS);
   const docs = useContextDocuments();
 
@@ -32,7 +36,7 @@ export function ContextPanel() {
         for (const { field } of PREFERENCES) if (typeof c[field] === "string") next[field] = c[field] as string;
         return next;
       });
-    }, () => undefined);
+    }, logFailure("Failed to read the Listen context"));
     return () => {
       gone = true;
     };
@@ -41,7 +45,10 @@ export function ContextPanel() {
 
   const choose = (field: keyof Prefs, value: string) => {
     setPrefs((p) => ({ ...p, [field]: value }));
-    realtimeApi.updateListenContext({ [field]: value }).catch(() => undefined);
+    realtimeApi.updateListenContext({ [field]: value }).catch((error: unknown) => {
+      logger.error("❌ Failed to store a context preference:", { error });
+      toast.error(t("listen", "context_update_failed", "Unable to update the context"));
+    });
   };
 
   return (

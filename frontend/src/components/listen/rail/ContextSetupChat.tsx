@@ -7,16 +7,17 @@ import { useBridgeListener } from "../../../hooks/useBridgeListener";
 import { useTranslation } from "../../../i18n/useTranslation";
 import { parseSetupReply, replyContent, setupRequest, streamingDisplay, type SetupMessage } from "../../../lib/listen/setupChat";
 import { logger } from "../../../lib/logger";
+import { failureMessage } from "../../../lib/failure";
+import { StickyScroll } from "../../ui/StickyScroll";
 import { useToast } from "../../ui/toast/toastContext";
 import { cn } from "../../ui/cn";
 
-const failure = (e: unknown) => (typeof e === "string" ? e : e instanceof Error ? e.message : e ? JSON.stringify(e) : "");
 
 async function streamWithRefresh(messages: ReturnType<typeof setupRequest>, token: string): Promise<void> {
   try {
     await chatApi.streamChat(messages, token);
   } catch (error) {
-    if (!/401|unauthorized/i.test(failure(error))) throw error;
+    if (!/401|unauthorized/i.test(failureMessage(error))) throw error;
     const fresh = await authApi.refreshToken(token);
     await authApi.saveToken(fresh);
     await chatApi.streamChat(messages, fresh);
@@ -82,7 +83,7 @@ export function ContextSetupChat({ documentText, attachments, onSent }: { docume
     } catch (error) {
       open.current = false;
       setBusy(false);
-      setStreamed(failure(error) || t("listen", "context.send_failed", "Unable to send message."));
+      setStreamed(failureMessage(error) || t("listen", "context.send_failed", "Unable to send message."));
     }
   };
 
@@ -93,20 +94,30 @@ export function ContextSetupChat({ documentText, attachments, onSent }: { docume
       toast.success(t("listen", "context.apply_button", "Apply"));
     } catch (error) {
       logger.error("❌ Context update failed:", { error });
-      toast.error(t("listen", "context_update_failed_toast", "Context update failed"));
+      toast.error(t("listen", "context_update_failed", "Context update failed"));
     }
   };
 
   return (
     <div data-testid="context-setup-chat" className="flex min-h-0 flex-1 flex-col gap-2">
-      <ol className="flex min-h-0 flex-1 flex-col gap-2 overflow-y-auto">
+      <StickyScroll className="flex-1" testId="setup-messages">
+      <ol className="flex flex-col gap-2">
         {messages.map((m) => (
           <li key={m.id} className={cn("max-w-[90%] whitespace-pre-wrap rounded-xl px-3 py-2 text-sm", m.from === "user" ? "self-end bg-[var(--theme-muted)]" : "self-start bg-[var(--theme-bg-hover)]")}>
             {m.content}
           </li>
         ))}
         {streamed && <li data-testid="setup-streamed" className="self-start whitespace-pre-wrap rounded-xl bg-[var(--theme-bg-hover)] px-3 py-2 text-sm">{streamed}</li>}
+        {busy && !streamed && (
+          <li data-testid="setup-pending" role="status" aria-label={t("common", "thinking", "Thinking...")}
+            className="flex gap-1 self-start rounded-xl bg-[var(--theme-bg-hover)] px-3 py-3">
+            {[0, 150, 300].map((delay) => (
+              <span key={delay} className="h-1.5 w-1.5 animate-bounce rounded-full bg-[var(--theme-text-muted)]" style={{ animationDelay: `${delay}ms` }} />
+            ))}
+          </li>
+        )}
       </ol>
+      </StickyScroll>
       {choices.length > 0 && (
         <div className="flex flex-wrap gap-1">
           {choices.map((c) => (

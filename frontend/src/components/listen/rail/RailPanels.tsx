@@ -1,16 +1,18 @@
 import { X } from "lucide-react";
 import { lazy, Suspense } from "react";
-import { emit } from "../../../bridge/bridge";
-import { useTranscriptFeed } from "../../../hooks/useTranscriptFeed";
+import { sendEvent, type TranslateAction } from "../../../bridge/api/pageEventsApi";
 import { useTranslation } from "../../../i18n/useTranslation";
 import type { PageConversation } from "../../../lib/conversations";
+import type { TranscriptEntry } from "../../../lib/listen/transcript";
+import { logFailure } from "../../../lib/failure";
 import { TRANSLATION_TARGETS } from "../../../lib/listen/listenModel";
 import { ConversationHistory } from "../../features/history/ConversationHistory";
 import { cn } from "../../ui/cn";
+import { StickyScroll } from "../../ui/StickyScroll";
 import { TranscriptBubbles } from "../TranscriptBubbles";
 
 const AnswerMarkdown = lazy(() => import("../../features/chat/AnswerMarkdown"));
-const sendTranslate = (payload: unknown) => void emit("listenrail:translate-action", payload).catch(() => undefined);
+const sendTranslate = (payload: TranslateAction) => void sendEvent("listenrail:translate-action", payload).catch(logFailure("Failed to send the translation choice"));
 
 function Heading({ title, hint }: { title: string; hint: string }) {
   return (
@@ -21,15 +23,14 @@ function Heading({ title, hint }: { title: string; hint: string }) {
   );
 }
 
-export function RailTranscriptPanel({ isListening }: { isListening: boolean }) {
+export function RailTranscriptPanel({ entries, isListening }: { entries: TranscriptEntry[]; isListening: boolean }) {
   const { t } = useTranslation();
-  const entries = useTranscriptFeed();
   return (
     <div data-testid="rail-transcript" className="flex min-h-0 flex-1 flex-col gap-2">
       <Heading title={t("listen", "transcript_label", "Transcript")} hint={t("listen", "transcript_panel_hint", "Follow what Listen hears in real time.")} />
-      <div className="min-h-0 flex-1 overflow-y-auto">
+      <StickyScroll className="flex-1">
         <TranscriptBubbles entries={entries} isListening={isListening} showSpeaker userOnRight={false} />
-      </div>
+      </StickyScroll>
     </div>
   );
 }
@@ -39,7 +40,7 @@ export function RailTranslatePanel({ enabled, target }: { enabled: boolean; targ
   return (
     <div data-testid="rail-translate" className="flex flex-col gap-2">
       <Heading title={t("listen", "translate_panel_title", "Translate responses")} hint={t("listen", "translate_panel_hint", "Choose the language for Listen responses.")} />
-      <p className="text-xs">{t("listen", "translate_responses_to_label", "Translate responses to:")}</p>
+      <p className="text-xs">{t("listen", "translate_responses_to", "Translate responses to:")}</p>
       <div className="grid grid-cols-2 gap-1">
         {TRANSLATION_TARGETS.map((l) => {
           const current = enabled && target === l.code;
@@ -54,7 +55,7 @@ export function RailTranslatePanel({ enabled, target }: { enabled: boolean; targ
       </div>
       {enabled && (
         <button type="button" className="no-drag w-full rounded-lg bg-[var(--theme-error)] py-1 text-xs text-white" onClick={() => sendTranslate({ type: "disable" })}>
-          {t("listen", "translation_off_toast", "Translation OFF")}
+          {t("listen", "translation_off", "Translation OFF")}
         </button>
       )}
     </div>
@@ -73,7 +74,7 @@ export function ListenConversationReadOnlyView({ conversation, onClose }: { conv
     <div data-testid="listen-conversation-readonly" className="flex min-h-0 flex-1 flex-col gap-2">
       <header className="flex items-center justify-between">
         <h2 className="truncate text-sm font-semibold">{conversation.title}</h2>
-        <button type="button" title={t("common", "close_title", "Close")} className="no-drag rounded p-1 hover:bg-[var(--theme-bg-hover)]" onClick={onClose}>
+        <button type="button" title={t("common", "close", "Close")} className="no-drag rounded p-1 hover:bg-[var(--theme-bg-hover)]" onClick={onClose}>
           <X className="h-4 w-4" aria-hidden />
         </button>
       </header>

@@ -41,8 +41,8 @@ export function ToastItem({ toast, onGone }: { toast: Toast; onGone: (id: string
       data-testid="toast"
       data-type={toast.type}
       className={cn(
-        "pointer-events-auto flex max-w-sm items-start gap-2 rounded-lg border border-[var(--theme-border)] bg-[var(--theme-card)] px-3 py-2 text-sm text-[var(--theme-text)] shadow-lg backdrop-blur transition-all duration-300",
-        shown && !leaving ? "translate-y-0 opacity-100" : "translate-y-2 opacity-0",
+        "pointer-events-auto flex max-w-sm items-start gap-2 rounded-lg border border-[var(--theme-border)] bg-[var(--theme-background)] px-3 py-2 text-sm text-[var(--theme-text)] shadow-lg backdrop-blur transition-all duration-300",
+        shown && !leaving ? "translate-y-0 opacity-100" : "-translate-y-2 opacity-0",
       )}
     >
       <Icon className={cn("mt-0.5 h-4 w-4 shrink-0", accent)} aria-hidden />

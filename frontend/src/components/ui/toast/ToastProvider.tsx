@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { notchApi } from "../../../bridge/api/dockApi";
 import { settingsStore } from "../../../stores/settingsStore";
+import { logFailure } from "../../../lib/failure";
 import { ToastItem } from "./ToastItem";
 import { ToastContext, type Toast, type ToastAction, type ToastApi, type ToastType } from "./toastContext";
 
@@ -16,7 +17,8 @@ export function ToastProvider({ children }: { children: ReactNode }) {
 
   useEffect(() => {
     let gone = false;
-    notchApi.hasNotch().then((v) => !gone && (hasNotch.current = v === true), () => undefined);
+    // Without an answer the screen counts as notchless: toasts stay in the page.
+    notchApi.hasNotch().then((v) => !gone && (hasNotch.current = v === true), logFailure("Failed to ask for a notch"));
     return () => {
       gone = true;
     };
@@ -29,7 +31,7 @@ export function ToastProvider({ children }: { children: ReactNode }) {
     const { enableNotifications, notchNotificationMode } = settingsStore.getState();
     if (!enableNotifications) return;
     if (hasNotch.current && notchNotificationMode !== "inApp") {
-      notchApi.showNotification({ message, notifType: type, durationMs: duration }).catch(() => undefined);
+      notchApi.showNotification({ message, notifType: type, durationMs: duration }).catch(logFailure("Failed to show the notch notification"));
     }
     if (hasNotch.current && notchNotificationMode === "notch") return;
     const toast: Toast = { id: newToastId(), message, type, duration, action };
@@ -49,7 +51,8 @@ export function ToastProvider({ children }: { children: ReactNode }) {
   return (
     <ToastContext.Provider value={api}>
       {children}
-      <div className="pointer-events-none fixed bottom-4 end-4 z-[9999] flex flex-col-reverse gap-2" data-testid="toast-stack">
+      {/* Below the title row and above the views' bottom controls: a toast covers content, never a control. */}
+      <div className="pointer-events-none fixed inset-x-3 top-12 z-[9999] flex flex-col items-center gap-2" data-testid="toast-stack">
         {toasts.map((toast) => (
           <ToastItem key={toast.id} toast={toast} onGone={removeToast} />
         ))}

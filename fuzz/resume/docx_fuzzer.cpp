@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "resume/readers/docx_text.h"
 #include "core/utf8.h"
+#include "resume/readers/docx_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   (void)vorn::extract_docx_text({data, size}, {.max_document_bytes = 1 << 20, .max_depth = 256});

@@ -1,0 +1,100 @@
+// Every state of the Listen view and its rail, photographed in French and English over a mid-grey desktop.
+import assert from "node:assert/strict";
+import { mkdir } from "node:fs/promises";
+import { fileURLToPath } from "node:url";
+import { after, before, describe, it } from "node:test";
+import { launchBrowser, openView, serveDist } from "./harness.mjs";
+
+const SHOTS = fileURLToPath(new URL("../test-results/listen-states/", import.meta.url));
+const ANSWERS = {
+  get_microphone_status: "granted",
+  get_auth_state: { isAuthenticated: true, token: "tok" },
+  create_conversation: { id: "c1", title: "t", createdAt: 1, updatedAt: 1, type: "listen", messages: [] },
+  get_listen_rail_target_rect: { x: 0, y: 0, width: 800, height: 600 },
+  get_conversations: [{
+    id: "s1", title: "Scaling Postgres", conversationType: "listen", createdAt: 1, updatedAt: 2,
+    messages: [{ role: "user", content: "How would you scale **Postgres**?", type: "audio", timestamp: 1 }],
+  }],
+};
+const ANSWER = "Start with the basics:\n- Read replicas for query load\n- Partition large tables\n- Add a cache such as Redis\nThen measure again.";
+const TRANSLATED = "**ORIGINAL_QUESTION:** How would you scale Postgres?\n**ORIGINAL_ANSWER:**\n- Read replicas\n- Partitions\n**TRANSLATED_QUESTION:** Comment feriez-vous évoluer Postgres ?\n**TRANSLATED_ANSWER:**\n- Réplicas en lecture\n- Partitions";
+
+let server;
+let browser;
+before(async () => {
+  server = await serveDist();
+  browser = await launchBrowser();
+  await mkdir(SHOTS, { recursive: true });
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+const native = (page, event, payload, target) => page.evaluate(([e, p, t]) => window.__vornMock.emitNative(e, p, t), [event, payload, target]);
+const desktop = (page) => page.evaluate(() => (document.body.style.background = "#808080"));
+
+for (const language of ["fr", "en"]) {
+  describe(`Listen states in ${language}`, () => {
+    it("idle, listening, paused, answering, answered, translated, failed", async () => {
+      const page = await openView(browser.context, server.origin, { label: "listen", route: "#/listen", view: "ListenWindow", size: { width: 600, height: 460 }, answers: ANSWERS, language });
+      await desktop(page);
+      const shot = (name) => page.screenshot({ path: `${SHOTS}listen-${name}-${language}.png` });
+      await shot("idle");
+      await page.getByTestId("listen-start").click();
+      await native(page, "realtime:connected");
+      await page.getByTestId("listen-stop").waitFor({ timeout: 5000 });
+      await native(page, "realtime:mic-level", 0.6);
+      await shot("listening");
+      await page.locator("[data-testid=listen-stop]").locator("xpath=preceding::button[1]").click();
+      await page.waitForFunction(() => window.__vornMock.calls.some((c) => c.cmd === "pause_realtime_session"));
+      await shot("paused");
+      await page.locator("[data-testid=listen-stop]").locator("xpath=preceding::button[1]").click();
+      await page.waitForFunction(() => window.__vornMock.calls.some((c) => c.cmd === "resume_realtime_session"));
+      await native(page, "realtime:answer-start", { question: "How would you scale a Postgres database?" });
+      await native(page, "realtime:answer-chunk", { accumulated: ANSWER.slice(0, 60), question: "q" });
+      await page.getByTestId("answer-caret").waitFor({ timeout: 5000 });
+      await shot("answering");
+      await native(page, "realtime:answer-end", { answer: ANSWER, question: "How would you scale a Postgres database?" });
+      await page.locator("[data-testid=listen-answer] li").nth(2).waitFor({ timeout: 5000 });
+      await shot("answered");
+      await native(page, "listenrail:translate-action", { type: "select", language: "fr" });
+      await page.getByTestId("listen-translation").waitFor({ timeout: 5000 });
+      await native(page, "realtime:answer-end", { answer: TRANSLATED, question: "How would you scale Postgres?" });
+      await page.getByTestId("listen-translation").locator("li").first().waitFor({ timeout: 5000 });
+      await shot("translated");
+      await native(page, "listenrail:translate-action", { type: "disable" });
+      await page.getByTestId("listen-translation").waitFor({ state: "detached", timeout: 5000 });
+      await native(page, "realtime:answer-error", "network timeout");
+      await page.waitForFunction(() => !document.querySelector("[data-testid=answer-caret]"));
+      await shot("answer-error");
+      assert.deepEqual(page.errors, []);
+      await page.close();
+    });
+
+    it("the rail: compact, transcript, translate, history, context", async () => {
+      const rail = await openView(browser.context, server.origin, { label: "listenrail", route: "#/listenrail", view: "ListenRailWindow", size: { width: 800, height: 600 }, answers: ANSWERS, language });
+      await desktop(rail);
+      const shot = (name) => rail.screenshot({ path: `${SHOTS}rail-${name}-${language}.png` });
+      await shot("compact");
+      await native(rail, "realtime:connected");
+      await native(rail, "realtime:transcript-final", { text: "So tell me, how would you scale a Postgres database?", isFinal: true });
+      const buttons = rail.locator("nav button");
+      await buttons.nth(1).click();
+      await rail.getByTestId("rail-transcript").waitFor({ timeout: 5000 });
+      await shot("transcript");
+      await buttons.nth(4).click();
+      await rail.getByTestId("rail-translate").waitFor({ timeout: 5000 });
+      await shot("translate");
+      await buttons.nth(3).click();
+      await rail.getByTestId("conversation-row").first().waitFor({ timeout: 5000 });
+      await shot("history");
+      await native(rail, "realtime:disconnected");
+      await buttons.nth(2).click();
+      await rail.getByTestId("rail-context").waitFor({ timeout: 5000 });
+      await shot("context");
+      assert.deepEqual(rail.errors, []);
+      await rail.close();
+    });
+  });
+}

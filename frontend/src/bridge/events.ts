@@ -1,0 +1,63 @@
+import { toPageConversation, type PageConversation } from "../lib/conversations";
+import { emit, emitTo, listen, listenWindow, type Unlisten } from "./bridge";
+
+type Parsed<T> = T | undefined;
+const record = (v: unknown): Record<string, unknown> | undefined => (typeof v === "object" && v !== null ? (v as Record<string, unknown>) : undefined);
+const text = (v: unknown) => (typeof v === "string" ? v : null);
+const nothing = (): null => null;
+
+export type RailState = { isListening: boolean; translationEnabled: boolean; translateTargetLanguage: string | null };
+export type TranslateAction = { type: "disable" } | { type: "select"; language: string };
+export type DockZone = { windowType: string | null; inZone: boolean; dragEnded: boolean };
+
+/**
+ * Every event a page listens to or sends between pages, with the parser of its payload. A payload the
+ * parser refuses (undefined) never reaches a handler.
+ */
+export const EVENTS = {
+  "listen:close-requested": nothing,
+  "listen:resized": nothing,
+  "listen:rail-state": (p: unknown): Parsed<RailState> => {
+    const r = record(p) ?? {};
+    return { isListening: r.isListening === true, translationEnabled: r.translationEnabled === true, translateTargetLanguage: text(r.translateTargetLanguage) };
+  },
+  "listenrail:translate-action": (p: unknown): Parsed<TranslateAction> => {
+    const r = record(p);
+    if (r?.type === "disable") return { type: "disable" };
+    const language = text(r?.language);
+    return r?.type === "select" && language ? { type: "select", language } : undefined;
+  },
+  "listenrail:context-visibility": (p: unknown): Parsed<{ visible: boolean }> => ({ visible: record(p)?.visible === true }),
+  "listenrail:open-content": (p: unknown): Parsed<{ content: string | null }> => ({ content: text(record(p)?.content) }),
+  "listencontext:cleared": nothing,
+  "tutorial:restart": nothing,
+  "dock-zone-changed": (p: unknown): Parsed<DockZone> => {
+    const r = record(p) ?? {};
+    return { windowType: text(r.windowType), inZone: r.inZone === true, dragEnded: r.dragEnded === true };
+  },
+  "conversationhistory:show": (p: unknown): Parsed<string | null> => text(p) || null,
+  "conversationhistory:selected": (p: unknown): Parsed<PageConversation> => (record(p) ? toPageConversation(p) : undefined),
+  "theme-sync": (p: unknown): Parsed<Record<string, unknown>> => record(p),
+  "toggle-background-opacity": nothing,
+  "adjust-background-opacity": (p: unknown): Parsed<number> => (typeof p === "number" && Number.isFinite(p) ? p : undefined),
+} satisfies Record<string, (raw: unknown) => unknown>;
+
+export type EventName = keyof typeof EVENTS;
+export type EventPayload<N extends EventName> = Exclude<ReturnType<(typeof EVENTS)[N]>, undefined>;
+
+function subscribe<N extends EventName>(scope: typeof listen, name: N, handler: (payload: EventPayload<N>) => void): Promise<Unlisten> {
+  const parse = EVENTS[name] as (raw: unknown) => EventPayload<N> | undefined;
+  return scope(name, (e) => {
+    const payload = parse(e.payload);
+    if (payload !== undefined) handler(payload);
+  });
+}
+
+/** `name` from any window, the native side's broadcasts included. */
+export const onEvent = <N extends EventName>(name: N, handler: (payload: EventPayload<N>) => void) => subscribe(listen, name, handler);
+/** `name` only when addressed to this window. */
+export const onWindowEvent = <N extends EventName>(name: N, handler: (payload: EventPayload<N>) => void) => subscribe(listenWindow, name, handler);
+/** Sends `name` to every window. */
+export const sendEvent = <N extends EventName>(name: N, payload: EventPayload<N>) => emit(name, payload ?? undefined);
+/** Sends `name` to one window. */
+export const sendEventTo = <N extends EventName>(target: string, name: N, payload: EventPayload<N>) => emitTo(target, name, payload ?? undefined);

@@ -1,0 +1,29 @@
+#pragma once
+// The one owner of a file descriptor: closed when it goes, or earlier through close(), which reports
+// what close says (a delayed write error shows there).
+#include <unistd.h>
+
+#include <utility>
+
+namespace vorn {
+
+class UniqueFd {
+ public:
+  explicit UniqueFd(int fd) : fd_(fd) {}
+  UniqueFd(const UniqueFd&) = delete;
+  UniqueFd& operator=(const UniqueFd&) = delete;
+  ~UniqueFd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+  // True when the descriptor closed cleanly (or was already closed).
+  bool close() {
+    int fd = std::exchange(fd_, -1);
+    return fd < 0 || ::close(fd) == 0;
+  }
+
+ private:
+  int fd_;
+};
+
+}  // namespace vorn

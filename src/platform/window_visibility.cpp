@@ -1,0 +1,9 @@
+#include "platform/window_visibility.h"
+
+namespace vorn {
+
+void emit_window_visibility(EventSink& events, std::string_view to, std::string_view window, bool visible) {
+  events.emit_to(to, "window-visibility-changed", Json{{"window", window}, {"visible", visible}});
+}
+
+}  // namespace vorn
