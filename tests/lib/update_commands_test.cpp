@@ -143,7 +143,7 @@ TEST_F(UpdateCommandsTest, AFailedStepEndsTheInstallWithoutReadyOrRestart) {
 TEST_F(UpdateCommandsTest, ASecondInstallWhileOneRunsFails) {
   start({.offer = offer(), .chunks = {10}, .total = 10});
   updater->hold();
-  auto first = start("install_update");
+  auto first = TestApp::start("install_update");
   updater->wait_until_downloading();
   EXPECT_EQ(call("install_update").error(), "An update is already being installed");
   updater->release();
