@@ -64,7 +64,7 @@ int run(int argc, char** argv) {
 
   Dispatcher dispatcher(app, kCommandTable);
   register_all_commands(dispatcher);
-  shell.on_setup(setup_app);
+  shell.on_setup([](App& app) -> Status { return setup_app(app, VORN_TRY(linux_platform_objects())); });
   shell.on_command([&dispatcher](CommandCall call, BridgeReply reply) {
     invoke_dispatcher(dispatcher, std::move(call), std::move(reply));
   });

@@ -26,12 +26,18 @@
 
 namespace vorn {
 
-Status setup_app(App& app) {
-  // The real platform objects, where a test has not registered a fake of its own.
-  if (!app.state.get<Hotkeys>()) app.state.manage<Hotkeys>(VORN_TRY(gtk::make_x11_hotkeys()));
-  if (!app.state.get<Keychain>()) app.state.manage<Keychain>(make_libsecret_keychain());
-  if (!app.state.get<AudioInput>()) app.state.manage<AudioInput>(std::make_shared<PulseAudioInput>());
-  if (!app.state.get<ScreenGrabber>()) app.state.manage<ScreenGrabber>(std::make_shared<X11ScreenGrabber>());
+Result<PlatformObjects> linux_platform_objects() {
+  return PlatformObjects{.hotkeys = VORN_TRY(gtk::make_x11_hotkeys()),
+                         .keychain = make_libsecret_keychain(),
+                         .audio_input = std::make_shared<PulseAudioInput>(),
+                         .screen_grabber = std::make_shared<X11ScreenGrabber>()};
+}
+
+Status setup_app(App& app, PlatformObjects platform) {
+  app.state.manage<Hotkeys>(std::move(platform.hotkeys));
+  app.state.manage<Keychain>(std::move(platform.keychain));
+  app.state.manage<AudioInput>(std::move(platform.audio_input));
+  app.state.manage<ScreenGrabber>(std::move(platform.screen_grabber));
   auto log_file = VORN_TRY(app_log_file());
   VORN_TRY_VOID(log::init(log_file));
 
@@ -58,8 +64,7 @@ Status setup_app(App& app) {
   register_window_states(app);
   auto& shortcut_map = app.state.emplace<ShortcutMap>();
   app.state.emplace<HideState>();
-  if (!app.state.get<ShortcutWindowActions>())
-    app.state.manage<ShortcutWindowActions>(std::make_shared<WindowLayerActions>(app));
+  app.state.manage<ShortcutWindowActions>(std::make_shared<WindowLayerActions>(app));
   // Without a settings store no shortcut is bound; a missing or unreadable file gives the defaults.
   if (auto settings = load_app_settings(app))
     register_default_shortcuts(app, shortcut_map, app.state.shared<HideState>(),

@@ -1,4 +1,4 @@
-#include "windows/window_registry.h"
+#include "platform/window_table.h"
 
 #include <fmt/format.h>
 

@@ -4,10 +4,10 @@
 
 #include "core/main_thread.h"
 #include "platform/window_system.h"
+#include "platform/window_table.h"
 #include "windows/input_windows.h"
 #include "windows/listen_windows.h"
 #include "windows/overlay_windows.h"
-#include "windows/window_registry.h"
 
 namespace vorn {
 namespace {

@@ -1,3 +1,5 @@
+#include "platform/window_table.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,8 +8,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-
-#include "windows/window_registry.h"
 
 namespace vorn {
 namespace {
