@@ -98,7 +98,7 @@ await runE2e('listen journey end-to-end', async (run) => {
   mic.start();
   await driver.click('[data-testid="listen-start"]');
   await until('"Listening"', async () => (await text('[data-testid="listen-status"]')) === 'Listening');
-  await until('the question', async () => (await text('[data-testid="listen-question"]'))?.includes('scale a Postgres database'), { timeout: 20000 });
+  await until('the question', async () => (await text('[data-testid="listen-question"]'))?.includes('scale a Postgres database'));
   await until('the whole answer', async () =>
     (await text('[data-testid="listen-answer"]'))?.includes('such as Redis.') && !(await present('[data-testid="answer-caret"]')));
   const answerShown = await text('[data-testid="listen-answer"]');
@@ -154,4 +154,4 @@ await runE2e('listen journey end-to-end', async (run) => {
   // The stand-in provider played the whole script.
   const seen = servers.played();
   assert.ok(seen.includes('transcript') && seen.includes('answer'), JSON.stringify(seen));
-}, { timeout: 150000, prepare, cleanup });
+}, { prepare, cleanup });

@@ -3,7 +3,7 @@
 // moves "main" with the windows attached to it.
 // Usage: node overlays.e2e.mjs <app binary>
 import assert from 'node:assert/strict';
-import { geometry, launcherBarShown, mainWindowId, runE2e, until, windowsSized, x11 } from './webdriver.mjs';
+import { geometry, launcherBarShown, mainWindowId, runE2e, until, userMovesMain, windowsSized, x11 } from './webdriver.mjs';
 
 const [app] = process.argv.slice(2);
 
@@ -33,11 +33,7 @@ await runE2e('overlays end-to-end', async (run) => {
   const mainId = await mainWindowId();
   run.appPid = Number(await x11('xdotool', 'getwindowpid', mainId));
   await launcherBarShown(mainId);
-  await x11('xdotool', 'windowmove', mainId, '300', '40');
-  const main = await until('"main" at its new place', async () => {
-    const g = await geometry(mainId);
-    return g.x === 300 && g.y === 40 && g;
-  });
+  const main = await userMovesMain(driver, mainId, 300, 40);
   await driver.run(`window.__e2e = []; window.addEventListener('vorn:event', (e) => window.__e2e.push(e.detail));`);
   const reported = (window, visible) =>
     until(`"${window}" reported ${visible ? 'shown' : 'hidden'}`, async () =>
@@ -94,4 +90,4 @@ await runE2e('overlays end-to-end', async (run) => {
   const after = await geometry(mainId);
   assert.deepEqual([after.x, after.y], [main.x - 100, main.y + 20]);
   assert.ok((await geometry(listenId)).viewable);
-}, { timeout: 150000 });
+});

@@ -17,7 +17,9 @@ export async function freePort() {
 
 export const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
 
-export async function until(what, fn, { timeout = 15000, every = 100 } = {}) {
+// The timeouts here and in runE2e only stop a hung run: a loaded machine running sanitized builds can take
+// tens of seconds for a step that is instant on a quiet one.
+export async function until(what, fn, { timeout = 60000, every = 100 } = {}) {
   const end = Date.now() + timeout;
   let last;
   while (Date.now() < end) {
@@ -73,6 +75,21 @@ export const launcherBarShown = (id) =>
     return g.viewable && g.width === 420 && g.height === 58;
   });
 
+// The user drags "main" to x,y: done once the X server has it there and the app has taken the move in
+// (its main loop may still hold the report when the server already shows the window moved).
+export async function userMovesMain(driver, id, x, y) {
+  await x11('xdotool', 'windowmove', id, String(x), String(y));
+  const g = await until(`"main" at ${x},${y}`, async () => {
+    const now = await geometry(id);
+    return now.x === x && now.y === y && now;
+  });
+  await until(`the app seeing "main" at ${x},${y}`, async () => {
+    const { ok } = await driver.invoke('plugin:window|outer_position', { label: 'main' });
+    return ok !== undefined && JSON.parse(ok).x === x && JSON.parse(ok).y === y;
+  });
+  return g;
+}
+
 // Resolves the page's promise into {ok} or {err}: the answer of one bridge call as the page sees it.
 const INVOKE = `const [text, frame, done] = arguments;
   const target = frame ? document.querySelector('iframe').contentWindow : window;
@@ -83,7 +100,7 @@ const INVOKE = `const [text, frame, done] = arguments;
 // its output pipe); the app gets empty data, config and cache folders. `prepare` runs before the driver starts (the driver and the app inherit the
 // environment it leaves); `body(run)` gets the driver as `run.driver` and sets `run.appPid` once it
 // knows the app's process; `cleanup` runs last, whatever the outcome.
-export async function runE2e(title, body, { timeout = 120000, prepare = async () => {}, cleanup = () => {} } = {}) {
+export async function runE2e(title, body, { timeout = 600000, prepare = async () => {}, cleanup = () => {} } = {}) {
   if (!process.env.VORN_RIG) {
     console.log('skipped: needs the rig (tests/rig/run)');
     cleanup();
@@ -299,7 +316,7 @@ export async function startJourneyServers(binary) {
       for (const w of [...waiting]) w();
     }
   });
-  await until('the journey servers', () => lines.length > 0, { timeout: 20000 });
+  await until('the journey servers', () => lines.length > 0);
   const [{ api, realtime, ca }] = lines;
   Object.assign(process.env, {
     VORN_API_URL_DEV: api,

@@ -3,7 +3,7 @@
 // docks the same way and its history window sits beside it with the Ask kind.
 // Usage: node windows.e2e.mjs <app binary>
 import assert from 'node:assert/strict';
-import { geometry, launcherBarShown, mainWindowId, runE2e, until, windowsSized, x11 } from './webdriver.mjs';
+import { geometry, launcherBarShown, mainWindowId, runE2e, until, userMovesMain, windowsSized, x11 } from './webdriver.mjs';
 
 const [app] = process.argv.slice(2);
 
@@ -26,11 +26,7 @@ await runE2e('windows end-to-end', async (run) => {
 
   // Start from a known place, well inside the screen.
   await launcherBarShown(mainId);
-  await x11('xdotool', 'windowmove', mainId, '300', '40');
-  const main = await until('"main" at its new place', async () => {
-    const g = await geometry(mainId);
-    return g.x === 300 && g.y === 40 && g;
-  });
+  const main = await userMovesMain(driver, mainId, 300, 40);
 
   await driver.run(`window.__e2e = []; window.addEventListener('vorn:event', (e) => window.__e2e.push(e.detail));`);
   assert.deepEqual(await invoke({ cmd: 'dock_get_state', args: {} }), {
@@ -82,11 +78,7 @@ await runE2e('windows end-to-end', async (run) => {
 
   // "input" opens docked alone under "main", 10 below it; "main" stands far enough right for the
   // history window to fit left of "input".
-  await x11('xdotool', 'windowmove', mainId, '800', '40');
-  const movedMain = await until('"main" moved right', async () => {
-    const g = await geometry(mainId);
-    return g.x === 800 && g.y === 40 && g;
-  });
+  const movedMain = await userMovesMain(driver, mainId, 800, 40);
   await driver.run('window.__e2e = [];');
   assert.deepEqual(await invoke({ cmd: 'open_input_window', args: {} }), { ok: 'null' });
   await until('"input" reported visible', async () => {

@@ -22,7 +22,7 @@ namespace vorn {
 inline constexpr const char* kMintReply = R"({"client_secret":{"value":"ek_secret"},"reservationId":"res-1"})";
 
 template <class Pred>
-bool eventually(Pred pred, std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+bool eventually(Pred pred, std::chrono::milliseconds timeout = std::chrono::seconds(30)) {
   auto until = std::chrono::steady_clock::now() + timeout;
   while (!pred()) {
     if (std::chrono::steady_clock::now() > until) return false;

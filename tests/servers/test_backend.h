@@ -66,7 +66,7 @@ class TestBackend {
 
   std::vector<RecordedRequest> requests() const;
   // Waits until at least `count` requests were fully received; false on timeout.
-  bool wait_for_requests(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+  bool wait_for_requests(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(30)) const;
 
   // An address on which no server listens: connecting to it is refused.
   static std::string refused_url();

@@ -51,10 +51,10 @@ class TestRealtimeServer {
   std::vector<RecordedFrame> frames() const;
   std::vector<std::string> texts() const;  // payloads of the text frames, in order
   std::vector<RecordedHandshake> handshakes() const;
-  bool wait_for_frames(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
-  bool wait_for_handshakes(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+  bool wait_for_frames(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(30)) const;
+  bool wait_for_handshakes(std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(30)) const;
   // Waits until the newest connection's socket is closed by the client or fails.
-  bool wait_for_disconnect(std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+  bool wait_for_disconnect(std::chrono::milliseconds timeout = std::chrono::seconds(30)) const;
 
  private:
   struct Impl;

@@ -70,7 +70,13 @@ describe("saveSettings", () => {
     s.saveSettings({ appLanguage: "en" });
     s.saveSettings({ appLanguage: "fa" });
     s.saveSettings({ shortcutHide: "CommandOrControl+Shift+J" });
-    await new Promise((r) => setTimeout(r, 20));
+    // Deliveries keep the order of posting, so once a marker sent after the saves arrives, every
+    // message the saves posted has arrived too.
+    const marker = new BroadcastChannel(SETTINGS_CHANNEL);
+    marker.postMessage({ type: "marker" });
+    marker.close();
+    await vi.waitFor(() => expect(messages.at(-1)).toEqual({ type: "marker" }), { timeout: 30_000 });
+    messages.pop();
     channel.close();
     expect(messages[0]).toEqual({ type: "language-change", language: "fa" });
     expect(messages[1]).toMatchObject({ type: "shortcuts-change", shortcuts: { shortcutHide: "CommandOrControl+Shift+J", shortcutListen: "CommandOrControl+Shift+L" } });
