@@ -2,10 +2,11 @@
 // Run: build with -DVORN_BENCH=ON, then build/<dir>/bench/lib/settings_bench
 #include <benchmark/benchmark.h>
 
+#include "core/dispatcher.h"
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
 #include "lib/app_commands.h"
-#include "lib/dispatcher.h"
+#include "lib/command_table.h"
 #include "lib/settings_store.h"
 #include "lib/temp_folder.h"
 #include "platform/linux/pulse_microphone_status.h"
@@ -28,7 +29,7 @@ struct Bench {
   Runtime runtime{1, 1};
   InlineMainThread main;
   App app{events, runtime, main};
-  Dispatcher dispatcher{app};
+  Dispatcher dispatcher{app, kCommandTable};
 };
 
 void BM_ReadSettingsRecord(benchmark::State& state) {

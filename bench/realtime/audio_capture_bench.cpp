@@ -29,6 +29,7 @@
 #include "core/base64.h"
 #include "core/log.h"
 #include "fakes/inline_main_thread.h"
+#include "platform/linux/pulse_audio_input.h"
 #include "realtime/audio_level.h"
 #include "realtime/client_messages.h"
 #include "realtime/helper_process.h"
@@ -128,6 +129,7 @@ void live_microphone(int seconds) {
   setenv("VORN_API_URL_DEV", backend.url().c_str(), 1);
   test::TestRealtimeServer server{{certs.signed_by_ca.cert_file, certs.signed_by_ca.key_file}};
   RealtimeEndpoint endpoint{server.url(), certs.ca_file, std::chrono::seconds(5), std::chrono::seconds(5)};
+  app.state.manage<AudioInput>(std::make_shared<PulseAudioInput>());
   install_live_audio(app);
   log::target("app_lib::realtime")->set_level(spdlog::level::warn);
 

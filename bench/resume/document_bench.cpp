@@ -7,10 +7,10 @@
 #include <filesystem>
 
 #include "resume/cairo_pdf.h"
-#include "resume/docx_text.h"
 #include "resume/fixture_files.h"
-#include "resume/pdf_text.h"
-#include "resume/pdf_thumbnail.h"
+#include "resume/readers/docx_text.h"
+#include "resume/readers/pdf_text.h"
+#include "resume/readers/pdf_thumbnail.h"
 
 namespace vorn {
 namespace {

@@ -14,9 +14,11 @@
 #include <fstream>
 #include <map>
 
+#include "core/dispatcher.h"
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
-#include "lib/dispatcher.h"
+#include "lib/command_families.h"
+#include "lib/command_table.h"
 #include "lib/temp_folder.h"
 #include "stores/open_stores.h"
 #include "stores/store_state.h"
@@ -42,7 +44,7 @@ struct Fixture {
   Runtime runtime{1, 1};
   InlineMainThread main;
   App app{events, runtime, main};
-  Dispatcher dispatcher{app};
+  Dispatcher dispatcher{app, kCommandTable};
   std::vector<std::string> conversation_ids;
   double cli_startup_s = 0;
 

@@ -7,12 +7,12 @@
 #include <string_view>
 #include <vector>
 
-#include "account/chat_api_error.h"
-#include "account/chat_payloads.h"
-#include "account/claude_usage.h"
-#include "account/note_html.h"
-#include "account/note_text.h"
-#include "account/sse_reader.h"
+#include "account/ai/chat_api_error.h"
+#include "account/ai/chat_payloads.h"
+#include "account/ai/claude_usage.h"
+#include "account/ai/note_html.h"
+#include "account/ai/note_text.h"
+#include "account/http/sse_reader.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "core/utf8.h"
-#include "resume/docx_text.h"
+#include "resume/readers/docx_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   (void)vorn::extract_docx_text({data, size}, {.max_document_bytes = 1 << 20, .max_depth = 256});

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "resume/deflate64_decoder.h"
+#include "resume/readers/deflate64_decoder.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "resume/pdf_text.h"
+#include "resume/readers/pdf_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static vorn::PdfEngineSlot slot;

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "resume/zip_archive.h"
+#include "resume/readers/zip_archive.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto archive = vorn::ZipArchive::open({data, size});

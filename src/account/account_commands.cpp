@@ -5,10 +5,8 @@
 #include "account/sign_in_flow.h"
 #include "account/sign_out.h"
 #include "account/token_store.h"
-#include "lib/dispatcher.h"
+#include "core/dispatcher.h"
 #include "platform/deep_links.h"
-#include "platform/linux/gio_opener.h"
-#include "platform/linux/libsecret_keychain.h"
 
 namespace vorn {
 void register_account_commands(Dispatcher& dispatcher) {
@@ -35,8 +33,6 @@ void register_account_commands(Dispatcher& dispatcher) {
 void setup_account(App& app) {
   lookup_auth_token_cache(app);
   lookup_pending_sign_in(app);
-  if (!app.state.get<Keychain>()) app.state.manage<Keychain>(make_libsecret_keychain());
-  if (!app.state.get<UrlOpener>()) app.state.manage<UrlOpener>(make_gio_opener());
   if (auto* links = app.state.get<DeepLinkService>())
     links->subscribe([&app](const std::vector<std::string>& urls) { handle_deep_link(app, urls); });
 }

@@ -4,8 +4,8 @@
 
 #include <initializer_list>
 
-#include "account/api_base_url.h"
-#include "account/http_client.h"
+#include "account/http/api_base_url.h"
+#include "account/http/http_client.h"
 
 namespace vorn {
 namespace {

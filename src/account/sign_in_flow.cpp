@@ -2,10 +2,10 @@
 
 #include <fmt/format.h>
 
-#include "account/api_base_url.h"
 #include "account/auth_state.h"
 #include "account/backend_auth.h"
 #include "account/deep_link_url.h"
+#include "account/http/api_base_url.h"
 #include "account/token_store.h"
 #include "core/app.h"
 #include "core/log.h"

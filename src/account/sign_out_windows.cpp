@@ -6,8 +6,8 @@
 
 #include "core/app.h"
 #include "platform/window_system.h"
+#include "platform/window_table.h"
 #include "platform/window_visibility.h"
-#include "windows/window_registry.h"
 
 namespace vorn {
 namespace {

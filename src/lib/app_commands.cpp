@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "config/build_settings.h"
-#include "lib/dispatcher.h"
+#include "core/dispatcher.h"
 #include "lib/external_url.h"
 #include "lib/permission_commands.h"
 #include "lib/settings_store.h"

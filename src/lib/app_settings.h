@@ -7,6 +7,7 @@
 
 #include "core/json.h"
 #include "core/json_read.h"
+#include "shortcuts/shortcut_binding.h"
 
 namespace vorn {
 
@@ -44,10 +45,6 @@ struct AppSettings {
 
 // The shortcut type ("listen", ..., "opacity_up", "opacity_down", "suggestion1".."suggestion4") that each
 // accelerator is bound under, in the order the thirteen are registered at start-up.
-struct ShortcutBinding {
-  std::string_view type;
-  std::string accelerator;
-};
 [[nodiscard]] std::array<ShortcutBinding, 13> shortcut_bindings(const Shortcuts& shortcuts);
 [[nodiscard]] AppSettings default_app_settings();
 

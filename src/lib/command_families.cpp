@@ -1,8 +1,9 @@
+#include "lib/command_families.h"
+
 #include "account/account_commands.h"
-#include "account/ai_commands.h"
+#include "account/ai/ai_commands.h"
 #include "capture/capture_commands.h"
 #include "lib/app_commands.h"
-#include "lib/dispatcher.h"
 #include "lib/update_commands.h"
 #include "realtime/listening/listen_context_commands.h"
 #include "realtime/realtime_commands.h"

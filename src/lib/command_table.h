@@ -5,14 +5,9 @@
 #include <optional>
 #include <string_view>
 
-#include "core/command.h"
+#include "core/dispatcher.h"
 
 namespace vorn {
-
-struct CommandInfo {
-  std::string_view name;
-  CommandKind kind;
-};
 
 inline constexpr std::size_t kCommandCount = 110;
 extern const std::array<CommandInfo, kCommandCount> kCommandTable;

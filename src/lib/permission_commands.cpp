@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "lib/dispatcher.h"
+#include "core/dispatcher.h"
 #include "platform/microphone_status.h"
 #include "platform/program_launch.h"
 

@@ -6,7 +6,8 @@
 #include "config/generated_context.h"
 #include "core/fatal.h"
 #include "core/log.h"
-#include "lib/dispatcher.h"
+#include "lib/command_families.h"
+#include "lib/command_table.h"
 #include "lib/second_instance.h"
 #include "lib/setup_app.h"
 #include "lib/update_commands.h"
@@ -61,9 +62,9 @@ int run(int argc, char** argv) {
     if (!app.main.post([] { std::exit(0); })) std::exit(0);
   });
 
-  Dispatcher dispatcher(app);
+  Dispatcher dispatcher(app, kCommandTable);
   register_all_commands(dispatcher);
-  shell.on_setup(setup_app);
+  shell.on_setup([](App& app) -> Status { return setup_app(app, VORN_TRY(linux_platform_objects())); });
   shell.on_command([&dispatcher](CommandCall call, BridgeReply reply) {
     invoke_dispatcher(dispatcher, std::move(call), std::move(reply));
   });

@@ -1,7 +1,7 @@
 #include "lib/second_instance.h"
 
 #include "platform/window_system.h"
-#include "windows/window_registry.h"
+#include "platform/window_table.h"
 
 namespace vorn {
 

@@ -1,6 +1,6 @@
 #include "lib/settings_store.h"
 
-#include "lib/dispatcher.h"
+#include "core/dispatcher.h"
 
 namespace vorn {
 

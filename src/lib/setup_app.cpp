@@ -1,13 +1,15 @@
 #include "lib/setup_app.h"
 
 #include "account/account_commands.h"
-#include "account/stream_tasks.h"
+#include "account/ai/stream_tasks.h"
 #include "capture/window_hiding.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "lib/settings_store.h"
-#include "platform/linux/shell_app.h"
+#include "platform/linux/libsecret_keychain.h"
+#include "platform/linux/pulse_audio_input.h"
 #include "platform/linux/x11_hotkeys.h"
+#include "platform/linux/x11_screen_grabber.h"
 #include "platform/window_system.h"
 #include "realtime/listen_context.h"
 #include "realtime/listening/listening_hooks.h"
@@ -24,9 +26,18 @@
 
 namespace vorn {
 
-Status setup_app(App& app) {
-  // The global hot-key facility (a test may have registered its own).
-  if (!app.state.get<Hotkeys>()) app.state.manage<Hotkeys>(VORN_TRY(gtk::make_x11_hotkeys()));
+Result<PlatformObjects> linux_platform_objects() {
+  return PlatformObjects{.hotkeys = VORN_TRY(gtk::make_x11_hotkeys()),
+                         .keychain = make_libsecret_keychain(),
+                         .audio_input = std::make_shared<PulseAudioInput>(),
+                         .screen_grabber = std::make_shared<X11ScreenGrabber>()};
+}
+
+Status setup_app(App& app, PlatformObjects platform) {
+  app.state.manage<Hotkeys>(std::move(platform.hotkeys));
+  app.state.manage<Keychain>(std::move(platform.keychain));
+  app.state.manage<AudioInput>(std::move(platform.audio_input));
+  app.state.manage<ScreenGrabber>(std::move(platform.screen_grabber));
   auto log_file = VORN_TRY(app_log_file());
   VORN_TRY_VOID(log::init(log_file));
 
@@ -53,11 +64,11 @@ Status setup_app(App& app) {
   register_window_states(app);
   auto& shortcut_map = app.state.emplace<ShortcutMap>();
   app.state.emplace<HideState>();
-  if (!app.state.get<ShortcutWindowActions>())
-    app.state.manage<ShortcutWindowActions>(std::make_shared<WindowLayerActions>(app));
+  app.state.manage<ShortcutWindowActions>(std::make_shared<WindowLayerActions>(app));
   // Without a settings store no shortcut is bound; a missing or unreadable file gives the defaults.
   if (auto settings = load_app_settings(app))
-    register_default_shortcuts(app, shortcut_map, app.state.shared<HideState>(), settings->shortcuts);
+    register_default_shortcuts(app, shortcut_map, app.state.shared<HideState>(),
+                               shortcut_bindings(settings->shortcuts));
 
   // Window "main": a panel, shown, kept styled.
   prepare_main_window(app);

@@ -4,8 +4,8 @@
 
 #include <limits>
 
+#include "core/dispatcher.h"
 #include "core/log.h"
-#include "lib/dispatcher.h"
 
 namespace vorn {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "core/app.h"
 #include "core/log.h"
-#include "platform/linux/pulse_audio_input.h"
+#include "platform/audio_input.h"
 #include "realtime/mic_capture.h"
 #include "realtime/session_hooks.h"
 #include "realtime/system_audio.h"
@@ -29,7 +29,6 @@ Result<AudioSourceHandle> start_audio_source(App& app, const SessionTicket& tick
 }  // namespace
 
 void install_live_audio(App& app) {
-  if (!app.state.get<AudioInput>()) app.state.manage<AudioInput>(std::make_shared<PulseAudioInput>());
   app.state.emplace<AudioSourceStarter>(AudioSourceStarter{start_audio_source});
 }
 

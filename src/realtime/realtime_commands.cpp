@@ -1,7 +1,7 @@
 #include "realtime/realtime_commands.h"
 
 #include "core/app.h"
-#include "lib/dispatcher.h"
+#include "core/dispatcher.h"
 #include "realtime/live_controls.h"
 #include "realtime/session_lifecycle.h"
 

@@ -4,9 +4,9 @@
 
 #include "core/base64.h"
 #include "core/utf8.h"
-#include "resume/document_file.h"
-#include "resume/docx_text.h"
-#include "resume/pdf_text.h"
+#include "resume/readers/document_file.h"
+#include "resume/readers/docx_text.h"
+#include "resume/readers/pdf_text.h"
 #include "stores/wall_clock.h"
 
 namespace vorn {

@@ -1,5 +1,5 @@
 #pragma once
-#include "lib/dispatcher.h"
+#include "core/dispatcher.h"
 
 namespace vorn {
 

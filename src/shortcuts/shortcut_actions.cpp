@@ -3,10 +3,10 @@
 #include <string_view>
 
 #include "core/log.h"
+#include "platform/window_table.h"
 #include "shortcuts/shortcut_types.h"
 #include "shortcuts/shortcut_window_actions.h"
 #include "shortcuts/window_hiding.h"
-#include "windows/window_registry.h"
 
 namespace vorn {
 namespace {

@@ -1,8 +1,8 @@
 #include "shortcuts/shortcut_registration.h"
 
 #include "core/command.h"
+#include "core/dispatcher.h"
 #include "core/log.h"
-#include "lib/dispatcher.h"
 #include "platform/accelerator.h"
 #include "platform/hotkeys.h"
 #include "shortcuts/shortcut_actions.h"
@@ -48,8 +48,8 @@ Status register_shortcut_action(App& app, ShortcutMap& map, const std::shared_pt
 }
 
 void register_default_shortcuts(App& app, ShortcutMap& map, const std::shared_ptr<HideState>& hide_state,
-                                const Shortcuts& shortcuts) {
-  for (const auto& binding : shortcut_bindings(shortcuts)) {
+                                std::span<const ShortcutBinding> bindings) {
+  for (const auto& binding : bindings) {
     auto done = register_shortcut_action(app, map, hide_state, binding.type, binding.accelerator);
     if (!done)
       log::target(kShortcutsLog)

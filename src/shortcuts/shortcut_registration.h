@@ -2,11 +2,12 @@
 // Binding the thirteen shortcut types to accelerators through the hot-key facility, at start-up and
 // through the command register_app_shortcut. Main thread.
 #include <memory>
+#include <span>
 #include <string_view>
 
 #include "core/app.h"
 #include "core/result.h"
-#include "lib/app_settings.h"
+#include "shortcuts/shortcut_binding.h"
 #include "shortcuts/shortcut_state.h"
 
 namespace vorn {
@@ -18,10 +19,10 @@ class Dispatcher;
 [[nodiscard]] Status register_shortcut_action(App& app, ShortcutMap& map, const std::shared_ptr<HideState>& hide_state,
                                               std::string_view type, std::string_view accelerator);
 
-// Binds the thirteen types in order, warning "Failed to register default shortcut '{}' ({}): {}" for each
+// Binds the types in the order given, warning "Failed to register default shortcut '{}' ({}): {}" for each
 // one that fails.
 void register_default_shortcuts(App& app, ShortcutMap& map, const std::shared_ptr<HideState>& hide_state,
-                                const Shortcuts& shortcuts);
+                                std::span<const ShortcutBinding> bindings);
 
 void register_shortcut_commands(Dispatcher& dispatcher);
 

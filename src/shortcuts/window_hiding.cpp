@@ -1,8 +1,8 @@
 #include "shortcuts/window_hiding.h"
 
 #include "platform/window_system.h"
+#include "platform/window_table.h"
 #include "shortcuts/shortcut_window_actions.h"
-#include "windows/window_registry.h"
 
 namespace vorn {
 namespace {

@@ -4,10 +4,10 @@
 
 #include "core/main_thread.h"
 #include "platform/window_system.h"
+#include "platform/window_table.h"
 #include "windows/input_windows.h"
 #include "windows/listen_windows.h"
 #include "windows/overlay_windows.h"
-#include "windows/window_registry.h"
 
 namespace vorn {
 namespace {
@@ -57,12 +57,14 @@ Status WindowLayerActions::hide_context_window() {
 
 // Called from a task: the window work itself runs on the main thread.
 Status WindowLayerActions::open_window(std::string_view label) {
-  if (label == label_of(AppWindow::input)) return show_input_window_task(app_);
-  if (label == label_of(AppWindow::context)) return show_context_window_task(app_);
   std::function<Status()> open;
-  if (label == label_of(AppWindow::listen)) {
+  if (label == label_of(AppWindow::listen) || label == label_of(AppWindow::input) ||
+      label == label_of(AppWindow::context)) {
     auto* dock = VORN_TRY(dock_state(app_));
-    open = [this, dock] { return show_listen_window(app_, *dock); };
+    auto impl = label == label_of(AppWindow::listen)  ? show_listen_window
+                : label == label_of(AppWindow::input) ? show_input_window
+                                                      : open_context_window_impl;
+    open = [this, impl, dock] { return impl(app_, *dock); };
   } else if (label == label_of(AppWindow::panel) || label == label_of(AppWindow::notes)) {
     auto* memory = VORN_TRY(overlay_memory(app_));
     auto impl = label == label_of(AppWindow::panel) ? open_panel_window_impl : open_notes_window_impl;

@@ -1,6 +1,6 @@
 #pragma once
 // The page commands of the note and conversation stores.
-#include "lib/dispatcher.h"
+#include "core/dispatcher.h"
 
 namespace vorn {
 

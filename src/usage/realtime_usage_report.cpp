@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "account/api_base_url.h"
-#include "account/http_client.h"
+#include "account/http/api_base_url.h"
+#include "account/http/http_client.h"
 #include "core/utf8.h"
 
 namespace vorn {

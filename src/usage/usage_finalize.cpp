@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "account/api_base_url.h"
-#include "account/http_client.h"
+#include "account/http/api_base_url.h"
+#include "account/http/http_client.h"
 #include "core/log.h"
 
 namespace vorn {

@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "platform/window_table.h"
 #include "windows/dock_layout.h"
 #include "windows/window_primitives.h"
-#include "windows/window_registry.h"
 
 namespace vorn {
 namespace {

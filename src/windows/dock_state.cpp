@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "windows/window_registry.h"
+#include "platform/window_table.h"
 
 namespace vorn {
 namespace {

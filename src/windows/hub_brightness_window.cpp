@@ -1,9 +1,9 @@
 #include "windows/hub_brightness_window.h"
 
+#include "platform/window_table.h"
 #include "windows/panel_window.h"
 #include "windows/window_geometry.h"
 #include "windows/window_primitives.h"
-#include "windows/window_registry.h"
 
 namespace vorn {
 namespace {

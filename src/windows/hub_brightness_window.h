@@ -5,7 +5,7 @@
 
 #include "core/app.h"
 #include "platform/window_system.h"
-#include "windows/window_registry.h"
+#include "platform/window_table.h"
 
 namespace vorn {
 

@@ -1,8 +1,8 @@
 #include "windows/hud_drag.h"
 
+#include "platform/window_table.h"
 #include "windows/dock_layout.h"
 #include "windows/window_primitives.h"
-#include "windows/window_registry.h"
 
 namespace vorn {
 

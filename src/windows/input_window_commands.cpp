@@ -1,6 +1,6 @@
 #include "windows/input_window_commands.h"
 
-#include "lib/dispatcher.h"
+#include "core/dispatcher.h"
 #include "windows/history_windows.h"
 #include "windows/input_windows.h"
 #include "windows/window_command_support.h"
@@ -9,9 +9,9 @@
 namespace vorn {
 namespace {
 
-// The openers run on a worker and wait for the main thread to show the window.
-CommandFn open_on_main(Status (*open)(App&)) {
-  return [open](App& app, const CommandCall&) -> Result<Json> { return null_reply(open(app)); };
+CommandFn open_docked(Status (*open)(App&, SharedDockState&)) {
+  return
+      [open](App& app, const CommandCall&) -> Result<Json> { return null_reply(open(app, *VORN_TRY(dock_of(app)))); };
 }
 
 CommandFn close_docked(Status (*close)(App&, SharedDockState&)) {
@@ -34,9 +34,9 @@ CommandFn close_history(const HistoryPair& history) {
 }  // namespace
 
 void register_input_window_commands(Dispatcher& d) {
-  d.bind("open_input_window", open_on_main(show_input_window_task));
+  d.bind_main("open_input_window", open_docked(show_input_window));
   d.bind("close_input_window", close_docked(hide_input_window));
-  d.bind("open_context_window", open_on_main(show_context_window_task));
+  d.bind_main("open_context_window", open_docked(open_context_window_impl));
   d.bind("close_context_window", close_docked(hide_context_window));
   d.bind("open_input_history_window", open_history(kInputHistory));
   d.bind("close_input_history_window", close_history(kInputHistory));

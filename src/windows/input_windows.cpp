@@ -4,12 +4,12 @@
 
 #include "core/log.h"
 #include "core/main_thread.h"
+#include "platform/window_table.h"
 #include "windows/dock_layout.h"
 #include "windows/listen_windows.h"
 #include "windows/panel_window.h"
 #include "windows/window_geometry.h"
 #include "windows/window_primitives.h"
-#include "windows/window_registry.h"
 
 namespace vorn {
 namespace {
@@ -81,15 +81,6 @@ Status hide_chat_window(App& app, SharedDockState& dock, const ChatWindow& chat)
   return laid_out;
 }
 
-Status show_on_main(App& app, Status (*show)(App&, SharedDockState&)) {
-  auto* dock = app.state.get<SharedDockState>();
-  if (!dock) return fail("dock state not available");
-  auto shown = call_on_main(
-      app.main, [&app, dock, show] { return show(app, *dock); }, std::chrono::hours(24));
-  if (!shown) return std::unexpected(shown.error());
-  return *shown;
-}
-
 }  // namespace
 
 Status show_input_window(App& app, SharedDockState& dock) {
@@ -106,14 +97,6 @@ Status hide_input_window(App& app, SharedDockState& dock) {
 
 Status hide_context_window(App& app, SharedDockState& dock) {
   return hide_chat_window(app, dock, kContext);
-}
-
-Status show_input_window_task(App& app) {
-  return show_on_main(app, show_input_window);
-}
-
-Status show_context_window_task(App& app) {
-  return show_on_main(app, open_context_window_impl);
 }
 
 }  // namespace vorn

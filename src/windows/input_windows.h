@@ -16,9 +16,4 @@ namespace vorn {
 [[nodiscard]] Status hide_input_window(App& app, SharedDockState& dock);
 [[nodiscard]] Status hide_context_window(App& app, SharedDockState& dock);
 
-// Any thread but the main one (the open commands, the shortcuts): runs the opening above on the main
-// thread and answers its outcome.
-[[nodiscard]] Status show_input_window_task(App& app);
-[[nodiscard]] Status show_context_window_task(App& app);
-
 }  // namespace vorn

@@ -4,8 +4,8 @@
 
 #include <array>
 
+#include "platform/window_table.h"
 #include "windows/window_geometry.h"
-#include "windows/window_registry.h"
 
 namespace vorn {
 namespace {

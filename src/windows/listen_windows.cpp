@@ -1,11 +1,11 @@
 #include "windows/listen_windows.h"
 
 #include "core/log.h"
+#include "platform/window_table.h"
 #include "windows/dock_layout.h"
 #include "windows/panel_window.h"
 #include "windows/window_geometry.h"
 #include "windows/window_primitives.h"
-#include "windows/window_registry.h"
 
 namespace vorn {
 namespace {

@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "core/fatal.h"
+#include "platform/window_table.h"
 #include "windows/window_primitives.h"
-#include "windows/window_registry.h"
 
 namespace vorn {
 namespace {

@@ -1,7 +1,7 @@
 #include "windows/overlay_commands.h"
 
 #include "account/sign_out_windows.h"
-#include "lib/dispatcher.h"
+#include "core/dispatcher.h"
 #include "windows/dock_state.h"
 #include "windows/hub_brightness_window.h"
 #include "windows/hud_drag.h"
@@ -30,36 +30,35 @@ Result<HudDragState*> hud_drag_state(App& app) {
 }
 
 void bind_overlay_commands(Dispatcher& d) {
-  d.bind("open_panel_window", [](App& app, const CommandCall&) -> Result<Json> {
+  d.bind_main("open_panel_window", [](App& app, const CommandCall&) -> Result<Json> {
     auto* memory = VORN_TRY(overlay_memory(app));
-    return reply_on_main(app, [&app, memory] { return open_panel_window_impl(app, *memory); });
+    return null_reply(open_panel_window_impl(app, *memory));
   });
   d.bind("close_panel_window", [](App& app, const CommandCall&) -> Result<Json> {
     auto* memory = VORN_TRY(overlay_memory(app));
     return null_reply(close_overlay_window(app, OverlayKind::panel, *memory, *VORN_TRY(dock_state(app))));
   });
-  d.bind("open_notes_window", [](App& app, const CommandCall&) -> Result<Json> {
+  d.bind_main("open_notes_window", [](App& app, const CommandCall&) -> Result<Json> {
     auto* memory = VORN_TRY(overlay_memory(app));
-    return reply_on_main(app, [&app, memory] { return open_notes_window_impl(app, *memory); });
+    return null_reply(open_notes_window_impl(app, *memory));
   });
   d.bind("close_notes_window", [](App& app, const CommandCall&) -> Result<Json> {
     auto* memory = VORN_TRY(overlay_memory(app));
     return null_reply(close_notes_window(app, *memory, *VORN_TRY(dock_state(app))));
   });
-  d.bind("open_help_window", [](App& app, const CommandCall&) -> Result<Json> {
+  d.bind_main("open_help_window", [](App& app, const CommandCall&) -> Result<Json> {
     auto* memory = VORN_TRY(overlay_memory(app));
     auto* dock = VORN_TRY(dock_state(app));
-    return reply_on_main(app, [&app, memory, dock] { return toggle_help_window(app, *memory, *dock); });
+    return null_reply(toggle_help_window(app, *memory, *dock));
   });
 }
 
 void bind_companion_commands(Dispatcher& d) {
-  d.bind("open_notes_rail_window", [](App& app, const CommandCall&) -> Result<Json> {
-    return reply_on_main(app, [&app] { return open_notes_rail_window(app); });
-  });
-  d.bind("open_hub_brightness_window", [](App& app, const CommandCall& call) -> Result<Json> {
+  d.bind_main("open_notes_rail_window",
+              [](App& app, const CommandCall&) -> Result<Json> { return null_reply(open_notes_rail_window(app)); });
+  d.bind_main("open_hub_brightness_window", [](App& app, const CommandCall& call) -> Result<Json> {
     double center = VORN_TRY(Args(call).get<double>("contentCenterY"));
-    return reply_on_main(app, [&app, center] { return open_hub_brightness_window(app, center); });
+    return null_reply(open_hub_brightness_window(app, center));
   });
   d.bind("close_hub_brightness_window", [](App& app, const CommandCall&) -> Result<Json> {
     close_hub_brightness_window(app);

@@ -2,11 +2,11 @@
 
 #include <array>
 
+#include "platform/window_table.h"
 #include "windows/dock_layout.h"
 #include "windows/panel_window.h"
 #include "windows/window_geometry.h"
 #include "windows/window_primitives.h"
-#include "windows/window_registry.h"
 
 namespace vorn {
 namespace {

@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "core/app.h"
+#include "platform/window_table.h"
 #include "windows/dock_state.h"
 #include "windows/overlay_memory.h"
-#include "windows/window_registry.h"
 
 namespace vorn {
 

@@ -1,7 +1,7 @@
 #include "windows/panel_window.h"
 
+#include "platform/window_table.h"
 #include "windows/window_primitives.h"
-#include "windows/window_registry.h"
 
 namespace vorn {
 

@@ -1,7 +1,9 @@
 #include "windows/window_commands.h"
 
+#include <memory>
+
 #include "account/sign_out_windows.h"
-#include "lib/dispatcher.h"
+#include "core/dispatcher.h"
 #include "windows/dock_commands.h"
 #include "windows/dock_layout.h"
 #include "windows/input_window_commands.h"
@@ -56,22 +58,21 @@ void bind_dock_commands(Dispatcher& d) {
 }
 
 void bind_listen_commands(Dispatcher& d) {
-  d.bind("open_listen_window", [](App& app, const CommandCall&) -> Result<Json> {
+  d.bind_main("open_listen_window", [](App& app, const CommandCall&) -> Result<Json> {
     auto* dock = VORN_TRY(dock_of(app));
-    return reply_on_main(app, [&app, dock] { return show_listen_window(app, *dock); });
+    return null_reply(show_listen_window(app, *dock));
   });
   d.bind("close_listen_window", [](App& app, const CommandCall&) -> Result<Json> {
     return null_reply(hide_listen_window(app, *VORN_TRY(dock_of(app))));
   });
-  d.bind("open_listen_rail_window", [](App& app, const CommandCall&) -> Result<Json> {
-    return reply_on_main(app, [&app] { return open_listen_rail_window(app); });
-  });
+  d.bind_main("open_listen_rail_window",
+              [](App& app, const CommandCall&) -> Result<Json> { return null_reply(open_listen_rail_window(app)); });
   d.bind("close_listen_rail_window", [](App& app, const CommandCall&) -> Result<Json> {
     close_listen_rail_window(app);
     return Json(nullptr);
   });
-  d.bind("open_listen_transcript_window", [](App& app, const CommandCall&) -> Result<Json> {
-    return reply_on_main(app, [&app] { return open_listen_transcript_window(app); });
+  d.bind_main("open_listen_transcript_window", [](App& app, const CommandCall&) -> Result<Json> {
+    return null_reply(open_listen_transcript_window(app));
   });
   d.bind("close_listen_transcript_window", [](App& app, const CommandCall&) -> Result<Json> {
     close_listen_transcript_window(app);
@@ -84,14 +85,19 @@ void bind_listen_commands(Dispatcher& d) {
   d.bind("get_listen_rail_target_rect", [](App& app, const CommandCall& call) -> Result<Json> {
     return rect_json(get_listen_rail_target_rect(app, VORN_TRY(Args(call).get<RailMode>("content"))));
   });
-  d.bind("set_window_frame_atomic", [](App& app, const CommandCall& call) -> Result<Json> {
-    auto request = VORN_TRY(frame_request(call));
-    std::string label = call.window;
-    auto done = call_on_main(
-        app.main, [&app, label, request] { return set_window_frame_on_main(app, label, request); },
-        kWindowCommandNoLimit);
-    if (!done) return fail(done.error() == kMainCallCancelled ? kFrameUpdateCancelled : done.error());
-    return null_reply(*done);
+  // Queued on the main loop like the openers, with its own text when the loop ends before it runs.
+  d.bind_deferred("set_window_frame_atomic", [](App& app, CommandCall call, CommandReply reply) {
+    auto request = frame_request(call);
+    if (!request) return reply(std::unexpected(request.error()));
+    struct CancelledUnlessRun {
+      CommandReply reply;
+      ~CancelledUnlessRun() { reply(fail(kFrameUpdateCancelled)); }
+    };
+    auto unrun = std::make_shared<CancelledUnlessRun>(reply);
+    auto posted = app.main.post([&app, label = call.window, request = *request, reply, unrun] {
+      reply(null_reply(set_window_frame_on_main(app, label, request)));
+    });
+    if (!posted) reply(std::unexpected(posted.error()));
   });
 }
 

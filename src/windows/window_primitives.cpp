@@ -1,8 +1,8 @@
 #include "windows/window_primitives.h"
 
 #include "core/log.h"
+#include "platform/window_table.h"
 #include "platform/window_visibility.h"
-#include "windows/window_registry.h"
 
 namespace vorn {
 

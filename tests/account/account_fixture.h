@@ -14,15 +14,13 @@
 #include "fakes/memory_keychain.h"
 #include "fakes/recording_events.h"
 #include "fakes/recording_opener.h"
+#include "fakes/test_app.h"
 #include "servers/test_backend.h"
 
 namespace vorn {
 
-struct AccountTest : testing::Test {
-  RecordingEvents events;
-  Runtime runtime{1, 2};
-  InlineMainThread main;
-  App app{events, runtime, main};
+struct AccountTest : testing::Test, TestApp {
+  AccountTest() : TestApp(1, 2) {}
   std::shared_ptr<MemoryKeychain> keychain = std::make_shared<MemoryKeychain>();
   std::shared_ptr<RecordingOpener> opener = std::make_shared<RecordingOpener>();
   std::shared_ptr<ManualDeepLinks> links = std::make_shared<ManualDeepLinks>();

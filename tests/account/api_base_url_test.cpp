@@ -1,4 +1,4 @@
-#include "account/api_base_url.h"
+#include "account/http/api_base_url.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "account/http_client.h"
+#include "account/http/http_client.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "account/sse_reader.h"
+#include "account/http/sse_reader.h"
 
 #include <gtest/gtest.h>
 

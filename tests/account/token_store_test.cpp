@@ -5,7 +5,9 @@
 #include "account/sign_in_flow.h"
 #include "account/sign_out.h"
 #include "account_fixture.h"
-#include "lib/dispatcher.h"
+#include "core/dispatcher.h"
+#include "fakes/test_app.h"
+#include "lib/command_table.h"
 
 namespace vorn {
 namespace {
@@ -15,21 +17,12 @@ Json auth_state(bool authenticated, std::optional<std::string> token) {
 }
 
 struct TokenStoreTest : AccountTest {
-  Dispatcher dispatcher{app};
+  Dispatcher dispatcher{app, kCommandTable};
   void SetUp() override {
     AccountTest::SetUp();
     register_account_commands(dispatcher);
   }
-  Result<Json> call(std::string name, Json args = Json::object()) {
-    Result<Json> answer = fail("no reply");
-    std::promise<void> done;
-    EXPECT_TRUE(dispatcher.invoke({name, std::move(args)}, [&](Result<Json> r) {
-      answer = std::move(r);
-      done.set_value();
-    }));
-    done.get_future().wait();
-    return answer;
-  }
+  Result<Json> call(std::string name, Json args = Json::object()) { return call_command(dispatcher, name, args); }
 };
 
 TEST_F(TokenStoreTest, LookupOrderIsDevOverrideThenCacheThenKeychain) {

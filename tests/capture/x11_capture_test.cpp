@@ -5,10 +5,13 @@
 
 #include "capture/capture_commands.h"
 #include "core/app.h"
+#include "core/dispatcher.h"
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
+#include "fakes/test_app.h"
 #include "jpeg_layout.h"
-#include "lib/dispatcher.h"
+#include "lib/command_table.h"
+#include "platform/linux/x11_screen_grabber.h"
 #include "platform/screen_grabber.h"
 
 // Last: Xlib defines macros (None, Status, Bool) that clash with the headers above.
@@ -23,12 +26,8 @@ unsigned long pixel(int r, int g, int b) {
 
 // Under the test's Xvfb (1920 x 1080): a root of four coloured quadrants and one window of the "app", a
 // magenta rectangle inside the red quadrant.
-struct X11CaptureTest : testing::Test {
-  RecordingEvents events;
-  Runtime runtime{1, 2};
-  InlineMainThread main;
-  App app{events, runtime, main};
-  Dispatcher dispatcher{app};
+struct X11CaptureTest : testing::Test, TestApp {
+  X11CaptureTest() : TestApp(1, 2) {}
   Display* display = nullptr;
   Window app_window = 0;
   int hides = 0;
@@ -69,6 +68,7 @@ struct X11CaptureTest : testing::Test {
         XSync(display, False);
       };
     }});
+    app.state.manage<ScreenGrabber>(std::make_shared<X11ScreenGrabber>());
     register_capture_commands(dispatcher);
   }
   void TearDown() override {
@@ -110,7 +110,8 @@ TEST(X11CaptureWithoutDisplay, SaysThereIsNoScreen) {
   Runtime runtime{1, 2};
   InlineMainThread main;
   App app{events, runtime, main};
-  Dispatcher dispatcher{app};
+  Dispatcher dispatcher{app, kCommandTable};
+  app.state.manage<ScreenGrabber>(std::make_shared<X11ScreenGrabber>());
   register_capture_commands(dispatcher);
   std::string saved = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
   setenv("DISPLAY", ":987", 1);  // no server there

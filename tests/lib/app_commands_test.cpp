@@ -4,30 +4,21 @@
 #include <unistd.h>
 
 #include "config/build_settings.h"
+#include "core/dispatcher.h"
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
 #include "fakes/recording_opener.h"
-#include "lib/dispatcher.h"
-
+#include "fakes/test_app.h"
 namespace vorn {
 namespace {
 
-struct AppCommandsTest : testing::Test {
-  AppCommandsTest() {
+struct AppCommandsTest : testing::Test, TestApp {
+  AppCommandsTest() : TestApp(1, 1) {
     app.state.manage<UrlOpener>(opener);
     register_app_commands(dispatcher);
   }
-  Result<Json> call(const char* name, Json args = Json::object()) {
-    Result<Json> answer = fail("no answer");
-    EXPECT_TRUE(dispatcher.invoke({name, std::move(args)}, [&](Result<Json> r) { answer = std::move(r); }));
-    return answer;
-  }
+  Result<Json> call(const char* name, Json args = Json::object()) { return call_command(dispatcher, name, args); }
   std::shared_ptr<RecordingOpener> opener = std::make_shared<RecordingOpener>();
-  RecordingEvents events;
-  Runtime runtime{1, 1};
-  InlineMainThread main;
-  App app{events, runtime, main};
-  Dispatcher dispatcher{app};
 };
 
 TEST_F(AppCommandsTest, VersionPlatformAndAppInfo) {

@@ -1,23 +1,23 @@
-#include "lib/dispatcher.h"
+#include "core/dispatcher.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <future>
 #include <set>
+#include <stdexcept>
+#include <vector>
 
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
+#include "fakes/test_app.h"
+#include "lib/command_table.h"
 
 namespace vorn {
 namespace {
 
-struct DispatcherTest : testing::Test {
-  RecordingEvents events;
-  Runtime runtime{1, 2};
-  InlineMainThread main;
-  App app{events, runtime, main};
-  Dispatcher dispatcher{app};
+struct DispatcherTest : testing::Test, TestApp {
+  DispatcherTest() : TestApp(1, 2) {}
 };
 
 TEST_F(DispatcherTest, TableHasEveryCommandOnceWithItsKind) {
@@ -70,6 +70,34 @@ TEST_F(DispatcherTest, ABodyThatThrowsStillAnswersOnce) {
   dispatcher.invoke({"get_platform"}, [&](Result<Json> r) { ++replies, answer = r; });
   EXPECT_EQ(replies, 1);
   EXPECT_FALSE(answer);
+}
+
+TEST_F(DispatcherTest, ADeferredBodyAnswersExactlyOnceWhateverItDoes) {
+  struct Case {
+    const char* what;
+    DeferredCommandFn body;
+    Result<Json> expected;
+  };
+  const Case cases[] = {
+      {"replies then throws",
+       [](App&, CommandCall, CommandReply reply) {
+         reply(Json("first"));
+         throw std::runtime_error("late");
+       },
+       Json("first")},
+      {"replies twice", [](App&, CommandCall, CommandReply reply) { reply(Json("first")), reply(Json("second")); },
+       Json("first")},
+      {"throws before replying", [](App&, CommandCall, CommandReply) { throw std::runtime_error("broken"); },
+       fail("broken")},
+  };
+  for (const auto& c : cases) {
+    Dispatcher fresh{app, kCommandTable};
+    fresh.bind_deferred("stream_chat", c.body);
+    std::vector<Result<Json>> replies;
+    EXPECT_TRUE(fresh.invoke({"stream_chat"}, [&](Result<Json> r) { replies.push_back(std::move(r)); }));
+    ASSERT_EQ(replies.size(), 1u) << c.what;
+    EXPECT_EQ(replies[0], c.expected) << c.what;
+  }
 }
 
 }  // namespace

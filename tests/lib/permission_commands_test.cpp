@@ -9,9 +9,10 @@
 #include <sstream>
 #include <thread>
 
+#include "core/dispatcher.h"
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
-#include "lib/dispatcher.h"
+#include "fakes/test_app.h"
 #include "lib/temp_folder.h"
 #include "platform/microphone_status.h"
 
@@ -27,18 +28,9 @@ struct FixedMicrophone final : MicrophoneStatus {
   bool usable;
 };
 
-struct PermissionCommandsTest : testing::Test {
-  PermissionCommandsTest() { register_permission_commands(dispatcher); }
-  Result<Json> call(const char* name, Json args = Json::object()) {
-    std::promise<Result<Json>> answer;
-    EXPECT_TRUE(dispatcher.invoke({name, std::move(args)}, [&](Result<Json> r) { answer.set_value(std::move(r)); }));
-    return answer.get_future().get();
-  }
-  RecordingEvents events;
-  Runtime runtime{1, 2};
-  InlineMainThread main;
-  App app{events, runtime, main};
-  Dispatcher dispatcher{app};
+struct PermissionCommandsTest : testing::Test, TestApp {
+  PermissionCommandsTest() : TestApp(1, 2) { register_permission_commands(dispatcher); }
+  Result<Json> call(const char* name, Json args = Json::object()) { return call_command(dispatcher, name, args); }
 };
 
 TEST_F(PermissionCommandsTest, ScreenAndAccessibilityAreGrantedOnX11) {

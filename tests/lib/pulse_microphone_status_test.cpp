@@ -13,9 +13,10 @@
 #include <future>
 #include <thread>
 
+#include "core/dispatcher.h"
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
-#include "lib/dispatcher.h"
+#include "fakes/test_app.h"
 #include "lib/permission_commands.h"
 #include "lib/temp_folder.h"
 #include "platform/program_launch.h"
@@ -88,8 +89,8 @@ class PrivateSoundServer {
   pid_t pid_ = -1;
 };
 
-struct PulseMicrophoneTest : testing::Test {
-  PulseMicrophoneTest() {
+struct PulseMicrophoneTest : testing::Test, TestApp {
+  PulseMicrophoneTest() : TestApp(1, 1) {
     app.state.manage<MicrophoneStatus>(std::make_shared<PulseMicrophoneStatus>());
     register_permission_commands(dispatcher);
   }
@@ -99,11 +100,6 @@ struct PulseMicrophoneTest : testing::Test {
     dispatcher.invoke({"get_microphone_status"}, [&](Result<Json> r) { answer.set_value(std::move(r)); });
     return answer.get_future().get().value().get<std::string>();
   }
-  RecordingEvents events;
-  Runtime runtime{1, 1};
-  InlineMainThread main;
-  App app{events, runtime, main};
-  Dispatcher dispatcher{app};
 };
 
 TEST_F(PulseMicrophoneTest, NoServerMeansTheMicrophoneCannotBeUsed) {

@@ -11,10 +11,12 @@
 #include <sstream>
 #include <thread>
 
+#include "core/dispatcher.h"
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
+#include "fakes/test_app.h"
 #include "lib/app_commands.h"
-#include "lib/dispatcher.h"
+#include "lib/command_table.h"
 #include "lib/settings_store.h"
 #include "lib/temp_folder.h"
 #include "lib/thread_without_file_override.h"
@@ -42,16 +44,12 @@ struct Launch {
     app.state.emplace<KvStoreFacility>(runtime, [folder]() -> Result<fs::path> { return folder; });
     register_app_commands(dispatcher);
   }
-  Result<Json> call(const char* name, Json args = Json::object()) {
-    Result<Json> answer = fail("no answer");
-    EXPECT_TRUE(dispatcher.invoke({name, std::move(args)}, [&](Result<Json> r) { answer = std::move(r); }));
-    return answer;
-  }
+  Result<Json> call(const char* name, Json args = Json::object()) { return call_command(dispatcher, name, args); }
   RecordingEvents events;
   Runtime runtime{1, 1};
   InlineMainThread main;
   App app{events, runtime, main};
-  Dispatcher dispatcher{app};
+  Dispatcher dispatcher{app, kCommandTable};
 };
 
 const Json kRecord = Json::parse(R"({"audioSource":"mic","qualityMode":"fast","alwaysOnTop":false,

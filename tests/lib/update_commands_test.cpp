@@ -2,12 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <future>
-
-#include "fakes/inline_main_thread.h"
-#include "fakes/recording_events.h"
 #include "fakes/scripted_updater.h"
-#include "lib/dispatcher.h"
+#include "fakes/test_app.h"
 
 namespace vorn {
 namespace {
@@ -16,8 +12,8 @@ UpdateOffer offer(std::optional<std::string> notes = "Faster start") {
   return {"1.2.0", "1.1.2", std::move(notes), "https://updates.example/vorn-1.2.0.tar.gz", "sig", std::nullopt};
 }
 
-struct UpdateCommandsTest : testing::Test {
-  UpdateCommandsTest() {
+struct UpdateCommandsTest : testing::Test, TestApp {
+  UpdateCommandsTest() : TestApp(1, 2) {
     auto& services = app.state.emplace<UpdateServices>();
     services.updaters = [this]() -> Result<std::unique_ptr<Updater>> {
       if (off) return fail(*off);
@@ -27,13 +23,6 @@ struct UpdateCommandsTest : testing::Test {
     register_update_commands(dispatcher);
   }
   void start(UpdateScript script) { updater = std::make_shared<ScriptedUpdater>(std::move(script)); }
-  std::future<Result<Json>> begin(const char* name) {
-    auto answer = std::make_shared<std::promise<Result<Json>>>();
-    auto future = answer->get_future();
-    EXPECT_TRUE(dispatcher.invoke({name}, [answer](Result<Json> r) { answer->set_value(std::move(r)); }));
-    return future;
-  }
-  Result<Json> call(const char* name) { return begin(name).get(); }
   std::vector<Json> percents() const {
     std::vector<Json> out;
     for (const auto& e : events.events())
@@ -54,11 +43,6 @@ struct UpdateCommandsTest : testing::Test {
   std::optional<std::string> off;
   std::shared_ptr<ScriptedUpdater> updater;
   std::shared_ptr<RecordingProcessControl> process = std::make_shared<RecordingProcessControl>();
-  RecordingEvents events;
-  Runtime runtime{1, 2};
-  InlineMainThread main;
-  App app{events, runtime, main};
-  Dispatcher dispatcher{app};
 };
 
 TEST_F(UpdateCommandsTest, CheckReportsTheOfferWithOrWithoutNotes) {
@@ -159,7 +143,7 @@ TEST_F(UpdateCommandsTest, AFailedStepEndsTheInstallWithoutReadyOrRestart) {
 TEST_F(UpdateCommandsTest, ASecondInstallWhileOneRunsFails) {
   start({.offer = offer(), .chunks = {10}, .total = 10});
   updater->hold();
-  auto first = begin("install_update");
+  auto first = TestApp::start("install_update");
   updater->wait_until_downloading();
   EXPECT_EQ(call("install_update").error(), "An update is already being installed");
   updater->release();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/log.h"
+#include "platform/linux/pulse_audio_input.h"
 #include "realtime/live_audio.h"
 #include "realtime/live_session_fixture.h"
 
@@ -32,6 +33,7 @@ struct AudioSessionTest : LiveSessionTest {
   void SetUp() override {
     if (!std::getenv("VORN_TEST_PULSE_FIFO")) GTEST_SKIP() << "needs the rig's PulseAudio (tests/rig/with-pulse)";
     LiveSessionTest::SetUp();
+    app.state.manage<AudioInput>(std::make_shared<PulseAudioInput>());
     install_live_audio(app);
     log_lines->set_pattern("%v");
     log::target("app_lib::realtime")->sinks().push_back(log_lines);

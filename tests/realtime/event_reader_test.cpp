@@ -5,17 +5,15 @@
 #include "core/app.h"
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
+#include "fakes/test_app.h"
 #include "realtime/session_hooks.h"
 #include "realtime/session_lifecycle.h"
 
 namespace vorn {
 namespace {
 
-struct EventReaderTest : testing::Test {
-  RecordingEvents events;
-  Runtime runtime{1, 1};
-  InlineMainThread main;
-  App app{events, runtime, main};
+struct EventReaderTest : testing::Test, TestApp {
+  EventReaderTest() : TestApp(1, 1) {}
   std::shared_ptr<SharedRealtimeSession> session = realtime_session_of(app);
   OutgoingQueue queue = make_outgoing_queue();
   std::vector<std::string> detected;

@@ -9,6 +9,7 @@
 #include "core/app.h"
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
+#include "fakes/test_app.h"
 #include "realtime/live_controls.h"
 #include "realtime/session_hooks.h"
 #include "realtime/session_lifecycle.h"
@@ -30,12 +31,9 @@ bool eventually(Pred pred, std::chrono::milliseconds timeout = std::chrono::seco
   return true;
 }
 
-struct LiveSessionTest : testing::Test {
+struct LiveSessionTest : testing::Test, TestApp {
+  LiveSessionTest() : TestApp(2, 4) {}
   const test::TestCertificates& certs = test::TestCertificates::shared();
-  RecordingEvents events;
-  Runtime runtime{2, 4};
-  InlineMainThread main;
-  App app{events, runtime, main};
   test::TestBackend backend;
   test::TestRealtimeServer server{{certs.signed_by_ca.cert_file, certs.signed_by_ca.key_file}};
   RealtimeEndpoint endpoint{server.url(), certs.ca_file, std::chrono::seconds(5), std::chrono::seconds(5)};

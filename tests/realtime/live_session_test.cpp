@@ -5,8 +5,10 @@
 #include <future>
 
 #include "account/sign_out.h"
+#include "core/dispatcher.h"
 #include "fakes/memory_keychain.h"
-#include "lib/dispatcher.h"
+#include "fakes/test_app.h"
+#include "lib/command_table.h"
 #include "live_session_fixture.h"
 #include "realtime/client_messages.h"
 #include "realtime/realtime_commands.h"
@@ -301,14 +303,12 @@ namespace vorn {
 namespace {
 
 Result<Json> invoke(Dispatcher& dispatcher, CommandCall call) {
-  std::promise<Result<Json>> answer;
-  EXPECT_TRUE(dispatcher.invoke(std::move(call), [&](Result<Json> r) { answer.set_value(std::move(r)); }));
-  return answer.get_future().get();
+  return call_command(dispatcher, std::move(call));
 }
 
 TEST_F(LiveSessionTest, ThePageDrivesTheSessionThroughItsCommands) {
   app.state.emplace<RealtimeEndpoint>(endpoint);
-  Dispatcher dispatcher(app);
+  Dispatcher dispatcher(app, kCommandTable);
   register_realtime_commands(dispatcher);
 
   auto bad_context = invoke(dispatcher, {"start_realtime_session", {{"token", "t"}, {"context", 5}}});

@@ -11,13 +11,13 @@
 #include "fakes/recording_events.h"
 #include "lib/temp_folder.h"
 #include "resume/cairo_pdf.h"
-#include "resume/document_file.h"
-#include "resume/docx_text.h"
 #include "resume/extracted_document.h"
 #include "resume/fixture_files.h"
-#include "resume/pdf_engine.h"
-#include "resume/pdf_thumbnail.h"
 #include "resume/pdf_writer.h"
+#include "resume/readers/document_file.h"
+#include "resume/readers/docx_text.h"
+#include "resume/readers/pdf_engine.h"
+#include "resume/readers/pdf_thumbnail.h"
 #include "resume/zip_writer.h"
 
 namespace vorn {

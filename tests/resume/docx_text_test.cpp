@@ -1,4 +1,4 @@
-#include "resume/docx_text.h"
+#include "resume/readers/docx_text.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_dialog_paths.h"
 #include "fakes/recording_events.h"
+#include "fakes/test_app.h"
 #include "lib/temp_folder.h"
 #include "resume/fixture_files.h"
 #include "resume/pdf_writer.h"
@@ -26,12 +27,8 @@ std::string docx_with(const std::string& text) {
   return test::write_docx(fmt::format("<w:document><w:body><w:p><w:t>{}</w:t></w:p></w:body></w:document>", text));
 }
 
-struct ResumeCommands : testing::Test {
-  RecordingEvents events;
-  Runtime runtime{1, 1};
-  InlineMainThread main;
-  App app{events, runtime, main};
-  Dispatcher dispatcher{app};
+struct ResumeCommands : testing::Test, TestApp {
+  ResumeCommands() : TestApp(1, 1) {}
   TempFolder dir;
   std::shared_ptr<RecordingDialogPaths> dialog = std::make_shared<RecordingDialogPaths>();
 
@@ -51,9 +48,7 @@ struct ResumeCommands : testing::Test {
   }
 
   Result<Json> call(const std::string& name, Json args = Json::object()) {
-    Result<Json> answer = fail("no answer");
-    EXPECT_TRUE(dispatcher.invoke({name, std::move(args)}, [&](Result<Json> r) { answer = std::move(r); }));
-    return answer;
+    return call_command(dispatcher, name, args);
   }
 };
 

@@ -1,4 +1,4 @@
-#include "resume/zip_archive.h"
+#include "resume/readers/zip_archive.h"
 
 #include <bzlib.h>
 #include <gtest/gtest.h>
@@ -6,8 +6,8 @@
 #include <zstd.h>
 
 #include "lib/temp_folder.h"
-#include "resume/deflate64_decoder.h"
 #include "resume/fixture_files.h"
+#include "resume/readers/deflate64_decoder.h"
 #include "resume/zip_writer.h"
 
 namespace vorn {

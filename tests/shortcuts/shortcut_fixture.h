@@ -10,16 +10,14 @@
 #include "fakes/recording_hotkeys.h"
 #include "fakes/recording_window_actions.h"
 #include "fakes/recording_windows.h"
+#include "fakes/test_app.h"
 #include "shortcuts/shortcut_registration.h"
 #include "shortcuts/shortcut_state.h"
 
 namespace vorn {
 
-struct ShortcutFixture : ::testing::Test {
-  RecordingEvents events;
-  Runtime runtime{1, 2};
-  InlineMainThread main;
-  App app{events, runtime, main};
+struct ShortcutFixture : testing::Test, TestApp {
+  ShortcutFixture() : TestApp(1, 2) {}
   std::shared_ptr<RecordingHotkeys> hotkeys = std::make_shared<RecordingHotkeys>();
   std::shared_ptr<RecordingWindows> windows = std::make_shared<RecordingWindows>();
   std::shared_ptr<RecordingWindowActions> actions = std::make_shared<RecordingWindowActions>(windows);

@@ -1,7 +1,9 @@
 #include <thread>
 
 #include "core/command.h"
-#include "lib/dispatcher.h"
+#include "core/dispatcher.h"
+#include "lib/app_settings.h"
+#include "lib/command_table.h"
 #include "log_capture.h"
 #include "shortcut_fixture.h"
 
@@ -101,7 +103,7 @@ TEST_F(Registration, DefaultsBindInOrderAndWarnForEachFailure) {
   Shortcuts shortcuts = default_shortcut_map();
   shortcuts.answer = shortcuts.listen;  // the earlier type wins
   shortcuts.opacity = "Ctrl+Bogus";
-  register_default_shortcuts(app, map, hide_state, shortcuts);
+  register_default_shortcuts(app, map, hide_state, shortcut_bindings(shortcuts));
 
   EXPECT_EQ(entries().size(), 11u);
   EXPECT_FALSE(entries().contains("answer"));
@@ -117,7 +119,7 @@ TEST_F(Registration, DefaultsBindInOrderAndWarnForEachFailure) {
 }
 
 TEST_F(Registration, CommandReadsItsArgumentsAndPassesErrorsOn) {
-  Dispatcher dispatcher(app);
+  Dispatcher dispatcher(app, kCommandTable);
   register_shortcut_commands(dispatcher);
   auto call = [&](Json args) {
     std::optional<Result<Json>> answer;

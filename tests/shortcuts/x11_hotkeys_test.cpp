@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "lib/app_settings.h"
 #include "log_capture.h"
 #include "shortcut_fixture.h"
 #include "shortcuts/window_layer_actions.h"
@@ -88,7 +89,7 @@ struct X11Shortcuts : ShortcutFixture {
 };
 
 TEST_F(X11Shortcuts, DefaultsAreGrabbedSoNoOtherProgramGetsThem) {
-  register_default_shortcuts(app, map, hide_state, default_shortcut_map());
+  register_default_shortcuts(app, map, hide_state, shortcut_bindings(default_shortcut_map()));
   ASSERT_EQ(entries().size(), 13u);
   OtherClient other;
   for (const auto& binding : shortcut_bindings(default_shortcut_map()))
@@ -97,7 +98,7 @@ TEST_F(X11Shortcuts, DefaultsAreGrabbedSoNoOtherProgramGetsThem) {
 }
 
 TEST_F(X11Shortcuts, KeyPressesRunTheirActionsWhateverTheLockKeys) {
-  register_default_shortcuts(app, map, hide_state, default_shortcut_map());
+  register_default_shortcuts(app, map, hide_state, shortcut_bindings(default_shortcut_map()));
   auto opacity = press_for_event("ctrl+shift+o");
   EXPECT_EQ(opacity.name, "toggle-background-opacity");
   auto up = press_for_event("ctrl+shift+Up");
@@ -138,7 +139,7 @@ TEST_F(X11Shortcuts, KeyHeldByAnotherProgramIsReportedTaken) {
   Shortcuts shortcuts = default_shortcut_map();
   shortcuts.hide = "Super+T";
   shortcuts.answer = "Alt+I";
-  register_default_shortcuts(app, map, hide_state, shortcuts);
+  register_default_shortcuts(app, map, hide_state, shortcut_bindings(shortcuts));
   EXPECT_EQ(log.matching("Failed to register default shortcut 'hide' (Super+T): Shortcut Super+t is taken by another "
                          "application")
                 .size(),
@@ -186,7 +187,7 @@ struct X11WindowLayer : X11Shortcuts {
 
 TEST_F(X11WindowLayer, TheAnswerKeyTogglesTheInputWindow) {
   open_window("main", true);
-  register_default_shortcuts(app, map, hide_state, default_shortcut_map());
+  register_default_shortcuts(app, map, hide_state, shortcut_bindings(default_shortcut_map()));
   type_keys("ctrl+shift+i");
   // The opening runs on a worker; its report is the last thing it does to the windows.
   ASSERT_TRUE(pump_until([&] { return reported("input", true); }));

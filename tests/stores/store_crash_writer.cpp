@@ -3,8 +3,10 @@
 // test kills it at an arbitrary point.
 #include <cstdio>
 
+#include "core/dispatcher.h"
 #include "fakes/inline_main_thread.h"
-#include "lib/dispatcher.h"
+#include "lib/command_families.h"
+#include "lib/command_table.h"
 #include "stores/open_stores.h"
 
 namespace {
@@ -36,7 +38,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", opened.error().c_str());
     return 1;
   }
-  vorn::Dispatcher dispatcher{app};
+  vorn::Dispatcher dispatcher{app, vorn::kCommandTable};
   vorn::register_all_commands(dispatcher);
   const std::string body(2000, 'x');
   for (std::int64_t i = 0;; ++i) {

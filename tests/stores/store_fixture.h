@@ -3,9 +3,12 @@
 // sink and a wall clock the test sets.
 #include <gtest/gtest.h>
 
+#include "core/dispatcher.h"
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
-#include "lib/dispatcher.h"
+#include "fakes/test_app.h"
+#include "lib/command_families.h"
+#include "lib/command_table.h"
 #include "lib/temp_folder.h"
 #include "stores/open_stores.h"
 #include "stores/store_state.h"
@@ -26,7 +29,7 @@ struct StoreTest : testing::Test {
   Runtime runtime{1, 1};
   InlineMainThread main;
   App app{events, runtime, main};
-  Dispatcher dispatcher{app};
+  Dispatcher dispatcher{app, kCommandTable};
   std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
 
   void SetUp() override {
@@ -38,9 +41,7 @@ struct StoreTest : testing::Test {
   std::int64_t now() const { return clock->t.count(); }
 
   Result<Json> call(const std::string& name, Json args = Json::object()) {
-    Result<Json> answer = fail("no answer");
-    EXPECT_TRUE(dispatcher.invoke({name, std::move(args)}, [&](Result<Json> r) { answer = std::move(r); })) << name;
-    return answer;
+    return call_command(dispatcher, name, args);
   }
   Json ok(const std::string& name, Json args = Json::object()) {
     auto answer = call(name, args);

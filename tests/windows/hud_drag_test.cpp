@@ -3,7 +3,8 @@
 #include <climits>
 #include <future>
 
-#include "lib/dispatcher.h"
+#include "core/dispatcher.h"
+#include "lib/command_table.h"
 #include "window_fixture.h"
 
 namespace vorn {
@@ -86,7 +87,7 @@ TEST_F(HudDrag, TransparencyAppliesToMainWhenItExists) {
 
 // The page side sends these names and keys (frontend/src/bridge/api/dockApi.ts, windowApi.ts).
 TEST_F(HudDrag, CommandsThroughTheDispatcher) {
-  Dispatcher dispatcher(app);
+  Dispatcher dispatcher(app, kCommandTable);
   register_window_commands(dispatcher);
   auto call = [&](const char* name, Json args) {
     auto answer = std::make_shared<std::promise<Result<Json>>>();

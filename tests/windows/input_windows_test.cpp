@@ -2,7 +2,8 @@
 
 #include <future>
 
-#include "lib/dispatcher.h"
+#include "core/dispatcher.h"
+#include "lib/command_table.h"
 #include "shortcuts/log_capture.h"
 #include "window_fixture.h"
 #include "windows/listen_windows.h"
@@ -187,7 +188,7 @@ TEST_F(DockedChats, AWideListenWindowPutsTheChatsInASecondRow) {
 }
 
 TEST_F(DockedChats, CommandsThroughTheDispatcher) {
-  Dispatcher dispatcher(app);
+  Dispatcher dispatcher(app, kCommandTable);
   register_window_commands(dispatcher);
   auto call = [&](const char* name) {
     auto answer = std::make_shared<std::promise<Result<Json>>>();

@@ -2,7 +2,8 @@
 
 #include <future>
 
-#include "lib/dispatcher.h"
+#include "core/dispatcher.h"
+#include "lib/command_table.h"
 #include "window_fixture.h"
 #include "windows/panel_window.h"
 #include "windows/window_primitives.h"
@@ -154,7 +155,7 @@ TEST_F(ListenWindows, ABuildFailureReachesTheCaller) {
 }
 
 TEST_F(ListenWindows, CommandsThroughTheDispatcher) {
-  Dispatcher dispatcher(app);
+  Dispatcher dispatcher(app, kCommandTable);
   register_window_commands(dispatcher);
   auto call = [&](const char* name, Json args) {
     auto answer = std::make_shared<std::promise<Result<Json>>>();

@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "account/openai_stream.h"
+#include "account/ai/openai_stream.h"
 #include "fakes/inline_main_thread.h"
 
 namespace vorn {

@@ -6,7 +6,7 @@
 #include <charconv>
 #include <cstdlib>
 
-#include "account/http_client.h"
+#include "account/http/http_client.h"
 #include "config/build_settings.h"
 #include "platform/linux/release_tree.h"
 #include "platform/minisign.h"

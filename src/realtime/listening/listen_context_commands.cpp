@@ -1,6 +1,6 @@
 #include "realtime/listening/listen_context_commands.h"
 
-#include "lib/dispatcher.h"
+#include "core/dispatcher.h"
 #include "realtime/client_messages.h"
 #include "realtime/listening/answer_instructions.h"
 #include "realtime/listening/listen_context_merge.h"

@@ -1,6 +1,6 @@
 #include "realtime/listening/listening_hooks.h"
 
-#include "account/api_base_url.h"
+#include "account/http/api_base_url.h"
 #include "realtime/listening/answer_instructions.h"
 #include "realtime/listening/listen_context_commands.h"
 #include "realtime/listening/live_usage.h"

@@ -1,6 +1,6 @@
 #include "realtime/listening/question_backend_check.h"
 
-#include "account/http_client.h"
+#include "account/http/http_client.h"
 #include "realtime/listening/question_detection_request.h"
 
 namespace vorn {

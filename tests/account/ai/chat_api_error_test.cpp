@@ -1,4 +1,4 @@
-#include "account/chat_api_error.h"
+#include "account/ai/chat_api_error.h"
 
 #include <gtest/gtest.h>
 

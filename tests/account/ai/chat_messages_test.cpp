@@ -1,4 +1,4 @@
-#include "account/chat_messages.h"
+#include "account/ai/chat_messages.h"
 
 #include <gtest/gtest.h>
 

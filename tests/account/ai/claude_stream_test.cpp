@@ -1,5 +1,5 @@
 // stream_claude_chat against the test backend, and the usage it keeps.
-#include "account/claude_usage.h"
+#include "account/ai/claude_usage.h"
 #include "stream_fixture.h"
 
 namespace vorn {

@@ -1,8 +1,8 @@
-#include "account/note_text.h"
+#include "account/ai/note_text.h"
 
 #include <gtest/gtest.h>
 
-#include "account/note_html.h"
+#include "account/ai/note_html.h"
 
 namespace vorn {
 namespace {

@@ -1,4 +1,5 @@
 // stream_chat and stream_vision_chat against the test backend.
+#include "lib/command_families.h"
 #include "stream_fixture.h"
 
 namespace vorn {
@@ -110,7 +111,7 @@ TEST_F(StreamTest, ChatModelFeatureAndUsageDecideTheEndAndTheReport) {
     RecordingEvents seen;
     Runtime tasks{1, 1};
     App one{seen, tasks, main};
-    Dispatcher commands{one};
+    Dispatcher commands{one, kCommandTable};
     register_all_commands(commands);
     backend.enqueue(test::Reply::sse({sse_body(c.payloads, c.done)}));
     auto before = requests_to("/api/usage/finalize").size();

@@ -6,10 +6,13 @@
 #include <chrono>
 #include <future>
 
-#include "account/stream_tasks.h"
+#include "account/ai/stream_tasks.h"
+#include "core/dispatcher.h"
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
-#include "lib/dispatcher.h"
+#include "fakes/test_app.h"
+#include "lib/command_families.h"
+#include "lib/command_table.h"
 #include "lib/temp_folder.h"
 #include "servers/test_backend.h"
 #include "stores/open_stores.h"
@@ -22,7 +25,7 @@ struct StreamTest : testing::Test {
   Runtime runtime{1, 2};
   InlineMainThread main;
   App app{events, runtime, main};
-  Dispatcher dispatcher{app};
+  Dispatcher dispatcher{app, kCommandTable};
   test::TestBackend backend;
 
   void SetUp() override {
@@ -41,9 +44,7 @@ struct StreamTest : testing::Test {
     return future;
   }
   Result<Json> call(const std::string& name, Json args, const std::string& window = "main") {
-    auto future = start(name, std::move(args), window);
-    if (future.wait_for(std::chrono::seconds(20)) != std::future_status::ready) return fail("no answer in time");
-    return future.get();
+    return call_command(dispatcher, name, std::move(args), window);
   }
   // Runs every task queued on the runtime (the usage reports) to its end.
   void settle() { runtime.shutdown(); }

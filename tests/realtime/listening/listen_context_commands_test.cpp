@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/dispatcher.h"
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
-#include "lib/dispatcher.h"
+#include "fakes/test_app.h"
 #include "lib/temp_folder.h"
 #include "realtime/listening/answer_instructions.h"
 #include "realtime/listening/question_detection.h"
@@ -15,12 +16,8 @@
 namespace vorn {
 namespace {
 
-struct ListenContextCommands : testing::Test {
-  RecordingEvents events;
-  Runtime runtime{1, 1};
-  InlineMainThread main;
-  App app{events, runtime, main};
-  Dispatcher dispatcher{app};
+struct ListenContextCommands : testing::Test, TestApp {
+  ListenContextCommands() : TestApp(1, 1) {}
   TempFolder dir;
   OutgoingQueue queue = make_outgoing_queue();
 
@@ -30,9 +27,7 @@ struct ListenContextCommands : testing::Test {
   }
 
   Result<Json> call(const std::string& name, Json args = Json::object()) {
-    Result<Json> answer = fail("no answer");
-    EXPECT_TRUE(dispatcher.invoke({name, std::move(args)}, [&](Result<Json> r) { answer = std::move(r); }));
-    return answer;
+    return call_command(dispatcher, name, args);
   }
   Json ok(const std::string& name, Json args = Json::object()) {
     auto answer = call(name, std::move(args));

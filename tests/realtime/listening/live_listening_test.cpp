@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <thread>
 
+#include "core/dispatcher.h"
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
-#include "lib/dispatcher.h"
 #include "lib/temp_folder.h"
 #include "realtime/listening/answer_instructions.h"
 #include "realtime/listening/listen_context_commands.h"

@@ -1,0 +1,54 @@
+#pragma once
+// The dispatcher every feature binds its commands into: each name of the command table it is given
+// gets one body, and a call is routed by its exact name.
+#include <optional>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "core/app.h"
+#include "core/command.h"
+#include "core/command_reply.h"
+
+namespace vorn {
+
+struct CommandInfo {
+  std::string_view name;
+  CommandKind kind;
+};
+
+// An async body that answers through its reply itself, from any thread, once: it runs on the
+// caller's thread and must return at once (long streams that must not hold a pool thread).
+using DeferredCommandFn = std::function<void(App&, CommandCall, CommandReply)>;
+
+class Dispatcher {
+ public:
+  Dispatcher(App& app, std::span<const CommandInfo> table);
+
+  // Binds the body of a command of the table. Binding a name outside the table, or twice, is a bug.
+  void bind(std::string_view name, CommandFn body);
+  void bind_deferred(std::string_view name, DeferredCommandFn body);
+  // Binds a body that must run on the main thread (window work) to an async command: the call is
+  // queued on the main loop and replies from there, so no runtime thread waits for the main thread.
+  void bind_main(std::string_view name, CommandFn body);
+  bool is_bound(std::string_view name) const;
+
+  // False when the name is not a bound command: the caller then answers "Command {} not found".
+  // A sync body runs before this returns; an async one runs on the runtime and replies when it ends.
+  // Whatever the body does, `reply` is called exactly once.
+  bool invoke(CommandCall call, CommandReply reply);
+
+ private:
+  std::optional<std::size_t> index_of(std::string_view name) const;
+  std::size_t bindable_index(std::string_view name) const;
+
+  App& app_;
+  std::span<const CommandInfo> table_;
+  std::vector<CommandFn> bodies_;
+  std::vector<DeferredCommandFn> deferred_;
+  std::vector<bool> on_main_;
+};
+
+std::string command_not_found(std::string_view name);
+
+}  // namespace vorn
