@@ -15,6 +15,8 @@ struct MainThread {
   // Queues fn to run on the main thread. Fails once the main loop has ended; fn is then destroyed unrun.
   virtual Status post(std::function<void()> fn) = 0;
   virtual bool is_main_thread() const = 0;
+  // Ends the main loop once the closures queued before this have run.
+  virtual void quit() = 0;
 };
 
 inline constexpr const char* kMainLoopEnded = "the main loop has ended";

@@ -1,7 +1,5 @@
 #include "lib/app_commands.h"
 
-#include <cstdlib>
-
 #include "config/build_settings.h"
 #include "core/dispatcher.h"
 #include "lib/external_url.h"
@@ -15,9 +13,10 @@ namespace {
 
 constexpr const char* kPlatform = "linux";
 
-// Ends the process at once through the normal exit steps (buffered output is flushed); the call is never answered.
-Result<Json> quit(App&, const CommandCall&) {
-  std::exit(0);
+// Ends the main loop; the shutdown steps run once it has ended.
+Result<Json> quit(App& app, const CommandCall&) {
+  app.main.quit();
+  return Json(nullptr);
 }
 
 Result<Json> get_version(App&, const CommandCall&) {

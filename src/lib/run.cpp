@@ -1,6 +1,6 @@
 #include "lib/run.h"
 
-#include <cstdlib>
+#include <atomic>
 
 #include "config/asset_table.h"
 #include "config/generated_context.h"
@@ -10,6 +10,7 @@
 #include "lib/command_table.h"
 #include "lib/second_instance.h"
 #include "lib/setup_app.h"
+#include "lib/shutdown.h"
 #include "lib/update_commands.h"
 #include "platform/kv_store.h"
 #include "platform/linux/gio_opener.h"
@@ -28,6 +29,8 @@ void invoke_dispatcher(Dispatcher& dispatcher, CommandCall call, BridgeReply rep
 }
 
 namespace {
+
+constexpr const char* kShuttingDown = "the application is shutting down";
 
 // Once a new version runs, the tree it replaced has served its purpose.
 void forget_replaced_version() {
@@ -57,22 +60,25 @@ int run(int argc, char** argv) {
   app.state.emplace<RealtimeEndpoint>(realtime_endpoint(automation));
   auto& updates = app.state.emplace<UpdateServices>();
   updates.updaters = build_updater_source(automation);
-  updates.process = std::make_shared<Relaunch>([&app] {
-    // The same ending as the quit command; with the loop already gone, end here.
-    if (!app.main.post([] { std::exit(0); })) std::exit(0);
-  });
+  updates.process = std::make_shared<Relaunch>([&app] { app.main.quit(); });
 
   Dispatcher dispatcher(app, kCommandTable);
   register_all_commands(dispatcher);
   shell.on_setup([](App& app) -> Status { return setup_app(app, VORN_TRY(linux_platform_objects())); });
-  shell.on_command([&dispatcher](CommandCall call, BridgeReply reply) {
+  // Once the loop has ended no command is accepted.
+  std::atomic<bool> accepting = true;
+  shell.on_command([&dispatcher, &accepting](CommandCall call, BridgeReply reply) {
+    if (!accepting) return reply(fail(kShuttingDown));
     invoke_dispatcher(dispatcher, std::move(call), std::move(reply));
   });
 
   auto context = build_context_on_config_thread(embedded_assets());
   if (!context) fatal(context.error());
   forget_replaced_version();
-  return shell.run(*context, argc, argv);
+  int status = shell.run(*context, argc, argv);
+  accepting = false;
+  shut_down(app);
+  return status;
 }
 
 }  // namespace vorn

@@ -32,8 +32,14 @@ KvStore::KvStore(std::filesystem::path file, std::chrono::milliseconds autosave_
 }
 
 KvStore::~KvStore() {
+  (void)flush();
+}
+
+Status KvStore::flush() {
   std::lock_guard lock(mutex_);
-  if (pending_) (void)write_locked();
+  if (!pending_) return {};
+  pending_ = false;
+  return write_locked();
 }
 
 std::optional<Json> KvStore::get(std::string_view key) const {
@@ -88,6 +94,12 @@ Result<std::shared_ptr<KvStore>> KvStoreFacility::open(const std::filesystem::pa
   auto& store = stores_[file];
   if (!store) store = std::make_shared<KvStore>(file, autosave_delay, runtime_);
   return store;
+}
+
+Status KvStoreFacility::flush() {
+  std::lock_guard lock(mutex_);
+  for (auto& [file, store] : stores_) VORN_TRY_VOID(store->flush());
+  return {};
 }
 
 }  // namespace vorn

@@ -31,6 +31,8 @@ class KvStore : public std::enable_shared_from_this<KvStore> {
   void set(std::string_view key, Json value);
   // Cancels a pending automatic save and writes the whole store before returning.
   [[nodiscard]] Status save();
+  // Writes a change not yet written, if any.
+  [[nodiscard]] Status flush();
 
  private:
   void autosave(std::uint64_t generation);
@@ -54,6 +56,8 @@ class KvStoreFacility {
   // The store of that file; the first open reads it and fixes its delay, later opens share it.
   [[nodiscard]] Result<std::shared_ptr<KvStore>> open(const std::filesystem::path& name,
                                                       std::chrono::milliseconds autosave_delay);
+  // Writes every store's unwritten change now, the last step of shutdown (the automatic saves stop with the runtime).
+  [[nodiscard]] Status flush();
 
  private:
   Runtime& runtime_;

@@ -2,7 +2,6 @@
 
 #include <pthread.h>
 
-#include <condition_variable>
 #include <memory>
 #include <thread>
 
@@ -26,20 +25,10 @@ auto logger() {
   return log::target("app_lib::realtime");
 }
 
-// What the capture thread and the handle share: the thread's end is announced so a reap can wait for it.
+// What the capture thread and the handle share; the handle's reap joins the thread.
 struct MicThread {
   std::shared_ptr<ChunkChannel> channel = std::make_shared<ChunkChannel>(kChannelCapacity);
-  std::mutex mutex;
-  std::condition_variable ended_cv;
-  bool ended = false;
-
-  void mark_ended() {
-    {
-      std::lock_guard lock(mutex);
-      ended = true;
-    }
-    ended_cv.notify_all();
-  }
+  std::thread thread;
 };
 
 std::string bytes_base64(const PcmChunk& chunk) {
@@ -111,9 +100,9 @@ void capture_loop(App& app, const SessionTicket& ticket, ChunkChannel& channel) 
 }
 
 void run_mic_capture(App& app, AudioInput& input, InputDevice device, InputConfig config, SessionTicket ticket,
-                     std::shared_ptr<MicThread> state) {
+                     const std::shared_ptr<ChunkChannel>& channel) {
   auto chunker = std::make_shared<MicChunker>(config.channels, config.sample_rate);
-  std::weak_ptr<ChunkChannel> sink = state->channel;
+  std::weak_ptr<ChunkChannel> sink = channel;
   auto built = input.build_stream(
       device, config,
       [chunker, sink](std::span<const float> block) {
@@ -133,7 +122,7 @@ void run_mic_capture(App& app, AudioInput& input, InputDevice device, InputConfi
     report_mic_capture_failed(app, ticket);
     return;
   }
-  capture_loop(app, ticket, *state->channel);
+  capture_loop(app, ticket, *channel);
   stream.reset();  // no callback runs after this
   logger()->info("{}boucle de capture micro terminée", kTag);
 }
@@ -150,25 +139,24 @@ Result<AudioSourceHandle> start_mic_capture(App& app, std::shared_ptr<AudioInput
 
   auto state = std::make_shared<MicThread>();
   try {
-    std::thread thread([&app, input, device = *device, config = *config, ticket, state]() noexcept {
-      pthread_setname_np(pthread_self(), "mic-capture");
-      try {
-        run_mic_capture(app, *input, device, config, ticket, state);
-      } catch (const std::exception& e) {
-        logger()->error("{}{}", kTag, e.what());
-      }
-      state->mark_ended();
-    });
-    thread.detach();
+    // The thread holds the channel, not the handle's state: the state, and with it the thread
+    // object, belongs to the handle alone.
+    state->thread =
+        std::thread([&app, input, device = *device, config = *config, ticket, channel = state->channel]() noexcept {
+          pthread_setname_np(pthread_self(), "mic-capture");
+          try {
+            run_mic_capture(app, *input, device, config, ticket, channel);
+          } catch (const std::exception& e) {
+            logger()->error("{}{}", kTag, e.what());
+          }
+        });
   } catch (const std::system_error& e) {
     return fail(fmt::format("Impossible de démarrer le thread de capture micro: {}", e.what()));
   }
-  // The thread is never joined: a reap waits a bounded time for its end, since it may be called while
-  // the session lock is held and the thread is waiting for that lock.
+  // The session reaps its audio source outside the session lock, which the thread takes for each chunk.
   return AudioSourceHandle([state] { state->channel->close(); },
                            [state] {
-                             std::unique_lock lock(state->mutex);
-                             state->ended_cv.wait_for(lock, std::chrono::seconds(1), [&] { return state->ended; });
+                             if (state->thread.joinable()) state->thread.join();
                            });
 }
 

@@ -65,6 +65,12 @@ void register_store(App& app, SqliteConnection db) {
   app.state.manage<Store>(std::make_shared<Store>(std::in_place, std::move(db)));
 }
 
+// A poisoned store stays open until the process ends.
+template <class Store>
+void close_store(App& app) {
+  if (auto* store = app.state.get<Store>()) (void)store->with([](SqliteConnection& db) { db.close(); });
+}
+
 }  // namespace
 
 Result<SqliteConnection> open_store_connection(const std::filesystem::path& data_dir, std::string_view file_name) {
@@ -82,6 +88,12 @@ Status open_stores(App& app, const std::filesystem::path& data_dir) {
   register_store<ResumeDb>(app, VORN_TRY(open_resume(data_dir)));
   register_store<ConversationsDb>(app, VORN_TRY(open_conversations(data_dir)));
   return {};
+}
+
+void close_stores(App& app) {
+  close_store<NotesDb>(app);
+  close_store<ResumeDb>(app);
+  close_store<ConversationsDb>(app);
 }
 
 }  // namespace vorn

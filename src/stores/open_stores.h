@@ -12,6 +12,9 @@ namespace vorn {
 // ConversationsDb. The first failure is returned unchanged and nothing after it runs.
 [[nodiscard]] Status open_stores(App& app, const std::filesystem::path& data_dir);
 
+// Closes the three stores, each under its lock, so no command is half-way through one.
+void close_stores(App& app);
+
 // One configured connection: busy time-out 5000 ms, WAL journal.
 [[nodiscard]] Result<SqliteConnection> open_store_connection(const std::filesystem::path& data_dir,
                                                              std::string_view file_name);

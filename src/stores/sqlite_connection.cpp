@@ -34,6 +34,7 @@ Result<SqliteConnection> SqliteConnection::open(const std::filesystem::path& pat
 }
 
 Result<SqliteStatement> SqliteConnection::prepare(std::string_view sql) {
+  if (!db_) return fail("the local stores are closed");
   sqlite3_stmt* stmt = nullptr;
   int rc = sqlite3_prepare_v2(db_.get(), sql.data(), static_cast<int>(sql.size()), &stmt, nullptr);
   if (rc != SQLITE_OK) {

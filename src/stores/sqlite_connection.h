@@ -25,6 +25,8 @@ class SqliteConnection {
   std::string error_text() const { return sqlite3_errmsg(db_.get()); }
   std::int64_t last_insert_rowid() const { return sqlite3_last_insert_rowid(db_.get()); }
   sqlite3* handle() const { return db_.get(); }
+  // Closes the file at shutdown; a later prepare fails.
+  void close() { db_.reset(); }
 
  private:
   struct Closer {

@@ -1,14 +1,9 @@
 #include "windows/main_window.h"
 
-#include <fmt/format.h>
-
-#include <cerrno>
+#include <boost/asio/steady_timer.hpp>
 #include <chrono>
-#include <ctime>
-#include <system_error>
-#include <thread>
+#include <memory>
 
-#include "core/fatal.h"
 #include "platform/window_table.h"
 #include "windows/window_primitives.h"
 
@@ -17,22 +12,12 @@ namespace {
 
 constexpr std::chrono::milliseconds kFixupDelay{400};
 
-void sleep_through_signals(std::chrono::milliseconds delay) {
-  timespec left{static_cast<time_t>(delay.count() / 1000), static_cast<long>(delay.count() % 1000) * 1'000'000};
-  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-  }
-}
-
 // The window manager restyles a window shortly after its first show; style "main" once more then.
 void delayed_window_fixup(App& app) {
-  try {
-    std::thread([&app] {
-      sleep_through_signals(kFixupDelay);
-      (void)app.main.post([&app] { apply_main_window_style(app); });
-    }).detach();
-  } catch (const std::system_error& e) {
-    fatal(fmt::format("failed to spawn thread: {}", e.what()));
-  }
+  auto timer = std::make_shared<boost::asio::steady_timer>(app.runtime.io(), kFixupDelay);
+  timer->async_wait([&app, timer](const boost::system::error_code& ec) {
+    if (!ec) (void)app.main.post([&app] { apply_main_window_style(app); });
+  });
 }
 
 }  // namespace

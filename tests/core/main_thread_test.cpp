@@ -22,6 +22,7 @@ class QueueLoop final : public MainThread {
     return {};
   }
   bool is_main_thread() const override { return std::this_thread::get_id() == thread_.get_id(); }
+  void quit() override {}
   void hold() {
     std::lock_guard lock(mutex_);
     held_ = true;

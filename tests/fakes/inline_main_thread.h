@@ -10,6 +10,8 @@ class InlineMainThread final : public MainThread {
     fn();
     return {};
   }
+  void quit() override { quit_requested = true; }
+  bool quit_requested = false;
   bool is_main_thread() const override { return true; }
 };
 

@@ -19,6 +19,8 @@ class QueuedMainThread final : public MainThread {
     cv_.notify_all();
     return {};
   }
+  void quit() override { quit_requested = true; }
+  bool quit_requested = false;
   bool is_main_thread() const override { return std::this_thread::get_id() == main_; }
 
   // Waits until something is queued (or the timeout passes), then runs everything queued.

@@ -1,7 +1,6 @@
 #include "lib/app_commands.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "config/build_settings.h"
 #include "core/dispatcher.h"
@@ -80,14 +79,10 @@ TEST_F(AppCommandsTest, OpenExternalFailuresReachThePage) {
             "Failed to launch the browser: no handler");
 }
 
-TEST_F(AppCommandsTest, QuitEndsTheProcessWithStatusZeroWithoutAnswering) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        dispatcher.invoke({"quit"}, [](Result<Json>) { ::_exit(7); });
-        ::_exit(8);
-      },
-      testing::ExitedWithCode(0), "");
+// The process itself ends after the loop, through the shutdown steps (tests/e2e/quit.e2e.mjs).
+TEST_F(AppCommandsTest, QuitEndsTheMainLoop) {
+  EXPECT_EQ(call("quit").value(), nullptr);
+  EXPECT_TRUE(main.quit_requested);
 }
 
 }  // namespace

@@ -368,6 +368,7 @@ struct BusyMainThread final : MainThread {
     return {};
   }
   bool is_main_thread() const override { return false; }
+  void quit() override {}
   std::size_t size() {
     std::lock_guard lock(mutex);
     return queued.size();

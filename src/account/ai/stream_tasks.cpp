@@ -8,6 +8,10 @@
 namespace vorn {
 
 StreamTasks::~StreamTasks() {
+  stop_all();
+}
+
+void StreamTasks::stop_all() {
   std::list<Task> tasks;
   {
     std::lock_guard lock(mutex_);

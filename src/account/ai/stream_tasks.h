@@ -26,6 +26,8 @@ class StreamTasks {
   ~StreamTasks();
 
   void start(std::string window, TaskFn fn);
+  // Cancels every stream and waits for its thread; streams started later run as before.
+  void stop_all();
   // Cancels the streams started for this window; they end within about a second.
   void cancel_window(std::string_view window);
 

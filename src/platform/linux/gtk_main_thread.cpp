@@ -50,6 +50,13 @@ int GtkMainThread::drain(void* self_ptr) {
   }
 }
 
+void GtkMainThread::quit() {
+  auto posted = post([this] {
+    if (application_) g_application_quit(application_);
+  });
+  if (!posted) log::app()->info("quit after the main loop ended: {}", posted.error());
+}
+
 void GtkMainThread::close() {
   std::deque<std::function<void()>> dropped;
   {

@@ -1,5 +1,7 @@
 #pragma once
 // The main thread is the thread that runs the default GLib main context.
+#include <gio/gio.h>
+
 #include <atomic>
 #include <deque>
 #include <mutex>
@@ -15,12 +17,16 @@ class GtkMainThread final : public MainThread {
   GtkMainThread();
   Status post(std::function<void()> fn) override;
   bool is_main_thread() const override { return std::this_thread::get_id() == main_id_; }
+  void quit() override;
+  // The application whose loop quit() ends.
+  void serve(GApplication* application) { application_ = application; }
   // After the loop has ended: refuses new work and destroys queued work unrun (one-shots cancel).
   void close();
 
  private:
   static int drain(void* self);
   std::thread::id main_id_;
+  GApplication* application_ = nullptr;
   std::mutex mutex_;
   std::deque<std::function<void()>> queue_;
   bool closed_ = false;

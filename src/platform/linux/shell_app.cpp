@@ -134,10 +134,12 @@ int ShellApp::run(const GeneratedContext& context, int argc, char** argv) {
   gdk_set_allowed_backends("x11");
   impl_->application.reset(gtk_application_new(context.identifier.c_str(), G_APPLICATION_HANDLES_COMMAND_LINE));
   GtkApplication* application = impl_->application.get();
+  impl_->main.serve(G_APPLICATION(application));
   g_signal_connect(application, "startup", G_CALLBACK(&Impl::on_startup), impl_.get());
   g_signal_connect(application, "command-line", G_CALLBACK(&Impl::on_command_line), impl_.get());
   int status = g_application_run(G_APPLICATION(application), argc, argv);
   impl_->main.close();
+  impl_->main.serve(nullptr);
   return status;
 }
 
