@@ -55,7 +55,7 @@ await runE2e('Ask and Vision end-to-end', async (run) => {
   await until('the Listen view', () => present('[data-testid="listen-start"]'));
   mic.start();
   await driver.click('[data-testid="listen-start"]');
-  await until('the question', async () => (await text('[data-testid="listen-question"]'))?.includes('scale a Postgres database'), { timeout: 20000 });
+  await until('the question', async () => (await text('[data-testid="listen-question"]'))?.includes('scale a Postgres database'));
 
   step('Ask with the Listen context');
   await driver.switchTo(main);
@@ -77,7 +77,7 @@ await runE2e('Ask and Vision end-to-end', async (run) => {
   await driver.windowLabelled('context');
   await until('the Vision view', () => present('[data-testid="chat-textarea"]'));
   await ask('What is on my screen?');
-  await until('the analysis', async () => (await text('[data-testid="chat-message"][data-from="assistant"]')).includes('waiting for input.'), { timeout: 30000 });
+  await until('the analysis', async () => (await text('[data-testid="chat-message"][data-from="assistant"]')).includes('waiting for input.'));
   const [vision] = reported('vision');
   assert.equal(vision.prompt, 'What is on my screen?');
   assert.equal(vision.jpeg, true);
@@ -103,4 +103,4 @@ await runE2e('Ask and Vision end-to-end', async (run) => {
     [['user', 'What is on my screen?'], ['assistant', 'A terminal on a dark desktop, waiting for **input**.']]);
   const context = json(await driver.invoke('get_listen_context'));
   assert.equal(context.screenContext, 'A terminal on a dark desktop, waiting for **input**.');
-}, { timeout: 150000, prepare, cleanup });
+}, { prepare, cleanup });

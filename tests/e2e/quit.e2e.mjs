@@ -58,7 +58,7 @@ await runE2e('quit end-to-end', async (run) => {
   mic.start();
   await driver.click('[data-testid="listen-start"]');
   await until('"Listening"', async () => (await text('[data-testid="listen-status"]')) === 'Listening');
-  await until('the scripted answer', () => servers.played().includes('answer'), { timeout: 20000 });
+  await until('the scripted answer', () => servers.played().includes('answer'));
   servers.command('bench 100000 20');
   await until('the streaming answer shown', async () => (await text('[data-testid="listen-answer"]'))?.includes('w5 '));
 
@@ -67,10 +67,10 @@ await runE2e('quit end-to-end', async (run) => {
   json(await driver.invoke('save_settings', { settings: { ...last, audioSource: 'system' } }));
   driver.invoke('quit').catch(() => {});  // the page may go before its answer arrives
 
-  await until('the app ended', () => existsSync(statusFile), { timeout: 60000 });
+  await until('the app ended', () => existsSync(statusFile));
   const output = readFileSync(outputFile, 'utf8');
   assert.equal(readFileSync(statusFile, 'utf8').trim(), '0', output);
   assert.doesNotMatch(output, /Sanitizer|runtime error:|terminate called/, output);
   const stored = JSON.parse(readFileSync(join(process.env.XDG_DATA_HOME, 'com.vorn.app', 'vorn-settings.json'), 'utf8'));
   assert.equal(stored.settings.audioSource, 'system', JSON.stringify(stored));
-}, { timeout: 150000, prepare, cleanup });
+}, { prepare, cleanup });
