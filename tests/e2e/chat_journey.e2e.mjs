@@ -38,12 +38,7 @@ await runE2e('Ask and Vision end-to-end', async (run) => {
       Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value').set.call(box, arguments[0]);
       box.dispatchEvent(new Event('input', { bubbles: true }));`, [question]);
     await until('the send button enabled', () => driver.run(`return !document.querySelector('[data-testid="chat-send"]').disabled`));
-    // The window is still fitting itself to its content when it opens: a click meant for the button can
-    // land on what passes over it, so it is tried again until the button takes it.
-    await until('the send button clicked', async () => {
-      await driver.click('[data-testid="chat-send"]');
-      return true;
-    });
+    await driver.click('[data-testid="chat-send"]');
   };
   const reported = (key) => servers.lines.filter((l) => key in l).map((l) => l[key]);
 

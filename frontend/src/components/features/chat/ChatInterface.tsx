@@ -104,7 +104,8 @@ export function ChatInterface({ inputRef, scrollAreaRef, inputSectionRef, ...p }
             refresh={p.onVisionRefresh ? { onRefresh: p.onVisionRefresh, spinning: (p.isCapturing ?? false) || (p.isAnalyzing ?? false) } : undefined}
             modelContext={(p.showModelChoice ?? true) ? (p.modelContext ?? "text") : undefined}
             extra={p.toolbarExtra} />
-          <div className="flex items-center gap-1">
+          {/* Above the window's resize corner, which reaches over the send button in a small window. */}
+          <div className="relative z-10 flex items-center gap-1">
             {p.inputEnd}
             <button type="submit" data-testid="chat-send" aria-label={sendLabel} title={sendLabel} disabled={running || !p.input.trim()}
               className={cn("flex h-7 w-7 items-center justify-center rounded-full bg-[var(--button-pill-active-bg)] text-[var(--button-pill-active-fg)] disabled:opacity-40")}>
