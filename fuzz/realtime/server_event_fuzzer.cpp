@@ -18,6 +18,7 @@ struct NoEvents final : vorn::EventSink {
 struct NoMain final : vorn::MainThread {
   vorn::Status post(std::function<void()>) override { return {}; }
   bool is_main_thread() const override { return false; }
+  void quit() override {}
 };
 
 }  // namespace
