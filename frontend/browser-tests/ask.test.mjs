@@ -1,8 +1,7 @@
 import assert from "node:assert/strict";
-import { mkdir } from "node:fs/promises";
 import { fileURLToPath } from "node:url";
-import { after, before, describe, it } from "node:test";
-import { launchBrowser, openView, serveDist } from "./harness.mjs";
+import { describe, it } from "node:test";
+import { browserPerFile, openView } from "./harness.mjs";
 import { HOSTILE_ANSWERS, inertReport } from "./hostileAnswers.mjs";
 
 const SHOTS = fileURLToPath(new URL("../test-results/", import.meta.url));
@@ -18,19 +17,9 @@ const MATHS = "$$T(n) = T(n-1) + T(n-2) + O(1)$$";
 const DIAGRAM = "```mermaid\ngraph LR\n  A[Request] --> B{Cached?}\n  B -- yes --> C[Answer]\n  B -- no --> D[Compute]\n```";
 const REPLY = `Here is the naive version:\n\n${CODE}\n\nIts cost grows like Fibonacci itself:\n\n${MATHS}\n\nWith a cache in front:\n\n${DIAGRAM}\n\nMemoise it and it becomes linear.`;
 
-let server;
-let browser;
-before(async () => {
-  server = await serveDist();
-  browser = await launchBrowser();
-  await mkdir(SHOTS, { recursive: true });
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const shared = browserPerFile(SHOTS);
 
-const open = (language = "en") => openView(browser.context, server.origin,
+const open = (language = "en") => openView(shared.context, shared.origin,
   { label: "input", route: "#/input", view: "InputWindow", size: { width: 460, height: 480 }, answers: ANSWERS, language });
 const toWindow = (page, event, payload) => page.evaluate(([e, p]) => window.__vornMock.emitNative(e, p, "input"), [event, payload]);
 const calls = (page, cmd) => page.evaluate((c) => window.__vornMock.calls.filter((x) => x.cmd === c).map((x) => x.args), cmd);

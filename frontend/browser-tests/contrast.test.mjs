@@ -1,20 +1,11 @@
 // Text on the glass windows must stay readable at the default background opacity.
 import assert from "node:assert/strict";
-import { after, before, describe, it } from "node:test";
-import { launchBrowser, openView, serveDist } from "./harness.mjs";
+import { describe, it } from "node:test";
+import { browserPerFile, openView } from "./harness.mjs";
 
 const DESKTOP = [128, 128, 128];
 
-let server;
-let browser;
-before(async () => {
-  server = await serveDist();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const shared = browserPerFile();
 
 // For each visible text element: its colour composited over every background behind it, down to the desktop.
 const contrasts = (page, desktop) => page.evaluate((base) => {
@@ -60,7 +51,7 @@ const BACKDROPS = [
 describe("text contrast at the default background opacity", () => {
   for (const backdrop of BACKDROPS) for (const scheme of ["dark", "light"]) {
     it(`Listen, idle and answering, in the ${scheme} theme, ${backdrop.name}`, async () => {
-      const page = await openView(browser.context, server.origin, { label: "listen", route: "#/listen", view: "ListenWindow", size: { width: 600, height: 460 }, answers: {} });
+      const page = await openView(shared.context, shared.origin, { label: "listen", route: "#/listen", view: "ListenWindow", size: { width: 600, height: 460 }, answers: {} });
       await page.emulateMedia({ colorScheme: scheme });
       await page.evaluate(backdrop.setup, DESKTOP);
       await page.waitForFunction((s) => document.documentElement.classList.contains(`theme-${s}`), scheme);

@@ -1,24 +1,15 @@
 import assert from "node:assert/strict";
-import { after, before, describe, it } from "node:test";
-import { launchBrowser, openWindow, serveDist } from "./harness.mjs";
+import { before, describe, it } from "node:test";
+import { browserPerFile, openWindow } from "./harness.mjs";
 
-let server;
-let browser;
-before(async () => {
-  server = await serveDist();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const shared = browserPerFile();
 
 const waitFor = (page, fn, arg) => page.waitForFunction(fn, arg, { timeout: 5000 });
 
 describe("two windows", () => {
   it("share the theme through theme-sync and its storage", async () => {
-    const panel = await openWindow(browser.context, server.origin, "panel", "#/panel");
-    const listen = await openWindow(browser.context, server.origin, "listen", "#/listen");
+    const panel = await openWindow(shared.context, shared.origin, "panel", "#/panel");
+    const listen = await openWindow(shared.context, shared.origin, "listen", "#/listen");
     await waitFor(listen, () => document.documentElement.getAttribute("data-background-opacity") === "20");
     // The opacity shortcut reaches only the panel page here; the listen page must follow through theme-sync.
     await panel.evaluate(() => window.__vornDispatch({ event: "toggle-background-opacity", payload: null, target: null }));
@@ -32,8 +23,8 @@ describe("two windows", () => {
   });
 
   it("share the interface language through storage and the settings channel", async () => {
-    const main = await openWindow(browser.context, server.origin, "main", "#/");
-    const notes = await openWindow(browser.context, server.origin, "notes", "#/notes");
+    const main = await openWindow(shared.context, shared.origin, "main", "#/");
+    const notes = await openWindow(shared.context, shared.origin, "notes", "#/notes");
     // Another window writes the record, as the settings panel does; the storage event reaches the others.
     await main.evaluate(() => {
       const record = JSON.parse(localStorage.getItem("vorn-app-settings") ?? "{}");
@@ -52,8 +43,8 @@ describe("two windows", () => {
   });
 
   it("the boot script sets the direction from storage before any module runs", async () => {
-    const page = await browser.context.newPage();
-    await page.goto(`${server.origin}/index.html#/help`);
+    const page = await shared.context.newPage();
+    await page.goto(`${shared.origin}/index.html#/help`);
     await page.evaluate(() => localStorage.setItem("vorn-app-settings", JSON.stringify({ appLanguage: "fa" })));
     await page.route("**/assets/main-*.js", (route) => route.abort());
     await page.reload();
@@ -65,8 +56,8 @@ describe("two windows", () => {
 
 describe("events between windows", () => {
   it("an event for one window skips the other's window listener but reaches global listeners", async () => {
-    const input = await openWindow(browser.context, server.origin, "input", "#/input");
-    const context = await openWindow(browser.context, server.origin, "context", "#/context");
+    const input = await openWindow(shared.context, shared.origin, "input", "#/input");
+    const context = await openWindow(shared.context, shared.origin, "context", "#/context");
     const register = (page) => page.evaluate(async () => {
       window.heard = [];
       await window.__vornBridge.listenWindow("text-chat-chunk", (e) => window.heard.push(["window", e.payload]));
@@ -87,7 +78,7 @@ describe("events between windows", () => {
   });
 
   it("refuses what the app refuses, with its texts", async () => {
-    const page = await openWindow(browser.context, server.origin, "main", "#/");
+    const page = await openWindow(shared.context, shared.origin, "main", "#/");
     const results = await page.evaluate(async () => {
       const texts = [];
       for (const cmd of ["no_such_command", "plugin:window|set_focus"]) {
@@ -102,12 +93,12 @@ describe("events between windows", () => {
 
 describe("render errors", () => {
   it("a view that fails to load shows its boundary panel; other windows keep working", async () => {
-    const page = await browser.context.newPage();
+    const page = await shared.context.newPage();
     await page.route("**/assets/ListenWindow-*.js", (route) => route.abort());
-    await page.goto(`${server.origin}/index.html#/listen`);
+    await page.goto(`${shared.origin}/index.html#/listen`);
     await page.getByText("Oops! Quelque chose s'est mal passé").waitFor({ timeout: 5000 });
     await page.getByText("Recharger l'application").waitFor();
-    const main = await openWindow(browser.context, server.origin, "main", "#/");
+    const main = await openWindow(shared.context, shared.origin, "main", "#/");
     await main.locator('[data-view="HUB"]').waitFor({ timeout: 5000 });
     await page.close();
     await main.close();

@@ -1,9 +1,10 @@
 // Serves dist/ on 127.0.0.1 and drives Debian's Chromium with a fresh profile.
 import { createServer } from "node:http";
-import { mkdtemp, readFile, rm } from "node:fs/promises";
+import { mkdir, mkdtemp, readFile, rm } from "node:fs/promises";
 import { tmpdir } from "node:os";
 import { extname, join, normalize } from "node:path";
 import { fileURLToPath } from "node:url";
+import { after, before } from "node:test";
 import { chromium } from "playwright-core";
 
 const DIST = fileURLToPath(new URL("../dist/", import.meta.url));
@@ -43,6 +44,28 @@ export async function launchBrowser() {
       await context.close();
       await rm(profile, { recursive: true, force: true });
     },
+  };
+}
+
+/**
+ * One served page build and one browser for a whole test file: made before its first test, closed
+ * after its last. `shots`, when given, is the folder its screenshots go to.
+ */
+export function browserPerFile(shots) {
+  let server;
+  let browser;
+  before(async () => {
+    server = await serveDist();
+    browser = await launchBrowser();
+    if (shots) await mkdir(shots, { recursive: true });
+  });
+  after(async () => {
+    await browser?.close();
+    await server?.close();
+  });
+  return {
+    get origin() { return server.origin; },
+    get context() { return browser.context; },
   };
 }
 

@@ -1,32 +1,24 @@
 import assert from "node:assert/strict";
-import { mkdir, readdir } from "node:fs/promises";
+import { readdir } from "node:fs/promises";
 import { fileURLToPath } from "node:url";
-import { after, before, describe, it } from "node:test";
-import { launchBrowser, serveDist } from "./harness.mjs";
+import { before, describe, it } from "node:test";
+import { browserPerFile } from "./harness.mjs";
 
 const SHOTS = fileURLToPath(new URL("../test-results/", import.meta.url));
 const ASSETS = fileURLToPath(new URL("../dist/assets/", import.meta.url));
 
-let server;
-let browser;
+const shared = browserPerFile(SHOTS);
 let packChunks;
 before(async () => {
-  server = await serveDist();
-  browser = await launchBrowser();
-  await mkdir(SHOTS, { recursive: true });
   packChunks = Object.fromEntries((await readdir(ASSETS)).flatMap((f) => {
     const m = /^([a-z]{2})-[\w-]+\.js$/.exec(f);
     return m ? [[m[1], `assets/${f}`]] : [];
   }));
 });
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
 
 /** A window on `route` whose stored interface language is `language`, opened once its pack has arrived. */
 async function openInLanguage({ label, route, view }, language) {
-  const page = await browser.context.newPage();
+  const page = await shared.context.newPage();
   await page.setViewportSize({ width: 1024, height: 640 });
   const errors = [];
   page.on("pageerror", (e) => errors.push(e));
@@ -35,7 +27,7 @@ async function openInLanguage({ label, route, view }, language) {
     localStorage.setItem("vorn-app-settings", JSON.stringify({ appLanguage: code }));
   }, [label, language]);
   const pack = page.waitForResponse((r) => r.url().endsWith(packChunks[language]), { timeout: 60_000 });
-  await page.goto(`${server.origin}/index.html${route}`);
+  await page.goto(`${shared.origin}/index.html${route}`);
   assert.equal((await pack).status(), 200);
   await page.locator(`[data-view="${view}"]`).waitFor({ timeout: 60_000 });
   page.errors = errors;
@@ -64,7 +56,7 @@ const englishOnly = (page, language) => page.evaluate(async ([enUrl, ownUrl]) =>
   };
   const [en, own] = await Promise.all([import(enUrl), import(ownUrl)]).then((m) => m.map((x) => flat(x.default)));
   return [...en].filter(([key, text]) => own.has(key) && own.get(key) !== text).map(([, text]) => text);
-}, [`${server.origin}/${packChunks.en}`, `${server.origin}/${packChunks[language]}`]);
+}, [`${shared.origin}/${packChunks.en}`, `${shared.origin}/${packChunks[language]}`]);
 
 /** Elements that stick out of the viewport sideways, the usual sign of a mirrored layout gone wrong. */
 const overflowing = (page) => page.evaluate(() => [...document.body.querySelectorAll("*")].flatMap((el) => {

@@ -1,8 +1,7 @@
 import assert from "node:assert/strict";
-import { mkdir } from "node:fs/promises";
 import { fileURLToPath } from "node:url";
 import { after, before, describe, it } from "node:test";
-import { launchBrowser, openView, serveDist } from "./harness.mjs";
+import { browserPerFile, openView } from "./harness.mjs";
 
 const SHOTS = fileURLToPath(new URL("../test-results/", import.meta.url));
 const ANSWERS = {
@@ -12,20 +11,10 @@ const ANSWERS = {
   get_listen_rail_target_rect: { x: 0, y: 0, width: 800, height: 600 },
 };
 
-let server;
-let browser;
-before(async () => {
-  server = await serveDist();
-  browser = await launchBrowser();
-  await mkdir(SHOTS, { recursive: true });
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const shared = browserPerFile(SHOTS);
 
 const open = (label, route, view, size = { width: 600, height: 460 }) =>
-  openView(browser.context, server.origin, { label, route, view, size, answers: ANSWERS });
+  openView(shared.context, shared.origin, { label, route, view, size, answers: ANSWERS });
 
 const native = (page, event, payload) => page.evaluate(([e, p]) => window.__vornMock.emitNative(e, p), [event, payload]);
 const calls = (page, cmd) => page.evaluate((c) => window.__vornMock.calls.filter((x) => x.cmd === c).map((x) => x.args), cmd);

@@ -1,10 +1,9 @@
 // Every state of the Listen view and its rail, photographed in French and English, light and dark, over a
 // mid-grey desktop.
 import assert from "node:assert/strict";
-import { mkdir } from "node:fs/promises";
 import { fileURLToPath } from "node:url";
-import { after, before, describe, it } from "node:test";
-import { launchBrowser, openView, serveDist } from "./harness.mjs";
+import { describe, it } from "node:test";
+import { browserPerFile, openView } from "./harness.mjs";
 
 const SHOTS = fileURLToPath(new URL("../test-results/listen-states/", import.meta.url));
 const ANSWERS = {
@@ -20,17 +19,7 @@ const ANSWERS = {
 const ANSWER = "Start with the basics:\n- Read replicas for query load\n- Partition large tables\n- Add a cache such as Redis\nThen measure again.";
 const TRANSLATED = "**ORIGINAL_QUESTION:** How would you scale Postgres?\n**ORIGINAL_ANSWER:**\n- Read replicas\n- Partitions\n**TRANSLATED_QUESTION:** Comment feriez-vous évoluer Postgres ?\n**TRANSLATED_ANSWER:**\n- Réplicas en lecture\n- Partitions";
 
-let server;
-let browser;
-before(async () => {
-  server = await serveDist();
-  browser = await launchBrowser();
-  await mkdir(SHOTS, { recursive: true });
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const shared = browserPerFile(SHOTS);
 
 const native = (page, event, payload, target) => page.evaluate(([e, p, t]) => window.__vornMock.emitNative(e, p, t), [event, payload, target]);
 const desktop = (page) => page.evaluate(() => (document.body.style.background = "#808080"));
@@ -38,7 +27,7 @@ const desktop = (page) => page.evaluate(() => (document.body.style.background = 
 for (const language of ["fr", "en"]) for (const scheme of ["light", "dark"]) {
   describe(`Listen states in ${language}, ${scheme}`, () => {
     it("idle, listening, paused, answering, answered, translated, failed", async () => {
-      const page = await openView(browser.context, server.origin, { label: "listen", route: "#/listen", view: "ListenWindow", size: { width: 600, height: 460 }, answers: ANSWERS, language, scheme });
+      const page = await openView(shared.context, shared.origin, { label: "listen", route: "#/listen", view: "ListenWindow", size: { width: 600, height: 460 }, answers: ANSWERS, language, scheme });
       await desktop(page);
       const shot = (name) => page.screenshot({ path: `${SHOTS}listen-${name}-${language}-${scheme}.png` });
       await shot("idle");
@@ -75,7 +64,7 @@ for (const language of ["fr", "en"]) for (const scheme of ["light", "dark"]) {
     });
 
     it("the rail: compact, transcript, translate, history, context", async () => {
-      const rail = await openView(browser.context, server.origin, { label: "listenrail", route: "#/listenrail", view: "ListenRailWindow", size: { width: 800, height: 600 }, answers: ANSWERS, language, scheme });
+      const rail = await openView(shared.context, shared.origin, { label: "listenrail", route: "#/listenrail", view: "ListenRailWindow", size: { width: 800, height: 600 }, answers: ANSWERS, language, scheme });
       await desktop(rail);
       const shot = (name) => rail.screenshot({ path: `${SHOTS}rail-${name}-${language}-${scheme}.png` });
       await shot("compact");

@@ -1,8 +1,7 @@
 import assert from "node:assert/strict";
-import { mkdir } from "node:fs/promises";
 import { fileURLToPath } from "node:url";
-import { after, before, describe, it } from "node:test";
-import { launchBrowser, openView, serveDist } from "./harness.mjs";
+import { describe, it } from "node:test";
+import { browserPerFile, openView } from "./harness.mjs";
 
 const SHOTS = fileURLToPath(new URL("../test-results/", import.meta.url));
 const now = Date.now();
@@ -18,20 +17,10 @@ const ANSWERS = {
   ],
 };
 
-let server;
-let browser;
-before(async () => {
-  server = await serveDist();
-  browser = await launchBrowser();
-  await mkdir(SHOTS, { recursive: true });
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const shared = browserPerFile(SHOTS);
 
 const open = (label, route, view, size) =>
-  openView(browser.context, server.origin, { label, route, view, size, answers: ANSWERS });
+  openView(shared.context, shared.origin, { label, route, view, size, answers: ANSWERS });
 // Windows are transparent; a dark desk behind them makes the screenshots readable.
 const shoot = async (page, name) => {
   await page.evaluate(() => (document.body.style.background = "#1f2430"));

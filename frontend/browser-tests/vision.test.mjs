@@ -1,8 +1,7 @@
 import assert from "node:assert/strict";
-import { mkdir } from "node:fs/promises";
 import { fileURLToPath } from "node:url";
-import { after, before, describe, it } from "node:test";
-import { launchBrowser, openView, serveDist } from "./harness.mjs";
+import { before, describe, it } from "node:test";
+import { browserPerFile, openView } from "./harness.mjs";
 
 const SHOTS = fileURLToPath(new URL("../test-results/", import.meta.url));
 const IMAGE = "data:image/jpeg;base64,/9j/4AAQSkZJRgABAQ==";
@@ -27,21 +26,11 @@ const ANALYSIS = [
   "Add the field to the interface and build again.",
 ].join("\n");
 
-let server;
-let browser;
-before(async () => {
-  server = await serveDist();
-  browser = await launchBrowser();
-  await mkdir(SHOTS, { recursive: true });
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const shared = browserPerFile(SHOTS);
 
 // Every test starts from a Vision window never used before: the pages of a browser share local storage.
 async function open(language = "en") {
-  const page = await openView(browser.context, server.origin,
+  const page = await openView(shared.context, shared.origin,
     { label: "context", route: "#/context", view: "ContextWindow", size: { width: 460, height: 480 }, answers: ANSWERS, language });
   const used = await page.evaluate(() => ["vision-last-response", "vorn_vision_analyze_mode"].some((k) => localStorage.getItem(k) !== null));
   if (!used) return page;

@@ -1,17 +1,8 @@
 import assert from "node:assert/strict";
-import { after, before, it } from "node:test";
-import { launchBrowser, serveDist } from "./harness.mjs";
+import { it } from "node:test";
+import { browserPerFile } from "./harness.mjs";
 
-let server;
-let browser;
-before(async () => {
-  server = await serveDist();
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const shared = browserPerFile();
 
 // What the native init script provides: the message handler with reply, the event entry point, the label.
 function nativeSide() {
@@ -37,13 +28,13 @@ function nativeSide() {
 }
 
 it("in the app the page speaks the wire format through the message handler, never loading the mock", async () => {
-  const page = await browser.context.newPage();
+  const page = await shared.context.newPage();
   const requested = [];
   const logged = [];
   page.on("request", (r) => requested.push(r.url()));
   page.on("console", (m) => logged.push(m.text()));
   await page.addInitScript(nativeSide);
-  await page.goto(`${server.origin}/index.html#/`);
+  await page.goto(`${shared.origin}/index.html#/`);
   await page.locator('[data-view="HUB"]').waitFor({ timeout: 5000 });
   const sent = await page.evaluate(() => window.__sent.map((t) => JSON.parse(t)));
   assert.ok(sent.some((m) => m.cmd === "cleanup_old_notes" && m.args.autoDeleteDays === 30));
