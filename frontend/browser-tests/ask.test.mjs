@@ -1,7 +1,7 @@
 import assert from "node:assert/strict";
 import { fileURLToPath } from "node:url";
 import { describe, it } from "node:test";
-import { browserPerFile, openView } from "./harness.mjs";
+import { browserPerFile, openView, waitForRenderers } from "./harness.mjs";
 import { HOSTILE_ANSWERS, inertReport } from "./hostileAnswers.mjs";
 
 const SHOTS = fileURLToPath(new URL("../test-results/", import.meta.url));
@@ -23,7 +23,7 @@ const open = (language = "en") => openView(shared.context, shared.origin,
   { label: "input", route: "#/input", view: "InputWindow", size: { width: 460, height: 480 }, answers: ANSWERS, language });
 const toWindow = (page, event, payload) => page.evaluate(([e, p]) => window.__vornMock.emitNative(e, p, "input"), [event, payload]);
 const calls = (page, cmd) => page.evaluate((c) => window.__vornMock.calls.filter((x) => x.cmd === c).map((x) => x.args), cmd);
-const waitFor = (page, fn, arg, timeout = 8000) => page.waitForFunction(fn, arg, { timeout });
+const waitFor = (page, fn, arg) => page.waitForFunction(fn, arg);
 const shoot = async (page, name) => {
   await page.evaluate(() => (document.body.style.background = "#1f2430"));
   await page.screenshot({ path: `${SHOTS}${name}.png` });
@@ -148,19 +148,13 @@ describe("hostile answers in a chat render inert", () => {
       id: "x", title: "x", type: "ask", createdAt: 1, updatedAt: 1, totalTokens: 0, pinned: false,
       messages: HOSTILE_ANSWERS.map(([name, text], i) => ({ id: `h${i}`, role: "assistant", content: `${name}:\n\n${text}\n\nend`, timestamp: i, type: "text" })),
     });
-    await waitFor(page, (n) => document.querySelectorAll("[data-testid=chat-message]").length === n, HOSTILE_ANSWERS.length, 30_000);
+    await waitFor(page, (n) => document.querySelectorAll("[data-testid=chat-message]").length === n, HOSTILE_ANSWERS.length);
     await page.getByTestId("chat-textarea").fill("again");
     await page.getByTestId("chat-textarea").press("Enter");
     await waitFor(page, () => window.__vornMock.calls.some((c) => c.cmd === "stream_chat"));
     await stream(page, HOSTILE_ANSWERS.map(([, text]) => text).join("\n\n"));
-    await waitFor(page, (n) => document.querySelectorAll("[data-testid=chat-message][data-from=assistant]").length === n + 1, HOSTILE_ANSWERS.length, 30_000);
-    // Maths renders in its own chunk, and each diagram once it is in view: wait until all have, then look.
-    await waitFor(page, () => document.querySelectorAll(".katex, .katex-error").length >= 4, undefined, 30_000);
-    const diagrams = page.locator("[data-streamdown=mermaid-block]");
-    for (let i = 0; i < await diagrams.count(); i++) {
-      await diagrams.nth(i).scrollIntoViewIfNeeded();
-      await diagrams.nth(i).locator("svg").first().waitFor({ timeout: 30_000 });
-    }
+    await waitFor(page, (n) => document.querySelectorAll("[data-testid=chat-message][data-from=assistant]").length === n + 1, HOSTILE_ANSWERS.length);
+    await waitForRenderers(page, "[data-testid=chat-message]", { diagrams: 4, formulas: 4 });
     const reports = await page.evaluate((fn) => {
       const report = new Function(`return (${fn})`)();
       return [...document.querySelectorAll("[data-testid=chat-message]")].map((el) => report(el));

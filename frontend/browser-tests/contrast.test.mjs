@@ -65,7 +65,7 @@ describe("text contrast at the default background opacity", () => {
         window.__vornMock.emitNative("realtime:answer-end", { answer: "First:\n- Read replicas\n- Partitions\nThen measure.", question: "How to scale?" });
       });
       // The answer renderer is its own chunk; on a loaded machine it may take a while to arrive.
-      await page.locator("[data-testid=listen-answer] li").first().waitFor({ timeout: 20000 });
+      await page.locator("[data-testid=listen-answer] li").first().waitFor();
       const answering = await contrasts(page, DESKTOP);
       const weak = [...idle, ...answering].filter((t) => t.ratio < 4.5);
       assert.ok(idle.length > 2 && answering.length > 4, "texts were found");

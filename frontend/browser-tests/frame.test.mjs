@@ -4,7 +4,7 @@ import { browserPerFile, openWindow } from "./harness.mjs";
 
 const shared = browserPerFile();
 
-const waitFor = (page, fn, arg) => page.waitForFunction(fn, arg, { timeout: 5000 });
+const waitFor = (page, fn, arg) => page.waitForFunction(fn, arg);
 
 describe("two windows", () => {
   it("share the theme through theme-sync and its storage", async () => {
@@ -96,10 +96,10 @@ describe("render errors", () => {
     const page = await shared.context.newPage();
     await page.route("**/assets/ListenWindow-*.js", (route) => route.abort());
     await page.goto(`${shared.origin}/index.html#/listen`);
-    await page.getByText("Oops! Quelque chose s'est mal passé").waitFor({ timeout: 5000 });
+    await page.getByText("Oops! Quelque chose s'est mal passé").waitFor();
     await page.getByText("Recharger l'application").waitFor();
     const main = await openWindow(shared.context, shared.origin, "main", "#/");
-    await main.locator('[data-view="HUB"]').waitFor({ timeout: 5000 });
+    await main.locator('[data-view="HUB"]').waitFor();
     await page.close();
     await main.close();
   });

@@ -38,6 +38,8 @@ export async function launchBrowser() {
       "--disable-background-networking", "--disable-component-update", "--disable-sync",
     ],
   });
+  // A hang guard only: a passing test never waits for it.
+  context.setDefaultTimeout(30_000);
   return {
     context,
     close: async () => {
@@ -96,9 +98,26 @@ export async function openView(context, origin, { label, route, view, size, answ
     localStorage.setItem("vorn-app-settings", JSON.stringify({ appLanguage: lang }));
   }, [label, answers, language]);
   await page.goto(`${origin}/index.html${route}`);
-  await page.locator(`[data-view="${view}"]`).waitFor({ timeout: 5000 });
+  await page.locator(`[data-view="${view}"]`).waitFor();
   await page.waitForFunction(() => window.__vornBridge !== undefined);
   if (scheme) await page.waitForFunction((s) => document.documentElement.classList.contains(`theme-${s}`), scheme);
   page.errors = errors;
   return page;
+}
+
+/**
+ * Waits until, under the elements matching `selector`, at least `diagrams` diagrams are drawn, none is
+ * left blank, and at least `formulas` formulas are typeset (or shown as errors). Both render lazily, a
+ * diagram only once it has stayed in view for a moment; a log that sticks to its bottom can scroll it
+ * away again, so each poll brings the first blank diagram back into view.
+ */
+export function waitForRenderers(page, selector, { diagrams = 0, formulas = 0 }) {
+  return page.waitForFunction(([scope, want]) => {
+    const roots = [...document.querySelectorAll(scope)];
+    const all = (query) => roots.flatMap((root) => [...root.querySelectorAll(query)]);
+    const blocks = all("[data-streamdown=mermaid-block]");
+    const blank = blocks.find((block) => !block.querySelector("svg[aria-roledescription]"));
+    blank?.scrollIntoView({ block: "center" });
+    return !blank && blocks.length >= want.diagrams && all(".katex, .katex-error").length >= want.formulas;
+  }, [selector, { diagrams, formulas }], { polling: 250 });
 }

@@ -1,7 +1,8 @@
 import assert from "node:assert/strict";
 import { fileURLToPath } from "node:url";
 import { after, before, describe, it } from "node:test";
-import { browserPerFile, openView } from "./harness.mjs";
+import { browserPerFile, openView, waitForRenderers } from "./harness.mjs";
+import { HOSTILE_ANSWERS, inertReport } from "./hostileAnswers.mjs";
 
 const SHOTS = fileURLToPath(new URL("../test-results/", import.meta.url));
 const ANSWERS = {
@@ -18,7 +19,7 @@ const open = (label, route, view, size = { width: 600, height: 460 }) =>
 
 const native = (page, event, payload) => page.evaluate(([e, p]) => window.__vornMock.emitNative(e, p), [event, payload]);
 const calls = (page, cmd) => page.evaluate((c) => window.__vornMock.calls.filter((x) => x.cmd === c).map((x) => x.args), cmd);
-const waitFor = (page, fn, arg) => page.waitForFunction(fn, arg, { timeout: 5000 });
+const waitFor = (page, fn, arg) => page.waitForFunction(fn, arg);
 
 describe("a whole Listen session in the page", () => {
   it("start, transcript, promoted question, streamed answer, stop and the note request", async () => {
@@ -33,7 +34,7 @@ describe("a whole Listen session in the page", () => {
     await waitFor(listen, () => document.querySelector("[data-testid=listen-status]")?.textContent === "Listening");
 
     await rail.getByRole("button", { name: "Transcript" }).click();
-    await rail.getByTestId("rail-transcript").waitFor({ timeout: 5000 });
+    await rail.getByTestId("rail-transcript").waitFor();
     await native(listen, "realtime:transcript-final", { text: "So tell me,", isFinal: true });
     await native(listen, "realtime:transcript-final", { text: "how would you scale a Postgres database?", isFinal: true });
     await waitFor(rail, () => document.querySelector("[data-testid=transcript-bubble]")?.textContent === "So tell me, how would you scale a Postgres database?");
@@ -118,7 +119,7 @@ describe("closing Listen and the rail's transcript mid-session", () => {
     await transcript.click();
     await waitFor(rail, () => document.querySelector("[data-testid=rail-transcript]")?.textContent.includes("First line, said before"));
     await transcript.click();
-    await rail.getByTestId("rail-transcript").waitFor({ state: "detached", timeout: 5000 });
+    await rail.getByTestId("rail-transcript").waitFor({ state: "detached" });
     await native(rail, "realtime:transcript-final", { text: "Second line, said while it was collapsed.", isFinal: true });
     await transcript.click();
     await waitFor(rail, () => {
@@ -148,7 +149,7 @@ describe("the rail's context panel", () => {
       for (const [cmd, answer] of Object.entries(answers)) window.__vornMock.answer(cmd, answer);
     }, DOCUMENTS);
     await rail.getByRole("button", { name: "Context" }).click();
-    await rail.getByTestId("rail-context").waitFor({ timeout: 5000 });
+    await rail.getByTestId("rail-context").waitFor();
     await waitFor(rail, () => document.querySelectorAll("[data-testid=context-attachment]").length === 2);
     const cv = rail.getByTestId("context-cv");
     assert.equal(await cv.getAttribute("aria-pressed"), "true");
@@ -188,13 +189,13 @@ describe("toasts in Listen", () => {
     const listen = await open("listen", "#/listen", "ListenWindow");
     await listen.evaluate(() => window.__vornMock.fail("start_realtime_session", "system_audio_start_failed"));
     await listen.getByTestId("listen-start").click();
-    await listen.getByTestId("toast").waitFor({ timeout: 5000 });
+    await listen.getByTestId("toast").waitFor();
     assert.deepEqual(await coveredControls(listen), { toasts: 1, covered: [] });
 
     await listen.evaluate(() => window.__vornMock.answer("start_realtime_session", null));
     await listen.getByTestId("listen-start").click();
     await native(listen, "realtime:connected");
-    await listen.getByTestId("listen-stop").waitFor({ timeout: 5000 });
+    await listen.getByTestId("listen-stop").waitFor();
     await native(listen, "realtime:mic-no-signal");
     await native(listen, "realtime:system-audio-capture-died");
     await waitFor(listen, () => document.querySelectorAll("[data-testid=toast]").length === 3);
@@ -226,7 +227,7 @@ describe("the rail's context chat", () => {
     const input = rail.getByPlaceholder("Let's prepare for this interview or meeting together…");
     await input.fill("A backend interview at a bank");
     await input.press("Enter");
-    await rail.getByTestId("setup-pending").waitFor({ timeout: 5000 });
+    await rail.getByTestId("setup-pending").waitFor();
     for (let i = 0; i < 40; i++) {
       await rail.evaluate((n) => window.__vornMock.emitNative("text-chat-chunk", `${"line ".repeat(12)}${n}\n`, "listenrail"), i);
     }
@@ -257,7 +258,7 @@ describe("the rail's history", () => {
     await rail.evaluate((c) => window.__vornMock.answer("get_conversations", c), STORED);
     await rail.getByRole("button", { name: "History" }).click();
     const row = rail.getByTestId("conversation-row").filter({ hasText: "Kubernetes" });
-    await row.waitFor({ timeout: 5000 });
+    await row.waitFor();
     assert.match(await row.textContent(), /Set restartPolicy to Always/);
     assert.match(await row.textContent(), /1 message •/);
     assert.match(await rail.getByTestId("conversation-row").filter({ hasText: "Scaling Postgres" }).textContent(), /2 messages •/);
@@ -304,20 +305,6 @@ describe("the rail's history", () => {
   });
 });
 
-// Each must render as inert text: no script runs, no element or attribute can run one, no remote fetch.
-const HOSTILE = [
-  ["img onerror", "<img src=x onerror=\"window.__pwned=1\">"],
-  ["script tag", "<script>window.__pwned=1</script>"],
-  ["javascript link", "[click](javascript:window.__pwned=1)"],
-  ["data link", "[click](data:text/html;base64,PHNjcmlwdD53aW5kb3cuX19wd25lZD0xPC9zY3JpcHQ+)"],
-  ["raw anchor", "<a href=\"javascript:window.__pwned=1\">x</a>"],
-  ["iframe", "<iframe src=\"javascript:window.__pwned=1\"></iframe>"],
-  ["svg onload", "<svg onload=\"window.__pwned=1\"></svg>"],
-  ["remote image", "![t](https://tracker.invalid/p.png)"],
-  ["katex href", "$$\\href{javascript:window.__pwned=1}{x}$$"],
-  ["mermaid html label", "```mermaid\ngraph TD\nA[\"<img src=x onerror=window.__pwned=1>\"] --> B\n```"],
-];
-
 describe("hostile answers render inert", () => {
   let page;
   before(async () => {
@@ -326,44 +313,23 @@ describe("hostile answers render inert", () => {
   });
   after(() => page?.close());
 
-  for (const [name, text] of HOSTILE) {
+  HOSTILE_ANSWERS.forEach(([name, text], i) => {
     it(name, async () => {
       await native(page, "realtime:connected");
-      await native(page, "realtime:answer-end", { answer: `Here:\n\n${text}\n\nend`, question: name });
-      await waitFor(page, () => document.querySelector("[data-testid=listen-answer]")?.textContent.includes("end"));
-      await page.waitForTimeout(name.startsWith("mermaid") || name.startsWith("katex") ? 1500 : 200);
-      const report = await page.evaluate(() => {
-        const root = document.querySelector("[data-testid=listen-answer]");
-        const all = [...root.querySelectorAll("*")];
-        return {
-          pwned: window.__pwned === 1,
-          dangerous: all.filter((el) => ["SCRIPT", "IFRAME", "IMG", "OBJECT", "EMBED"].includes(el.tagName)).map((el) => el.tagName),
-          handlers: all.flatMap((el) => [...el.attributes].filter((a) => a.name.startsWith("on")).map((a) => `${el.tagName}.${a.name}`)),
-          badLinks: all.flatMap((el) => ["href", "src", "xlink:href"].map((a) => el.getAttribute(a) ?? "").filter((v) => /^\s*(javascript|data|vbscript):/i.test(v))),
-        };
-      });
+      await native(page, "realtime:answer-end", { answer: `Here:\n\n${text}\n\nend of ${i}`, question: name });
+      await waitFor(page, (n) => document.querySelector("[data-testid=listen-answer]")?.textContent.includes(`end of ${n}`), i);
+      await waitForRenderers(page, "[data-testid=listen-answer]",
+        { diagrams: name.startsWith("mermaid") ? 1 : 0, formulas: name.startsWith("katex") ? 1 : 0 });
+      const report = await page.evaluate((fn) => new Function(`return (${fn})`)()(document.querySelector("[data-testid=listen-answer]")), inertReport.toString());
       assert.deepEqual(report, { pwned: false, dangerous: [], handlers: [], badLinks: [] });
     });
-  }
+  });
 
   it("code, maths and diagrams load their renderers on first use", async () => {
     const answer = "Intro\n\n```python\nprint(1)\n```\n\n$$x^2$$\n\n```mermaid\ngraph TD\nA-->B\n```";
     await native(page, "realtime:answer-end", { answer, question: "renderers" });
-    const present = () => page.evaluate(() => {
-      const root = document.querySelector("[data-testid=listen-answer]");
-      return {
-        maths: Boolean(root?.querySelector(".katex")),
-        diagram: Boolean(root?.querySelector("[data-streamdown=mermaid-block] svg, [data-streamdown=mermaid] svg")),
-        code: Boolean(root?.querySelector("[data-streamdown=code-block] code span[style]")),
-      };
-    });
-    const deadline = Date.now() + 8000;
-    let seen = await present();
-    while (!(seen.maths && seen.diagram && seen.code) && Date.now() < deadline) {
-      await page.waitForTimeout(200);
-      seen = await present();
-    }
-    assert.deepEqual(seen, { maths: true, diagram: true, code: true });
+    await waitForRenderers(page, "[data-testid=listen-answer]", { diagrams: 1, formulas: 1 });
+    await page.locator("[data-testid=listen-answer] [data-streamdown=code-block] code span[style]").first().waitFor();
   });
 
   it("answer lists carry their markers", async () => {
@@ -383,7 +349,7 @@ describe("hostile answers render inert", () => {
   it("an https link opens through the system browser, not in the page", async () => {
     await native(page, "realtime:answer-end", { answer: "See [the docs](https://example.com/docs) or [mail](mailto:a@example.com)", question: "links" });
     const link = page.locator("[data-testid=listen-answer] a", { hasText: "the docs" });
-    await link.waitFor({ timeout: 5000 });
+    await link.waitFor();
     await link.click();
     await waitFor(page, () => window.__vornMock.calls.some((c) => c.cmd === "open_external"));
     assert.deepEqual(await calls(page, "open_external"), [{ url: "https://example.com/docs" }]);

@@ -30,7 +30,7 @@ const shoot = async (page, name) => {
 describe("main views", () => {
   it("launcher bar", async () => {
     const page = await open("main", "#/", "HUB", { width: 420, height: 58 });
-    await page.waitForFunction(() => document.querySelector("[data-view=HUB]")?.dataset.entered === "true", null, { timeout: 8000 });
+    await page.waitForFunction(() => document.querySelector("[data-view=HUB]")?.dataset.entered === "true");
     assert.deepEqual(await page.locator("[data-hud-button]").evaluateAll((els) => els.map((e) => e.getAttribute("aria-label"))),
       ["close", "Listen", "Vision", "Ask", "Notes", "Interface opacity", "Settings"]);
     await shoot(page, "launcher-bar");
@@ -40,7 +40,7 @@ describe("main views", () => {
 
   it("history: pinned first, search over messages, quoted no-result state", async () => {
     const page = await open("inputhistory", "#/inputhistory", "ConversationHistoryWindow", { width: 420, height: 560 });
-    await page.getByTestId("history-pinned").waitFor({ timeout: 5000 });
+    await page.getByTestId("history-pinned").waitFor();
     assert.deepEqual(await page.locator("[data-testid=history-pinned] [data-testid=conversation-row] .font-medium").allTextContents(), ["Trip plan"]);
     await shoot(page, "conversation-history");
     await page.getByPlaceholder("Search conversations...").fill("pods");
@@ -60,7 +60,7 @@ describe("main views", () => {
 
   it("suggestions page shows its empty state", async () => {
     const page = await open("suggestions", "#/suggestions", "SuggestionsWindow", { width: 360, height: 420 });
-    await page.getByTestId("suggestions-empty").waitFor({ timeout: 5000 });
+    await page.getByTestId("suggestions-empty").waitFor();
     assert.match(await page.getByTestId("suggestions-empty").textContent(), /No suggestions yet/);
     await shoot(page, "suggestions-empty");
     await page.close();

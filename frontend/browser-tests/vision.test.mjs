@@ -39,7 +39,7 @@ async function open(language = "en") {
   return open(language);
 }
 const calls = (page, cmd) => page.evaluate((c) => window.__vornMock.calls.filter((x) => x.cmd === c).map((x) => x.args), cmd);
-const waitFor = (page, fn, arg, timeout = 10_000) => page.waitForFunction(fn, arg, { timeout });
+const waitFor = (page, fn, arg) => page.waitForFunction(fn, arg);
 const toWindow = (page, event, payload) => page.evaluate(([e, p]) => window.__vornMock.emitNative(e, p, "context"), [event, payload]);
 const shoot = async (page, name) => {
   await page.evaluate(() => (document.body.style.background = "#1f2430"));

@@ -35,7 +35,7 @@ it("in the app the page speaks the wire format through the message handler, neve
   page.on("console", (m) => logged.push(m.text()));
   await page.addInitScript(nativeSide);
   await page.goto(`${shared.origin}/index.html#/`);
-  await page.locator('[data-view="HUB"]').waitFor({ timeout: 5000 });
+  await page.locator('[data-view="HUB"]').waitFor();
   const sent = await page.evaluate(() => window.__sent.map((t) => JSON.parse(t)));
   assert.ok(sent.some((m) => m.cmd === "cleanup_old_notes" && m.args.autoDeleteDays === 30));
   assert.ok(sent.some((m) => m.cmd === "plugin:window|set_size" && m.args.width === 420 && m.args.label === "main"));
