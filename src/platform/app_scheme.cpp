@@ -12,9 +12,10 @@
 
 namespace vorn {
 
+// Remote media (the tutorial's and guide's videos) may play from any HTTPS address, as media only.
 const std::string_view kPageContentSecurityPolicy =
     "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'; "
-    "img-src 'self' data: blob: https:; font-src 'self' data:; media-src 'self' data: blob:; "
+    "img-src 'self' data: blob: https:; font-src 'self' data:; media-src 'self' data: blob: https:; "
     "connect-src 'self' https: wss: http://127.0.0.1:* http://localhost:* ws://127.0.0.1:*; "
     "frame-src 'self'; frame-ancestors 'self'; object-src 'none'; base-uri 'self'";
 

@@ -13,6 +13,8 @@ export type WindowVisibility = { window: string; visible: boolean };
 export type TranscriptLine = { text: string; isFinal: boolean };
 export type AnswerEnd = { answer: string; question: string };
 
+export type UpdateProgress = { percent: number | null };
+
 const question = (p: unknown): Parsed<{ question: string }> => ({ question: text(record(p)?.question) ?? "" });
 
 /**
@@ -36,6 +38,18 @@ export const EVENTS = {
   "listenrail:open-content": (p: unknown): Parsed<{ content: string | null }> => ({ content: text(record(p)?.content) }),
   "listencontext:cleared": nothing,
   "tutorial:restart": nothing,
+  "permissions:onboarding-complete": nothing,
+  "update:found": nothing,
+  "update:onboarding-complete": nothing,
+  "auth:callback-success": nothing,
+  "auth:callback-error": (p: unknown): Parsed<string> => text(p) ?? text(record(p)?.message) ?? "",
+  "auth:signed-out": nothing,
+  // Without a known length the download reports no percentage.
+  "update:progress": (p: unknown): Parsed<UpdateProgress> => {
+    const percent = record(p)?.percent;
+    return { percent: typeof percent === "number" && Number.isFinite(percent) ? Math.min(100, Math.max(0, percent)) : null };
+  },
+  "update:ready": nothing,
   "dock-zone-changed": (p: unknown): Parsed<DockZone> => {
     const r = record(p) ?? {};
     return { windowType: text(r.windowType), inZone: r.inZone === true, dragEnded: r.dragEnded === true };

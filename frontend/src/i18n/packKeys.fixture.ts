@@ -241,6 +241,14 @@ export const PACK_KEYS: Record<string, readonly string[]> = {
     "capturing", "analyzing", "responding", "thinking", "still_analyzing", "first_token_slow", "waiting_first_analysis",
     "listen_context_on", "listen_context_off", "history_open", "history_close", "refresh", "model_choice", "send",
   ],
+  auth: [
+    "subtitle", "sign_in", "waiting", "waiting_hint", "retry",
+  ],
+  permissions: [
+    "heading", "refresh", "refreshing", "microphone_title", "allow_microphone", "requesting", "granted",
+    "requesting_microphone", "microphone_request_sent", "microphone_settings_opened", "microphone_settings_failed",
+    "microphone_request_failed", "linux_note", "wayland_title", "wayland_body", "wayland_action",
+  ],
 };
 
 /** Namespaces only the French pack carries. */

@@ -980,6 +980,31 @@ const pack: TextPack = {
     model_choice: "Modell",
     send: "Senden",
   },
+  auth: {
+    subtitle: "Melden Sie sich an, um fortzufahren",
+    sign_in: "Anmelden",
+    waiting: "Warte auf den Browser...",
+    waiting_hint: "Schließen Sie die Anmeldung im Browser ab – Sie werden automatisch hierher zurückgeleitet.",
+    retry: "Hat nicht geklappt? Erneut versuchen",
+  },
+  permissions: {
+    heading: "Richten wir alles ein.",
+    refresh: "Status aktualisieren",
+    refreshing: "Aktualisiere...",
+    microphone_title: "Mikrofonberechtigung",
+    allow_microphone: "Mikrofon erlauben",
+    requesting: "Wird angefragt...",
+    granted: "✓ Erteilt",
+    requesting_microphone: "Mikrofonzugriff wird angefragt...",
+    microphone_request_sent: "Mikrofonanfrage erfolgreich gesendet.",
+    microphone_settings_opened: "Toneinstellungen geöffnet: Prüfen Sie, dass ein Mikrofon ausgewählt und nicht stummgeschaltet ist.",
+    microphone_settings_failed: "Die Toneinstellungen konnten nicht geöffnet werden. Bitte versuchen Sie es erneut.",
+    microphone_request_failed: "Die Mikrofonanfrage ist fehlgeschlagen. Bitte versuchen Sie es erneut.",
+    linux_note: "Unter Linux braucht nur das Mikrofon Ihre Zustimmung: Bildschirmaufnahme und globale Tastenkürzel brauchen keine Berechtigung.",
+    wayland_title: "Dies ist eine Wayland-Sitzung",
+    wayland_body: "Vorn läuft hier über XWayland: Seine globalen Tastenkürzel wirken nur, solange eines seiner Fenster den Fokus hat, und Vision sieht nur die Fenster von X11-Programmen.",
+    wayland_action: "Um alles zu nutzen, melden Sie sich ab, wählen Sie im Anmeldebildschirm die X11-Sitzung (zum Beispiel „GNOME auf Xorg“) und starten Sie Vorn erneut.",
+  },
 };
 
 export default pack;

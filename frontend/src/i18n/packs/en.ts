@@ -991,6 +991,31 @@ const pack: TextPack = {
     model_choice: "Model",
     send: "Send",
   },
+  auth: {
+    subtitle: "Sign in to continue",
+    sign_in: "Sign in",
+    waiting: "Waiting for browser...",
+    waiting_hint: "Complete sign-in in your browser — you'll be redirected back automatically.",
+    retry: "Didn't work? Try again",
+  },
+  permissions: {
+    heading: "Let’s get your setup ready.",
+    refresh: "Refresh status",
+    refreshing: "Refreshing...",
+    microphone_title: "Microphone Permission",
+    allow_microphone: "Allow Microphone",
+    requesting: "Requesting...",
+    granted: "✓ Granted",
+    requesting_microphone: "Requesting microphone access...",
+    microphone_request_sent: "Microphone request sent successfully.",
+    microphone_settings_opened: "Sound settings opened: check that a microphone is selected and not muted.",
+    microphone_settings_failed: "Could not open the sound settings. Please try again.",
+    microphone_request_failed: "Microphone request failed. Please try again.",
+    linux_note: "On Linux only the microphone asks for your consent: screen capture and global shortcuts need no permission.",
+    wayland_title: "This is a Wayland session",
+    wayland_body: "Vorn runs here through XWayland: its global shortcuts work only while one of its windows has focus, and Vision sees only the windows of X11 programs.",
+    wayland_action: "To use everything, log out, choose the X11 session (for example “GNOME on Xorg”) on the login screen, and start Vorn again.",
+  },
 };
 
 export default pack;

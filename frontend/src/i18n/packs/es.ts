@@ -980,6 +980,31 @@ const pack: TextPack = {
     model_choice: "Modelo",
     send: "Enviar",
   },
+  auth: {
+    subtitle: "Inicia sesión para continuar",
+    sign_in: "Iniciar sesión",
+    waiting: "Esperando al navegador...",
+    waiting_hint: "Completa el inicio de sesión en tu navegador: volverás aquí automáticamente.",
+    retry: "¿No funcionó? Inténtalo de nuevo",
+  },
+  permissions: {
+    heading: "Preparemos tu configuración.",
+    refresh: "Actualizar estado",
+    refreshing: "Actualizando...",
+    microphone_title: "Permiso de micrófono",
+    allow_microphone: "Permitir micrófono",
+    requesting: "Solicitando...",
+    granted: "✓ Concedido",
+    requesting_microphone: "Solicitando acceso al micrófono...",
+    microphone_request_sent: "Solicitud de micrófono enviada.",
+    microphone_settings_opened: "Ajustes de sonido abiertos: comprueba que haya un micrófono seleccionado y sin silenciar.",
+    microphone_settings_failed: "No se pudieron abrir los ajustes de sonido. Inténtalo de nuevo.",
+    microphone_request_failed: "La solicitud de micrófono falló. Inténtalo de nuevo.",
+    linux_note: "En Linux solo el micrófono pide tu consentimiento: la captura de pantalla y los atajos globales no necesitan permiso.",
+    wayland_title: "Esta es una sesión Wayland",
+    wayland_body: "Aquí Vorn funciona a través de XWayland: sus atajos globales solo funcionan cuando una de sus ventanas tiene el foco, y Vision solo ve las ventanas de programas X11.",
+    wayland_action: "Para usarlo todo, cierra la sesión, elige la sesión X11 (por ejemplo «GNOME sobre Xorg») en la pantalla de inicio y vuelve a abrir Vorn.",
+  },
 };
 
 export default pack;

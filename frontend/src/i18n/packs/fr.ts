@@ -1017,6 +1017,31 @@ const pack: TextPack = {
     model_choice: "Modèle",
     send: "Envoyer",
   },
+  auth: {
+    subtitle: "Connectez-vous pour continuer",
+    sign_in: "Se connecter",
+    waiting: "En attente du navigateur...",
+    waiting_hint: "Terminez la connexion dans votre navigateur — vous serez ramené ici automatiquement.",
+    retry: "Ça n'a pas marché ? Réessayer",
+  },
+  permissions: {
+    heading: "Préparons votre configuration.",
+    refresh: "Actualiser l'état",
+    refreshing: "Actualisation...",
+    microphone_title: "Autorisation du microphone",
+    allow_microphone: "Autoriser le microphone",
+    requesting: "Demande en cours...",
+    granted: "✓ Accordé",
+    requesting_microphone: "Demande d'accès au microphone...",
+    microphone_request_sent: "Demande de microphone envoyée.",
+    microphone_settings_opened: "Réglages du son ouverts : vérifiez qu'un microphone est sélectionné et non coupé.",
+    microphone_settings_failed: "Impossible d'ouvrir les réglages du son. Veuillez réessayer.",
+    microphone_request_failed: "La demande de microphone a échoué. Veuillez réessayer.",
+    linux_note: "Sous Linux, seul le microphone demande votre accord : la capture d'écran et les raccourcis globaux ne demandent aucune autorisation.",
+    wayland_title: "Ceci est une session Wayland",
+    wayland_body: "Vorn fonctionne ici via XWayland : ses raccourcis globaux ne marchent que lorsqu'une de ses fenêtres a le focus, et Vision ne voit que les fenêtres des programmes X11.",
+    wayland_action: "Pour tout utiliser, déconnectez-vous, choisissez la session X11 (par exemple « GNOME sur Xorg ») sur l'écran de connexion, puis relancez Vorn.",
+  },
 };
 
 export default pack;

@@ -980,6 +980,31 @@ const pack: TextPack = {
     model_choice: "Modello",
     send: "Invia",
   },
+  auth: {
+    subtitle: "Accedi per continuare",
+    sign_in: "Accedi",
+    waiting: "In attesa del browser...",
+    waiting_hint: "Completa l'accesso nel browser: verrai riportato qui automaticamente.",
+    retry: "Non ha funzionato? Riprova",
+  },
+  permissions: {
+    heading: "Prepariamo la tua configurazione.",
+    refresh: "Aggiorna stato",
+    refreshing: "Aggiornamento...",
+    microphone_title: "Permesso del microfono",
+    allow_microphone: "Consenti microfono",
+    requesting: "Richiesta in corso...",
+    granted: "✓ Concesso",
+    requesting_microphone: "Richiesta di accesso al microfono...",
+    microphone_request_sent: "Richiesta del microfono inviata.",
+    microphone_settings_opened: "Impostazioni audio aperte: controlla che un microfono sia selezionato e non disattivato.",
+    microphone_settings_failed: "Impossibile aprire le impostazioni audio. Riprova.",
+    microphone_request_failed: "Richiesta del microfono non riuscita. Riprova.",
+    linux_note: "Su Linux solo il microfono chiede il tuo consenso: la cattura dello schermo e le scorciatoie globali non richiedono permessi.",
+    wayland_title: "Questa è una sessione Wayland",
+    wayland_body: "Qui Vorn funziona tramite XWayland: le sue scorciatoie globali funzionano solo quando una sua finestra ha il focus, e Vision vede solo le finestre dei programmi X11.",
+    wayland_action: "Per usare tutto, esci, scegli la sessione X11 (per esempio «GNOME su Xorg») nella schermata di accesso e riavvia Vorn.",
+  },
 };
 
 export default pack;

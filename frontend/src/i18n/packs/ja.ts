@@ -980,6 +980,31 @@ const pack: TextPack = {
     model_choice: "モデル",
     send: "送信",
   },
+  auth: {
+    subtitle: "続けるにはサインインしてください",
+    sign_in: "サインイン",
+    waiting: "ブラウザを待っています...",
+    waiting_hint: "ブラウザでサインインを完了してください。自動的にここへ戻ります。",
+    retry: "うまくいきませんか？もう一度試す",
+  },
+  permissions: {
+    heading: "準備を整えましょう。",
+    refresh: "状態を更新",
+    refreshing: "更新中...",
+    microphone_title: "マイクの許可",
+    allow_microphone: "マイクを許可",
+    requesting: "リクエスト中...",
+    granted: "✓ 許可済み",
+    requesting_microphone: "マイクへのアクセスをリクエストしています...",
+    microphone_request_sent: "マイクのリクエストを送信しました。",
+    microphone_settings_opened: "サウンド設定を開きました。マイクが選択され、ミュートされていないか確認してください。",
+    microphone_settings_failed: "サウンド設定を開けませんでした。もう一度お試しください。",
+    microphone_request_failed: "マイクのリクエストに失敗しました。もう一度お試しください。",
+    linux_note: "Linux で同意が必要なのはマイクだけです。画面キャプチャとグローバルショートカットに許可は要りません。",
+    wayland_title: "これは Wayland セッションです",
+    wayland_body: "ここでは Vorn は XWayland 経由で動作します。グローバルショートカットは Vorn のウィンドウにフォーカスがあるときだけ働き、Vision は X11 プログラムのウィンドウしか見えません。",
+    wayland_action: "すべてを使うには、ログアウトし、ログイン画面で X11 セッション（例：「GNOME on Xorg」）を選んでから Vorn を起動し直してください。",
+  },
 };
 
 export default pack;

@@ -980,6 +980,31 @@ const pack: TextPack = {
     model_choice: "Modelo",
     send: "Enviar",
   },
+  auth: {
+    subtitle: "Inicie sessão para continuar",
+    sign_in: "Iniciar sessão",
+    waiting: "Aguardando o navegador...",
+    waiting_hint: "Conclua o início de sessão no navegador — você voltará aqui automaticamente.",
+    retry: "Não funcionou? Tentar de novo",
+  },
+  permissions: {
+    heading: "Vamos preparar sua configuração.",
+    refresh: "Atualizar estado",
+    refreshing: "Atualizando...",
+    microphone_title: "Permissão do microfone",
+    allow_microphone: "Permitir microfone",
+    requesting: "Solicitando...",
+    granted: "✓ Concedida",
+    requesting_microphone: "Solicitando acesso ao microfone...",
+    microphone_request_sent: "Pedido de microfone enviado.",
+    microphone_settings_opened: "Configurações de som abertas: verifique se há um microfone selecionado e sem mudo.",
+    microphone_settings_failed: "Não foi possível abrir as configurações de som. Tente novamente.",
+    microphone_request_failed: "O pedido de microfone falhou. Tente novamente.",
+    linux_note: "No Linux só o microfone pede o seu consentimento: a captura de tela e os atalhos globais não precisam de permissão.",
+    wayland_title: "Esta é uma sessão Wayland",
+    wayland_body: "Aqui o Vorn funciona pelo XWayland: os atalhos globais só funcionam enquanto uma das suas janelas tem o foco, e o Vision só vê as janelas de programas X11.",
+    wayland_action: "Para usar tudo, encerre a sessão, escolha a sessão X11 (por exemplo “GNOME no Xorg”) na tela de login e abra o Vorn de novo.",
+  },
 };
 
 export default pack;

@@ -980,6 +980,31 @@ const pack: TextPack = {
     model_choice: "模型",
     send: "发送",
   },
+  auth: {
+    subtitle: "登录以继续",
+    sign_in: "登录",
+    waiting: "正在等待浏览器...",
+    waiting_hint: "请在浏览器中完成登录——完成后会自动返回这里。",
+    retry: "没有成功？再试一次",
+  },
+  permissions: {
+    heading: "让我们把设置准备好。",
+    refresh: "刷新状态",
+    refreshing: "正在刷新...",
+    microphone_title: "麦克风权限",
+    allow_microphone: "允许麦克风",
+    requesting: "正在请求...",
+    granted: "✓ 已授权",
+    requesting_microphone: "正在请求麦克风访问...",
+    microphone_request_sent: "麦克风请求已发送。",
+    microphone_settings_opened: "已打开声音设置：请确认已选择麦克风且未静音。",
+    microphone_settings_failed: "无法打开声音设置，请重试。",
+    microphone_request_failed: "麦克风请求失败，请重试。",
+    linux_note: "在 Linux 上只有麦克风需要你的同意：屏幕捕获和全局快捷键无需授权。",
+    wayland_title: "这是一个 Wayland 会话",
+    wayland_body: "Vorn 在这里通过 XWayland 运行：它的全局快捷键只在其窗口获得焦点时有效，Vision 也只能看到 X11 程序的窗口。",
+    wayland_action: "要使用全部功能，请注销，在登录界面选择 X11 会话（例如“GNOME on Xorg”），然后重新启动 Vorn。",
+  },
 };
 
 export default pack;
