@@ -49,7 +49,7 @@ export function WithVideo({ file, children }: { file: string; children: ReactNod
   const [failed, setFailed] = useState(false);
   const video = url !== null && !failed;
   return (
-    <div className={cn("grid h-full gap-6", video ? "grid-cols-2" : "grid-cols-1 justify-items-center")}>
+    <div className={cn("grid h-full grid-rows-1 gap-6", video ? "grid-cols-2" : "grid-cols-1 justify-items-center")}>
       {video && (
         <video
           data-testid="tutorial-video"
@@ -62,7 +62,7 @@ export function WithVideo({ file, children }: { file: string; children: ReactNod
           className="h-full w-full rounded-2xl border border-white/10 bg-black/40 object-cover"
         />
       )}
-      <div className={cn("h-full w-full", !video && "max-w-[500px]")}>{children}</div>
+      <div className={cn("h-full min-h-0 w-full", !video && "max-w-[500px]")}>{children}</div>
     </div>
   );
 }

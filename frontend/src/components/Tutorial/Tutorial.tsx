@@ -1,14 +1,14 @@
 import "@fontsource/comic-neue/latin-400.css";
 import "@fontsource/comic-neue/latin-700.css";
-import { useEffect, useRef, useState } from "react";
+import { useEffect, useRef, useState, type ReactNode } from "react";
 import { useTranslation } from "../../i18n/useTranslation";
 import { trackEvent } from "../../lib/analytics";
 import { logger } from "../../lib/logger";
-import { DemoStep, WithVideo } from "./DemoStep";
+import { DemoStep, WithVideo, type DemoStepProps } from "./DemoStep";
 import { Entrance } from "./Entrance";
 import { GlyphWipe } from "./GlyphWipe";
 import { StepButton } from "./SketchOutline";
-import { TUTORIAL_STEPS } from "./tutorialSteps";
+import { TUTORIAL_STEPS, type TutorialStepId } from "./tutorialSteps";
 import { useForcedDarkTheme } from "./useForcedDarkTheme";
 import { WelcomeStep } from "./WelcomeStep";
 import { AskLiveDemo } from "./demos/AskLiveDemo";
@@ -27,12 +27,54 @@ export type TutorialProps = {
 
 const TOTAL = TUTORIAL_STEPS.length;
 
+type Demo = Pick<DemoStepProps, "area" | "label" | "heading" | "description"> & { content: ReactNode };
+
+// The five demonstration steps, between the welcome and the start.
+const DEMOS: Partial<Record<TutorialStepId, Demo>> = {
+  listen: {
+    area: "split",
+    label: ["tutorial", "listen_step_label", "01 / Listen"],
+    heading: ["tutorial", "listen_heading", "Listen"],
+    description: ["tutorial", "listen_heading_description", "Hears the question. Answers before you have to think."],
+    content: <WithVideo file="home/listen.mp4"><ListenLiveDemo /></WithVideo>,
+  },
+  "vision-live": {
+    area: "split",
+    label: ["tutorial", "vision_step_label", "02 / Vision"],
+    heading: ["tutorial", "vision_heading", "Vision in action"],
+    description: ["tutorial", "vision_heading_description", "Vorn reads your screen and answers from context."],
+    content: <VisionSplitDemo />,
+  },
+  "ask-live": {
+    area: "split",
+    label: ["tutorial", "ask_step_label", "03 / Ask"],
+    heading: ["tutorial", "ask_heading", "Ask in action"],
+    description: ["tutorial", "ask_heading_description", "Ask follows your live session so you can chat with AI in real time."],
+    content: <WithVideo file="home/ask.mp4"><AskLiveDemo /></WithVideo>,
+  },
+  "notes-automatic": {
+    area: "wide",
+    label: ["tutorial", "notes_automatic_step_label", "04 / Notes"],
+    heading: ["tutorial", "notes_automatic_title", "Automatic notes"],
+    description: ["tutorial", "notes_automatic_description", "Stop a Listen session and Vorn writes the note for you."],
+    content: <NotesAutomaticDemo />,
+  },
+  "notes-manual": {
+    area: "wide",
+    label: ["tutorial", "notes_manual_step_label", "05 / Notes"],
+    heading: ["tutorial", "notes_manual_title", "Manual notes"],
+    description: ["tutorial", "notes_manual_description", "Write your own notes anytime, right next to the automatic ones."],
+    content: <NotesManualDemo />,
+  },
+};
+
 /** The guided tour of the first run: seven full-screen steps over the desktop, forward only. */
 export default function Tutorial({ isVisible, onComplete }: TutorialProps) {
   const { t } = useTranslation();
   const [index, setIndex] = useState(0);
   const [closing, setClosing] = useState(false);
   const page = useRef<HTMLDivElement>(null);
+  const started = useRef(false);
   const completed = useRef(false);
   useForcedDarkTheme();
 
@@ -52,7 +94,8 @@ export default function Tutorial({ isVisible, onComplete }: TutorialProps) {
   const next = () => setIndex((i) => Math.min(TOTAL - 1, i + 1));
   // "Start now" acts once: a second press during the closing transition does nothing.
   const startNow = () => {
-    if (closing) return;
+    if (started.current) return;
+    started.current = true;
     logger.info("🎓 Tutorial completed");
     trackEvent("tutorial.completed", { totalSteps: TOTAL });
     setClosing(true);
@@ -64,43 +107,14 @@ export default function Tutorial({ isVisible, onComplete }: TutorialProps) {
   };
 
   const step = TUTORIAL_STEPS[index]!;
+  const demo = DEMOS[step];
   return (
     <div data-testid="tutorial" data-step={step} data-closing={closing} className="fixed inset-0 z-40 overflow-hidden text-white select-none">
       <div ref={page} key={step} className="absolute inset-0">
         {step === "welcome" && <WelcomeStep onNext={next} />}
-        {step === "listen" && (
-          <DemoStep id={step} variant={1} onNext={next} area="split"
-            label={["tutorial", "listen_step_label", "01 / Listen"]} heading={["tutorial", "listen_heading", "Listen"]}
-            description={["tutorial", "listen_heading_description", "Hears the question. Answers before you have to think."]}>
-            <WithVideo file="home/listen.mp4"><ListenLiveDemo /></WithVideo>
-          </DemoStep>
-        )}
-        {step === "vision-live" && (
-          <DemoStep id={step} variant={2} onNext={next} area="split"
-            label={["tutorial", "vision_step_label", "02 / Vision"]} heading={["tutorial", "vision_heading", "Vision in action"]}
-            description={["tutorial", "vision_heading_description", "Vorn reads your screen and answers from context."]}>
-            <VisionSplitDemo />
-          </DemoStep>
-        )}
-        {step === "ask-live" && (
-          <DemoStep id={step} variant={3} onNext={next} area="split"
-            label={["tutorial", "ask_step_label", "03 / Ask"]} heading={["tutorial", "ask_heading", "Ask in action"]}
-            description={["tutorial", "ask_heading_description", "Ask follows your live session so you can chat with AI in real time."]}>
-            <WithVideo file="home/ask.mp4"><AskLiveDemo /></WithVideo>
-          </DemoStep>
-        )}
-        {step === "notes-automatic" && (
-          <DemoStep id={step} variant={4} onNext={next} area="wide"
-            label={["tutorial", "notes_automatic_step_label", "04 / Notes"]} heading={["tutorial", "notes_automatic_title", "Automatic notes"]}
-            description={["tutorial", "notes_automatic_description", "Stop a Listen session and Vorn writes the note for you."]}>
-            <NotesAutomaticDemo />
-          </DemoStep>
-        )}
-        {step === "notes-manual" && (
-          <DemoStep id={step} variant={5} onNext={next} area="wide"
-            label={["tutorial", "notes_manual_step_label", "05 / Notes"]} heading={["tutorial", "notes_manual_title", "Manual notes"]}
-            description={["tutorial", "notes_manual_description", "Write your own notes anytime, right next to the automatic ones."]}>
-            <NotesManualDemo />
+        {demo && (
+          <DemoStep id={step} variant={index} onNext={next} area={demo.area} label={demo.label} heading={demo.heading} description={demo.description}>
+            {demo.content}
           </DemoStep>
         )}
         {step === "ready" && (

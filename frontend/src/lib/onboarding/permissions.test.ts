@@ -8,7 +8,8 @@ describe("permissions", () => {
     [{ screen: "granted", accessibility: "granted", platform: "linux" }, "restricted", false, "unknown"],
     [{ screen: "denied", accessibility: "denied", platform: "linux", sessionType: "tty" }, "granted", true, "unknown"],
     [{ screen: "denied", accessibility: "granted", platform: "darwin" }, "granted", false, "unknown"],
-    [null, "granted", false, "unknown"],
+    // Without an answer the platform is unknown, so only the microphone decides.
+    [null, "granted", true, "unknown"],
   ])("%o with microphone %s: can continue %s, session %s", (status, microphone, expected, session) => {
     const p = readPermissions(status, microphone);
     expect(canContinue(p)).toBe(expected);

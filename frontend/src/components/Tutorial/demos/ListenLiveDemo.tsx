@@ -50,7 +50,8 @@ export function ListenLiveDemo({ still = false, stopRef }: { still?: boolean; st
 
   return (
     <div data-testid="demo-listen" data-phase={phase} className="flex h-full items-start gap-3">
-      <MockWindow className="min-w-0 flex-1" style={{ height: still ? 470 : 470 + 90 * share, maxHeight: "100%" }}>
+      {/* The card grows with the typed answer, from 470/560 of its area to all of it. */}
+      <MockWindow className="min-w-0 flex-1" style={{ height: `${(still ? 1 : (470 + 90 * share) / 560) * 100}%` }}>
         <div className="flex items-center gap-3 border-b border-white/10 px-4 py-2.5">
           <button ref={stopRef} type="button" tabIndex={-1} aria-label="stop" className="flex size-7 items-center justify-center rounded-full bg-rose-500">
             <Square className="size-3 fill-white" aria-hidden />

@@ -6,6 +6,9 @@ import { Chip, LogoSpinner, MockWindow } from "./MockWindow";
 
 type Phase = "analyzing" | "answering" | "done" | "cleared";
 
+// The packs write some comments with their marker and some without: show each with exactly one.
+const comment = (text: string) => `// ${text.replace(/^\/\/\s*/, "")}`;
+
 const TOKEN_COLOURS: Record<CodeToken["kind"], string> = { keyword: "#ff79c6", string: "#f1fa8c", call: "#50fa7b", plain: "#f8f8f2" };
 
 /** A coding question on a mock screen, read and answered by a mock Vision window. */
@@ -37,10 +40,10 @@ export function VisionSplitDemo() {
             <span className="ms-2">interview.js</span>
           </div>
           <div className="space-y-1 p-4" dir="ltr">
-            <p className="text-zinc-400">{"// "}{t("tutorial", "vision_demo_prompt_comment", "Coding question")}</p>
-            <p className="text-zinc-400">{"// "}{t("tutorial", "vision_demo_prompt", "Write a function that checks if a string is a palindrome.")}</p>
+            <p className="text-zinc-400">{comment(t("tutorial", "vision_demo_prompt_comment", "Coding question"))}</p>
+            <p className="font-sans font-medium text-zinc-800">{t("tutorial", "vision_demo_prompt", "Write a function that checks if a string is a palindrome.")}</p>
             <p><span className="text-fuchsia-600">function</span> <span className="text-emerald-700">isPalindrome</span>(str) {"{"}</p>
-            <p className="ps-6 text-zinc-400">{"// "}{t("tutorial", "vision_demo_code_comment", "your code here")}</p>
+            <p className="ps-6 text-zinc-400">{comment(t("tutorial", "vision_demo_code_comment", "your code here"))}</p>
             <p>{"}"}</p>
           </div>
         </div>
