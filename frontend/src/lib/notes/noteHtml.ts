@@ -48,6 +48,7 @@ export function cleanNoteHtml(html: string): string {
     ADD_ATTR: ["data-type", "data-checked", "data-color", "colwidth", "target"],
     FORBID_TAGS: ["style", "form", "button", "iframe", "object", "embed", "select", "textarea", "option", "meta", "link", "base"],
     ALLOW_DATA_ATTR: false,
-    ALLOWED_URI_REGEXP: /^(?:https?:|mailto:)/i,
+    // Web and mail addresses, or values with no scheme at all (the library tests every attribute's value).
+    ALLOWED_URI_REGEXP: /^(?:(?:https?|mailto):|[^a-z]|[a-z+.-]+(?:[^a-z+.\-:]|$))/i,
   });
 }
