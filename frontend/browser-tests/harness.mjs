@@ -85,8 +85,12 @@ export async function openWindow(context, origin, label, route) {
   return page;
 }
 
-/** A page showing `view` as the window `label`, in `language` (English by default), with the mock transport answering from `answers`. */
-export async function openView(context, origin, { label, route, view, size, answers, language = "en", scheme }) {
+/**
+ * A page showing `view` as the window `label`, in `language` (English by default), with the mock transport
+ * answering from `answers`. `init`, when given, is [function, argument] run in the page after those answers
+ * are set and before its own scripts (a scripted store, say).
+ */
+export async function openView(context, origin, { label, route, view, size, answers, language = "en", scheme, init }) {
   const page = await context.newPage();
   await page.setViewportSize(size);
   if (scheme) await page.emulateMedia({ colorScheme: scheme });
@@ -97,6 +101,7 @@ export async function openView(context, origin, { label, route, view, size, answ
     window.__vornMockAnswers = a;
     localStorage.setItem("vorn-app-settings", JSON.stringify({ appLanguage: lang }));
   }, [label, answers, language]);
+  if (init) await page.addInitScript(init[0], init[1]);
   await page.goto(`${origin}/index.html${route}`);
   await page.locator(`[data-view="${view}"]`).waitFor();
   await page.waitForFunction(() => window.__vornBridge !== undefined);

@@ -350,7 +350,7 @@ const pack: TextPack = {
     copy_markdown: "Als Markdown kopieren",
     export_pdf: "Als PDF exportieren",
     send_email: "Per E-Mail senden",
-    meeting_type: "Art des Termins",
+    meeting_type: "Besprechung",
     raw_transcript: "Rohes Transkript",
     generating_content: "Inhalt wird erstellt...",
     generation_progress: "Erstellung läuft...",

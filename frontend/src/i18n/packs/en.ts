@@ -350,7 +350,7 @@ const pack: TextPack = {
     copy_markdown: "Copy as Markdown",
     export_pdf: "Export as PDF",
     send_email: "Send by email",
-    meeting_type: "Meeting type",
+    meeting_type: "Meeting",
     raw_transcript: "Raw transcript",
     generating_content: "Generating the content...",
     generation_progress: "Generation in progress...",

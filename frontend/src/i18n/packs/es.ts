@@ -350,7 +350,7 @@ const pack: TextPack = {
     copy_markdown: "Copiar en Markdown",
     export_pdf: "Exportar a PDF",
     send_email: "Enviar por correo",
-    meeting_type: "Tipo de reunión",
+    meeting_type: "Reunión",
     raw_transcript: "Transcripción sin editar",
     generating_content: "Generando el contenido...",
     generation_progress: "Generación en curso...",

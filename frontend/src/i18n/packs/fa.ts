@@ -350,7 +350,7 @@ const pack: TextPack = {
     copy_markdown: "کپی به صورت Markdown",
     export_pdf: "خروجی PDF",
     send_email: "ارسال با ایمیل",
-    meeting_type: "نوع جلسه",
+    meeting_type: "جلسه",
     raw_transcript: "متن خام گفت‌وگو",
     generating_content: "در حال تولید محتوا...",
     generation_progress: "تولید در جریان است...",

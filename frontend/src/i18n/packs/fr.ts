@@ -350,7 +350,7 @@ const pack: TextPack = {
     copy_markdown: "Copier en Markdown",
     export_pdf: "Exporter en PDF",
     send_email: "Envoyer par e-mail",
-    meeting_type: "Type de réunion",
+    meeting_type: "Réunion",
     raw_transcript: "Transcription brute",
     generating_content: "Génération du contenu...",
     generation_progress: "Génération en cours...",

@@ -350,7 +350,7 @@ const pack: TextPack = {
     copy_markdown: "Markdown के रूप में कॉपी करें",
     export_pdf: "PDF के रूप में एक्सपोर्ट करें",
     send_email: "ईमेल से भेजें",
-    meeting_type: "मीटिंग का प्रकार",
+    meeting_type: "मीटिंग",
     raw_transcript: "मूल ट्रांसक्रिप्ट",
     generating_content: "सामग्री बन रही है...",
     generation_progress: "बनाने का काम जारी है...",

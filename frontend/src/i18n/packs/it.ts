@@ -350,7 +350,7 @@ const pack: TextPack = {
     copy_markdown: "Copia in Markdown",
     export_pdf: "Esporta in PDF",
     send_email: "Invia per email",
-    meeting_type: "Tipo di riunione",
+    meeting_type: "Riunione",
     raw_transcript: "Trascrizione grezza",
     generating_content: "Generazione del contenuto...",
     generation_progress: "Generazione in corso...",

@@ -350,7 +350,7 @@ const pack: TextPack = {
     copy_markdown: "Markdown としてコピー",
     export_pdf: "PDF として書き出し",
     send_email: "メールで送信",
-    meeting_type: "会議の種類",
+    meeting_type: "会議",
     raw_transcript: "文字起こし（原文）",
     generating_content: "内容を生成しています...",
     generation_progress: "生成しています...",

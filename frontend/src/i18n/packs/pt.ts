@@ -350,7 +350,7 @@ const pack: TextPack = {
     copy_markdown: "Copiar em Markdown",
     export_pdf: "Exportar em PDF",
     send_email: "Enviar por e-mail",
-    meeting_type: "Tipo de reunião",
+    meeting_type: "Reunião",
     raw_transcript: "Transcrição bruta",
     generating_content: "Gerando o conteúdo...",
     generation_progress: "Geração em andamento...",

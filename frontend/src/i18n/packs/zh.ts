@@ -350,7 +350,7 @@ const pack: TextPack = {
     copy_markdown: "复制为 Markdown",
     export_pdf: "导出为 PDF",
     send_email: "通过电子邮件发送",
-    meeting_type: "会议类型",
+    meeting_type: "会议",
     raw_transcript: "原始转录",
     generating_content: "正在生成内容...",
     generation_progress: "正在生成...",

@@ -53,7 +53,7 @@ export function FiltersBar({ filters, setFilters, tags, mode, setMode, onCreateT
     setNewTag("");
   };
   const viewButton = (m: NotesViewMode, label: string, Icon: typeof List) => (
-    <button type="button" title={label} aria-label={label} aria-pressed={mode === m} onClick={() => setMode(m)}
+    <button type="button" data-testid={`view-${m}`} title={label} aria-label={label} aria-pressed={mode === m} onClick={() => setMode(m)}
       className={cn("no-drag rounded-full p-1.5 text-[var(--theme-text)] hover:bg-[var(--theme-bg-hover)]", mode === m && "bg-[var(--button-pill-active-bg)] text-[var(--button-pill-active-fg)]")}>
       <Icon className="h-3.5 w-3.5" aria-hidden />
     </button>
@@ -61,7 +61,7 @@ export function FiltersBar({ filters, setFilters, tags, mode, setMode, onCreateT
 
   return (
     <div data-testid="filters-bar" className="flex flex-wrap items-center justify-end gap-1">
-      <label className={cn("no-drag flex items-center gap-1.5 rounded-full bg-[var(--theme-muted)] px-2.5 py-1 text-xs text-[var(--theme-text)] transition-[width]", opened ? "w-64" : "w-[72px] cursor-pointer")}
+      <label className={cn("no-drag flex items-center gap-1.5 rounded-full bg-[var(--theme-muted)] px-2.5 py-1 text-xs text-[var(--theme-text)] transition-[width]", opened ? "w-64" : "min-w-[72px] cursor-pointer")}
         onClick={() => setSearchOpen(true)}>
         <SearchIcon className="h-3.5 w-3.5 shrink-0" aria-hidden />
         {opened ? (

@@ -37,10 +37,12 @@ function Entry({ note, onOpen, style, timed }: { note: Note; onOpen: (id: string
   const colors = NOTE_COLOR_STYLES[noteColor(note)];
   return (
     <button type="button" data-testid="calendar-entry" data-note-id={note.id} onClick={() => onOpen(note.id)}
-      className={cn("flex w-full flex-col overflow-hidden rounded-md px-1.5 py-0.5 text-left text-[11px]", timed && "absolute left-0.5 right-0.5")}
+      className={cn("flex w-full flex-col justify-start overflow-hidden rounded-md px-1.5 py-0.5 text-left text-[11px]", timed && "absolute left-0.5 right-0.5")}
       style={{ background: colors.bg, color: colors.text, ...style }}>
-      <span className="truncate font-medium">{cleanTitle(note.title)}</span>
-      {timed && <span className="text-[10px]">{clockTime(note.createdAt, language)}</span>}
+      <span className="w-full truncate font-medium">
+        {timed && <span className="mr-1 font-normal opacity-80">{clockTime(note.createdAt, language)}</span>}
+        {cleanTitle(note.title)}
+      </span>
       <Chips note={note} />
     </button>
   );
@@ -80,7 +82,7 @@ export default function NotesCalendar({ notes, onOpenNote, hasActiveFilter }: Pr
         <button type="button" aria-label={prevLabel} title={prevLabel} onClick={() => step(-1)} className="rounded-full p-1 hover:bg-[var(--theme-bg-hover)]"><ChevronLeft className="h-4 w-4" aria-hidden /></button>
         <button type="button" aria-label={nextLabel} title={nextLabel} onClick={() => step(1)} className="rounded-full p-1 hover:bg-[var(--theme-bg-hover)]"><ChevronRight className="h-4 w-4" aria-hidden /></button>
         <button type="button" onClick={() => setCursors(cursorsFor(new Date()))} className="rounded-full px-2.5 py-1 hover:bg-[var(--theme-bg-hover)]">{t("notes", "calendar_today", "Today")}</button>
-        <h3 data-testid="calendar-title" className="flex-1 truncate px-2 text-sm font-semibold capitalize">{calendarTitle(mode, cursor, language)}</h3>
+        <h3 data-testid="calendar-title" className="flex-1 truncate px-2 text-sm font-semibold first-letter:uppercase">{calendarTitle(mode, cursor, language)}</h3>
         {modeButton("day", "calendar_day", "Day")}
         {modeButton("week", "calendar_week", "Week")}
         {modeButton("month", "calendar_month", "Month")}
