@@ -1,5 +1,5 @@
 import { AlertCircle, ChevronLeft, ChevronRight, Loader2, Star } from "lucide-react";
-import { useMemo, useState } from "react";
+import { useMemo, useState, type CSSProperties } from "react";
 import { useTranslation } from "../../../../i18n/useTranslation";
 import {
   addDays, addMonths, bucketByDay, calendarTitle, cursorsFor, dayKey, END_HOUR, entryBox, FIRST_HOUR, followTarget, HOUR_PX, isSameDay,
@@ -32,7 +32,7 @@ function Chips({ note }: { note: Note }) {
   );
 }
 
-function Entry({ note, onOpen, style, timed }: { note: Note; onOpen: (id: string) => void; style?: React.CSSProperties; timed?: boolean }) {
+function Entry({ note, onOpen, style, timed, compact }: { note: Note; onOpen: (id: string) => void; style?: CSSProperties; timed?: boolean; compact?: boolean }) {
   const { language } = useTranslation();
   const colors = NOTE_COLOR_STYLES[noteColor(note)];
   return (
@@ -43,7 +43,7 @@ function Entry({ note, onOpen, style, timed }: { note: Note; onOpen: (id: string
         {timed && <span className="mr-1 font-normal opacity-80">{clockTime(note.createdAt, language)}</span>}
         {cleanTitle(note.title)}
       </span>
-      <Chips note={note} />
+      {!compact && <Chips note={note} />}
     </button>
   );
 }
@@ -114,32 +114,44 @@ export default function NotesCalendar({ notes, onOpenNote, hasActiveFilter }: Pr
           })}
         </div>
       ) : (
-        <div className="flex overflow-hidden rounded-xl border border-[var(--theme-border)]">
-          <div className="w-10 shrink-0 border-r border-[var(--theme-border)]">
-            <div className="h-8" />
-            {HOURS.map((h) => <div key={h} className="pr-1 text-right text-[10px] text-[var(--theme-text-muted)]" style={{ height: HOUR_PX }}>{h}h</div>)}
-          </div>
-          {columns.map((day) => {
-            const entries = days.get(dayKey(day)) ?? [];
-            const weekday = (day.getDay() + 6) % 7;
-            return (
-              <div key={dayKey(day)} data-testid="calendar-column" data-day={dayKey(day)} className="min-w-0 flex-1 border-r border-[var(--theme-border)] last:border-r-0">
-                <div className={cn("flex h-8 items-center justify-center gap-1 border-b border-[var(--theme-border)] font-medium", isSameDay(day, today) && "text-[var(--theme-primary)]")}>
+        <div className="overflow-hidden rounded-xl border border-[var(--theme-border)]">
+          <div className="flex border-b border-[var(--theme-border)]">
+            <div className="w-10 shrink-0" />
+            {columns.map((day) => {
+              const weekday = (day.getDay() + 6) % 7;
+              return (
+                <div key={dayKey(day)} className={cn("flex h-8 min-w-0 flex-1 items-center justify-center gap-1 font-medium", isSameDay(day, today) && "text-[var(--theme-primary)]")}>
                   {t("notes", `calendar_${WEEKDAYS[weekday]}`, WEEKDAY_FALLBACK[weekday])} {day.getDate()}
                 </div>
-                <div className="flex flex-col gap-0.5 p-0.5">
-                  {entries.filter((n) => n.noteType !== "automatic").map((n) => <Entry key={n.id} note={n} onOpen={onOpenNote} />)}
+              );
+            })}
+          </div>
+          {/* Manual notes have no hour: they sit in one band above the grid, so every column's hours line up. */}
+          {columns.some((day) => (days.get(dayKey(day)) ?? []).some((n) => n.noteType !== "automatic")) && (
+            <div className="flex border-b border-[var(--theme-border)]">
+              <div className="w-10 shrink-0" />
+              {columns.map((day) => (
+                <div key={dayKey(day)} className="flex min-w-0 flex-1 flex-col gap-0.5 p-0.5">
+                  {(days.get(dayKey(day)) ?? []).filter((n) => n.noteType !== "automatic").map((n) => <Entry key={n.id} note={n} onOpen={onOpenNote} />)}
                 </div>
-                <div className="relative" style={{ height: HOURS.length * HOUR_PX }}>
-                  {HOURS.map((h, i) => <div key={h} className="absolute inset-x-0 border-t border-[var(--theme-border)]/60" style={{ top: i * HOUR_PX }} />)}
-                  {entries.filter((n) => n.noteType === "automatic").map((n) => {
-                    const box = entryBox(n.createdAt, n.duration);
-                    return <Entry key={n.id} note={n} onOpen={onOpenNote} timed style={{ top: box.top, height: box.height }} />;
-                  })}
-                </div>
+              ))}
+            </div>
+          )}
+          <div className="flex">
+            <div className="w-10 shrink-0 border-r border-[var(--theme-border)]">
+              {HOURS.map((h) => <div key={h} className="pr-1 text-right text-[10px] text-[var(--theme-text-muted)]" style={{ height: HOUR_PX }}>{h}h</div>)}
+            </div>
+            {columns.map((day) => (
+              <div key={dayKey(day)} data-testid="calendar-column" data-day={dayKey(day)} className="relative min-w-0 flex-1 border-r border-[var(--theme-border)] last:border-r-0"
+                style={{ height: HOURS.length * HOUR_PX }}>
+                {HOURS.map((h, i) => <div key={h} className="absolute inset-x-0 border-t border-[var(--theme-border)]/60" style={{ top: i * HOUR_PX }} />)}
+                {(days.get(dayKey(day)) ?? []).filter((n) => n.noteType === "automatic").map((n) => {
+                  const box = entryBox(n.createdAt, n.duration);
+                  return <Entry key={n.id} note={n} onOpen={onOpenNote} timed compact={box.height < 40} style={{ top: box.top, height: box.height }} />;
+                })}
               </div>
-            );
-          })}
+            ))}
+          </div>
         </div>
       )}
     </div>
