@@ -11,7 +11,6 @@ const messageOf = (error: unknown) => (error instanceof Error || typeof error ==
 
 /** Markdown files as manual notes: the file name is the title, the Markdown becomes cleaned note HTML. */
 export const noteImportService = {
-  getSupportedExtensions: () => [".md"],
   isValidMarkdownFile: isMarkdownFile,
 
   readFileAsText(file: Blob): Promise<string> {

@@ -26,5 +26,4 @@ export const notesService = {
     return must(await notesApi.updateNote(id, fields));
   },
   deleteNote: async (id: string): Promise<void> => void (await notesApi.deleteNote(id)),
-  cleanupOldNotes: (days: number): Promise<number> => notesApi.cleanupOldNotes(days),
 };

@@ -35,15 +35,6 @@ export const tagService = {
     save([...tags, tag]);
     return tag;
   },
-  updateTag(id: string, changes: Partial<Omit<NoteTag, "id">>): NoteTag {
-    const tags = load();
-    const at = tags.findIndex((t) => t.id === id);
-    if (at < 0) throw notFound(id);
-    const updated = { ...tags[at]!, ...changes };
-    tags[at] = updated;
-    save(tags);
-    return updated;
-  },
   deleteTag(id: string): void {
     const tags = load();
     const kept = tags.filter((t) => t.id !== id);
@@ -59,6 +50,5 @@ export const tagService = {
     }
     save(tags.map((t) => (t === tag ? { ...t, count: t.count + 1, lastUsed: Date.now() } : t)));
   },
-  getPopularTags: (limit = 10): NoteTag[] => load().filter((t) => t.count > 0).sort((a, b) => b.count - a.count).slice(0, limit),
   searchTags: (text: string): NoteTag[] => searchTagList(load(), text),
 };

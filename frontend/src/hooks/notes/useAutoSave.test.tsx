@@ -6,15 +6,15 @@ import { useAutoSave, type SaveState } from "./useAutoSave";
 
 let saves: string[] = [];
 let failing = false;
-let shown: SaveState = "saved";
+const shown = (): SaveState | undefined => document.querySelector("output")?.textContent as SaveState | undefined;
 const KEY = noteDraftKey("n1");
 
 function Editor({ text }: { text: string }) {
-  shown = useAutoSave(async () => {
+  const state = useAutoSave(async () => {
     if (failing) throw new Error("disk full");
     saves.push(text);
   }, [text], 1000, { key: KEY, value: () => ({ title: "t", content: text }) });
-  return null;
+  return <output>{state}</output>;
 }
 
 const settle = () => act(async () => {
@@ -36,17 +36,17 @@ afterEach(() => {
 describe("useAutoSave", () => {
   it("a burst of edits gives one save of the last one, a second after it", async () => {
     const view = render(<Editor text="a" />);
-    expect(shown).toBe("saved");
+    expect(shown()).toBe("saved");
     for (const text of ["ab", "abc", "abcd"]) {
       view.rerender(<Editor text={text} />);
       act(() => void vi.advanceTimersByTime(900));
     }
     expect(saves).toEqual([]);
-    expect(shown).toBe("saving");
+    expect(shown()).toBe("saving");
     act(() => void vi.advanceTimersByTime(100));
     await settle();
     expect(saves).toEqual(["abcd"]);
-    expect(shown).toBe("saved");
+    expect(shown()).toBe("saved");
   });
 
   it.each([
@@ -67,7 +67,7 @@ describe("useAutoSave", () => {
     view.rerender(<Editor text="kept" />);
     act(() => void vi.advanceTimersByTime(1000));
     await settle();
-    expect(shown).toBe("error");
+    expect(shown()).toBe("error");
     expect(JSON.parse(readItem(KEY)!)).toEqual({ title: "t", content: "kept" });
 
     failing = false;
@@ -76,7 +76,7 @@ describe("useAutoSave", () => {
     await settle();
     expect(saves).toEqual(["kept!"]);
     expect(readItem(KEY)).toBeNull();
-    expect(shown).toBe("saved");
+    expect(shown()).toBe("saved");
   });
 
   it("nothing is saved when nothing changed", async () => {

@@ -1,7 +1,7 @@
 import { useEffect, useState } from "react";
 import { notesApi } from "../../bridge/api/notesApi";
 import { logger } from "../../lib/logger";
-import { isNoteId, tagNames, type Note } from "../../lib/notes/note";
+import { isNoteId, type Note } from "../../lib/notes/note";
 import { notesService } from "../../services/notesService";
 import { useBridgeListener } from "../useBridgeListener";
 
@@ -44,5 +44,5 @@ export function useLoadNote(noteId: string) {
   }, [noteId]);
 
   // An id that is not a note id names no note.
-  return { note, setNote, state: isNoteId(noteId) ? state : "missing", editTags: note ? tagNames(note.tags) : [] };
+  return { note, setNote, state: isNoteId(noteId) ? state : "missing" };
 }

@@ -59,6 +59,8 @@ export function useNotesData() {
 
   const createManualNote = useCallback(async ({ title, content, tags: names }: ManualNoteInput) => {
     const note = await notesService.createManualNote(untitled(title), content, names);
+    // Each use counts, so that the tags used most come first among suggestions.
+    for (const name of names) tagService.incrementTagUsage(name);
     trackEvent("notes.created_manual", { hasTags: names.length > 0, contentLength: content.length });
     await refetch();
     return note;
@@ -103,16 +105,12 @@ export function useNotesData() {
     tagService.deleteTag(id);
     await refetch();
   }, [refetch]);
-  const incrementTagUsage = useCallback(async (name: string) => {
-    tagService.incrementTagUsage(name);
-    await refetch();
-  }, [refetch]);
 
   const getById = useCallback((id: string) => notes.find((n) => n.id === id) ?? null, [notes]);
 
   return {
     notes, tags, filteredNotes, isLoading, loadError, filters, setFilters, refetch, createManualNote, updateManualNote,
-    updateNote, deleteNote, createTag, deleteTag, incrementTagUsage, getById,
+    updateNote, deleteNote, createTag, deleteTag, getById,
   };
 }
 

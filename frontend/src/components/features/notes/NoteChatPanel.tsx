@@ -16,7 +16,7 @@ type Message = { id: string; role: "user" | "assistant"; content: string };
 const SYSTEM_INTRO = "You are a note-editing assistant helping the user improve a note through conversation. The current note content (HTML) is:";
 const SYSTEM_RULES = "Respond with the FULL improved note content as simple HTML using <p>, <ul> and <li> tags only — no markdown, no extra commentary, no code fences — so it can be applied directly to replace the note if the user chooses to.";
 
-export function assistantRequest(noteHtml: string, history: Message[], question: string): ChatMessage[] {
+function assistantRequest(noteHtml: string, history: Message[], question: string): ChatMessage[] {
   return [
     { role: "system", content: `${SYSTEM_INTRO}\n${noteHtml}\n${SYSTEM_RULES}` },
     ...history.map(({ role, content }) => ({ role, content })),

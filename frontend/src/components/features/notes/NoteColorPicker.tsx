@@ -5,11 +5,11 @@ import { Popover } from "../../common/Popover";
 import { cn } from "../../ui/cn";
 
 /** The six note colours and "Auto"; "Auto" sends "", which the store keeps as no colour. */
-export function NoteColorPicker({ color, onChange }: { color: string | null; onChange: (color: string) => void }) {
+export function NoteColorPicker({ color, onChange, buttonClassName }: { color: string | null; onChange: (color: string) => void; buttonClassName?: string }) {
   const { t } = useTranslation();
   const label = t("notes", "color_picker", "Color");
   return (
-    <Popover title={label} testId="note-color" label={<Palette className="h-3.5 w-3.5" aria-hidden />}>
+    <Popover title={label} testId="note-color" buttonClassName={buttonClassName} label={<Palette className="h-3.5 w-3.5" aria-hidden />}>
       {(close) => (
         <div className="flex items-center gap-1.5 p-1">
           {NOTE_COLORS.map((c) => (

@@ -1,4 +1,4 @@
-import { AlertCircle, ArrowLeft, Check, ExternalLink, Loader2, Sparkles } from "lucide-react";
+import { AlertCircle, ArrowLeft, Check, ExternalLink, Loader2 } from "lucide-react";
 import { lazy, Suspense, useEffect, useMemo, useState } from "react";
 import { windowApi } from "../../../bridge/api/windowApi";
 import { readNoteDraft } from "../../../hooks/notes/noteDraft";
@@ -17,7 +17,8 @@ import TipTap from "../../richtext/TipTap";
 import { useToast } from "../../ui/toast/toastContext";
 import { ExportMenu } from "./ExportMenu";
 import { NoteMetaRow } from "./NoteMetaRow";
-import { NoteStatusBadge } from "./NoteStatusBadge";
+import { AssistantButton } from "./AssistantButton";
+import { GenerationPanel } from "./GenerationPanel";
 
 const NoteChatPanel = lazy(() => import("./NoteChatPanel"));
 
@@ -143,18 +144,10 @@ export default function NoteDetailView({ note, onBack, onDelete, updateManualNot
         ) : editable ? (
           <TipTap value={content} onChange={setContent} />
         ) : (
-          <div data-testid={note.status === "error" ? "generation-error" : "generation-progress"} className="m-4 flex flex-col items-center gap-2 rounded-2xl bg-[var(--theme-card)] p-6 text-xs text-[var(--theme-text)]">
-            <NoteStatusBadge status={note.status} />
-            <p>{note.status === "error" ? t("notes", "generation_error", "Generation error") : t("notes", "generation_progress", "Generation in progress...")}</p>
-          </div>
+          <GenerationPanel status={note.status} />
         )}
       </div>
-      {manual && !assistant && (
-        <button type="button" data-testid="open-assistant" title={t("notes", "improve_with_ai", "Improve with AI")} aria-label={t("notes", "improve_with_ai", "Improve with AI")}
-          onClick={() => setAssistant(true)} className="no-drag fixed bottom-4 right-4 z-30 rounded-full bg-[var(--theme-primary)] p-3 text-white shadow-lg">
-          <Sparkles className="h-4 w-4" aria-hidden />
-        </button>
-      )}
+      {manual && !assistant && <AssistantButton onClick={() => setAssistant(true)} />}
       {assistant && <Suspense fallback={null}><NoteChatPanel noteContent={content} onApply={(html) => void applyAnswer(html)} onClose={() => setAssistant(false)} /></Suspense>}
     </div>
   );

@@ -1,4 +1,4 @@
-import { FileQuestion, Loader2, Sparkles } from "lucide-react";
+import { FileQuestion, Loader2 } from "lucide-react";
 import { lazy, Suspense, useState, type MouseEvent } from "react";
 import { currentWindowApi } from "../../../bridge/api/currentWindowApi";
 import { readNoteDraft } from "../../../hooks/notes/noteDraft";
@@ -11,7 +11,8 @@ import type { Note } from "../../../lib/notes/note";
 import { cleanNoteHtml } from "../../../lib/notes/noteHtml";
 import { noteDraftKey } from "../../../lib/storage";
 import { notesService } from "../../../services/notesService";
-import { NoteStatusBadge } from "../../features/notes/NoteStatusBadge";
+import { AssistantButton } from "../../features/notes/AssistantButton";
+import { GenerationPanel } from "../../features/notes/GenerationPanel";
 import { SaveIndicator } from "../../features/notes/NoteDetailView";
 import { useToast } from "../../ui/toast/toastContext";
 import { WindowTitlebar } from "../WindowTitlebar";
@@ -82,10 +83,7 @@ function DetachedEditor({ stored, setStored, onClose }: { stored: Note; setStore
       <Suspense fallback={<Loader2 className="m-4 h-4 w-4 animate-spin" aria-hidden />}>
         <TipTap value={content} onChange={setContent} />
       </Suspense>
-      {manual && !assistant && (
-        <button type="button" data-testid="open-assistant" title={t("notes", "improve_with_ai", "Improve with AI")} aria-label={t("notes", "improve_with_ai", "Improve with AI")}
-          onClick={() => setAssistant(true)} className="no-drag fixed bottom-4 right-4 z-30 rounded-full bg-[var(--theme-primary)] p-3 text-white shadow-lg"><Sparkles className="h-4 w-4" aria-hidden /></button>
-      )}
+      {manual && !assistant && <AssistantButton onClick={() => setAssistant(true)} />}
       {assistant && <Suspense fallback={null}><NoteChatPanel noteContent={content} onApply={(html) => void apply(html)} onClose={() => setAssistant(false)} /></Suspense>}
     </>
   );
@@ -119,10 +117,7 @@ export default function DetachedNoteWindow({ noteId = "", onClose }: ViewProps) 
   } else if (!editable) {
     body = (<>
       <WindowTitlebar title={note.title} onClose={close} onMouseDown={startDrag} />
-      <div data-testid={note.status === "error" ? "generation-error" : "generation-progress"} className="m-4 flex flex-col items-center gap-2 rounded-2xl bg-[var(--theme-card)] p-6 text-xs text-[var(--theme-text)]">
-        <NoteStatusBadge status={note.status} />
-        <p>{note.status === "error" ? t("notes", "generation_error", "Generation error") : t("notes", "generation_progress", "Generation in progress...")}</p>
-      </div>
+      <GenerationPanel status={note.status} />
     </>);
   } else {
     body = <DetachedEditor key={note.id} stored={note} setStored={setNote} onClose={close} />;

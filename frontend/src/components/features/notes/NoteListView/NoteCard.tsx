@@ -9,6 +9,7 @@ import { escapeText } from "../../../../lib/notes/noteExport";
 import { MenuItem, Popover } from "../../../common/Popover";
 import { cn } from "../../../ui/cn";
 import type { NoteActions } from "../noteActions";
+import { NoteColorPicker } from "../NoteColorPicker";
 import { NotePreview } from "../NotePreview";
 import { NoteStatusBadge } from "../NoteStatusBadge";
 
@@ -51,6 +52,7 @@ export function NoteCard({ note, actions }: { note: Note; actions: NoteActions }
         {note.noteType === "manual" && tags.length > 2 && <span>+{tags.length - 2}</span>}
         <span className="flex-1" />
         <div className="flex items-center gap-0.5 opacity-0 transition group-hover:opacity-100 focus-within:opacity-100" onClick={stop}>
+          <NoteColorPicker color={note.color} onChange={(c) => actions.setColor(note, c)} buttonClassName="!p-1 !text-inherit" />
           <button type="button" className={iconButton} title={t("notes", "detach_tooltip", "Open in its own window")} aria-label={t("notes", "detach_tooltip", "Open in its own window")}
             onClick={() => actions.detach(note)}><ExternalLink className="h-3.5 w-3.5" aria-hidden /></button>
           <Popover title={t("notes", "more_actions", "More actions")} testId="card-menu" buttonClassName="!p-1 !text-inherit" label={<MoreHorizontal className="h-3.5 w-3.5" aria-hidden />}>
