@@ -165,7 +165,6 @@ describe("note editor", () => {
     await page.getByTestId("create-tag").press("Enter");
     await page.getByTestId("note-editor").click();
     await page.keyboard.type("Ship the notes view");
-    await shoot(page, "create-en-dark");
     await page.getByTestId("create-submit").click();
     await page.locator("[data-testid=note-card]", { hasText: "Sprint plan" }).waitFor();
     const [created] = await calls(page, "create_note");
@@ -275,7 +274,6 @@ describe("import and export", () => {
     await page.getByTestId("import-input").setInputFiles([md, txt]);
     await page.getByText("1 fichiers non valides ignorés").waitFor();
     assert.equal(await page.getByTestId("import-count").textContent(), "1");
-    await shoot(page, "import-en-dark");
     await page.getByTestId("import-run").click();
     await page.getByTestId("import-dialog").waitFor({ state: "detached" });
     await page.locator("[data-testid=note-card]", { hasText: "Notes" }).waitFor();
@@ -324,7 +322,6 @@ describe("rail and detached notes", () => {
     await page.locator("[data-testid=rail-favorites][aria-pressed=true]").waitFor();
     await page.getByTestId("rail-calendar").click();
     await waitForCall(page, "plugin:event|emit", "args.event === 'notesrail:select' && args.payload.selection === 'calendar'");
-    await shoot(page, "rail-en-dark");
     assert.deepEqual(page.errors, []);
     await page.close();
   });
@@ -333,7 +330,6 @@ describe("rail and detached notes", () => {
     const page = await open({ label: `detached-note-${uuid(6)}`, route: `#/detached-note?noteId=${uuid(6)}`, view: "DetachedNoteWindow", size: { width: 600, height: 700 }, scheme: "dark" });
     await page.getByTestId("note-editor").waitFor();
     assert.equal(await page.getByTestId("note-title").inputValue(), "Reading list");
-    await shoot(page, "detached-en-dark");
     await page.getByTestId("note-title").fill("Reading list, winter");
     await page.getByRole("button", { name: "close" }).click();
     await waitForCall(page, "close_detached_note_window");
@@ -361,6 +357,32 @@ describe("rail and detached notes", () => {
     assert.deepEqual(page.errors, []);
     await page.close();
   });
+
+  for (const [language, scheme] of VARIANTS) {
+    it(`rail, detached note, create form and import dialog in ${language}, ${scheme}`, async () => {
+      const rail = await open({ label: "notesrail", route: "#/notesrail", view: "NotesRailWindow", size: { width: 64, height: 360 }, language, scheme });
+      await rail.getByTestId("rail-auto").waitFor();
+      await shoot(rail, `rail-${language}-${scheme}`);
+      await rail.close();
+      const detached = await open({ label: `detached-note-${uuid(5)}`, route: `#/detached-note?noteId=${uuid(5)}`, view: "DetachedNoteWindow", size: { width: 600, height: 700 }, language, scheme });
+      await detached.getByTestId("note-editor").waitFor();
+      await shoot(detached, `detached-${language}-${scheme}`);
+      await detached.close();
+      const page = await openNotes({ language, scheme });
+      await page.getByTestId("note-card").first().waitFor();
+      await emitPageEvent(page, "notesrail:select", { selection: "manual" });
+      await page.getByTestId("create-note").click();
+      await page.getByTestId("create-title").fill(language === "fr" ? "Plan du sprint" : "Sprint plan");
+      await shoot(page, `create-${language}-${scheme}`);
+      await page.keyboard.press("Escape");
+      await page.getByRole("button", { name: language === "fr" ? "Annuler" : "Cancel" }).first().click();
+      await page.getByTestId("import-notes").click();
+      await page.getByTestId("import-dialog").waitFor();
+      await shoot(page, `import-${language}-${scheme}`);
+      assert.deepEqual([...rail.errors, ...detached.errors, ...page.errors], []);
+      await page.close();
+    });
+  }
 
   for (const [name, route] of [["missing note", `#/detached-note?noteId=${uuid(999)}`], ["id that is not a note id", "#/detached-note?noteId=../../etc"]]) {
     it(`a ${name} shows a not-found state`, async () => {

@@ -315,7 +315,7 @@ const pack: TextPack = {
     auto_empty_help: "Notizen werden am Ende jeder Zuhör-Sitzung erstellt.",
     new_manual_note: "Neue manuelle Notiz",
     edit_manual_note: "Notiz bearbeiten",
-    title_required: "Ein Titel ist erforderlich",
+    title_required: "Titel *",
     content_label: "Inhalt",
     save_note: "Notiz speichern",
     delete: "Löschen",

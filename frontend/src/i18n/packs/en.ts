@@ -315,7 +315,7 @@ const pack: TextPack = {
     auto_empty_help: "Notes are created at the end of each Listen session.",
     new_manual_note: "New manual note",
     edit_manual_note: "Edit the note",
-    title_required: "A title is required",
+    title_required: "Title *",
     content_label: "Content",
     save_note: "Save the note",
     delete: "Delete",

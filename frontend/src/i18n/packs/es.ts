@@ -315,7 +315,7 @@ const pack: TextPack = {
     auto_empty_help: "Las notas se crean al final de cada sesión de escucha.",
     new_manual_note: "Nueva nota manual",
     edit_manual_note: "Editar la nota",
-    title_required: "Se requiere un título",
+    title_required: "Título *",
     content_label: "Contenido",
     save_note: "Guardar la nota",
     delete: "Eliminar",

@@ -315,7 +315,7 @@ const pack: TextPack = {
     auto_empty_help: "یادداشت‌ها در پایان هر جلسه شنیدن ساخته می‌شوند.",
     new_manual_note: "یادداشت دستی جدید",
     edit_manual_note: "ویرایش یادداشت",
-    title_required: "عنوان الزامی است",
+    title_required: "عنوان *",
     content_label: "محتوا",
     save_note: "ذخیره یادداشت",
     delete: "حذف",

@@ -315,7 +315,7 @@ const pack: TextPack = {
     auto_empty_help: "Une note est créée à la fin de chaque session d'écoute.",
     new_manual_note: "Nouvelle note",
     edit_manual_note: "Modifier la note",
-    title_required: "Le titre est obligatoire",
+    title_required: "Titre *",
     content_label: "Contenu",
     save_note: "Enregistrer la note",
     delete: "Supprimer",

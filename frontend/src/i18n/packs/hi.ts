@@ -315,7 +315,7 @@ const pack: TextPack = {
     auto_empty_help: "हर 'सुनें' सत्र के अंत में नोट्स बनाए जाते हैं।",
     new_manual_note: "नया मैन्युअल नोट",
     edit_manual_note: "नोट संपादित करें",
-    title_required: "शीर्षक ज़रूरी है",
+    title_required: "शीर्षक *",
     content_label: "सामग्री",
     save_note: "नोट सहेजें",
     delete: "हटाएँ",

@@ -315,7 +315,7 @@ const pack: TextPack = {
     auto_empty_help: "Le note vengono create alla fine di ogni sessione di ascolto.",
     new_manual_note: "Nuova nota manuale",
     edit_manual_note: "Modifica la nota",
-    title_required: "Il titolo è obbligatorio",
+    title_required: "Titolo *",
     content_label: "Contenuto",
     save_note: "Salva la nota",
     delete: "Elimina",

@@ -315,7 +315,7 @@ const pack: TextPack = {
     auto_empty_help: "ノートはリスニングのセッションが終わるたびに作成されます。",
     new_manual_note: "新しい手動ノート",
     edit_manual_note: "ノートを編集",
-    title_required: "タイトルは必須です",
+    title_required: "タイトル *",
     content_label: "内容",
     save_note: "ノートを保存",
     delete: "削除",

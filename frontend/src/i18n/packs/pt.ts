@@ -315,7 +315,7 @@ const pack: TextPack = {
     auto_empty_help: "As notas são criadas ao final de cada sessão de escuta.",
     new_manual_note: "Nova nota manual",
     edit_manual_note: "Editar a nota",
-    title_required: "O título é obrigatório",
+    title_required: "Título *",
     content_label: "Conteúdo",
     save_note: "Salvar a nota",
     delete: "Excluir",

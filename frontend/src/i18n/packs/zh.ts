@@ -315,7 +315,7 @@ const pack: TextPack = {
     auto_empty_help: "每次聆听会话结束时都会创建笔记。",
     new_manual_note: "新建手动笔记",
     edit_manual_note: "编辑笔记",
-    title_required: "标题为必填项",
+    title_required: "标题 *",
     content_label: "内容",
     save_note: "保存笔记",
     delete: "删除",

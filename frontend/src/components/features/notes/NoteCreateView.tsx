@@ -79,7 +79,7 @@ export default function NoteCreateView({ onBack, onAfterCreate, createManualNote
             className="rounded-lg bg-[var(--theme-muted)] px-2.5 py-1.5 text-sm outline-none" />
         </label>
         <div className="flex flex-col gap-1">
-          <span>{t("notes", "tags_label", "Tags")} <span className="text-[var(--theme-text-muted)]">{t("notes", "tags_optional", "(optional)")}</span>{tags.length > 0 && ` · ${tags.length}`}</span>
+          <span>{t("notes", "tags_optional", "Tags (optional)")}{tags.length > 0 && ` · ${tags.length}`}</span>
           <div className="flex flex-wrap gap-1">
             {tags.map((tag) => (
               <button key={tag} type="button" className={cn(chip, "bg-[var(--button-pill-active-bg)] text-[var(--button-pill-active-fg)]")} onClick={() => toggle(tag)}

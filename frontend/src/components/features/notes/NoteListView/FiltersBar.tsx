@@ -54,7 +54,7 @@ export function FiltersBar({ filters, setFilters, tags, mode, setMode, onCreateT
   };
   const viewButton = (m: NotesViewMode, label: string, Icon: typeof List) => (
     <button type="button" data-testid={`view-${m}`} title={label} aria-label={label} aria-pressed={mode === m} onClick={() => setMode(m)}
-      className={cn("no-drag rounded-full p-1.5 text-[var(--theme-text)] hover:bg-[var(--theme-bg-hover)]", mode === m && "bg-[var(--button-pill-active-bg)] text-[var(--button-pill-active-fg)]")}>
+      className={cn("no-drag rounded-full p-1.5", mode === m ? "bg-[var(--button-pill-active-bg)] text-[var(--button-pill-active-fg)]" : "text-[var(--theme-text)] hover:bg-[var(--theme-bg-hover)]")}>
       <Icon className="h-3.5 w-3.5" aria-hidden />
     </button>
   );
