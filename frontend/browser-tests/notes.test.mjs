@@ -185,7 +185,6 @@ describe("note editor", () => {
     await waitForCall(page, "update_note", "args.content?.includes('and SICP')");
     await page.getByTestId("save-state").filter({ hasText: "Note saved" }).waitFor();
     assert.equal((await calls(page, "update_note")).filter((a) => a.content !== undefined).length, 1, "one save for the burst");
-    // Removing the only tag clears it: the empty list is sent, not left out.
     assert.equal((await calls(page, "update_note"))[0].tags, "books");
 
     await page.keyboard.type(" — last words");
@@ -193,6 +192,18 @@ describe("note editor", () => {
     await waitForCall(page, "update_note", "args.content?.includes('last words')");
     const stored = await page.evaluate((id) => window.__notes.find((n) => n.id === id).content, uuid(6));
     assert.match(stored, /and SICP — last words/);
+
+    // A type label joins the tags once; resetting it removes that tag, and an emptied list clears the stored tags.
+    await page.locator("[data-testid=note-card]", { hasText: "Reading list" }).click();
+    await page.getByTestId("type-label").click();
+    await page.getByTestId("type-label-input").fill("Books");
+    await page.getByTestId("type-label-input").press("Enter");
+    await waitForCall(page, "update_note", "args.typeLabel === 'Books'");
+    assert.equal((await calls(page, "update_note")).find((a) => a.typeLabel === "Books").tags, "books");
+    await page.getByTestId("type-label").click();
+    await page.getByRole("button", { name: "Reset to default" }).click();
+    await waitForCall(page, "update_note", "args.typeLabel === '' && args.tags === ''");
+    await page.waitForFunction((id) => window.__notes.find((n) => n.id === id).tags === "", uuid(6));
     assert.deepEqual(page.errors, []);
     await page.close();
   });
