@@ -63,7 +63,8 @@ Result<Json> open_settings_pane(App&, const CommandCall& call) {
     if (entry.kind != kind) continue;
     auto program = find_program(entry.program);
     if (!program) continue;
-    VORN_TRY_VOID(launch_detached(*program, {std::string(entry.argument)}));
+    if (auto launched = launch_detached(*program, {std::string(entry.argument)}); !launched)
+      return fail(fmt::format("Failed to launch {}: {}", program->string(), launched.error()));
     break;
   }
   return Json(nullptr);
