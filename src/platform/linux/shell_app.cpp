@@ -99,7 +99,6 @@ ShellApp::ShellApp(ShellOptions options) : impl_(std::make_unique<Impl>()) {
     impl_->dialog = std::make_unique<AnswerFileDialog>(answers);
   else
     impl_->dialog = std::make_unique<GtkFileDialog>(impl_->windows);
-  app.state.manage<DialogPaths>(impl_->picked);
   app.state.manage<ShellOperations>(std::make_shared<PageOperations>(
       PageOperationDeps{impl_->windows, impl_->events, *impl_->dialog, *impl_->picked,
                         [impl = impl_.get()] { return restart_process(impl->argv); }}));
@@ -116,6 +115,12 @@ App& ShellApp::app() {
 }
 std::shared_ptr<DeepLinkHub> ShellApp::deep_links() {
   return impl_->deep_links;
+}
+std::shared_ptr<WindowSystem> ShellApp::windows() {
+  return borrowed<WindowSystem>(impl_->windows);
+}
+std::shared_ptr<const DialogPaths> ShellApp::dialog_paths() {
+  return impl_->picked;
 }
 void ShellApp::on_second_instance(SecondInstanceHook hook) {
   impl_->second_instance_hook = std::move(hook);

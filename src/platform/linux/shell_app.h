@@ -10,6 +10,8 @@
 #include "core/app.h"
 #include "platform/bridge_router.h"
 #include "platform/deep_link_hub.h"
+#include "platform/dialog_paths.h"
+#include "platform/window_system.h"
 
 namespace vorn::gtk {
 
@@ -32,6 +34,9 @@ class ShellApp {
 
   App& app();
   std::shared_ptr<DeepLinkHub> deep_links();
+  std::shared_ptr<WindowSystem> windows();
+  // The paths the shell's file dialog returned in this process.
+  std::shared_ptr<const DialogPaths> dialog_paths();
   void on_second_instance(SecondInstanceHook hook);
   void on_setup(SetupHook hook);
   void on_command(CommandHook hook);
