@@ -13,7 +13,6 @@
 #include "lib/update_commands.h"
 #include "platform/kv_store.h"
 #include "platform/linux/gio_opener.h"
-#include "platform/linux/pulse_microphone_status.h"
 #include "platform/linux/relaunch.h"
 #include "platform/linux/release_tree.h"
 #include "platform/linux/release_updater.h"
@@ -54,14 +53,11 @@ int run(int argc, char** argv) {
   // native dialogs and the updater join here as their features are built.
   shell.on_second_instance(second_instance_handler);
   app.state.emplace<KvStoreFacility>(app.runtime);
-  // The shell opens links of its pages before setup, with the same opener as the commands.
   std::shared_ptr<UrlOpener> opener = make_gio_opener();
-  app.state.manage<UrlOpener>(opener);
-  app.state.manage<MicrophoneStatus>(std::make_shared<PulseMicrophoneStatus>());
-  app.state.emplace<RealtimeEndpoint>(realtime_endpoint(automation));
-  auto& updates = app.state.emplace<UpdateServices>();
-  updates.updaters = build_updater_source(automation);
-  updates.process = std::make_shared<Relaunch>([&app] { app.main.quit(); });
+  shell.open_links_with(opener);
+  state.realtime_endpoint = realtime_endpoint(automation);
+  state.updates.updaters = build_updater_source(automation);
+  state.updates.process = std::make_shared<Relaunch>([&app] { app.main.quit(); });
 
   Dispatcher dispatcher(app, kCommandTable);
   shell.on_setup([&state, &dispatcher, &shell, opener](App& app) -> Status {

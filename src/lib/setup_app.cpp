@@ -9,6 +9,7 @@
 #include "lib/settings_store.h"
 #include "platform/linux/libsecret_keychain.h"
 #include "platform/linux/pulse_audio_input.h"
+#include "platform/linux/pulse_microphone_status.h"
 #include "platform/linux/x11_hotkeys.h"
 #include "platform/linux/x11_screen_grabber.h"
 #include "realtime/listen_context.h"
@@ -30,7 +31,8 @@ Result<PlatformObjects> linux_platform_objects() {
   return PlatformObjects{.hotkeys = VORN_TRY(gtk::make_x11_hotkeys()),
                          .keychain = make_libsecret_keychain(),
                          .audio_input = std::make_shared<PulseAudioInput>(),
-                         .screen_grabber = std::make_shared<X11ScreenGrabber>()};
+                         .screen_grabber = std::make_shared<X11ScreenGrabber>(),
+                         .microphone = std::make_shared<PulseMicrophoneStatus>()};
 }
 
 Status setup_app(App& app, AppState& state, Dispatcher& dispatcher, PlatformObjects platform) {

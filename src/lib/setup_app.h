@@ -6,8 +6,8 @@
 
 namespace vorn {
 
-// The Linux key grabs, keychain, audio input and screen grab (the shell's own objects are added by
-// its owner); fails when the X display refuses the key-grab connection.
+// The Linux key grabs, keychain, audio input, screen grab and microphone probe (the shell's own objects
+// are added by its owner); fails when the X display refuses the key-grab connection.
 [[nodiscard]] Result<PlatformObjects> linux_platform_objects();
 
 // Brings the running shell into its working state, once, on the main thread, after window "main" was

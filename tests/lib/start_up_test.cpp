@@ -6,6 +6,7 @@
 
 #include "core/app.h"
 #include "core/paths.h"
+#include "fakes/fixed_microphone.h"
 #include "fakes/manual_deep_links.h"
 #include "fakes/memory_keychain.h"
 #include "fakes/queued_main_thread.h"
@@ -42,6 +43,7 @@ struct StartUp : testing::Test, BasicTestApp<QueuedMainThread> {
             .keychain = std::make_shared<MemoryKeychain>(),
             .audio_input = std::make_shared<PulseAudioInput>(),
             .screen_grabber = std::make_shared<X11ScreenGrabber>(),
+            .microphone = std::make_shared<FixedMicrophone>(true),
             .windows = windows,
             .dialog_paths = std::make_shared<RecordingDialogPaths>(),
             .deep_links = std::make_shared<ManualDeepLinks>(),

@@ -309,9 +309,8 @@ Result<Json> invoke(Dispatcher& dispatcher, CommandCall call) {
 }
 
 TEST_F(LiveSessionTest, ThePageDrivesTheSessionThroughItsCommands) {
-  app.state.emplace<RealtimeEndpoint>(endpoint);
   Dispatcher dispatcher(app, kCommandTable);
-  register_realtime_commands(dispatcher);
+  register_realtime_commands(dispatcher, endpoint);
 
   auto bad_context = invoke(dispatcher, {"start_realtime_session", {{"token", "t"}, {"context", 5}}});
   EXPECT_EQ(bad_context.error(),

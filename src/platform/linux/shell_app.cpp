@@ -73,6 +73,7 @@ struct ShellApp::Impl {
   std::vector<std::string> argv;
   App app{events, runtime, main};
   std::shared_ptr<DeepLinkHub> deep_links = std::make_shared<DeepLinkHub>();
+  std::shared_ptr<UrlOpener> opener;
   CommandHook command_hook;
   BridgeRouter router{app.state, [this](CommandCall call, BridgeReply reply) {
                         if (command_hook) command_hook(std::move(call), std::move(reply));
@@ -131,6 +132,9 @@ void ShellApp::on_setup(SetupHook hook) {
 void ShellApp::on_command(CommandHook hook) {
   impl_->command_hook = std::move(hook);
 }
+void ShellApp::open_links_with(std::shared_ptr<UrlOpener> opener) {
+  impl_->opener = std::move(opener);
+}
 
 int ShellApp::run(const GeneratedContext& context, int argc, char** argv) {
   impl_->context = &context;
@@ -156,7 +160,7 @@ void ShellApp::Impl::on_startup(GApplication* application, gpointer self_ptr) {
     self->engine = std::make_unique<WebEngine>(*self->context->assets, *data_dir,
                                                self->options.automation ? AutomationMode::on : AutomationMode::off,
                                                self->router, self->main);
-    self->engine->set_opener(self->app.state.get<UrlOpener>());
+    self->engine->set_opener(self->opener.get());
     self->windows.start(*self->engine);
     g_application_hold(application);  // the process ends by its own commands, not with its last window
   } catch (const std::exception& e) {

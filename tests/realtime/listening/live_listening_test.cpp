@@ -51,7 +51,6 @@ struct LiveListening : testing::Test {
     auto opened = open_stores(dir.path() / "data", clock);
     ASSERT_TRUE(opened) << opened.error();
     stores = std::move(*opened);
-    app.state.emplace<RealtimeEndpoint>(RealtimeEndpoint{provider.url(), certs.ca_file});
     app.state.emplace<RealtimeUsageReporter>(RealtimeUsageReporter{[this](const LiveUsage& usage) -> Status {
       std::lock_guard lock(reports_mutex);
       reports.push_back(usage.total_tokens);
@@ -89,7 +88,8 @@ TEST_F(LiveListening, SpokenQuestionToStreamedAnswer) {
   context.response_length = "short";
   ASSERT_TRUE(update_listen_context(app, stores->resume, context));
 
-  auto started = start_live_session(app, {"tok-1", std::nullopt, std::nullopt}, *app.state.get<RealtimeEndpoint>());
+  auto started =
+      start_live_session(app, {"tok-1", std::nullopt, std::nullopt}, RealtimeEndpoint{provider.url(), certs.ca_file});
   ASSERT_TRUE(started) << started.error();
   ASSERT_TRUE(provider.wait_for_frames(1));
   Json update = Json::parse(provider.texts().at(0));
