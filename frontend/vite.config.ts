@@ -53,5 +53,11 @@ export default defineConfig({
     environment: "jsdom",
     include: ["src/**/*.test.{ts,tsx}"],
     setupFiles: ["src/test/jsdomSetup.ts"],
+    // Hang guards only (a passing test never waits for them), long enough for a machine under full load.
+    testTimeout: 30_000,
+    hookTimeout: 30_000,
+    // Each worker loads its own jsdom; more of them on a loaded machine only slow every start, and a
+    // worker that has not started within vitest's fixed minute fails the run.
+    maxWorkers: 4,
   },
 });

@@ -5,6 +5,7 @@
 #include "core/dispatcher.h"
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
+#include "fakes/recording_opener.h"
 #include "lib/app_commands.h"
 #include "lib/command_table.h"
 #include "lib/settings_store.h"
@@ -17,7 +18,7 @@ namespace {
 struct Bench {
   Bench() {
     app.state.emplace<KvStoreFacility>(runtime, [this]() -> Result<std::filesystem::path> { return folder.path(); });
-    register_app_commands(dispatcher);
+    register_app_commands(dispatcher, opener, microphone);
   }
   Result<Json> call(const char* name, Json args = Json::object()) {
     Result<Json> answer = fail("no answer");
@@ -25,6 +26,8 @@ struct Bench {
     return answer;
   }
   TempFolder folder;
+  RecordingOpener opener;
+  PulseMicrophoneStatus microphone;
   RecordingEvents events;
   Runtime runtime{1, 1};
   InlineMainThread main;

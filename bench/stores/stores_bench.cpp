@@ -17,10 +17,10 @@
 #include "core/dispatcher.h"
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
-#include "lib/command_families.h"
 #include "lib/command_table.h"
 #include "lib/temp_folder.h"
 #include "stores/open_stores.h"
+#include "stores/store_commands.h"
 #include "stores/store_state.h"
 
 extern char** environ;
@@ -44,13 +44,17 @@ struct Fixture {
   Runtime runtime{1, 1};
   InlineMainThread main;
   App app{events, runtime, main};
+  SystemWallClock clock;
+  std::unique_ptr<LocalStores> stores;
   Dispatcher dispatcher{app, kCommandTable};
   std::vector<std::string> conversation_ids;
   double cli_startup_s = 0;
 
   Fixture() {
-    if (!open_stores(app, tmp.path())) std::abort();
-    register_all_commands(dispatcher);
+    auto opened = open_stores(tmp.path(), clock);
+    if (!opened) std::abort();
+    stores = std::move(*opened);
+    register_store_commands(dispatcher, *stores);
     fill();
   }
 
@@ -59,7 +63,7 @@ struct Fixture {
         "Discussed the quarterly plan, hiring and the launch checklist. Follow up with design on the onboarding "
         "screens and with finance on the travel budget. Open questions about the data retention policy remain.";
     {
-      auto db = app.state.get<NotesDb>()->lock().value();
+      auto db = stores->notes.lock().value();
       (void)execute_sql(*db, "BEGIN");
       for (int i = 0; i < kNotes; ++i) {
         bool automatic = i % 3 == 0;
@@ -74,7 +78,7 @@ struct Fixture {
       }
       (void)execute_sql(*db, "COMMIT");
     }
-    auto db = app.state.get<ConversationsDb>()->lock().value();
+    auto db = stores->conversations.lock().value();
     (void)execute_sql(*db, "BEGIN");
     for (int c = 0; c < kConversations; ++c) {
       auto id = fmt::format("conv-{:03}", c);

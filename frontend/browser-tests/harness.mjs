@@ -108,8 +108,10 @@ export async function openWindow(context, origin, label, route) {
 /**
  * A page showing `view` as the window `label`, in `language` (English by default), with the mock transport
  * answering from `answers` (the main window as a returning user's, unless `fresh`) and sending `followUps`.
+ * `init`, when given, is [function, argument] run in the page after those answers are set and before its own
+ * scripts (a scripted store, say).
  */
-export async function openView(context, origin, { label, route, view, size, answers, followUps, language = "en", scheme, fresh = false }) {
+export async function openView(context, origin, { label, route, view, size, answers, followUps, language = "en", scheme, fresh = false, init }) {
   const page = await context.newPage();
   await page.setViewportSize(size);
   if (scheme) await page.emulateMedia({ colorScheme: scheme });
@@ -122,6 +124,7 @@ export async function openView(context, origin, { label, route, view, size, answ
     window.__vornMockFollowUps = f;
     localStorage.setItem("vorn-app-settings", JSON.stringify({ appLanguage: lang }));
   }, [label, start.answers, { ...start.followUps, ...followUps }, language]);
+  if (init) await page.addInitScript(init[0], init[1]);
   await page.goto(`${origin}/index.html${route}`);
   // Some views draw nothing of their own (an onboarding step between windows): present is enough.
   await page.locator(`[data-view="${view}"]`).waitFor({ state: "attached" });

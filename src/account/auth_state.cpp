@@ -1,7 +1,5 @@
 #include "account/auth_state.h"
 
-#include "core/app.h"
-
 namespace vorn {
 
 void PendingSignIn::start(Clock::time_point now) {
@@ -25,16 +23,6 @@ void PendingSignIn::cancel() {
 bool PendingSignIn::is_current(std::uint64_t generation) const {
   std::lock_guard lock(mutex_);
   return generation == generation_;
-}
-
-AuthTokenCache& lookup_auth_token_cache(App& app) {
-  if (auto* cache = app.state.get<AuthTokenCache>()) return *cache;
-  return app.state.emplace<AuthTokenCache>();
-}
-
-PendingSignIn& lookup_pending_sign_in(App& app) {
-  if (auto* pending = app.state.get<PendingSignIn>()) return *pending;
-  return app.state.emplace<PendingSignIn>();
 }
 
 }  // namespace vorn

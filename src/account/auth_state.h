@@ -1,5 +1,6 @@
 #pragma once
-// The shared sign-in state: the session token in memory, and the sign-in this process started.
+// The shared sign-in state: the session token in memory beside the keychain item that keeps it across
+// launches, and the sign-in this process started.
 #include <chrono>
 #include <cstdint>
 #include <mutex>
@@ -7,10 +8,9 @@
 #include <string>
 
 #include "core/guarded.h"
+#include "platform/keychain.h"
 
 namespace vorn {
-
-struct App;
 
 // The session token in memory (empty at start-up).
 struct AuthTokenCache : Guarded<std::optional<std::string>> {};
@@ -35,8 +35,12 @@ class PendingSignIn {
   std::uint64_t generation_ = 0;
 };
 
-// The shared instances, registered on first use.
-AuthTokenCache& lookup_auth_token_cache(App& app);
-PendingSignIn& lookup_pending_sign_in(App& app);
+// The account's part of the application state, created at start-up with the keychain it writes to.
+struct AccountState {
+  explicit AccountState(Keychain& keychain_item) : keychain(keychain_item) {}
+  Keychain& keychain;
+  AuthTokenCache token_cache;
+  PendingSignIn pending_sign_in;
+};
 
 }  // namespace vorn

@@ -6,7 +6,6 @@
 #include "account/backend_auth.h"
 #include "account/deep_link_url.h"
 #include "account/http/api_base_url.h"
-#include "account/token_store.h"
 #include "core/app.h"
 #include "core/log.h"
 #include "platform/opener.h"
@@ -23,15 +22,16 @@ void emit_error(App& app, const std::string& reason) {
 
 // Runs the exchange on the blocking pool and applies its outcome on the main thread, unless a
 // sign-out made the sign-in stale meanwhile.
-void start_code_exchange(App& app, std::string code, std::optional<std::string> source, std::uint64_t generation) {
-  app.runtime.spawn_blocking([&app, code = std::move(code), source = std::move(source), generation] {
+void start_code_exchange(App& app, AccountState& account, std::string code, std::optional<std::string> source,
+                         std::uint64_t generation) {
+  app.runtime.spawn_blocking([&app, &account, code = std::move(code), source = std::move(source), generation] {
     auto token = exchange_auth_code(code, source);
-    auto posted = app.main.post([&app, token = std::move(token), generation] {
-      if (!lookup_pending_sign_in(app).is_current(generation)) {
+    auto posted = app.main.post([&app, &account, token = std::move(token), generation] {
+      if (!account.pending_sign_in.is_current(generation)) {
         log::app()->info("Résultat de l'échange de code ignoré: déconnexion entre-temps");
         return;
       }
-      if (token) return store_session_token(app, *token);
+      if (token) return store_session_token(app, account, *token);
       log::app()->warn("Code exchange failed: {}", token.error());
       emit_error(app, token.error());
     });
@@ -39,7 +39,7 @@ void start_code_exchange(App& app, std::string code, std::optional<std::string> 
   });
 }
 
-void handle_one(App& app, const std::string& text) {
+void handle_one(App& app, AccountState& account, const std::string& text) {
   auto shown = describe_for_log(text);
   log::app()->info("Deep link reçu: {}", shown);
   auto url = parse_deep_link(text);
@@ -57,33 +57,31 @@ void handle_one(App& app, const std::string& text) {
     log::app()->warn("Deep link auth sans token ni code: {}", shown);
     return;
   }
-  auto generation = lookup_pending_sign_in(app).take(PendingSignIn::Clock::now());
+  auto generation = account.pending_sign_in.take(PendingSignIn::Clock::now());
   if (!generation) {
     emit_error(app, kNoPendingSignIn);
     log::app()->warn("Deep link auth ignoré: aucune connexion en attente: {}", shown);
     return;
   }
-  if (token) return store_session_token(app, *token);
-  start_code_exchange(app, std::move(*code), find_query_value(pairs, {"source"}), *generation);
+  if (token) return store_session_token(app, account, *token);
+  start_code_exchange(app, account, std::move(*code), find_query_value(pairs, {"source"}), *generation);
 }
 
 }  // namespace
 
-Status sign_in(App& app) {
-  auto* opener = app.state.get<UrlOpener>();
-  if (!opener) return fail("no URL opener is available");
-  VORN_TRY_VOID(opener->open(api_base_url() + "/signin?redirect=electron"));
-  lookup_pending_sign_in(app).start(PendingSignIn::Clock::now());
+Status sign_in(AccountState& account, UrlOpener& opener) {
+  VORN_TRY_VOID(opener.open(api_base_url() + "/signin?redirect=electron"));
+  account.pending_sign_in.start(PendingSignIn::Clock::now());
   return {};
 }
 
-void handle_deep_link(App& app, const std::vector<std::string>& urls) {
-  for (const auto& url : urls) handle_one(app, url);
+void handle_deep_link(App& app, AccountState& account, const std::vector<std::string>& urls) {
+  for (const auto& url : urls) handle_one(app, account, url);
 }
 
-void store_session_token(App& app, const std::string& token) {
-  if (auto held = lookup_auth_token_cache(app).lock()) **held = token;
-  auto written = write_keychain_token(app, token);
+void store_session_token(App& app, AccountState& account, const std::string& token) {
+  if (auto held = account.token_cache.lock()) **held = token;
+  auto written = account.keychain.write_token(token);
   if (!written) log::app()->error("Échec de l'écriture du token dans le trousseau: {}", written.error());
   Json payload = Json::object();
   payload["token"] = token;

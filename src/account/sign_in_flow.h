@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "account/auth_state.h"
 #include "core/result.h"
+#include "platform/opener.h"
 
 namespace vorn {
 
@@ -15,10 +17,10 @@ inline constexpr const char* kCallbackError = "auth:callback-error";
 
 // Opens <base>/signin?redirect=electron in the default browser and opens the window in which a
 // sign-in link is accepted.
-[[nodiscard]] Status sign_in(App& app);
+[[nodiscard]] Status sign_in(AccountState& account, UrlOpener& opener);
 // Main thread. Acts on sign-in links only while a sign-in of this process is pending, once.
-void handle_deep_link(App& app, const std::vector<std::string>& urls);
+void handle_deep_link(App& app, AccountState& account, const std::vector<std::string>& urls);
 // Keeps a token received by sign-in: cache, keychain, then "auth:callback-success".
-void store_session_token(App& app, const std::string& token);
+void store_session_token(App& app, AccountState& account, const std::string& token);
 
 }  // namespace vorn

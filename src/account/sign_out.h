@@ -1,8 +1,8 @@
 #pragma once
 // Sign-out: back to the signed-out look, the session token forgotten everywhere.
-#include <functional>
-
+#include "account/auth_state.h"
 #include "core/result.h"
+#include "platform/window_system.h"
 
 namespace vorn {
 
@@ -10,16 +10,28 @@ struct App;
 
 inline constexpr const char* kSignedOut = "auth:signed-out";
 
-// What sign-out ends in the features above the account, registered in app.state by the feature that
-// owns it; an empty function means the feature is not there.
-struct SignOutHooks {
+// What sign-out ends in the layers above the account: they implement it, and setup_app hands it over.
+class SignOutEffects {
+ public:
+  virtual ~SignOutEffects() = default;
+  // After it, closing an overlay brings nothing back; a broken lock of the record fails the sign-out.
+  [[nodiscard]] virtual Status forget_overlay_memory() = 0;
+  // Lays out the docked windows again; its error text fails the sign-out.
+  [[nodiscard]] virtual Status relayout_dock() = 0;
   // Ends a live session exactly as its stop command does; must not hold the main thread.
-  std::function<void(App&)> end_live_session;
+  virtual void end_live_session() = 0;
 };
 
-// Main thread. Hides the working windows, closes the detached notes, resets the dock and overlay
-// memory, forgets the token and any pending sign-in or code exchange, ends a live session, then tells
+// What sign-out works on.
+struct SignOutScope {
+  AccountState& account;
+  WindowSystem& windows;
+  SignOutEffects& effects;
+};
+
+// Main thread. Hides the working windows, closes the detached notes, resets the overlay memory and the
+// dock, forgets the token and any pending sign-in or code exchange, ends a live session, then tells
 // the pages. The first failing step ends it with its error; the steps before it stay done.
-[[nodiscard]] Status sign_out(App& app);
+[[nodiscard]] Status sign_out(App& app, const SignOutScope& scope);
 
 }  // namespace vorn

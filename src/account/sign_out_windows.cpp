@@ -4,8 +4,6 @@
 
 #include <array>
 
-#include "core/app.h"
-#include "platform/window_system.h"
 #include "platform/window_table.h"
 #include "platform/window_visibility.h"
 
@@ -24,32 +22,20 @@ Status hide_if_present(WindowVisibility& windows, std::string_view label) {
 
 }  // namespace
 
-Status close_signed_out_windows(App& app) {
-  auto* windows = app.state.get<WindowSystem>();
-  if (!windows) return {};
+Status close_signed_out_windows(WindowSystem& windows, EventSink& events) {
   for (auto window : kReportedWindows) {
     auto label = label_of(window);
-    bool present = windows->exists(label);
-    VORN_TRY_VOID(hide_if_present(*windows, label));
-    if (present) emit_window_visibility(app.events, label_of(AppWindow::main), label, false);
+    bool present = windows.exists(label);
+    VORN_TRY_VOID(hide_if_present(windows, label));
+    if (present) emit_window_visibility(events, label_of(AppWindow::main), label, false);
   }
-  VORN_TRY_VOID(hide_if_present(*windows, label_of(AppWindow::help)));
-  for (const auto& label : windows->labels()) {
+  VORN_TRY_VOID(hide_if_present(windows, label_of(AppWindow::help)));
+  for (const auto& label : windows.labels()) {
     if (!label.starts_with(kDetachedNotePrefix)) continue;
-    if (auto closed = windows->destroy(label); !closed)
+    if (auto closed = windows.destroy(label); !closed)
       return fail(fmt::format("Impossible de fermer la fenêtre de note {}: {}", label, closed.error()));
   }
   return {};
-}
-
-Status relayout_dock_after_sign_out(App& app) {
-  const auto* dock = app.state.get<DockRelayout>();
-  return dock && dock->relayout ? dock->relayout(app) : Status{};
-}
-
-Status clear_overlay_memory_after_sign_out(App& app) {
-  const auto* memory = app.state.get<OverlayMemoryReset>();
-  return memory && memory->clear ? memory->clear(app) : Status{};
 }
 
 }  // namespace vorn

@@ -2,15 +2,11 @@
 
 #include <cstdlib>
 
-#include "core/app.h"
 #include "core/log.h"
 #include "core/utf8.h"
-#include "platform/keychain.h"
 
 namespace vorn {
 namespace {
-
-constexpr const char* kNoKeychain = "no keychain is available";
 
 std::optional<std::string> dev_token() {
   const char* value = std::getenv("VORN_DEV_AUTH_TOKEN");
@@ -24,9 +20,8 @@ std::optional<std::string> cached_token(AuthTokenCache& cache) {
   return **held;
 }
 
-std::optional<std::string> keychain_token(App& app) {
-  auto* keychain = app.state.get<Keychain>();
-  auto bytes = keychain ? keychain->read_token() : fail(kNoKeychain);
+std::optional<std::string> keychain_token(Keychain& keychain) {
+  auto bytes = keychain.read_token();
   std::optional<std::string> problem;
   if (!bytes) {
     problem = bytes.error();
@@ -44,33 +39,26 @@ void set_cache(AuthTokenCache& cache, std::optional<std::string> token) {
 
 }  // namespace
 
-Json get_auth_state(App& app) {
+Json get_auth_state(AccountState& account) {
   auto token = dev_token();
-  if (!token) token = cached_token(lookup_auth_token_cache(app));
-  if (!token) token = keychain_token(app);
+  if (!token) token = cached_token(account.token_cache);
+  if (!token) token = keychain_token(account.keychain);
   Json state = Json::object();
   state["isAuthenticated"] = token.has_value();
   state["token"] = token ? Json(*token) : Json(nullptr);
   return state;
 }
 
-Status write_keychain_token(App& app, std::string_view token) {
-  auto* keychain = app.state.get<Keychain>();
-  if (!keychain) return fail(kNoKeychain);
-  return keychain->write_token(token);
-}
-
-Status save_token(App& app, const std::string& token) {
-  auto written = write_keychain_token(app, token);
-  set_cache(lookup_auth_token_cache(app), token);
+Status save_token(AccountState& account, const std::string& token) {
+  auto written = account.keychain.write_token(token);
+  set_cache(account.token_cache, token);
   return written;
 }
 
-Status delete_keychain_token(App& app, AuthTokenCache& cache) {
-  auto* keychain = app.state.get<Keychain>();
-  auto deleted = keychain ? keychain->delete_token() : fail(kNoKeychain);
+Status delete_keychain_token(AccountState& account) {
+  auto deleted = account.keychain.delete_token();
   if (!deleted) return fail(fmt::format("Impossible d'effacer le token du trousseau: {}", deleted.error()));
-  set_cache(cache, std::nullopt);
+  set_cache(account.token_cache, std::nullopt);
   return {};
 }
 

@@ -9,16 +9,12 @@
 
 namespace vorn {
 
-struct App;
-
 // {"isAuthenticated": bool, "token": text or null}: VORN_DEV_AUTH_TOKEN (when not empty), then the
 // cache, then the keychain. Never fails; a keychain read failure is logged.
-Json get_auth_state(App& app);
+Json get_auth_state(AccountState& account);
 // Writes the keychain item and, whatever its outcome, puts the token in the cache.
-[[nodiscard]] Status save_token(App& app, const std::string& token);
-// Writes the keychain item only.
-[[nodiscard]] Status write_keychain_token(App& app, std::string_view token);
+[[nodiscard]] Status save_token(AccountState& account, const std::string& token);
 // Deletes the keychain item, then empties the cache; on failure the cache keeps its token.
-[[nodiscard]] Status delete_keychain_token(App& app, AuthTokenCache& cache);
+[[nodiscard]] Status delete_keychain_token(AccountState& account);
 
 }  // namespace vorn

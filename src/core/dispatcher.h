@@ -51,4 +51,11 @@ class Dispatcher {
 
 std::string command_not_found(std::string_view name);
 
+// A body over the object it works on, bound as a plain one: `dispatcher.bind("get_notes", over(stores, get_notes))`.
+// The object is owned by the application state and outlives every call.
+template <class T>
+CommandFn over(T& object, Result<Json> (*body)(T&, App&, const CommandCall&)) {
+  return [&object, body](App& app, const CommandCall& call) { return body(object, app, call); };
+}
+
 }  // namespace vorn

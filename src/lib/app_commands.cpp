@@ -31,25 +31,23 @@ Result<Json> get_app_info(App&, const CommandCall&) {
   return Json{{"arch", std::string(kTargetArch)}, {"platform", kPlatform}, {"version", std::string(kAppVersion)}};
 }
 
-Result<Json> open_external(App& app, const CommandCall& call) {
+Result<Json> open_external(UrlOpener& opener, App&, const CommandCall& call) {
   auto url = VORN_TRY(Args(call).get<std::string>("url"));
   VORN_TRY_VOID(check_external_url(url));
-  auto* opener = app.state.get<UrlOpener>();
-  if (!opener) return fail("the URL opener is not registered");
-  VORN_TRY_VOID(opener->open(url));
+  VORN_TRY_VOID(opener.open(url));
   return Json(nullptr);
 }
 
 }  // namespace
 
-void register_app_commands(Dispatcher& dispatcher) {
+void register_app_commands(Dispatcher& dispatcher, UrlOpener& opener, MicrophoneStatus& microphone) {
   dispatcher.bind("quit", quit);
   dispatcher.bind("get_version", get_version);
   dispatcher.bind("get_platform", get_platform);
   dispatcher.bind("get_app_info", get_app_info);
-  dispatcher.bind("open_external", open_external);
+  dispatcher.bind("open_external", over(opener, open_external));
   register_settings_commands(dispatcher);
-  register_permission_commands(dispatcher);
+  register_permission_commands(dispatcher, microphone);
 }
 
 }  // namespace vorn

@@ -1,10 +1,13 @@
 #pragma once
 // The application's own commands (quit, version, platform, app info, external links), with the
 // settings and permission commands of the same family.
+#include "platform/microphone_status.h"
+#include "platform/opener.h"
+
 namespace vorn {
 
 class Dispatcher;
 
-void register_app_commands(Dispatcher& dispatcher);
+void register_app_commands(Dispatcher& dispatcher, UrlOpener& opener, MicrophoneStatus& microphone);
 
 }  // namespace vorn

@@ -33,11 +33,6 @@ std::string_view microphone_status_word(bool usable) {
   return usable ? "granted" : "restricted";
 }
 
-bool microphone_usable(App& app) {
-  auto* status = app.state.get<MicrophoneStatus>();
-  return status && status->has_usable_input();
-}
-
 Result<Json> get_permissions_status(App&, const CommandCall&) {
   return Json{{"screen", "granted"}, {"accessibility", "granted"}, {"platform", "linux"}};
 }
@@ -46,12 +41,12 @@ Result<Json> request_screen_capture_access(App&, const CommandCall&) {
   return Json(true);
 }
 
-Result<Json> get_microphone_status(App& app, const CommandCall&) {
-  return Json(std::string(microphone_status_word(microphone_usable(app))));
+Result<Json> get_microphone_status(MicrophoneStatus& microphone, App&, const CommandCall&) {
+  return Json(std::string(microphone_status_word(microphone.has_usable_input())));
 }
 
-Result<Json> request_microphone_access(App& app, const CommandCall&) {
-  return Json(microphone_usable(app));
+Result<Json> request_microphone_access(MicrophoneStatus& microphone, App&, const CommandCall&) {
+  return Json(microphone.has_usable_input());
 }
 
 // Opens the first installed settings program for the kind; without one the call succeeds doing nothing.
@@ -63,7 +58,8 @@ Result<Json> open_settings_pane(App&, const CommandCall& call) {
     if (entry.kind != kind) continue;
     auto program = find_program(entry.program);
     if (!program) continue;
-    VORN_TRY_VOID(launch_detached(*program, {std::string(entry.argument)}));
+    if (auto launched = launch_detached(*program, {std::string(entry.argument)}); !launched)
+      return fail(fmt::format("Failed to launch {}: {}", program->string(), launched.error()));
     break;
   }
   return Json(nullptr);
@@ -75,11 +71,11 @@ std::string_view microphone_status_word(bool usable) {
   return usable ? "granted" : "restricted";
 }
 
-void register_permission_commands(Dispatcher& dispatcher) {
+void register_permission_commands(Dispatcher& dispatcher, MicrophoneStatus& microphone) {
   dispatcher.bind("get_permissions_status", get_permissions_status);
   dispatcher.bind("request_screen_capture_access", request_screen_capture_access);
-  dispatcher.bind("get_microphone_status", get_microphone_status);
-  dispatcher.bind("request_microphone_access", request_microphone_access);
+  dispatcher.bind("get_microphone_status", over(microphone, get_microphone_status));
+  dispatcher.bind("request_microphone_access", over(microphone, request_microphone_access));
   dispatcher.bind("open_settings_pane", open_settings_pane);
 }
 

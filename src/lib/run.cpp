@@ -6,7 +6,6 @@
 #include "config/generated_context.h"
 #include "core/fatal.h"
 #include "core/log.h"
-#include "lib/command_families.h"
 #include "lib/command_table.h"
 #include "lib/second_instance.h"
 #include "lib/setup_app.h"
@@ -14,7 +13,6 @@
 #include "lib/update_commands.h"
 #include "platform/kv_store.h"
 #include "platform/linux/gio_opener.h"
-#include "platform/linux/pulse_microphone_status.h"
 #include "platform/linux/relaunch.h"
 #include "platform/linux/release_tree.h"
 #include "platform/linux/release_updater.h"
@@ -47,6 +45,7 @@ int run(int argc, char** argv) {
   auto options = gtk::shell_options(argc, argv);
   // The test seams of the realtime provider's address are honoured only in automation mode.
   const bool automation = options.automation;
+  AppState state;  // outlives the shell, whose windows report to it until they are gone
   gtk::ShellApp shell(std::move(options));
   App& app = shell.app();
 
@@ -54,17 +53,21 @@ int run(int argc, char** argv) {
   // native dialogs and the updater join here as their features are built.
   shell.on_second_instance(second_instance_handler);
   app.state.emplace<KvStoreFacility>(app.runtime);
-  app.state.manage<UrlOpener>(make_gio_opener());
-  app.state.manage<DeepLinkService>(shell.deep_links());
-  app.state.manage<MicrophoneStatus>(std::make_shared<PulseMicrophoneStatus>());
-  app.state.emplace<RealtimeEndpoint>(realtime_endpoint(automation));
-  auto& updates = app.state.emplace<UpdateServices>();
-  updates.updaters = build_updater_source(automation);
-  updates.process = std::make_shared<Relaunch>([&app] { app.main.quit(); });
+  std::shared_ptr<UrlOpener> opener = make_gio_opener();
+  shell.open_links_with(opener);
+  state.realtime_endpoint = realtime_endpoint(automation);
+  state.updates.updaters = build_updater_source(automation);
+  state.updates.process = std::make_shared<Relaunch>([&app] { app.main.quit(); });
 
   Dispatcher dispatcher(app, kCommandTable);
-  register_all_commands(dispatcher);
-  shell.on_setup([](App& app) -> Status { return setup_app(app, VORN_TRY(linux_platform_objects())); });
+  shell.on_setup([&state, &dispatcher, &shell, opener](App& app) -> Status {
+    auto platform = VORN_TRY(linux_platform_objects());
+    platform.windows = shell.windows();
+    platform.dialog_paths = shell.dialog_paths();
+    platform.deep_links = shell.deep_links();
+    platform.opener = opener;
+    return setup_app(app, state, dispatcher, std::move(platform));
+  });
   // Once the loop has ended no command is accepted.
   std::atomic<bool> accepting = true;
   shell.on_command([&dispatcher, &accepting](CommandCall call, BridgeReply reply) {
@@ -77,7 +80,7 @@ int run(int argc, char** argv) {
   forget_replaced_version();
   int status = shell.run(*context, argc, argv);
   accepting = false;
-  shut_down(app);
+  shut_down(app, state);
   return status;
 }
 

@@ -5,12 +5,13 @@
 #include "capture/window_hiding.h"
 #include "core/log.h"
 #include "core/paths.h"
+#include "lib/command_families.h"
 #include "lib/settings_store.h"
 #include "platform/linux/libsecret_keychain.h"
 #include "platform/linux/pulse_audio_input.h"
+#include "platform/linux/pulse_microphone_status.h"
 #include "platform/linux/x11_hotkeys.h"
 #include "platform/linux/x11_screen_grabber.h"
-#include "platform/window_system.h"
 #include "realtime/listen_context.h"
 #include "realtime/listening/listening_hooks.h"
 #include "realtime/live_audio.h"
@@ -30,38 +31,40 @@ Result<PlatformObjects> linux_platform_objects() {
   return PlatformObjects{.hotkeys = VORN_TRY(gtk::make_x11_hotkeys()),
                          .keychain = make_libsecret_keychain(),
                          .audio_input = std::make_shared<PulseAudioInput>(),
-                         .screen_grabber = std::make_shared<X11ScreenGrabber>()};
+                         .screen_grabber = std::make_shared<X11ScreenGrabber>(),
+                         .microphone = std::make_shared<PulseMicrophoneStatus>()};
 }
 
-Status setup_app(App& app, PlatformObjects platform) {
-  app.state.manage<Hotkeys>(std::move(platform.hotkeys));
-  app.state.manage<Keychain>(std::move(platform.keychain));
-  app.state.manage<AudioInput>(std::move(platform.audio_input));
-  app.state.manage<ScreenGrabber>(std::move(platform.screen_grabber));
+Status setup_app(App& app, AppState& state, Dispatcher& dispatcher, PlatformObjects platform) {
+  state.platform = std::move(platform);
+  app.state.manage<Hotkeys>(state.platform.hotkeys);
+  app.state.manage<AudioInput>(state.platform.audio_input);
+  app.state.manage<ScreenGrabber>(state.platform.screen_grabber);
   auto log_file = VORN_TRY(app_log_file());
   VORN_TRY_VOID(log::init(log_file));
+  auto data_dir = VORN_TRY(app_data_dir());
+  state.stores = VORN_TRY(open_stores(data_dir, state.wall_clock));
 
   // Live listening: the session, the listen context, and what the session calls into.
   app.state.emplace<SharedRealtimeSession>();
   app.state.emplace<ListenContextStore>();
-  install_listening_hooks(app);
+  install_listening_hooks(app, state.stores->resume);
   install_live_audio(app);
   install_window_hiding(app);
   app.state.emplace<RealtimeUsageReporter>(RealtimeUsageReporter{[](const LiveUsage& usage) {
     return report_realtime_usage(usage.token, usage.reservation_id, usage.total_tokens);
   }});
-  stop_live_session_on_sign_out(app);
 
-  cancel_streams_of_closed_windows(app);
+  cancel_streams_of_closed_windows(*state.platform.windows, state.streams);
 
   // Sign-in state and the deep-link subscription (URLs of the launch were held until now).
-  setup_account(app);
-
-  auto data_dir = VORN_TRY(app_data_dir());
-  VORN_TRY_VOID(open_stores(app, data_dir));
+  state.account = std::make_unique<AccountState>(*state.platform.keychain);
+  setup_account(app, *state.account, *state.platform.deep_links);
 
   // The window states, then the shortcut states.
   register_window_states(app);
+  state.sign_out_effects = std::make_unique<AppSignOutEffects>(app, *app.state.get<SharedOverlayMemory>(),
+                                                               *app.state.get<SharedDockState>());
   auto& shortcut_map = app.state.emplace<ShortcutMap>();
   app.state.emplace<HideState>();
   app.state.manage<ShortcutWindowActions>(std::make_shared<WindowLayerActions>(app));
@@ -72,6 +75,7 @@ Status setup_app(App& app, PlatformObjects platform) {
 
   // Window "main": a panel, shown, kept styled.
   prepare_main_window(app);
+  register_all_commands(dispatcher, state);
   return {};
 }
 

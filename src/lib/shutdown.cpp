@@ -1,6 +1,5 @@
 #include "lib/shutdown.h"
 
-#include "account/ai/stream_tasks.h"
 #include "core/log.h"
 #include "platform/kv_store.h"
 #include "realtime/session_lifecycle.h"
@@ -8,11 +7,12 @@
 
 namespace vorn {
 
-void shut_down(App& app) {
+void shut_down(App& app, AppState& state) {
   if (auto stopped = stop_live_session(app); !stopped) log::app()->warn("shutdown: {}", stopped.error());
-  if (auto* streams = app.state.get<StreamTasks>()) streams->stop_all();
+  state.streams.stop_all();
   app.runtime.shutdown();
-  close_stores(app);
+  // A second launch hands its arguments over and ends without ever being set up.
+  if (state.stores) close_stores(*state.stores);
   if (auto* files = app.state.get<KvStoreFacility>())
     if (auto flushed = files->flush(); !flushed) log::app()->error("shutdown: {}", flushed.error());
 }

@@ -43,15 +43,8 @@ std::string debug_quoted(std::string_view text) {
   return out + "\"";
 }
 
-Result<UpdateServices*> services_of(App& app) {
-  auto* services = app.state.get<UpdateServices>();
-  if (!services) return fail("the updater is not set up");
-  return services;
-}
-
-Result<Json> check_for_update(App& app, const CommandCall&) {
-  auto* services = VORN_TRY(services_of(app));
-  auto updater = VORN_TRY(services->updaters());
+Result<Json> check_for_update(UpdateServices& services, App&, const CommandCall&) {
+  auto updater = VORN_TRY(services.updaters());
   auto offer = VORN_TRY(updater->check());
   if (!offer) return Json{{"available", false}, {"version", nullptr}, {"body", nullptr}};
   log::app()->info("🩺 check_for_update: raw update.version={} current_version={} body={}",
@@ -79,11 +72,10 @@ class InstallSlot {
 };
 
 // Reports "update:ready" only once the package verified and installed, and the restart comes last.
-Result<Json> install_update(App& app, const CommandCall&) {
-  auto* services = VORN_TRY(services_of(app));
-  if (services->installing.exchange(true)) return fail("An update is already being installed");
-  InstallSlot slot(services->installing);
-  auto updater = VORN_TRY(services->updaters());
+Result<Json> install_update(UpdateServices& services, App& app, const CommandCall&) {
+  if (services.installing.exchange(true)) return fail("An update is already being installed");
+  InstallSlot slot(services.installing);
+  auto updater = VORN_TRY(services.updaters());
   auto offer = VORN_TRY(updater->check());
   if (!offer) return fail("No update available");
   std::uint64_t received = 0;
@@ -94,7 +86,7 @@ Result<Json> install_update(App& app, const CommandCall&) {
   VORN_TRY_VOID(updater->verify(*offer, package));
   auto executable = VORN_TRY(updater->install(package));
   app.events.emit_to_all("update:ready", Json(nullptr));
-  VORN_TRY_VOID(services->process->restart(executable));
+  VORN_TRY_VOID(services.process->restart(executable));
   slot.keep();
   return Json(nullptr);
 }
@@ -110,9 +102,9 @@ std::uint32_t download_percent(std::uint64_t received, std::optional<std::uint64
   return static_cast<std::uint32_t>(percent);
 }
 
-void register_update_commands(Dispatcher& dispatcher) {
-  dispatcher.bind("check_for_update", check_for_update);
-  dispatcher.bind("install_update", install_update);
+void register_update_commands(Dispatcher& dispatcher, UpdateServices& services) {
+  dispatcher.bind("check_for_update", over(services, check_for_update));
+  dispatcher.bind("install_update", over(services, install_update));
 }
 
 }  // namespace vorn

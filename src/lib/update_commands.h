@@ -18,6 +18,6 @@ struct UpdateServices {
 // Progress of a download in whole percent, truncated and saturated to 0..UINT32_MAX; 0 with no total.
 std::uint32_t download_percent(std::uint64_t received, std::optional<std::uint64_t> total);
 
-void register_update_commands(Dispatcher& dispatcher);
+void register_update_commands(Dispatcher& dispatcher, UpdateServices& services);
 
 }  // namespace vorn

@@ -1,5 +1,5 @@
 #pragma once
-// Starting a desktop program directly (no shell): looked up on PATH, started detached, reaped when it ends.
+// Starting a desktop program directly (no shell): looked up on PATH, started detached from this process.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,8 +13,14 @@ namespace vorn {
 // The first executable file of that name in the folders of PATH.
 [[nodiscard]] std::optional<std::filesystem::path> find_program(std::string_view name);
 
-// Starts program with these arguments (argv[0] is the program's path), standard input from /dev/null and
-// no other descriptor of ours inherited; does not wait for it.
-[[nodiscard]] Status launch_detached(const std::filesystem::path& program, const std::vector<std::string>& args);
+// Our own environment, as "NAME=value" entries.
+[[nodiscard]] std::vector<std::string> inherited_environment();
+
+// Starts program with these arguments (argv[0] is the program's path) and environment, in a session of
+// its own and reparented away from this process (it never becomes our zombie), with standard input from
+// /dev/null and no other descriptor of ours inherited; does not wait for it. Fails with the reason when
+// the program cannot be started (a failed exec included).
+[[nodiscard]] Status launch_detached(const std::filesystem::path& program, const std::vector<std::string>& args,
+                                     std::vector<std::string> environment = inherited_environment());
 
 }  // namespace vorn

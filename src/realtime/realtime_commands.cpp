@@ -9,20 +9,20 @@ namespace vorn {
 
 namespace {
 
-Result<Json> start_command(App& app, const CommandCall& call) {
+Result<Json> start_command(const RealtimeEndpoint& endpoint, App& app, const CommandCall& call) {
   Args args(call);
   StartRequest request;
   request.token = VORN_TRY(args.get<std::string>("token"));
   request.context = VORN_TRY(args.opt<ListenContext>("context"));
   request.audio_source = VORN_TRY(args.opt<std::string>("audioSource"));
-  const auto* endpoint = app.state.get<RealtimeEndpoint>();
-  return null_reply(start_live_session(app, request, endpoint ? *endpoint : realtime_endpoint(false)));
+  return null_reply(start_live_session(app, request, endpoint));
 }
 
 }  // namespace
 
-void register_realtime_commands(Dispatcher& dispatcher) {
-  dispatcher.bind("start_realtime_session", start_command);
+void register_realtime_commands(Dispatcher& dispatcher, const RealtimeEndpoint& endpoint) {
+  dispatcher.bind("start_realtime_session",
+                  [&endpoint](App& app, const CommandCall& call) { return start_command(endpoint, app, call); });
   dispatcher.bind("stop_realtime_session",
                   [](App& app, const CommandCall&) { return null_reply(stop_live_session(app)); });
   dispatcher.bind("pause_realtime_session",

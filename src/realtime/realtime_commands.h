@@ -1,11 +1,12 @@
 #pragma once
+#include "realtime/realtime_endpoint.h"
+
 namespace vorn {
 
 class Dispatcher;
 
 // start_realtime_session, stop_realtime_session, pause_realtime_session, resume_realtime_session,
-// send_audio_chunk. The start connects to the RealtimeEndpoint registered in app.state (the app gates
-// the test seams), else to the provider of the build.
-void register_realtime_commands(Dispatcher& dispatcher);
+// send_audio_chunk. The start connects to `endpoint` (the app chooses it, gating the test seams).
+void register_realtime_commands(Dispatcher& dispatcher, const RealtimeEndpoint& endpoint);
 
 }  // namespace vorn

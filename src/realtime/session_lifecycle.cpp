@@ -1,6 +1,5 @@
 #include "realtime/session_lifecycle.h"
 
-#include "account/sign_out.h"
 #include "core/app.h"
 #include "core/log.h"
 #include "realtime/client_messages.h"
@@ -166,15 +165,6 @@ Status stop_live_session(App& app) {
     }
   }
   return {};
-}
-
-void stop_live_session_on_sign_out(App& app) {
-  app.state.emplace<SignOutHooks>(SignOutHooks{[](App& app) {
-    app.runtime.spawn_blocking([&app] {
-      if (auto stopped = stop_live_session(app); !stopped)
-        log::target("app_lib::realtime")->warn("[realtime] Arrêt de la session à la déconnexion: {}", stopped.error());
-    });
-  }});
 }
 
 }  // namespace vorn

@@ -28,9 +28,6 @@ inline constexpr std::chrono::milliseconds kCloseGrace{2000};
 
 [[nodiscard]] Status start_live_session(App& app, const StartRequest& request, const RealtimeEndpoint& endpoint);
 [[nodiscard]] Status stop_live_session(App& app);
-// Has sign-out end a live session through stop_live_session, on the blocking pool: its close
-// handshake and usage report must not hold the main thread.
-void stop_live_session_on_sign_out(App& app);
 
 // The shared record and the listen-context store, registered on first use.
 std::shared_ptr<SharedRealtimeSession> realtime_session_of(App& app);

@@ -7,19 +7,10 @@
 #include "resume/readers/document_file.h"
 #include "resume/readers/docx_text.h"
 #include "resume/readers/pdf_text.h"
-#include "stores/wall_clock.h"
 
 namespace vorn {
-namespace {
-
-PdfEngineSlot& engine_slot(App& app) {
-  if (auto* slot = app.state.get<PdfEngineSlot>()) return *slot;
-  return app.state.emplace<PdfEngineSlot>();
-}
-
-}  // namespace
-
-Result<ExtractedDocument> extract_document_text(App& app, const std::string& path) {
+Result<ExtractedDocument> extract_document_text(PdfEngineSlot& pdf_engine, const WallClock& clock,
+                                                const std::string& path) {
   DocumentName name = document_name(path);
   auto bytes = VORN_TRY(read_document_file(path));
 
@@ -28,7 +19,7 @@ Result<ExtractedDocument> extract_document_text(App& app, const std::string& pat
   if (name.extension == "docx") {
     raw = VORN_TRY(extract_docx_text(bytes));
   } else if (name.extension == "pdf") {
-    PdfImport pdf = VORN_TRY(extract_pdf(engine_slot(app), bytes));
+    PdfImport pdf = VORN_TRY(extract_pdf(pdf_engine, bytes));
     raw = std::move(pdf.text);
     doc.thumbnail = std::move(pdf.thumbnail);
   } else {
@@ -37,7 +28,7 @@ Result<ExtractedDocument> extract_document_text(App& app, const std::string& pat
   }
   doc.content = std::string(utf8::trim(raw));
   if (doc.content.empty()) return fail(kNoTextInDocument);
-  doc.updatedAt = VORN_TRY(now_ms(app));
+  doc.updatedAt = VORN_TRY(now_ms(clock));
   return doc;
 }
 

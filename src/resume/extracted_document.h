@@ -6,8 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/app.h"
 #include "core/result.h"
+#include "resume/readers/pdf_engine.h"
+#include "stores/wall_clock.h"
 
 namespace vorn {
 
@@ -21,9 +22,10 @@ struct ExtractedDocument {
   std::int64_t updatedAt = 0;                          // milliseconds since the Unix epoch
 };
 
-// Reads the file at `path` and imports it by its extension ("pdf" or "docx", any letter case). The PDF
-// engine is the PdfEngineSlot registered in app.state, registered on first use when absent.
-[[nodiscard]] Result<ExtractedDocument> extract_document_text(App& app, const std::string& path);
+// Reads the file at `path` and imports it by its extension ("pdf" or "docx", any letter case), reading
+// a PDF through `pdf` and stamping the import with `clock`.
+[[nodiscard]] Result<ExtractedDocument> extract_document_text(PdfEngineSlot& pdf, const WallClock& clock,
+                                                              const std::string& path);
 
 // "data:image/png;base64,…" for PNG bytes; none for none.
 std::optional<std::string> thumbnail_data_url(std::optional<std::vector<std::uint8_t>> png);

@@ -61,10 +61,6 @@ std::vector<std::pair<std::string, std::string>> stored_documents(SqliteConnecti
 
 }  // namespace
 
-ResumeDb* resume_db_state(App& app) {
-  return app.state.get<ResumeDb>();
-}
-
 Result<Json> store_resume(ResumeDb& db, const ExtractedDocument& doc) {
   auto conn = VORN_TRY(db.lock());
   VORN_TRY(execute_statement(*conn, kUpsertResume,

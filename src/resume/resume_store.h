@@ -4,16 +4,12 @@
 #include <optional>
 #include <string>
 
-#include "core/app.h"
 #include "core/json.h"
 #include "core/result.h"
 #include "resume/extracted_document.h"
 #include "stores/store_state.h"
 
 namespace vorn {
-
-// The registered ResumeDb, or none before the stores were opened.
-ResumeDb* resume_db_state(App& app);
 
 // ResumeInfo of the stored CV: {"fileName", "updatedAt", "thumbnail"}.
 [[nodiscard]] Result<Json> store_resume(ResumeDb& db, const ExtractedDocument& doc);

@@ -41,12 +41,21 @@ void start_open_task(const ShortcutHandler& handler, App& app, std::string_view 
     logger()->info("Shortcut '{}': its window is still opening", handler.type);
     return;
   }
-  app.runtime.spawn_blocking([&app, type = handler.type, opening = handler.opening, label = std::string(label)] {
+  // The window work runs on the main loop once this key press is handled; a press that comes before
+  // it has run finds the claim taken.
+  auto release = [opening = handler.opening, type = handler.type] {
+    (void)opening->with([&](std::set<std::string>& running) { running.erase(type); });
+  };
+  auto posted = app.main.post([&app, type = handler.type, release, label = std::string(label)] {
     auto* actions = app.state.get<ShortcutWindowActions>();
     Status result = actions ? actions->open_window(label) : Status(fail("window operations are not available"));
-    (void)opening->with([&](std::set<std::string>& running) { running.erase(type); });
+    release();
     log_shortcut_action_failure(type, result);
   });
+  if (!posted) {
+    release();
+    log_shortcut_action_failure(handler.type, posted);
+  }
 }
 
 void toggle_docked(const ShortcutHandler& handler, App& app, std::string_view label, Status (*hide)(App&)) {

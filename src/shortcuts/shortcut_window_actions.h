@@ -20,8 +20,7 @@ struct ShortcutWindowActions {
   [[nodiscard]] virtual Status hide_context_window() = 0;
   [[nodiscard]] virtual Status hide_app() = 0;
   [[nodiscard]] virtual Status show_app() = 0;
-  // Any thread but the main one: shows or creates "listen", "input", "context", "panel" or "notes"
-  // and returns once it is shown.
+  // Shows or creates "listen", "input", "context", "panel" or "notes".
   [[nodiscard]] virtual Status open_window(std::string_view label) = 0;
 };
 

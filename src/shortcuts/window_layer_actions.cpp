@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "core/main_thread.h"
 #include "platform/window_system.h"
 #include "platform/window_table.h"
 #include "windows/input_windows.h"
@@ -55,26 +54,21 @@ Status WindowLayerActions::hide_context_window() {
   return ::vorn::hide_context_window(app_, *VORN_TRY(dock_state(app_)));
 }
 
-// Called from a task: the window work itself runs on the main thread.
 Status WindowLayerActions::open_window(std::string_view label) {
-  std::function<Status()> open;
   if (label == label_of(AppWindow::listen) || label == label_of(AppWindow::input) ||
       label == label_of(AppWindow::context)) {
     auto* dock = VORN_TRY(dock_state(app_));
     auto impl = label == label_of(AppWindow::listen)  ? show_listen_window
                 : label == label_of(AppWindow::input) ? show_input_window
                                                       : open_context_window_impl;
-    open = [this, impl, dock] { return impl(app_, *dock); };
-  } else if (label == label_of(AppWindow::panel) || label == label_of(AppWindow::notes)) {
+    return impl(app_, *dock);
+  }
+  if (label == label_of(AppWindow::panel) || label == label_of(AppWindow::notes)) {
     auto* memory = VORN_TRY(overlay_memory(app_));
     auto impl = label == label_of(AppWindow::panel) ? open_panel_window_impl : open_notes_window_impl;
-    open = [this, impl, memory] { return impl(app_, *memory); };
-  } else {
-    return fail(fmt::format("window \"{}\" is not opened by a shortcut", label));
+    return impl(app_, *memory);
   }
-  auto shown = call_on_main(app_.main, std::move(open), std::chrono::hours(24));
-  if (!shown) return std::unexpected(shown.error());
-  return *shown;
+  return fail(fmt::format("window \"{}\" is not opened by a shortcut", label));
 }
 
 Status WindowLayerActions::hide_app() {

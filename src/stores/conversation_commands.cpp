@@ -12,10 +12,9 @@ namespace {
 
 constexpr std::int64_t kConversationCap = 100;
 
-Result<Json> get_conversations(App& app, const CommandCall& call) {
-  auto* store = VORN_TRY(store_state<ConversationsDb>(app));
+Result<Json> get_conversations(LocalStores& stores, App&, const CommandCall& call) {
   auto type = VORN_TRY(Args(call).opt<std::string>("conversationType"));
-  auto db = VORN_TRY(store->lock());
+  auto db = VORN_TRY(stores.conversations.lock());
   auto ids = type
                  ? VORN_TRY(select_texts(*db,
                                          "SELECT id FROM conversations WHERE type = ?1 ORDER BY pinned DESC, "
@@ -27,10 +26,9 @@ Result<Json> get_conversations(App& app, const CommandCall& call) {
   return list;
 }
 
-Result<Json> get_conversation(App& app, const CommandCall& call) {
-  auto* store = VORN_TRY(store_state<ConversationsDb>(app));
+Result<Json> get_conversation(LocalStores& stores, App&, const CommandCall& call) {
   auto id = VORN_TRY(Args(call).get<std::string>("id"));
-  auto db = VORN_TRY(store->lock());
+  auto db = VORN_TRY(stores.conversations.lock());
   return conversation_json(VORN_TRY(load_conversation(*db, id)));
 }
 
@@ -60,16 +58,15 @@ Status apply_cap(SqliteConnection& db, const std::string& new_id) {
   return {};
 }
 
-Result<Json> create_conversation(App& app, const CommandCall& call) {
-  auto* store = VORN_TRY(store_state<ConversationsDb>(app));
+Result<Json> create_conversation(LocalStores& stores, App& app, const CommandCall& call) {
   Args args(call);
   auto title = VORN_TRY(args.get<std::string>("title"));
   auto type = VORN_TRY(args.get<std::string>("conversationType"));
   auto initial = VORN_TRY(args.opt<NewConversationMessage>("initialMessage"));
 
-  auto db = VORN_TRY(store->lock());
+  auto db = VORN_TRY(stores.conversations.lock());
   auto id = new_uuid_v4();
-  auto now = VORN_TRY(now_ms(app));
+  auto now = VORN_TRY(now_ms(stores.clock));
   auto transaction = VORN_TRY(SqliteTransaction::begin(*db));
   VORN_TRY(execute_statement(*db,
                              "INSERT INTO conversations (id, title, type, createdAt, updatedAt, totalTokens, noteIds, "
@@ -88,18 +85,17 @@ Result<Json> create_conversation(App& app, const CommandCall& call) {
   return conversation;
 }
 
-Result<Json> add_message(App& app, const CommandCall& call) {
-  auto* store = VORN_TRY(store_state<ConversationsDb>(app));
+Result<Json> add_message(LocalStores& stores, App& app, const CommandCall& call) {
   Args args(call);
   ConversationMessage message;
   message.conversation_id = VORN_TRY(args.get<std::string>("conversationId"));
   message.fields = VORN_TRY(args.get<NewConversationMessage>("message"));
 
-  auto db = VORN_TRY(store->lock());
+  auto db = VORN_TRY(stores.conversations.lock());
   message.id = new_uuid_v4();
   auto transaction = VORN_TRY(SqliteTransaction::begin(*db));
   VORN_TRY(insert_message(*db, message.id, message.conversation_id, message.fields));
-  auto now = VORN_TRY(now_ms(app));
+  auto now = VORN_TRY(now_ms(stores.clock));
   VORN_TRY(execute_statement(*db,
                              "UPDATE conversations SET updatedAt = ?1, totalTokens = totalTokens + ?2 WHERE id = ?3",
                              {now, message.fields.tokens_used.value_or(0), message.conversation_id}));
@@ -108,14 +104,13 @@ Result<Json> add_message(App& app, const CommandCall& call) {
   return conversation_message_json(message);
 }
 
-Result<Json> rename_conversation(App& app, const CommandCall& call) {
-  auto* store = VORN_TRY(store_state<ConversationsDb>(app));
+Result<Json> rename_conversation(LocalStores& stores, App& app, const CommandCall& call) {
   Args args(call);
   auto id = VORN_TRY(args.get<std::string>("id"));
   auto title = VORN_TRY(args.get<std::string>("newTitle"));
 
-  auto db = VORN_TRY(store->lock());
-  auto now = VORN_TRY(now_ms(app));
+  auto db = VORN_TRY(stores.conversations.lock());
+  auto now = VORN_TRY(now_ms(stores.clock));
   VORN_TRY(
       execute_statement(*db, "UPDATE conversations SET title = ?1, updatedAt = ?2 WHERE id = ?3", {title, now, id}));
   auto conversation = conversation_json(VORN_TRY(load_conversation(*db, id)));
@@ -123,10 +118,9 @@ Result<Json> rename_conversation(App& app, const CommandCall& call) {
   return conversation;
 }
 
-Result<Json> delete_conversation(App& app, const CommandCall& call) {
-  auto* store = VORN_TRY(store_state<ConversationsDb>(app));
+Result<Json> delete_conversation(LocalStores& stores, App& app, const CommandCall& call) {
   auto id = VORN_TRY(Args(call).get<std::string>("id"));
-  auto db = VORN_TRY(store->lock());
+  auto db = VORN_TRY(stores.conversations.lock());
   VORN_TRY(execute_statement(*db, "DELETE FROM conversations WHERE id = ?1", {id}));
   app.events.emit_to_all("conversations:deleted", Json{{"id", id}});
   return Json(nullptr);
@@ -134,13 +128,13 @@ Result<Json> delete_conversation(App& app, const CommandCall& call) {
 
 }  // namespace
 
-void register_conversation_commands(Dispatcher& dispatcher) {
-  dispatcher.bind("get_conversations", get_conversations);
-  dispatcher.bind("get_conversation", get_conversation);
-  dispatcher.bind("create_conversation", create_conversation);
-  dispatcher.bind("add_message", add_message);
-  dispatcher.bind("rename_conversation", rename_conversation);
-  dispatcher.bind("delete_conversation", delete_conversation);
+void register_conversation_commands(Dispatcher& dispatcher, LocalStores& stores) {
+  dispatcher.bind("get_conversations", over(stores, get_conversations));
+  dispatcher.bind("get_conversation", over(stores, get_conversation));
+  dispatcher.bind("create_conversation", over(stores, create_conversation));
+  dispatcher.bind("add_message", over(stores, add_message));
+  dispatcher.bind("rename_conversation", over(stores, rename_conversation));
+  dispatcher.bind("delete_conversation", over(stores, delete_conversation));
 }
 
 }  // namespace vorn

@@ -9,10 +9,9 @@
 namespace vorn {
 namespace {
 
-Result<Json> toggle_pin(App& app, const CommandCall& call) {
-  auto* store = VORN_TRY(store_state<ConversationsDb>(app));
+Result<Json> toggle_pin(LocalStores& stores, App& app, const CommandCall& call) {
   auto id = VORN_TRY(Args(call).get<std::string>("id"));
-  auto db = VORN_TRY(store->lock());
+  auto db = VORN_TRY(stores.conversations.lock());
   VORN_TRY(execute_statement(
       *db, "UPDATE conversations SET pinned = CASE WHEN pinned = 0 THEN 1 ELSE 0 END WHERE id = ?1", {id}));
   auto conversation = conversation_json(VORN_TRY(load_conversation(*db, id)));
@@ -27,19 +26,18 @@ Result<std::optional<std::string>> stored_note_ids(SqliteConnection& db, const s
   return statement.optional_text(0);
 }
 
-Result<Json> link_conversation_to_note(App& app, const CommandCall& call) {
-  auto* store = VORN_TRY(store_state<ConversationsDb>(app));
+Result<Json> link_conversation_to_note(LocalStores& stores, App& app, const CommandCall& call) {
   Args args(call);
   auto id = VORN_TRY(args.get<std::string>("conversationId"));
   auto note_id = VORN_TRY(args.get<std::string>("noteId"));
 
-  auto db = VORN_TRY(store->lock());
+  auto db = VORN_TRY(stores.conversations.lock());
   auto stored = VORN_TRY(stored_note_ids(*db, id));
   std::vector<std::string> note_ids;
   // A stored text that is not a list of strings counts as no links, for this row only.
   if (stored) note_ids = parse_string_array(*stored).value_or(std::vector<std::string>{});
   if (std::ranges::find(note_ids, note_id) == note_ids.end()) note_ids.push_back(note_id);
-  auto now = VORN_TRY(now_ms(app));
+  auto now = VORN_TRY(now_ms(stores.clock));
   VORN_TRY(execute_statement(*db, "UPDATE conversations SET noteIds = ?1, updatedAt = ?2 WHERE id = ?3",
                              {Json(note_ids).dump(), now, id}));
   auto conversation = conversation_json(VORN_TRY(load_conversation(*db, id)));
@@ -47,11 +45,10 @@ Result<Json> link_conversation_to_note(App& app, const CommandCall& call) {
   return conversation;
 }
 
-Result<Json> cleanup_old_conversations(App& app, const CommandCall& call) {
-  auto* store = VORN_TRY(store_state<ConversationsDb>(app));
+Result<Json> cleanup_old_conversations(LocalStores& stores, App& app, const CommandCall& call) {
   auto days = VORN_TRY(Args(call).get<std::int64_t>("olderThanDays"));
-  auto db = VORN_TRY(store->lock());
-  auto cutoff = days_before(VORN_TRY(now_ms(app)), days);
+  auto db = VORN_TRY(stores.conversations.lock());
+  auto cutoff = days_before(VORN_TRY(now_ms(stores.clock)), days);
   auto transaction = VORN_TRY(SqliteTransaction::begin(*db));
   auto ids = VORN_TRY(select_texts(*db, "SELECT id FROM conversations WHERE updatedAt < ?1 AND pinned = 0", {cutoff}));
   VORN_TRY(execute_statement(*db, "DELETE FROM conversations WHERE updatedAt < ?1 AND pinned = 0", {cutoff}));
@@ -63,10 +60,10 @@ Result<Json> cleanup_old_conversations(App& app, const CommandCall& call) {
 
 }  // namespace
 
-void register_conversation_upkeep_commands(Dispatcher& dispatcher) {
-  dispatcher.bind("toggle_pin", toggle_pin);
-  dispatcher.bind("link_conversation_to_note", link_conversation_to_note);
-  dispatcher.bind("cleanup_old_conversations", cleanup_old_conversations);
+void register_conversation_upkeep_commands(Dispatcher& dispatcher, LocalStores& stores) {
+  dispatcher.bind("toggle_pin", over(stores, toggle_pin));
+  dispatcher.bind("link_conversation_to_note", over(stores, link_conversation_to_note));
+  dispatcher.bind("cleanup_old_conversations", over(stores, cleanup_old_conversations));
 }
 
 }  // namespace vorn

@@ -7,14 +7,12 @@
 namespace vorn {
 namespace {
 
-Result<Json> get_notes(App& app, const CommandCall&) {
-  auto* store = VORN_TRY(store_state<NotesDb>(app));
-  auto db = VORN_TRY(store->lock());
+Result<Json> get_notes(LocalStores& stores, App&, const CommandCall&) {
+  auto db = VORN_TRY(stores.notes.lock());
   return query_notes(*db, " ORDER BY createdAt DESC", {});
 }
 
-Result<Json> create_note(App& app, const CommandCall& call) {
-  auto* store = VORN_TRY(store_state<NotesDb>(app));
+Result<Json> create_note(LocalStores& stores, App& app, const CommandCall& call) {
   Args args(call);
   NewNote note;
   note.title = VORN_TRY(args.get<std::string>("title"));
@@ -25,7 +23,7 @@ Result<Json> create_note(App& app, const CommandCall& call) {
   note.transcript = VORN_TRY(args.opt<std::string>("transcript"));
   note.duration = VORN_TRY(args.opt<std::int64_t>("duration"));
   note.created_at = VORN_TRY(args.opt<std::int64_t>("createdAt"));
-  return note_json(VORN_TRY(insert_note(*store, app, note)));
+  return note_json(VORN_TRY(insert_note(stores, app.events, note)));
 }
 
 // An empty text clears an optional column; any other text is stored; absent leaves it.
@@ -40,8 +38,7 @@ Status set_or_clear(SqliteConnection& db, const std::optional<std::string>& valu
   return {};
 }
 
-Result<Json> update_note(App& app, const CommandCall& call) {
-  auto* store = VORN_TRY(store_state<NotesDb>(app));
+Result<Json> update_note(LocalStores& stores, App& app, const CommandCall& call) {
   Args args(call);
   auto id = VORN_TRY(args.get<std::string>("id"));
   auto title = VORN_TRY(args.opt<std::string>("title"));
@@ -56,8 +53,8 @@ Result<Json> update_note(App& app, const CommandCall& call) {
   auto type_label = VORN_TRY(args.opt<std::string>("typeLabel"));
   auto created_at = VORN_TRY(args.opt<std::int64_t>("createdAt"));
 
-  auto db = VORN_TRY(store->lock());
-  auto now = VORN_TRY(now_ms(app));
+  auto db = VORN_TRY(stores.notes.lock());
+  auto now = VORN_TRY(now_ms(stores.clock));
   auto transaction = VORN_TRY(SqliteTransaction::begin(*db));
   VORN_TRY(
       execute_statement(*db,
@@ -77,10 +74,9 @@ Result<Json> update_note(App& app, const CommandCall& call) {
   return found[0];
 }
 
-Result<Json> delete_note(App& app, const CommandCall& call) {
-  auto* store = VORN_TRY(store_state<NotesDb>(app));
+Result<Json> delete_note(LocalStores& stores, App& app, const CommandCall& call) {
   auto id = VORN_TRY(Args(call).get<std::string>("id"));
-  auto db = VORN_TRY(store->lock());
+  auto db = VORN_TRY(stores.notes.lock());
   VORN_TRY(execute_statement(*db, "DELETE FROM notes WHERE id = ?1", {id}));
   app.events.emit_to_all("notes:deleted", Json{{"id", id}});
   return Json(nullptr);
@@ -88,11 +84,11 @@ Result<Json> delete_note(App& app, const CommandCall& call) {
 
 }  // namespace
 
-void register_note_commands(Dispatcher& dispatcher) {
-  dispatcher.bind("get_notes", get_notes);
-  dispatcher.bind("create_note", create_note);
-  dispatcher.bind("update_note", update_note);
-  dispatcher.bind("delete_note", delete_note);
+void register_note_commands(Dispatcher& dispatcher, LocalStores& stores) {
+  dispatcher.bind("get_notes", over(stores, get_notes));
+  dispatcher.bind("create_note", over(stores, create_note));
+  dispatcher.bind("update_note", over(stores, update_note));
+  dispatcher.bind("delete_note", over(stores, delete_note));
 }
 
 }  // namespace vorn

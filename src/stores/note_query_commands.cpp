@@ -7,21 +7,19 @@
 namespace vorn {
 namespace {
 
-Result<Json> search_notes(App& app, const CommandCall& call) {
-  auto* store = VORN_TRY(store_state<NotesDb>(app));
+Result<Json> search_notes(LocalStores& stores, App&, const CommandCall& call) {
   auto query = VORN_TRY(Args(call).get<std::string>("query"));
-  auto db = VORN_TRY(store->lock());
+  auto db = VORN_TRY(stores.notes.lock());
   // The query's own % and _ stay wildcards of LIKE; the text itself is only ever a bound value.
   return query_notes(*db, " WHERE title LIKE ?1 OR content LIKE ?1 OR transcript LIKE ?1 ORDER BY createdAt DESC",
                      {"%" + query + "%"});
 }
 
-Result<Json> filter_notes(App& app, const CommandCall& call) {
-  auto* store = VORN_TRY(store_state<NotesDb>(app));
+Result<Json> filter_notes(LocalStores& stores, App&, const CommandCall& call) {
   Args args(call);
   auto note_type = VORN_TRY(args.opt<std::string>("noteType"));
   auto status = VORN_TRY(args.opt<std::string>("status"));
-  auto db = VORN_TRY(store->lock());
+  auto db = VORN_TRY(stores.notes.lock());
   if (note_type && status)
     return query_notes(*db, " WHERE noteType = ?1 AND status = ?2 ORDER BY createdAt DESC", {*note_type, *status});
   if (note_type) return query_notes(*db, " WHERE noteType = ?1 ORDER BY createdAt DESC", {*note_type});
@@ -29,31 +27,27 @@ Result<Json> filter_notes(App& app, const CommandCall& call) {
   return query_notes(*db, " ORDER BY createdAt DESC", {});
 }
 
-Result<Json> get_automatic_notes(App& app, const CommandCall&) {
-  auto* store = VORN_TRY(store_state<NotesDb>(app));
-  auto db = VORN_TRY(store->lock());
+Result<Json> get_automatic_notes(LocalStores& stores, App&, const CommandCall&) {
+  auto db = VORN_TRY(stores.notes.lock());
   return query_notes(*db, " WHERE noteType = 'automatic' ORDER BY createdAt DESC", {});
 }
 
-Result<Json> get_manual_notes(App& app, const CommandCall&) {
-  auto* store = VORN_TRY(store_state<NotesDb>(app));
-  auto db = VORN_TRY(store->lock());
+Result<Json> get_manual_notes(LocalStores& stores, App&, const CommandCall&) {
+  auto db = VORN_TRY(stores.notes.lock());
   return query_notes(*db, " WHERE noteType = 'manual' ORDER BY createdAt DESC", {});
 }
 
-Result<Json> clear_all_notes(App& app, const CommandCall&) {
-  auto* store = VORN_TRY(store_state<NotesDb>(app));
-  auto db = VORN_TRY(store->lock());
+Result<Json> clear_all_notes(LocalStores& stores, App& app, const CommandCall&) {
+  auto db = VORN_TRY(stores.notes.lock());
   VORN_TRY(execute_sql(*db, "DELETE FROM notes"));
   app.events.emit_to_all("notes:cleared", Json::object());
   return Json(nullptr);
 }
 
-Result<Json> cleanup_old_notes(App& app, const CommandCall& call) {
-  auto* store = VORN_TRY(store_state<NotesDb>(app));
+Result<Json> cleanup_old_notes(LocalStores& stores, App& app, const CommandCall& call) {
   auto days = VORN_TRY(Args(call).get<std::int64_t>("autoDeleteDays"));
-  auto db = VORN_TRY(store->lock());
-  auto cutoff = days_before(VORN_TRY(now_ms(app)), days);
+  auto db = VORN_TRY(stores.notes.lock());
+  auto cutoff = days_before(VORN_TRY(now_ms(stores.clock)), days);
   auto transaction = VORN_TRY(SqliteTransaction::begin(*db));
   auto ids = VORN_TRY(select_texts(*db, "SELECT id FROM notes WHERE createdAt < ?1", {cutoff}));
   VORN_TRY(execute_statement(*db, "DELETE FROM notes WHERE createdAt < ?1", {cutoff}));
@@ -65,13 +59,13 @@ Result<Json> cleanup_old_notes(App& app, const CommandCall& call) {
 
 }  // namespace
 
-void register_note_query_commands(Dispatcher& dispatcher) {
-  dispatcher.bind("search_notes", search_notes);
-  dispatcher.bind("filter_notes", filter_notes);
-  dispatcher.bind("get_automatic_notes", get_automatic_notes);
-  dispatcher.bind("get_manual_notes", get_manual_notes);
-  dispatcher.bind("clear_all_notes", clear_all_notes);
-  dispatcher.bind("cleanup_old_notes", cleanup_old_notes);
+void register_note_query_commands(Dispatcher& dispatcher, LocalStores& stores) {
+  dispatcher.bind("search_notes", over(stores, search_notes));
+  dispatcher.bind("filter_notes", over(stores, filter_notes));
+  dispatcher.bind("get_automatic_notes", over(stores, get_automatic_notes));
+  dispatcher.bind("get_manual_notes", over(stores, get_manual_notes));
+  dispatcher.bind("clear_all_notes", over(stores, clear_all_notes));
+  dispatcher.bind("cleanup_old_notes", over(stores, cleanup_old_notes));
 }
 
 }  // namespace vorn

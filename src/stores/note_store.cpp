@@ -5,11 +5,11 @@
 
 namespace vorn {
 
-Result<Note> insert_note(NotesDb& store, App& app, const NewNote& input) {
-  auto db = VORN_TRY(store.lock());
+Result<Note> insert_note(LocalStores& stores, EventSink& events, const NewNote& input) {
+  auto db = VORN_TRY(stores.notes.lock());
   Note note;
   note.id = new_uuid_v4();
-  auto now = VORN_TRY(now_ms(app));
+  auto now = VORN_TRY(now_ms(stores.clock));
   note.title = input.title;
   note.content = input.content;
   note.tags = input.tags;
@@ -24,7 +24,7 @@ Result<Note> insert_note(NotesDb& store, App& app, const NewNote& input) {
                              "createdAt, updatedAt) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)",
                              {note.id, note.title, note.content, note.tags, note.note_type, note.status,
                               note.transcript, note.duration, note.created_at, note.updated_at}));
-  app.events.emit_to_all("notes:created", note_json(note));
+  events.emit_to_all("notes:created", note_json(note));
   return note;
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/app.h"
+#include "core/events.h"
 #include "stores/note.h"
 #include "stores/store_state.h"
 
@@ -22,8 +22,8 @@ struct NewNote {
   std::optional<std::int64_t> created_at;  // absent: now
 };
 
-// Stores a new note under the NotesDb lock and sends "notes:created" with it to every page.
-[[nodiscard]] Result<Note> insert_note(NotesDb& store, App& app, const NewNote& note);
+// Stores a new note under the notes lock and sends "notes:created" with it to every page.
+[[nodiscard]] Result<Note> insert_note(LocalStores& stores, EventSink& events, const NewNote& note);
 
 // Runs `kNoteSelect + where_and_order` with `values` bound and returns the notes as a JSON array;
 // a row that cannot be read fails the whole list.

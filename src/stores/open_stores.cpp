@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "stores/store_schema.h"
-#include "stores/store_state.h"
 
 namespace vorn {
 namespace {
@@ -60,15 +59,9 @@ Result<SqliteConnection> open_conversations(const std::filesystem::path& dir) {
   return db;
 }
 
-template <class Store>
-void register_store(App& app, SqliteConnection db) {
-  app.state.manage<Store>(std::make_shared<Store>(std::in_place, std::move(db)));
-}
-
 // A poisoned store stays open until the process ends.
-template <class Store>
-void close_store(App& app) {
-  if (auto* store = app.state.get<Store>()) (void)store->with([](SqliteConnection& db) { db.close(); });
+void close_store(Guarded<SqliteConnection>& store) {
+  (void)store.with([](SqliteConnection& db) { db.close(); });
 }
 
 }  // namespace
@@ -83,17 +76,17 @@ Result<SqliteConnection> open_store_connection(const std::filesystem::path& data
   return db;
 }
 
-Status open_stores(App& app, const std::filesystem::path& data_dir) {
-  register_store<NotesDb>(app, VORN_TRY(open_notes(data_dir)));
-  register_store<ResumeDb>(app, VORN_TRY(open_resume(data_dir)));
-  register_store<ConversationsDb>(app, VORN_TRY(open_conversations(data_dir)));
-  return {};
+Result<std::unique_ptr<LocalStores>> open_stores(const std::filesystem::path& data_dir, const WallClock& clock) {
+  auto notes = VORN_TRY(open_notes(data_dir));
+  auto resume = VORN_TRY(open_resume(data_dir));
+  auto conversations = VORN_TRY(open_conversations(data_dir));
+  return std::make_unique<LocalStores>(std::move(notes), std::move(resume), std::move(conversations), clock);
 }
 
-void close_stores(App& app) {
-  close_store<NotesDb>(app);
-  close_store<ResumeDb>(app);
-  close_store<ConversationsDb>(app);
+void close_stores(LocalStores& stores) {
+  close_store(stores.notes);
+  close_store(stores.resume);
+  close_store(stores.conversations);
 }
 
 }  // namespace vorn

@@ -2,11 +2,11 @@
 
 namespace vorn {
 
-void register_store_commands(Dispatcher& dispatcher) {
-  register_note_commands(dispatcher);
-  register_note_query_commands(dispatcher);
-  register_conversation_commands(dispatcher);
-  register_conversation_upkeep_commands(dispatcher);
+void register_store_commands(Dispatcher& dispatcher, LocalStores& stores) {
+  register_note_commands(dispatcher, stores);
+  register_note_query_commands(dispatcher, stores);
+  register_conversation_commands(dispatcher, stores);
+  register_conversation_upkeep_commands(dispatcher, stores);
 }
 
 }  // namespace vorn

@@ -1,8 +1,9 @@
 #pragma once
-// The three open stores, each one connection behind its own lock, registered in app.state by type.
-#include "core/app.h"
+// The three open stores, each one connection behind its own lock, and the clock their rows are stamped
+// with: opened once at start-up and kept for the life of the process.
 #include "core/guarded.h"
 #include "stores/sqlite_connection.h"
+#include "stores/wall_clock.h"
 
 namespace vorn {
 
@@ -16,11 +17,17 @@ struct ConversationsDb : Guarded<SqliteConnection> {
   using Guarded::Guarded;
 };
 
-// The registered store, or the failure text of a command that runs before the stores were opened.
-template <class Store>
-[[nodiscard]] Result<Store*> store_state(App& app) {
-  if (auto* store = app.state.get<Store>()) return store;
-  return fail("the local stores are not open");
-}
+struct LocalStores {
+  LocalStores(SqliteConnection notes_db, SqliteConnection resume_db, SqliteConnection conversations_db,
+              const WallClock& wall_clock)
+      : notes(std::in_place, std::move(notes_db)),
+        resume(std::in_place, std::move(resume_db)),
+        conversations(std::in_place, std::move(conversations_db)),
+        clock(wall_clock) {}
+  NotesDb notes;
+  ResumeDb resume;
+  ConversationsDb conversations;
+  const WallClock& clock;
+};
 
 }  // namespace vorn

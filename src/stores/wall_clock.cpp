@@ -10,9 +10,8 @@ Result<std::int64_t> epoch_ms(std::chrono::system_clock::time_point t) {
   return std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
 }
 
-Result<std::int64_t> now_ms(const App& app) {
-  if (auto* clock = app.state.get<WallClock>()) return epoch_ms(clock->now());
-  return epoch_ms(std::chrono::system_clock::now());
+Result<std::int64_t> now_ms(const WallClock& clock) {
+  return epoch_ms(clock.now());
 }
 
 std::int64_t days_before(std::int64_t now, std::int64_t days) {

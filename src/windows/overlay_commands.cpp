@@ -1,6 +1,5 @@
 #include "windows/overlay_commands.h"
 
-#include "account/sign_out_windows.h"
 #include "core/dispatcher.h"
 #include "windows/dock_state.h"
 #include "windows/hub_brightness_window.h"
@@ -96,9 +95,8 @@ void register_overlay_commands(Dispatcher& dispatcher) {
 
 void register_overlay_states(App& app) {
   app.state.emplace<HudDragState>();
-  auto& memory = app.state.emplace<SharedOverlayMemory>();
+  app.state.emplace<SharedOverlayMemory>();
   app.state.emplace<OverlayFirstShows>();
-  app.state.emplace<OverlayMemoryReset>(OverlayMemoryReset{[&memory](App&) { return clear_overlay_memory(memory); }});
 }
 
 }  // namespace vorn

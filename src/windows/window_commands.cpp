@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "account/sign_out_windows.h"
 #include "core/dispatcher.h"
 #include "windows/dock_commands.h"
 #include "windows/dock_layout.h"
@@ -112,8 +111,7 @@ void register_window_commands(Dispatcher& dispatcher) {
 
 void register_window_states(App& app) {
   app.state.emplace<PanelRegistry>();
-  auto& dock = app.state.emplace<SharedDockState>();
-  app.state.emplace<DockRelayout>(DockRelayout{[&dock](App& a) { return layout_docked_windows(a, dock); }});
+  app.state.emplace<SharedDockState>();
   register_overlay_states(app);
 }
 

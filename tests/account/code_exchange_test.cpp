@@ -13,7 +13,7 @@ using namespace std::chrono_literals;
 struct CodeExchangeTest : AccountTest {
   void SetUp() override {
     AccountTest::SetUp();
-    ASSERT_TRUE(sign_in(app));
+    ASSERT_TRUE(sign_in(account(), *opener));
   }
 };
 
@@ -54,8 +54,8 @@ TEST_F(CodeExchangeTest, EachReplyShape) {
       {Reply::json("<html>"), std::nullopt, "error decoding response body: invalid JSON at byte 1"},
   };
   for (const auto& c : cases) {
-    ASSERT_TRUE(sign_out(app));
-    ASSERT_TRUE(sign_in(app));
+    ASSERT_TRUE(sign_out(app, sign_out_scope()));
+    ASSERT_TRUE(sign_in(account(), *opener));
     events.clear();
     backend.enqueue(c.reply);
     links->deliver({"vorn://auth?code=abc"});
@@ -87,7 +87,7 @@ TEST_F(CodeExchangeTest, SignOutDiscardsAnExchangeInFlight) {
   backend.enqueue(slow);
   links->deliver({"vorn://auth?code=abc"});
   ASSERT_TRUE(backend.wait_for_requests(1));
-  ASSERT_TRUE(sign_out(app));
+  ASSERT_TRUE(sign_out(app, sign_out_scope()));
   runtime.shutdown();  // lets the exchange finish
   EXPECT_EQ(events.names(), std::vector<std::string>{kSignedOut});
   EXPECT_EQ(cached(), std::nullopt);

@@ -33,7 +33,7 @@ struct LinkCase {
 struct DeepLinkTest : AccountTest {
   void SetUp() override {
     AccountTest::SetUp();
-    ASSERT_TRUE(sign_in(app));
+    ASSERT_TRUE(sign_in(account(), *opener));
   }
 };
 
@@ -60,9 +60,9 @@ TEST_F(DeepLinkTest, TokenLinks) {
   };
   for (const auto& c : cases) {
     events.clear();
-    ASSERT_TRUE(sign_out(app));
+    ASSERT_TRUE(sign_out(app, sign_out_scope()));
     events.clear();
-    ASSERT_TRUE(sign_in(app));
+    ASSERT_TRUE(sign_in(account(), *opener));
     links->deliver({c.url});
     std::vector<RecordedEvent> expected;
     if (c.token) expected.push_back({std::nullopt, kCallbackSuccess, Json{{"token", *c.token}}});
@@ -88,7 +88,7 @@ TEST_F(DeepLinkTest, ALinkIsActedOnOnlyOncePerSignIn) {
 }
 
 TEST_F(DeepLinkTest, ALinkWithoutAPendingSignInChangesNothing) {
-  ASSERT_TRUE(sign_out(app));
+  ASSERT_TRUE(sign_out(app, sign_out_scope()));
   events.clear();
   links->deliver({"vorn://auth?token=forged", "vorn://auth?code=forged"});
   EXPECT_EQ(events.names(), (std::vector<std::string>{kCallbackError, kCallbackError}));

@@ -5,9 +5,6 @@
 
 #include "account/sign_in_flow.h"
 #include "account/token_store.h"
-#include "core/app.h"
-#include "fakes/inline_main_thread.h"
-#include "fakes/recording_events.h"
 #include "fakes/recording_opener.h"
 #include "platform/linux/libsecret_keychain.h"
 
@@ -22,21 +19,18 @@ TEST(KeychainAbsent, TheTokenStaysInMemoryAndNothingIsWrittenToDisk) {
   setenv("XDG_CONFIG_HOME", (scratch / "config").c_str(), 1);
   unsetenv("VORN_DEV_AUTH_TOKEN");
 
-  RecordingEvents events;
-  Runtime runtime{1, 1};
-  InlineMainThread main;
-  App app{events, runtime, main};
-  app.state.manage<Keychain>(make_libsecret_keychain());
+  auto keychain = make_libsecret_keychain();
+  AccountState account{*keychain};
 
-  auto saved = save_token(app, "in-memory-only");
+  auto saved = save_token(account, "in-memory-only");
   ASSERT_FALSE(saved);
   EXPECT_FALSE(saved.error().empty());
-  EXPECT_EQ(get_auth_state(app), (Json{{"isAuthenticated", true}, {"token", "in-memory-only"}}));
+  EXPECT_EQ(get_auth_state(account), (Json{{"isAuthenticated", true}, {"token", "in-memory-only"}}));
 
-  auto cleared = delete_keychain_token(app, lookup_auth_token_cache(app));
+  auto cleared = delete_keychain_token(account);
   ASSERT_FALSE(cleared);
   EXPECT_EQ(cleared.error().rfind("Impossible d'effacer le token du trousseau: ", 0), 0u) << cleared.error();
-  EXPECT_EQ(get_auth_state(app)["token"], "in-memory-only");
+  EXPECT_EQ(get_auth_state(account)["token"], "in-memory-only");
 
   EXPECT_TRUE(std::filesystem::is_empty(scratch));
   std::filesystem::remove_all(scratch);

@@ -5,9 +5,6 @@
 #include <cstdio>
 
 #include "account/token_store.h"
-#include "core/app.h"
-#include "fakes/inline_main_thread.h"
-#include "fakes/recording_events.h"
 #include "platform/linux/libsecret_keychain.h"
 
 namespace vorn {
@@ -25,15 +22,11 @@ std::string shell(const std::string& command) {
 const std::string kLookup = "secret-tool lookup service vorn-app account session-token";
 
 struct KeychainTest : testing::Test {
-  RecordingEvents events;
-  Runtime runtime{1, 1};
-  InlineMainThread main;
-  App app{events, runtime, main};
   std::shared_ptr<Keychain> keychain = make_libsecret_keychain();
+  AccountState account{*keychain};
 
   void SetUp() override {
     unsetenv("VORN_DEV_AUTH_TOKEN");
-    app.state.manage<Keychain>(keychain);
     ASSERT_TRUE(keychain->delete_token());
   }
 };
@@ -52,19 +45,19 @@ TEST_F(KeychainTest, WritesOneItemThatOtherClientsFind) {
 }
 
 TEST_F(KeychainTest, CommandsReadAndWriteTheRealItem) {
-  ASSERT_TRUE(save_token(app, ""));
+  ASSERT_TRUE(save_token(account, ""));
   EXPECT_EQ(shell(kLookup), "");
-  ASSERT_TRUE(delete_keychain_token(app, lookup_auth_token_cache(app)));
-  EXPECT_EQ(get_auth_state(app), (Json{{"isAuthenticated", false}, {"token", nullptr}}));
+  ASSERT_TRUE(delete_keychain_token(account));
+  EXPECT_EQ(get_auth_state(account), (Json{{"isAuthenticated", false}, {"token", nullptr}}));
 
   shell("printf 'from-elsewhere' | secret-tool store --label=t service vorn-app account session-token");
-  EXPECT_EQ(get_auth_state(app), (Json{{"isAuthenticated", true}, {"token", "from-elsewhere"}}));
+  EXPECT_EQ(get_auth_state(account), (Json{{"isAuthenticated", true}, {"token", "from-elsewhere"}}));
   shell("secret-tool clear service vorn-app account session-token");
-  EXPECT_EQ(get_auth_state(app), (Json{{"isAuthenticated", false}, {"token", nullptr}}));
+  EXPECT_EQ(get_auth_state(account), (Json{{"isAuthenticated", false}, {"token", nullptr}}));
 
   shell("printf 'ab\\377' | secret-tool store --label=t service vorn-app account session-token");
   EXPECT_EQ(keychain->read_token(), std::string("ab\xff"));
-  EXPECT_EQ(get_auth_state(app), (Json{{"isAuthenticated", false}, {"token", nullptr}}));
+  EXPECT_EQ(get_auth_state(account), (Json{{"isAuthenticated", false}, {"token", nullptr}}));
 }
 
 }  // namespace

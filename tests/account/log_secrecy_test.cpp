@@ -32,13 +32,13 @@ TEST_F(AccountTest, SecretsNeverReachTheLog) {
   ASSERT_TRUE(log::init(log_file));
   testing::internal::CaptureStdout();
 
-  ASSERT_TRUE(sign_in(app));
+  ASSERT_TRUE(sign_in(account(), *opener));
   links->deliver({"vorn://auth?token=" + kSecret});  // success
   links->deliver({"vorn://auth?token=" + kSecret});  // no sign-in pending any more
   links->deliver({"vorn://auth?" + kSecret + "&x=" + kSecret, "vorn auth " + kSecret, "vorn://au th?token=" + kSecret});
 
   keychain->write_error = "keychain locked";
-  ASSERT_TRUE(sign_in(app));
+  ASSERT_TRUE(sign_in(account(), *opener));
   links->deliver({"vorn://auth?token=" + kSecret});
   keychain->write_error.reset();
 
@@ -46,14 +46,14 @@ TEST_F(AccountTest, SecretsNeverReachTheLog) {
                      Reply::json("{\"token\":\"" + kSecret + "\"}", 401)}) {
     backend.enqueue(reply);
     events.clear();
-    ASSERT_TRUE(sign_in(app));
+    ASSERT_TRUE(sign_in(account(), *opener));
     links->deliver({"vorn://auth?code=" + kSecret + "&source=" + kSecret});
     ASSERT_TRUE(wait_for_events(1));
   }
-  ASSERT_TRUE(sign_out(app));
+  ASSERT_TRUE(sign_out(app, sign_out_scope()));
 
   keychain->item = kSecret + "\xff";
-  EXPECT_EQ(get_auth_state(app)["token"], nullptr);
+  EXPECT_EQ(get_auth_state(account())["token"], nullptr);
   backend.enqueue(Reply::json("{\"oops\":\"" + kSecret, 200));
   EXPECT_FALSE(validate_token(kSecret));
   EXPECT_FALSE(validate_token(kSecret + "\n"));

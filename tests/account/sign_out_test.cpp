@@ -14,12 +14,6 @@ namespace vorn {
 namespace {
 
 struct SignOutTest : AccountTest {
-  std::shared_ptr<RecordingWindows> windows = std::make_shared<RecordingWindows>();
-
-  void SetUp() override {
-    AccountTest::SetUp();
-    app.state.manage<WindowSystem>(windows);
-  }
   void open(std::initializer_list<const char*> labels) {
     for (const char* label : labels) ASSERT_TRUE(windows->create({.label = label, .visible = true}));
     windows->clear_log();
@@ -34,8 +28,8 @@ struct SignOutTest : AccountTest {
 
 TEST_F(SignOutTest, WithOnlyMainOpenNothingIsHiddenAndTheTokenGoes) {
   open({"main"});
-  ASSERT_TRUE(save_token(app, "t"));
-  ASSERT_TRUE(sign_out(app));
+  ASSERT_TRUE(save_token(account(), "t"));
+  ASSERT_TRUE(sign_out(app, sign_out_scope()));
   EXPECT_TRUE(windows->log().empty());
   EXPECT_EQ(events.names(), std::vector<std::string>{kSignedOut});
   EXPECT_EQ(cached(), std::nullopt);
@@ -46,7 +40,7 @@ TEST_F(SignOutTest, HidesWorkingWindowsInOrderReportingAllButHelp) {
   open({"main", "help", "notes", "listen", "input"});
   ASSERT_TRUE(windows->hide("input"));  // hidden already: hidden and reported again
   windows->clear_log();
-  ASSERT_TRUE(sign_out(app));
+  ASSERT_TRUE(sign_out(app, sign_out_scope()));
   EXPECT_EQ(windows->log(), (std::vector<std::string>{"hide listen", "hide input", "hide notes", "hide help"}));
   auto reports = visibility_reports();
   ASSERT_EQ(reports.size(), 3u);
@@ -61,65 +55,49 @@ TEST_F(SignOutTest, HidesWorkingWindowsInOrderReportingAllButHelp) {
 
 TEST_F(SignOutTest, LaysOutTheDockAgainAndFailsWithItsText) {
   open({"main"});
-  int layouts = 0;
-  std::string failure;
-  app.state.emplace<DockRelayout>(DockRelayout{[&](App&) -> Status {
-    ++layouts;
-    if (!failure.empty()) return fail(failure);
-    return {};
-  }});
-  ASSERT_TRUE(save_token(app, "t"));
-  ASSERT_TRUE(sign_out(app));
-  EXPECT_EQ(layouts, 1);
-  failure = "main window not found";
-  ASSERT_TRUE(save_token(app, "t"));
-  auto second = sign_out(app);
+  auto layouts = [&] { return std::ranges::count(effects.steps, std::string("layout")); };
+  ASSERT_TRUE(save_token(account(), "t"));
+  ASSERT_TRUE(sign_out(app, sign_out_scope()));
+  EXPECT_EQ(layouts(), 1);
+  effects.dock_answer = fail("main window not found");
+  ASSERT_TRUE(save_token(account(), "t"));
+  auto second = sign_out(app, sign_out_scope());
   ASSERT_FALSE(second);
   EXPECT_EQ(second.error(), "main window not found");
-  EXPECT_EQ(layouts, 2);
+  EXPECT_EQ(layouts(), 2);
 }
 
 TEST_F(SignOutTest, ForgetsTheOverlayRecordBeforeTheDockAndStopsOnItsFailure) {
   open({"main", "listen"});
-  std::vector<std::string> steps;
-  Status clearing;
-  app.state.emplace<OverlayMemoryReset>(OverlayMemoryReset{[&](App&) {
-    steps.push_back("clear");
-    return clearing;
-  }});
-  app.state.emplace<DockRelayout>(DockRelayout{[&](App&) -> Status {
-    steps.push_back("layout");
-    return {};
-  }});
-  ASSERT_TRUE(save_token(app, "t"));
-  ASSERT_TRUE(sign_out(app));
-  EXPECT_EQ(steps, (std::vector<std::string>{"clear", "layout"}));
+  ASSERT_TRUE(save_token(account(), "t"));
+  ASSERT_TRUE(sign_out(app, sign_out_scope()));
+  EXPECT_EQ(effects.steps, (std::vector<std::string>{"clear", "layout", "end live session"}));
   // Nothing is shown again by forgetting.
   EXPECT_FALSE(windows->is_visible("listen").value());
 
-  clearing = fail("poisoned lock: another task failed inside");
-  steps.clear();
+  effects.overlay_answer = fail("poisoned lock: another task failed inside");
+  effects.steps.clear();
   events.clear();
-  ASSERT_TRUE(save_token(app, "t"));
-  auto second = sign_out(app);
+  ASSERT_TRUE(save_token(account(), "t"));
+  auto second = sign_out(app, sign_out_scope());
   ASSERT_FALSE(second);
   EXPECT_EQ(second.error(), "poisoned lock: another task failed inside");
-  EXPECT_EQ(steps, std::vector<std::string>{"clear"});
+  EXPECT_EQ(effects.steps, std::vector<std::string>{"clear"});
   EXPECT_EQ(cached(), "t");
 }
 
 TEST_F(SignOutTest, ClosesEveryDetachedNoteAndNothingElse) {
   open({"main", "detached-note-1", "detached-note-abc", "detached-note-", "detached-notes", "note-detached-2"});
-  ASSERT_TRUE(sign_out(app));
+  ASSERT_TRUE(sign_out(app, sign_out_scope()));
   EXPECT_EQ(windows->labels(), (std::vector<std::string>{"detached-notes", "main", "note-detached-2"}));
   EXPECT_TRUE(visibility_reports().empty());
 }
 
 TEST_F(SignOutTest, SigningOutTwiceSucceedsBothTimes) {
   open({"main", "panel", "detached-note-1"});
-  ASSERT_TRUE(save_token(app, "t"));
-  ASSERT_TRUE(sign_out(app));
-  ASSERT_TRUE(sign_out(app));
+  ASSERT_TRUE(save_token(account(), "t"));
+  ASSERT_TRUE(sign_out(app, sign_out_scope()));
+  ASSERT_TRUE(sign_out(app, sign_out_scope()));
   auto names = events.names();
   EXPECT_EQ(std::count(names.begin(), names.end(), std::string(kSignedOut)), 2);
   EXPECT_EQ(visibility_reports().size(), 2u);  // "panel" exists both times
@@ -127,9 +105,9 @@ TEST_F(SignOutTest, SigningOutTwiceSucceedsBothTimes) {
 
 TEST_F(SignOutTest, AKeychainFailureStopsBeforeTheEventAndKeepsTheToken) {
   open({"main", "listen"});
-  ASSERT_TRUE(save_token(app, "t"));
+  ASSERT_TRUE(save_token(account(), "t"));
   keychain->delete_error = "locked";
-  auto result = sign_out(app);
+  auto result = sign_out(app, sign_out_scope());
   ASSERT_FALSE(result);
   EXPECT_EQ(result.error(), "Impossible d'effacer le token du trousseau: locked");
   EXPECT_EQ(cached(), "t");

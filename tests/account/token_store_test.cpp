@@ -5,9 +5,6 @@
 #include "account/sign_in_flow.h"
 #include "account/sign_out.h"
 #include "account_fixture.h"
-#include "core/dispatcher.h"
-#include "fakes/test_app.h"
-#include "lib/command_table.h"
 
 namespace vorn {
 namespace {
@@ -17,12 +14,10 @@ Json auth_state(bool authenticated, std::optional<std::string> token) {
 }
 
 struct TokenStoreTest : AccountTest {
-  Dispatcher dispatcher{app, kCommandTable};
   void SetUp() override {
     AccountTest::SetUp();
-    register_account_commands(dispatcher);
+    register_account_commands(dispatcher, {account(), *opener, sign_out_scope()});
   }
-  Result<Json> call(std::string name, Json args = Json::object()) { return call_command(dispatcher, name, args); }
 };
 
 TEST_F(TokenStoreTest, LookupOrderIsDevOverrideThenCacheThenKeychain) {
@@ -70,7 +65,7 @@ TEST_F(TokenStoreTest, ClearEmptiesBothPlacesOrFailsLeavingTheCache) {
 
 TEST_F(TokenStoreTest, APoisonedCacheIsSkippedAndNeverFailsTheCommands) {
   keychain->item = "k";
-  auto& cache = lookup_auth_token_cache(app);
+  auto& cache = account().token_cache;
   EXPECT_THROW((void)cache.with([](auto&) -> int { throw std::runtime_error("boom"); }), std::runtime_error);
   EXPECT_EQ(call("get_auth_state"), auth_state(true, "k"));
   EXPECT_EQ(call("save_token", {{"token", "t"}}), Json(nullptr));

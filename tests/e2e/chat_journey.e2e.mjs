@@ -26,12 +26,6 @@ function cleanup() {
 await runE2e('Ask and Vision end-to-end', async (run) => {
   const { driver } = run;
   await driver.newSession(app, ['--automation']);
-  const text = (css) => driver.run(`return [...document.querySelectorAll(arguments[0])].map((e) => e.textContent).join('\\n')`, [css]);
-  const present = (css) => driver.run(`return document.querySelector(arguments[0]) !== null`, [css]);
-  const json = (reply) => {
-    assert.ok('ok' in reply, JSON.stringify(reply));
-    return JSON.parse(reply.ok);
-  };
   // Types into the chat's field the way React hears typing, then presses the send button.
   const ask = async (question) => {
     await driver.run(`const box = document.querySelector('[data-testid="chat-textarea"]');
@@ -43,8 +37,7 @@ await runE2e('Ask and Vision end-to-end', async (run) => {
   const reported = (key) => servers.lines.filter((l) => key in l).map((l) => l[key]);
 
   step('the launcher bar');
-  const main = await driver.windowLabelled('main');
-  await until('the launcher bar', async () => (await driver.run(`return document.querySelector('[data-view="HUB"]')?.dataset.entered`)) === 'true');
+  const main = await driver.launcherBar();
   await appProcess.find();
   run.appPid = appProcess.pid;
   appProcess.moveLauncher(700, 40);
@@ -52,19 +45,19 @@ await runE2e('Ask and Vision end-to-end', async (run) => {
   step('a Listen session hears the question');
   await driver.click('[data-view="HUB"] button[aria-label="Listen"]');
   await driver.windowLabelled('listen');
-  await until('the Listen view', () => present('[data-testid="listen-start"]'));
+  await until('the Listen view', () => driver.present('[data-testid="listen-start"]'));
   mic.start();
   await driver.click('[data-testid="listen-start"]');
-  await until('the question', async () => (await text('[data-testid="listen-question"]'))?.includes('scale a Postgres database'));
+  await until('the question', async () => (await driver.texts('[data-testid="listen-question"]'))?.includes('scale a Postgres database'));
 
   step('Ask with the Listen context');
   await driver.switchTo(main);
   await driver.click('[data-view="HUB"] button[aria-label="Ask"]');
   await driver.windowLabelled('input');
-  await until('the Ask view', () => present('[data-testid="chat-textarea"]'));
+  await until('the Ask view', () => driver.present('[data-testid="chat-textarea"]'));
   assert.equal(await driver.run(`return document.querySelector('[data-testid="listen-context-toggle"]').getAttribute('aria-pressed')`), 'true');
   await ask('What should I say next?');
-  await until('the Ask answer', async () => (await text('[data-testid="chat-message"][data-from="assistant"]')).includes('are not enough.'));
+  await until('the Ask answer', async () => (await driver.texts('[data-testid="chat-message"][data-from="assistant"]')).includes('are not enough.'));
   const [messages] = reported('ask');
   assert.equal(messages[0].role, 'system');
   assert.match(messages[0].content, /Recent live transcript:\n[\s\S]*how would you scale a Postgres database\?/);
@@ -75,32 +68,32 @@ await runE2e('Ask and Vision end-to-end', async (run) => {
   await driver.switchTo(main);
   await driver.click('[data-view="HUB"] button[aria-label="Vision"]');
   await driver.windowLabelled('context');
-  await until('the Vision view', () => present('[data-testid="chat-textarea"]'));
+  await until('the Vision view', () => driver.present('[data-testid="chat-textarea"]'));
   await ask('What is on my screen?');
-  await until('the analysis', async () => (await text('[data-testid="chat-message"][data-from="assistant"]')).includes('waiting for input.'));
+  await until('the analysis', async () => (await driver.texts('[data-testid="chat-message"][data-from="assistant"]')).includes('waiting for input.'));
   const [vision] = reported('vision');
   assert.equal(vision.prompt, 'What is on my screen?');
   assert.equal(vision.jpeg, true);
   assert.ok(vision.length > 1000, `image of ${vision.length} characters`);
   assert.deepEqual(reported('vision').length, 1);
-  assert.equal(await text('[data-testid="chat-message"][data-from="user"]'), 'MEWhat is on my screen?');
+  assert.equal(await driver.texts('[data-testid="chat-message"][data-from="user"]'), 'MEWhat is on my screen?');
   screenShot(join(shots, 'chat-journey-vision.png'));
 
   step('the stores');
-  const kinds = async (type) => json(await driver.invoke('get_conversations', { conversationType: type }));
+  const kinds = (type) => driver.result('get_conversations', { conversationType: type });
   const [askStored] = await until('the Ask conversation', async () => {
     const list = await kinds('ask');
     return list.length === 1 && list;
   });
-  const askMessages = json(await driver.invoke('get_conversation', { id: askStored.id })).messages;
+  const askMessages = (await driver.result('get_conversation', { id: askStored.id })).messages;
   assert.deepEqual(askMessages.map((m) => [m.role, m.type]), [['user', 'text'], ['assistant', 'text']]);
   const [visionStored] = await until('the Vision conversation', async () => {
     const list = await kinds('vision');
-    const stored = list.length === 1 && json(await driver.invoke('get_conversation', { id: list[0].id }));
+    const stored = list.length === 1 && await driver.result('get_conversation', { id: list[0].id });
     return stored?.messages?.length === 2 && [stored];
   });
   assert.deepEqual(visionStored.messages.map((m) => [m.role, m.content]),
     [['user', 'What is on my screen?'], ['assistant', 'A terminal on a dark desktop, waiting for **input**.']]);
-  const context = json(await driver.invoke('get_listen_context'));
+  const context = await driver.result('get_listen_context');
   assert.equal(context.screenContext, 'A terminal on a dark desktop, waiting for **input**.');
 }, { prepare, cleanup });

@@ -43,17 +43,10 @@ function cleanup() {
 await runE2e('listen journey end-to-end', async (run) => {
   const { driver } = run;
   await driver.newSession(app, ['--automation']);
-  const text = (css) => driver.run(`return document.querySelector(arguments[0])?.textContent ?? null`, [css]);
-  const present = (css) => driver.run(`return document.querySelector(arguments[0]) !== null`, [css]);
-  const json = (reply) => {
-    assert.ok('ok' in reply, JSON.stringify(reply));
-    return JSON.parse(reply.ok);
-  };
 
   // The launcher bar.
   step('the launcher bar');
-  const main = await driver.windowLabelled('main');
-  await until('the launcher bar', async () => (await driver.run(`return document.querySelector('[data-view="HUB"]')?.dataset.entered`)) === 'true');
+  const main = await driver.launcherBar();
   await appProcess.find();
   run.appPid = appProcess.pid;
   appProcess.moveLauncher(700, 40);
@@ -63,7 +56,7 @@ await runE2e('listen journey end-to-end', async (run) => {
   step('open Listen');
   await driver.click('[data-view="HUB"] button[aria-label="Listen"]');
   const listen = await driver.windowLabelled('listen');
-  await until('the Listen view', () => present('[data-testid="listen-start"]'));
+  await until('the Listen view', () => driver.present('[data-testid="listen-start"]'));
   await until('"listen" shown', async () => (await driver.run('return document.visibilityState')) === 'visible');
   await driver.switchTo(main);
   await until('the launcher showing Listen open', async () =>
@@ -72,9 +65,9 @@ await runE2e('listen journey end-to-end', async (run) => {
   // Before the session: the CV and a context document through the rail's context panel.
   step('the context panel');
   const rail = await driver.windowLabelled('listenrail');
-  await until('the rail', () => present('button[aria-label="Context"]'));
+  await until('the rail', () => driver.present('button[aria-label="Context"]'));
   await driver.click('button[aria-label="Context"]');
-  await until('the context panel', () => present('[data-testid="context-cv"]'));
+  await until('the context panel', () => driver.present('[data-testid="context-cv"]'));
   await driver.click('[data-testid="context-cv"]');
   const decoded = (css) => driver.run(`const img = document.querySelector(arguments[0]); return Boolean(img && img.complete && img.naturalWidth > 0)`, [css]);
   await until('the stored CV with its thumbnail', async () =>
@@ -82,40 +75,40 @@ await runE2e('listen journey end-to-end', async (run) => {
     decoded('[data-testid="context-cv"] img'));
   await driver.click('[data-testid="context-add-attachment"]');
   await until('the document chip with its thumbnail', async () =>
-    (await text('[data-testid="context-attachment"]')) === 'Brief.pdf' && decoded('[data-testid="context-attachment"] img'));
-  assert.match(json(await driver.invoke('get_resume_context')), /Ada Lovelace, backend engineer[\s\S]*Interview with the platform team/);
+    (await driver.text('[data-testid="context-attachment"]')) === 'Brief.pdf' && decoded('[data-testid="context-attachment"] img'));
+  assert.match(await driver.result('get_resume_context'), /Ada Lovelace, backend engineer[\s\S]*Interview with the platform team/);
   screenShot(join(shots, 'journey-rail-context.png'));
   await driver.click('[data-testid="context-attachment"] button[aria-label="Remove"]');
-  await until('the chip removed', async () => !(await present('[data-testid="context-attachment"]')));
-  assert.deepEqual(json(await driver.invoke('get_context_attachments')), []);
+  await until('the chip removed', async () => !(await driver.present('[data-testid="context-attachment"]')));
+  assert.deepEqual(await driver.result('get_context_attachments'), []);
 
   // The rail's transcript panel, open before the session as the user would have it.
   step('the rail transcript panel');
   await driver.click('button[aria-label="Transcript"]');
-  await until('the transcript panel', () => present('[data-testid="rail-transcript"]'));
+  await until('the transcript panel', () => driver.present('[data-testid="rail-transcript"]'));
 
   // Start: the page mints a session through the backend; the provider hears the rig's microphone.
   step('start');
   await driver.switchTo(listen);
   mic.start();
   await driver.click('[data-testid="listen-start"]');
-  await until('"Listening"', async () => (await text('[data-testid="listen-status"]')) === 'Listening');
-  await until('the question', async () => (await text('[data-testid="listen-question"]'))?.includes('scale a Postgres database'));
+  await until('"Listening"', async () => (await driver.text('[data-testid="listen-status"]')) === 'Listening');
+  await until('the question', async () => (await driver.text('[data-testid="listen-question"]'))?.includes('scale a Postgres database'));
   await until('the whole answer', async () =>
-    (await text('[data-testid="listen-answer"]'))?.includes('such as Redis.') && !(await present('[data-testid="answer-caret"]')));
-  const answerShown = await text('[data-testid="listen-answer"]');
+    (await driver.text('[data-testid="listen-answer"]'))?.includes('such as Redis.') && !(await driver.present('[data-testid="answer-caret"]')));
+  const answerShown = await driver.text('[data-testid="listen-answer"]');
   for (const words of ['read replicas', 'partition large tables', 'such as Redis.']) assert.ok(answerShown.includes(words), answerShown);
   screenShot(join(shots, 'journey-listen-answer.png'));
 
   await driver.switchTo(rail);
-  await until('the transcript bubble', async () => (await text('[data-testid="transcript-bubble"]')) === QUESTION_TEXT);
+  await until('the transcript bubble', async () => (await driver.text('[data-testid="transcript-bubble"]')) === QUESTION_TEXT);
   screenShot(join(shots, 'journey-rail-transcript.png'));
 
   // Stop.
   step('stop');
   await driver.switchTo(listen);
   await driver.click('[data-testid="listen-stop"]');
-  await until('"Ready"', async () => (await text('[data-testid="listen-status"]')) === 'Ready');
+  await until('"Ready"', async () => (await driver.text('[data-testid="listen-status"]')) === 'Ready');
   mic.stop();
   const closes = () => servers.lines.filter((l) => 'closed' in l).length;
   await until('the provider seeing the session closed', () => closes() === 1);
@@ -124,17 +117,17 @@ await runE2e('listen journey end-to-end', async (run) => {
   step('the history');
   await driver.switchTo(rail);
   await driver.click('button[aria-label="History"]');
-  await until('the session in the history', async () => (await text('[data-testid="conversation-row"]'))?.includes('Postgres'));
+  await until('the session in the history', async () => (await driver.text('[data-testid="conversation-row"]'))?.includes('Postgres'));
   screenShot(join(shots, 'journey-history.png'));
   await driver.click('[data-testid="conversation-row"] button');
-  await until('the stored answer', async () => (await text('[data-testid="listen-conversation-readonly"]'))?.includes('such as Redis.'));
+  await until('the stored answer', async () => (await driver.text('[data-testid="listen-conversation-readonly"]'))?.includes('such as Redis.'));
   screenShot(join(shots, 'journey-history-session.png'));
 
   // The stores, as the native side has them.
   step('the stores');
-  const conversations = json(await driver.invoke('get_conversations', { conversationType: 'listen' }));
+  const conversations = await driver.result('get_conversations', { conversationType: 'listen' });
   assert.equal(conversations.length, 1, JSON.stringify(conversations));
-  const stored = json(await driver.invoke('get_conversation', { id: conversations[0].id }));
+  const stored = await driver.result('get_conversation', { id: conversations[0].id });
   assert.deepEqual(
     stored.messages.map((m) => [m.role, m.content]),
     [['user', stored.messages[0].content], ['assistant', ANSWER]],
@@ -142,7 +135,7 @@ await runE2e('listen journey end-to-end', async (run) => {
   assert.match(stored.messages[0].content, /scale a Postgres database/);
 
   const notes = await until('the session note', async () => {
-    const list = json(await driver.invoke('get_automatic_notes'));
+    const list = await driver.result('get_automatic_notes');
     return list.length > 0 && list;
   });
   assert.equal(notes.length, 1);
@@ -164,14 +157,14 @@ await runE2e('listen journey end-to-end', async (run) => {
   await driver.switchTo(listen);
   mic.start();
   await driver.click('[data-testid="listen-start"]');
-  await until('"Listening" again', async () => (await text('[data-testid="listen-status"]')) === 'Listening');
+  await until('"Listening" again', async () => (await driver.text('[data-testid="listen-status"]')) === 'Listening');
   // The answer makes Listen change its own height; the rail beside it follows.
   await until('the provider playing the second answer', () => servers.played().filter((p) => p === 'answer').length === 2);
   await until('the second answer', async () =>
-    (await text('[data-testid="listen-answer"]'))?.includes('such as Redis.') && !(await present('[data-testid="answer-caret"]')));
+    (await driver.text('[data-testid="listen-answer"]'))?.includes('such as Redis.') && !(await driver.present('[data-testid="answer-caret"]')));
   const frameOf = async (label) => ({
-    ...json(await driver.invoke('plugin:window|outer_position', { label })),
-    ...json(await driver.invoke('plugin:window|inner_size', { label })),
+    ...await driver.result('plugin:window|outer_position', { label }),
+    ...await driver.result('plugin:window|inner_size', { label }),
   });
   await driver.switchTo(rail);
   const bothFrames = async () => [await frameOf('listen'), await frameOf('listenrail')];
@@ -184,13 +177,13 @@ await runE2e('listen journey end-to-end', async (run) => {
   });
   const heard = await bubbles();
   await driver.click('button[aria-label="Transcript"]');
-  await until('the transcript panel closed', async () => !(await present('[data-testid="rail-transcript"]')));
+  await until('the transcript panel closed', async () => !(await driver.present('[data-testid="rail-transcript"]')));
   await until('the compact rail centred beside Listen', async () => {
     const [l, r] = await bothFrames();
     return r.width === 48 && Math.abs(r.y + r.height / 2 - (l.y + l.height / 2)) <= 1 && r.x + r.width + 10 === l.x;
   });
   await driver.click('button[aria-label="Transcript"]');
-  await until('the transcript panel again', () => present('[data-testid="rail-transcript"]'));
+  await until('the transcript panel again', () => driver.present('[data-testid="rail-transcript"]'));
   assert.deepEqual(await bubbles(), heard, 'the lines said before the panel opened again');
   screenShot(join(shots, 'journey-rail-transcript-reopened.png'));
 
@@ -204,6 +197,6 @@ await runE2e('listen journey end-to-end', async (run) => {
   await driver.switchTo(listen);
   await until('"listen" hidden', async () => (await driver.run('return document.visibilityState')) === 'hidden');
   mic.stop();
-  await until('the second session note', async () => json(await driver.invoke('get_automatic_notes')).length === 2);
+  await until('the second session note', async () => (await driver.result('get_automatic_notes')).length === 2);
   screenShot(join(shots, 'journey-listen-closed.png'));
 }, { prepare, cleanup });

@@ -36,35 +36,28 @@ function cleanup() {
 await runE2e('quit end-to-end', async (run) => {
   const { driver } = run;
   await driver.newSession(launcher, ['--automation']);
-  const text = (css) => driver.run(`return document.querySelector(arguments[0])?.textContent ?? null`, [css]);
-  const present = (css) => driver.run(`return document.querySelector(arguments[0]) !== null`, [css]);
-  const json = (reply) => {
-    assert.ok('ok' in reply, JSON.stringify(reply));
-    return JSON.parse(reply.ok);
-  };
 
-  await driver.windowLabelled('main');
-  await until('the launcher bar', async () => (await driver.run(`return document.querySelector('[data-view="HUB"]')?.dataset.entered`)) === 'true');
+  await driver.launcherBar();
   await appProcess.find();
   run.appPid = appProcess.pid;  // ended by the run only if it fails to end by itself
   appProcess.moveLauncher(700, 40);
-  const settings = json(await driver.invoke('get_settings'));
-  json(await driver.invoke('save_settings', { settings: { ...settings, audioSource: 'mic' } }));
+  const settings = await driver.result('get_settings');
+  await driver.result('save_settings', { settings: { ...settings, audioSource: 'mic' } });
 
   // A live session, and an answer streaming into it that would go on for minutes.
   await driver.click('[data-view="HUB"] button[aria-label="Listen"]');
   await driver.windowLabelled('listen');
-  await until('the Listen view', () => present('[data-testid="listen-start"]'));
+  await until('the Listen view', () => driver.present('[data-testid="listen-start"]'));
   mic.start();
   await driver.click('[data-testid="listen-start"]');
-  await until('"Listening"', async () => (await text('[data-testid="listen-status"]')) === 'Listening');
+  await until('"Listening"', async () => (await driver.text('[data-testid="listen-status"]')) === 'Listening');
   await until('the scripted answer', () => servers.played().includes('answer'));
   servers.command('bench 100000 20');
-  await until('the streaming answer shown', async () => (await text('[data-testid="listen-answer"]'))?.includes('w5 '));
+  await until('the streaming answer shown', async () => (await driver.text('[data-testid="listen-answer"]'))?.includes('w5 '));
 
   // The last change before quitting.
-  const last = json(await driver.invoke('get_settings'));
-  json(await driver.invoke('save_settings', { settings: { ...last, audioSource: 'system' } }));
+  const last = await driver.result('get_settings');
+  await driver.result('save_settings', { settings: { ...last, audioSource: 'system' } });
   driver.invoke('quit').catch(() => {});  // the page may go before its answer arrives
 
   await until('the app ended', () => existsSync(statusFile));

@@ -208,6 +208,29 @@ export class Driver {
   invoke(cmd, args = {}) {
     return this.post({ cmd, args });
   }
+  // A command's result, failing the test with the command's failure text.
+  async result(cmd, args = {}) {
+    const reply = await this.invoke(cmd, args);
+    if (!('ok' in reply)) throw new Error(`${cmd}: ${JSON.stringify(reply)}`);
+    return JSON.parse(reply.ok);
+  }
+  // In the current page: the text of the first element matching css (null when none), the texts of
+  // all of them on lines of their own, whether one exists.
+  text(css) {
+    return this.run('return document.querySelector(arguments[0])?.textContent ?? null', [css]);
+  }
+  texts(css) {
+    return this.run(`return [...document.querySelectorAll(arguments[0])].map((e) => e.textContent).join('\\n')`, [css]);
+  }
+  present(css) {
+    return this.run('return document.querySelector(arguments[0]) !== null', [css]);
+  }
+  // Switches to "main" once its launcher bar has played its entrance; returns its handle.
+  async launcherBar() {
+    const main = await this.windowLabelled('main');
+    await until('the launcher bar', async () => (await this.run(`return document.querySelector('[data-view="HUB"]')?.dataset.entered`)) === 'true');
+    return main;
+  }
   async find(css) {
     const found = await this.call('POST', `${this.session}/element`, { using: 'css selector', value: css });
     return Object.values(found)[0];

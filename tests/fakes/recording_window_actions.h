@@ -1,7 +1,6 @@
 #pragma once
 // The window-layer operations of the shortcuts, recorded as "op label" in order; the closing ones hide
-// the window in the RecordingWindows given. `fail` makes an op answer that text; `hold_openers` keeps
-// every opener waiting until release_openers().
+// the window in the RecordingWindows given. `fail` makes an op answer that text.
 #include <condition_variable>
 #include <map>
 #include <memory>
@@ -30,19 +29,8 @@ class RecordingWindowActions final : public ShortcutWindowActions {
   Status hide_context_window() override { return hide_docked("hide_context", "context"); }
   Status hide_app() override { return record("hide_app", ""); }
   Status show_app() override { return record("show_app", ""); }
-  Status open_window(std::string_view label) override {
-    {
-      std::unique_lock lock(mutex_);
-      released_.wait(lock, [&] { return !hold_openers; });
-    }
-    return record("open", label);
-  }
+  Status open_window(std::string_view label) override { return record("open", label); }
 
-  void release_openers() {
-    std::lock_guard lock(mutex_);
-    hold_openers = false;
-    released_.notify_all();
-  }
   std::vector<std::string> log() const {
     std::lock_guard lock(mutex_);
     return log_;
@@ -54,7 +42,6 @@ class RecordingWindowActions final : public ShortcutWindowActions {
   }
 
   std::map<std::string, std::string> fail;  // op → error text
-  bool hold_openers = false;
 
  private:
   Status hide_docked(const std::string& op, std::string_view label) {
@@ -71,7 +58,7 @@ class RecordingWindowActions final : public ShortcutWindowActions {
 
   std::shared_ptr<RecordingWindows> windows_;
   mutable std::mutex mutex_;
-  std::condition_variable released_, recorded_;
+  std::condition_variable recorded_;
   std::vector<std::string> log_;
 };
 

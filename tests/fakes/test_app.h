@@ -1,9 +1,11 @@
 #pragma once
 // The application as the tests build it: recorded events, a runtime of the size the test asks for, a
-// main thread (inline unless the test queues its work), the dispatcher over the real command table, and
-// the one way a test calls a command and waits for its reply.
+// main thread (inline unless the test queues its work), the shared state that each test fills with what
+// it uses (through the same builders as setup_app, with fakes where it chooses), the dispatcher over the
+// real command table, and the one way a test calls a command and waits for its reply.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <future>
 #include <string>
 
@@ -11,7 +13,9 @@
 #include "core/dispatcher.h"
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
+#include "lib/app_state.h"
 #include "lib/command_table.h"
+#include "stores/open_stores.h"
 
 namespace vorn {
 
@@ -48,10 +52,20 @@ struct BasicTestApp {
     return call_command(dispatcher, std::move(name), std::move(args), std::move(window));
   }
 
+  // Real store files in `dir`, their rows stamped by `clock`, opened as setup_app opens them.
+  LocalStores& open_stores_in(const std::filesystem::path& dir, const WallClock& clock) {
+    auto opened = open_stores(dir, clock);
+    if (!opened) ADD_FAILURE() << "the stores did not open: " << opened.error();
+    state.stores = std::move(opened).value();  // ends the test when they did not open
+    return *state.stores;
+  }
+  LocalStores& open_stores_in(const std::filesystem::path& dir) { return open_stores_in(dir, state.wall_clock); }
+
   RecordingEvents events;
   Runtime runtime;
   Main main;
   App app{events, runtime, main};
+  AppState state;
   Dispatcher dispatcher{app, kCommandTable};
 };
 

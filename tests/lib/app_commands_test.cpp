@@ -4,6 +4,7 @@
 
 #include "config/build_settings.h"
 #include "core/dispatcher.h"
+#include "fakes/fixed_microphone.h"
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
 #include "fakes/recording_opener.h"
@@ -12,12 +13,10 @@ namespace vorn {
 namespace {
 
 struct AppCommandsTest : testing::Test, TestApp {
-  AppCommandsTest() : TestApp(1, 1) {
-    app.state.manage<UrlOpener>(opener);
-    register_app_commands(dispatcher);
-  }
+  AppCommandsTest() : TestApp(1, 1) { register_app_commands(dispatcher, *opener, microphone); }
   Result<Json> call(const char* name, Json args = Json::object()) { return call_command(dispatcher, name, args); }
   std::shared_ptr<RecordingOpener> opener = std::make_shared<RecordingOpener>();
+  FixedMicrophone microphone{true};
 };
 
 TEST_F(AppCommandsTest, VersionPlatformAndAppInfo) {

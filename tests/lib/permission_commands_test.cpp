@@ -10,11 +10,11 @@
 #include <thread>
 
 #include "core/dispatcher.h"
+#include "fakes/fixed_microphone.h"
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
 #include "fakes/test_app.h"
 #include "lib/temp_folder.h"
-#include "platform/microphone_status.h"
 
 namespace vorn {
 namespace {
@@ -22,14 +22,9 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-struct FixedMicrophone final : MicrophoneStatus {
-  explicit FixedMicrophone(bool usable) : usable(usable) {}
-  bool has_usable_input() override { return usable; }
-  bool usable;
-};
-
 struct PermissionCommandsTest : testing::Test, TestApp {
-  PermissionCommandsTest() : TestApp(1, 2) { register_permission_commands(dispatcher); }
+  PermissionCommandsTest() : TestApp(1, 2) { register_permission_commands(dispatcher, probe); }
+  FixedMicrophone probe{false};
   Result<Json> call(const char* name, Json args = Json::object()) { return call_command(dispatcher, name, args); }
 };
 
@@ -40,13 +35,12 @@ TEST_F(PermissionCommandsTest, ScreenAndAccessibilityAreGrantedOnX11) {
 }
 
 TEST_F(PermissionCommandsTest, MicrophoneFollowsTheSoundServer) {
-  EXPECT_EQ(call("get_microphone_status").value(), "restricted");  // no probe registered
+  EXPECT_EQ(call("get_microphone_status").value(), "restricted");  // no input source
   EXPECT_EQ(call("request_microphone_access").value(), false);
-  auto probe = std::make_shared<FixedMicrophone>(true);
-  app.state.manage<MicrophoneStatus>(probe);
+  probe.usable = true;
   EXPECT_EQ(call("get_microphone_status").value(), "granted");
   EXPECT_EQ(call("request_microphone_access").value(), true);
-  probe->usable = false;
+  probe.usable = false;
   EXPECT_EQ(call("get_microphone_status").value(), "restricted");
   EXPECT_EQ(call("request_microphone_access").value(), false);
 }

@@ -90,10 +90,8 @@ class PrivateSoundServer {
 };
 
 struct PulseMicrophoneTest : testing::Test, TestApp {
-  PulseMicrophoneTest() : TestApp(1, 1) {
-    app.state.manage<MicrophoneStatus>(std::make_shared<PulseMicrophoneStatus>());
-    register_permission_commands(dispatcher);
-  }
+  PulseMicrophoneTest() : TestApp(1, 1) { register_permission_commands(dispatcher, microphone); }
+  PulseMicrophoneStatus microphone;
   ~PulseMicrophoneTest() override { ::unsetenv("PULSE_SERVER"); }
   std::string status_word() {
     std::promise<Result<Json>> answer;

@@ -12,8 +12,10 @@
 #include <thread>
 
 #include "core/dispatcher.h"
+#include "fakes/fixed_microphone.h"
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
+#include "fakes/recording_opener.h"
 #include "fakes/test_app.h"
 #include "lib/app_commands.h"
 #include "lib/command_table.h"
@@ -42,9 +44,11 @@ void write_file(const fs::path& file, std::string_view text) {
 struct Launch {
   explicit Launch(const fs::path& folder) {
     app.state.emplace<KvStoreFacility>(runtime, [folder]() -> Result<fs::path> { return folder; });
-    register_app_commands(dispatcher);
+    register_app_commands(dispatcher, opener, microphone);
   }
   Result<Json> call(const char* name, Json args = Json::object()) { return call_command(dispatcher, name, args); }
+  RecordingOpener opener;
+  FixedMicrophone microphone{true};
   RecordingEvents events;
   Runtime runtime{1, 1};
   InlineMainThread main;

@@ -6,10 +6,14 @@
 
 #include "core/app.h"
 #include "core/paths.h"
+#include "fakes/fixed_microphone.h"
+#include "fakes/manual_deep_links.h"
 #include "fakes/memory_keychain.h"
 #include "fakes/queued_main_thread.h"
+#include "fakes/recording_dialog_paths.h"
 #include "fakes/recording_events.h"
 #include "fakes/recording_hotkeys.h"
+#include "fakes/recording_opener.h"
 #include "fakes/recording_windows.h"
 #include "fakes/test_app.h"
 #include "lib/second_instance.h"
@@ -32,12 +36,18 @@ struct StartUp : testing::Test, BasicTestApp<QueuedMainThread> {
     ::setenv("XDG_DATA_HOME", data.c_str(), 1);
     app.state.manage<WindowSystem>(windows);
   }
-  // The fake key grabs and keychain; the audio input and the screen grab are the real ones, unused here.
+  // The fake key grabs, keychain and shell objects; the audio input and the screen grab are the real
+  // ones, unused here.
   PlatformObjects platform() {
     return {.hotkeys = hotkeys,
             .keychain = std::make_shared<MemoryKeychain>(),
             .audio_input = std::make_shared<PulseAudioInput>(),
-            .screen_grabber = std::make_shared<X11ScreenGrabber>()};
+            .screen_grabber = std::make_shared<X11ScreenGrabber>(),
+            .microphone = std::make_shared<FixedMicrophone>(true),
+            .windows = windows,
+            .dialog_paths = std::make_shared<RecordingDialogPaths>(),
+            .deep_links = std::make_shared<ManualDeepLinks>(),
+            .opener = std::make_shared<RecordingOpener>()};
   }
   void TearDown() override { std::filesystem::remove_all(data); }
   void open_main() {
@@ -51,7 +61,7 @@ struct StartUp : testing::Test, BasicTestApp<QueuedMainThread> {
 
 TEST_F(StartUp, SetupMakesMainAPanelAndKeepsItStyled) {
   open_main();
-  ASSERT_TRUE(setup_app(app, platform()));
+  ASSERT_TRUE(setup_app(app, state, dispatcher, platform()));
   EXPECT_EQ(windows->log(),
             (std::vector<std::string>{"make_transparent main", "policy accessory", "make_panel main",
                                       "set_collection main", "show main", "policy regular", "on_event main"}));
@@ -81,7 +91,7 @@ TEST_F(StartUp, SetupOpensTheStoresAndStopsAtTheFirstThatFails) {
   auto dir = data / kAppIdentifier;
   std::filesystem::create_directories(dir / "resume.db");  // a folder where the store belongs
   open_main();
-  auto ready = setup_app(app, platform());
+  auto ready = setup_app(app, state, dispatcher, platform());
   ASSERT_FALSE(ready);
   EXPECT_FALSE(ready.error().empty());
   EXPECT_TRUE(std::filesystem::exists(dir / "notes.db"));
@@ -89,14 +99,14 @@ TEST_F(StartUp, SetupOpensTheStoresAndStopsAtTheFirstThatFails) {
   EXPECT_FALSE(*windows->is_visible("main"));
 
   std::filesystem::remove_all(dir / "resume.db");
-  ASSERT_TRUE(setup_app(app, platform()));
+  ASSERT_TRUE(setup_app(app, state, dispatcher, platform()));
   for (const char* store : {"notes.db", "resume.db", "conversations.db"})
     EXPECT_TRUE(std::filesystem::exists(dir / store)) << store;
   EXPECT_EQ(main.run_pending(std::chrono::seconds(5)), 1u);  // the restyling post, before the app goes
 }
 
 TEST_F(StartUp, SetupBindsTheThirteenDefaultShortcutsOnlyWithASettingsStore) {
-  ASSERT_TRUE(setup_app(app, platform()));
+  ASSERT_TRUE(setup_app(app, state, dispatcher, platform()));
   EXPECT_TRUE(hotkeys->bindings.empty());  // no settings store: nothing bound, nothing said
   EXPECT_TRUE(app.state.get<ShortcutMap>()->with([](auto& m) { return m.empty(); }).value());
   EXPECT_FALSE(*app.state.get<HideState>()->with([](bool& hidden) { return hidden; }));
@@ -104,7 +114,7 @@ TEST_F(StartUp, SetupBindsTheThirteenDefaultShortcutsOnlyWithASettingsStore) {
 
 TEST_F(StartUp, FirstLaunchBindsEveryDefaultShortcut) {
   app.state.emplace<KvStoreFacility>(app.runtime);
-  ASSERT_TRUE(setup_app(app, platform()));
+  ASSERT_TRUE(setup_app(app, state, dispatcher, platform()));
   EXPECT_EQ(hotkeys->bindings.size(), 13u);
   auto entries = *app.state.get<ShortcutMap>()->with([](auto& m) { return m; });
   EXPECT_EQ(entries.size(), 13u);
@@ -114,7 +124,7 @@ TEST_F(StartUp, FirstLaunchBindsEveryDefaultShortcut) {
 }
 
 TEST_F(StartUp, SetupWithoutMainTouchesNoWindow) {
-  ASSERT_TRUE(setup_app(app, platform()));
+  ASSERT_TRUE(setup_app(app, state, dispatcher, platform()));
   EXPECT_TRUE(windows->log().empty());
   EXPECT_EQ(main.run_pending(std::chrono::milliseconds(600)), 0u);
 }
@@ -123,7 +133,7 @@ TEST_F(StartUp, SetupFailsWhenTheLogFileCannotBeMade) {
   std::filesystem::create_directories(data / kAppIdentifier);
   std::ofstream(data / kAppIdentifier / "logs") << "a file where the folder belongs";
   open_main();
-  EXPECT_FALSE(setup_app(app, platform()));
+  EXPECT_FALSE(setup_app(app, state, dispatcher, platform()));
   EXPECT_FALSE(*windows->is_visible("main"));
 }
 

@@ -14,13 +14,13 @@ UpdateOffer offer(std::optional<std::string> notes = "Faster start") {
 
 struct UpdateCommandsTest : testing::Test, TestApp {
   UpdateCommandsTest() : TestApp(1, 2) {
-    auto& services = app.state.emplace<UpdateServices>();
+    auto& services = state.updates;
     services.updaters = [this]() -> Result<std::unique_ptr<Updater>> {
       if (off) return fail(*off);
       return std::make_unique<Forwarding>(*updater);
     };
     services.process = process;
-    register_update_commands(dispatcher);
+    register_update_commands(dispatcher, services);
   }
   void start(UpdateScript script) { updater = std::make_shared<ScriptedUpdater>(std::move(script)); }
   std::vector<Json> percents() const {
@@ -90,7 +90,7 @@ TEST_F(UpdateCommandsTest, ProgressFollowsTheChunksThenReadyThenRestartIntoTheNe
     EXPECT_EQ(names.back(), "update:ready");
     EXPECT_EQ(events.events().back().payload, Json(nullptr));
     EXPECT_EQ(updater->steps(), (std::vector<std::string>{"check", "download", "verify", "install"}));
-    app.state.get<UpdateServices>()->installing = false;  // a new script stands for a new process
+    state.updates.installing = false;  // a new script stands for a new process
   }
   EXPECT_EQ(process->restarts().size(), std::size(cases));
   EXPECT_EQ(process->restarts().back(), "/home/user/.local/lib/vorn/vorn");

@@ -7,8 +7,10 @@
 #include "account/sign_out.h"
 #include "core/dispatcher.h"
 #include "fakes/memory_keychain.h"
+#include "fakes/recording_windows.h"
 #include "fakes/test_app.h"
 #include "lib/command_table.h"
+#include "lib/sign_out_effects.h"
 #include "live_session_fixture.h"
 #include "realtime/client_messages.h"
 #include "realtime/realtime_commands.h"
@@ -307,9 +309,8 @@ Result<Json> invoke(Dispatcher& dispatcher, CommandCall call) {
 }
 
 TEST_F(LiveSessionTest, ThePageDrivesTheSessionThroughItsCommands) {
-  app.state.emplace<RealtimeEndpoint>(endpoint);
   Dispatcher dispatcher(app, kCommandTable);
-  register_realtime_commands(dispatcher);
+  register_realtime_commands(dispatcher, endpoint);
 
   auto bad_context = invoke(dispatcher, {"start_realtime_session", {{"token", "t"}, {"context", 5}}});
   EXPECT_EQ(bad_context.error(),
@@ -434,15 +435,22 @@ namespace vorn {
 namespace {
 
 TEST_F(LiveSessionTest, SignOutEndsTheLiveSessionAsTheStopDoes) {
-  app.state.manage<Keychain>(std::make_shared<MemoryKeychain>());
-  stop_live_session_on_sign_out(app);
+  MemoryKeychain keychain;
+  AccountState account{keychain};
+  auto windows = std::make_shared<RecordingWindows>();
+  ASSERT_TRUE(windows->create({.label = "main"}));
+  app.state.manage<WindowSystem>(windows);  // where the dock layout finds the windows
+  SharedOverlayMemory overlay_memory;
+  SharedDockState dock;
+  AppSignOutEffects effects(app, overlay_memory, dock);
+  const SignOutScope scope{account, *windows, effects};
   std::atomic<int> reaped = 0;
   app.state.emplace<AudioSourceStarter>(AudioSourceStarter{
       [&](App&, const SessionTicket&, const std::optional<std::string>&) -> Result<AudioSourceHandle> {
         return AudioSourceHandle([] {}, [&] { ++reaped; });
       }});
   ASSERT_TRUE(start());
-  ASSERT_TRUE(sign_out(app));
+  ASSERT_TRUE(sign_out(app, scope));
   EXPECT_EQ(count("auth:signed-out"), 1u);
   ASSERT_TRUE(wait_event("realtime:disconnected"));
   EXPECT_TRUE(server.wait_for_disconnect());
@@ -454,7 +462,7 @@ TEST_F(LiveSessionTest, SignOutEndsTheLiveSessionAsTheStopDoes) {
     EXPECT_FALSE(s.auth_token);
   });
   // Without a session, sign-out stops nothing and reports nothing.
-  ASSERT_TRUE(sign_out(app));
+  ASSERT_TRUE(sign_out(app, scope));
   runtime.shutdown();
   EXPECT_EQ(reports().size(), 1u);
   EXPECT_EQ(count("realtime:disconnected"), 1u);

@@ -7,8 +7,6 @@
 #include <thread>
 
 #include "core/log.h"
-#include "fakes/inline_main_thread.h"
-#include "fakes/recording_events.h"
 #include "lib/temp_folder.h"
 #include "resume/cairo_pdf.h"
 #include "resume/extracted_document.h"
@@ -37,10 +35,8 @@ std::pair<int, int> png_size(const std::vector<std::uint8_t>& png) {
 }
 
 struct DocumentImport : testing::Test {
-  RecordingEvents events;
-  Runtime runtime{1, 1};
-  InlineMainThread main;
-  App app{events, runtime, main};
+  PdfEngineSlot pdf_engine;
+  SystemWallClock clock;
   TempFolder dir;
 
   std::string file(const std::string& name, const std::string& bytes) {
@@ -49,7 +45,7 @@ struct DocumentImport : testing::Test {
     return path.string();
   }
   Result<ExtractedDocument> import(const std::string& name, const std::string& bytes) {
-    return extract_document_text(app, file(name, bytes));
+    return extract_document_text(pdf_engine, clock, file(name, bytes));
   }
 };
 
@@ -187,10 +183,10 @@ TEST_F(DocumentImport, RefusesAUserPasswordButOpensAnOwnerOnlyPassword) {
   std::string user = (dir.path() / "user.pdf").string(), owner = (dir.path() / "owner.pdf").string();
   ASSERT_TRUE(test::run(fmt::format("qpdf --encrypt userpw ownerpw 256 -- '{}' '{}'", plain, user)));
   ASSERT_TRUE(test::run(fmt::format("qpdf --encrypt '' ownerpw 256 -- '{}' '{}'", plain, owner)));
-  auto locked = extract_document_text(app, user);
+  auto locked = extract_document_text(pdf_engine, clock, user);
   ASSERT_FALSE(locked);
   EXPECT_EQ(locked.error(), "Couldn't open this PDF: the document needs a password to be opened (password error)");
-  auto opened = extract_document_text(app, owner);
+  auto opened = extract_document_text(pdf_engine, clock, owner);
   ASSERT_TRUE(opened) << opened.error();
   EXPECT_EQ(opened->content, "Secret text");
 }
@@ -198,16 +194,16 @@ TEST_F(DocumentImport, RefusesAUserPasswordButOpensAnOwnerOnlyPassword) {
 TEST_F(DocumentImport, AnEngineThatFailsToLoadIsTriedOnceAndWordStillWorks) {
   ASSERT_TRUE(log::init(dir.path() / "logs" / "vorn.log"));
   std::atomic<int> loads = 0;
-  app.state.emplace<PdfEngineSlot>(PdfEngineLoad{"libbroken.so", [&]() -> Result<std::unique_ptr<PdfEngine>> {
-                                                   ++loads;
-                                                   return fail("cannot open shared object file");
-                                                 }});
+  PdfEngineSlot broken(PdfEngineLoad{"libbroken.so", [&]() -> Result<std::unique_ptr<PdfEngine>> {
+                                       ++loads;
+                                       return fail("cannot open shared object file");
+                                     }});
   std::string pdf = file("a.pdf", test::write_pdf({{595, 842, {"x"}}}));
   std::vector<std::thread> callers;
   std::atomic<int> refused = 0;
   for (int i = 0; i < 4; ++i)
     callers.emplace_back([&] {
-      auto doc = extract_document_text(app, pdf);
+      auto doc = extract_document_text(broken, clock, pdf);
       if (!doc && doc.error() == "Couldn't load the PDF engine.") ++refused;
     });
   for (auto& t : callers) t.join();
@@ -237,7 +233,7 @@ TEST_F(DocumentImport, ReadsOnlyRegularFilesOfBoundedSize) {
       {"/dev/zero", "Only regular files can be imported; this path is a device, pipe or socket."},
   };
   for (const auto& c : cases) {
-    auto doc = extract_document_text(app, c.path);
+    auto doc = extract_document_text(pdf_engine, clock, c.path);
     ASSERT_FALSE(doc) << c.path;
     EXPECT_EQ(doc.error(), c.error) << c.path;
   }

@@ -11,7 +11,6 @@
 #include "resume/pdf_writer.h"
 #include "resume/resume_store.h"
 #include "resume/zip_writer.h"
-#include "stores/open_stores.h"
 #include "stores/wall_clock.h"
 
 namespace vorn {
@@ -30,25 +29,19 @@ std::string docx_with(const std::string& text) {
 struct ResumeCommands : testing::Test, TestApp {
   ResumeCommands() : TestApp(1, 1) {}
   TempFolder dir;
-  std::shared_ptr<RecordingDialogPaths> dialog = std::make_shared<RecordingDialogPaths>();
+  FixedClock clock;
+  RecordingDialogPaths dialog;
 
   void SetUp() override {
-    ASSERT_TRUE(open_stores(app, dir.path() / "data"));
-    app.state.manage<DialogPaths>(dialog);
-    app.state.manage<WallClock>(std::make_shared<FixedClock>());
-    register_resume_commands(dispatcher);
+    register_resume_commands(dispatcher, {open_stores_in(dir.path() / "data", clock), dialog, state.pdf_engine});
   }
 
   // A file the user picked in the dialog.
   std::string picked(const std::string& name, const std::string& bytes) {
     auto path = (dir.path() / "files" / name).string();
     test::write_file(path, bytes);
-    dialog->pick(path);
+    dialog.pick(path);
     return path;
-  }
-
-  Result<Json> call(const std::string& name, Json args = Json::object()) {
-    return call_command(dispatcher, name, args);
   }
 };
 
@@ -56,7 +49,7 @@ TEST_F(ResumeCommands, AnEmptyStoreHasNothing) {
   EXPECT_EQ(call("get_resume_status").value(), nullptr);
   EXPECT_EQ(call("get_context_attachments").value(), Json::array());
   EXPECT_EQ(call("get_resume_context").value(), nullptr);
-  EXPECT_FALSE(load_resume_context(*resume_db_state(app)));
+  EXPECT_FALSE(load_resume_context(state.stores->resume));
   EXPECT_EQ(call("clear_resume").value(), nullptr);
   EXPECT_EQ(call("clear_context_attachment", {{"attachmentId", 42}}).value(), nullptr);
 }
@@ -139,7 +132,7 @@ TEST_F(ResumeCommands, UploadsOnlyPathsPickedInTheDialogAndChecksArguments) {
 
 TEST_F(ResumeCommands, AStoredThumbnailOfTheWrongKindFailsTheListing) {
   {
-    auto conn = resume_db_state(app)->lock();
+    auto conn = state.stores->resume.lock();
     ASSERT_TRUE(execute_sql(**conn,
                             "INSERT INTO context_attachments (fileName, content, updatedAt, thumbnail) "
                             "VALUES ('a', 'b', 1, 'text')"));
@@ -154,14 +147,14 @@ TEST_F(ResumeCommands, APoisonedLockFailsTheCommandsAndSilencesTheContext) {
   ASSERT_TRUE(call("upload_resume", {{"filePath", picked("cv.docx", docx_with("CV"))}}));
   EXPECT_THROW(
       {
-        auto held = resume_db_state(app)->lock();
+        auto held = state.stores->resume.lock();
         throw std::runtime_error("boom");
       },
       std::runtime_error);
   EXPECT_EQ(call("get_resume_status").error(), kPoisonedLock);
   EXPECT_EQ(call("clear_resume").error(), kPoisonedLock);
   EXPECT_EQ(call("get_resume_context").value(), nullptr);
-  EXPECT_FALSE(load_resume_context(*resume_db_state(app)));
+  EXPECT_FALSE(load_resume_context(state.stores->resume));
 }
 
 }  // namespace

@@ -6,19 +6,22 @@
 namespace vorn {
 namespace {
 
-struct Actions : ShortcutFixture {
+template <class Main>
+struct BasicActions : BasicShortcutFixture<Main> {
   void press(const std::string& type, KeyState state = KeyState::pressed) {
-    ShortcutHandler handler{type, hide_state, opening};
-    on_global_shortcut(handler, app, KeyCombo{}, state);
+    ShortcutHandler handler{type, this->hide_state, opening};
+    on_global_shortcut(handler, this->app, KeyCombo{}, state);
   }
   std::vector<RecordedEvent> visibility_events() {
     std::vector<RecordedEvent> out;
-    for (auto& e : events.events())
+    for (auto& e : this->events.events())
       if (e.name == "window-visibility-changed") out.push_back(e);
     return out;
   }
   std::shared_ptr<OpeningWindows> opening = std::make_shared<OpeningWindows>();
 };
+using Actions = BasicActions<InlineMainThread>;
+using QueuedActions = BasicActions<QueuedMainThread>;
 
 TEST_F(Actions, ReleaseDoesNothing) {
   LogCapture log;
@@ -99,7 +102,7 @@ TEST_F(Actions, ListenWhileVisibleHidesPanelFirstThenListen) {
   EXPECT_EQ(reported[0].payload, (Json{{"window", "panel"}, {"visible", false}}));
 }
 
-TEST_F(Actions, HiddenWindowsAreOpenedByATask) {
+TEST_F(Actions, HiddenWindowsAreOpenedOnTheMainLoop) {
   for (const auto& [type, label] : std::vector<std::pair<std::string, std::string>>{
            {"listen", "listen"}, {"answer", "input"}, {"context", "context"}, {"panel", "panel"}, {"notes", "notes"}}) {
     auto before = actions->log().size();
@@ -143,13 +146,10 @@ TEST_F(Actions, AFailedOpenIsLoggedWithItsType) {
   EXPECT_EQ(log.matching("Shortcut 'answer' action failed: no such route").size(), 1u);
 }
 
-TEST_F(Actions, TwoQuickPressesOpenTheWindowOnce) {
-  actions->hold_openers = true;
+TEST_F(QueuedActions, TwoQuickPressesOpenTheWindowOnce) {
   press("notes");
-  press("notes");
-  actions->release_openers();
-  ASSERT_TRUE(actions->wait_for(1));
-  runtime.shutdown();
+  press("notes");  // before the main loop has run the first open
+  EXPECT_EQ(main.run_pending(), 1u);
   EXPECT_EQ(actions->log(), std::vector<std::string>{"open notes"});
   EXPECT_TRUE(opening->with([](auto& running) { return running.empty(); }).value());
 }

@@ -6,6 +6,7 @@
 
 #include "core/app.h"
 #include "fakes/inline_main_thread.h"
+#include "fakes/queued_main_thread.h"
 #include "fakes/recording_events.h"
 #include "fakes/recording_hotkeys.h"
 #include "fakes/recording_window_actions.h"
@@ -16,26 +17,28 @@
 
 namespace vorn {
 
-struct ShortcutFixture : testing::Test, TestApp {
-  ShortcutFixture() : TestApp(1, 2) {}
+// On the queued main thread, posted work waits until the test runs `main.run_pending()`.
+template <class Main>
+struct BasicShortcutFixture : testing::Test, BasicTestApp<Main> {
+  BasicShortcutFixture() : BasicTestApp<Main>(1, 2) {}
   std::shared_ptr<RecordingHotkeys> hotkeys = std::make_shared<RecordingHotkeys>();
   std::shared_ptr<RecordingWindows> windows = std::make_shared<RecordingWindows>();
   std::shared_ptr<RecordingWindowActions> actions = std::make_shared<RecordingWindowActions>(windows);
-  ShortcutMap& map = app.state.emplace<ShortcutMap>();
+  ShortcutMap& map = this->app.state.template emplace<ShortcutMap>();
   std::shared_ptr<HideState> hide_state = std::make_shared<HideState>();
 
   void SetUp() override {
-    app.state.manage<Hotkeys>(hotkeys);
-    app.state.manage<WindowSystem>(windows);
-    app.state.manage<ShortcutWindowActions>(actions);
-    app.state.manage<HideState>(hide_state);
+    this->app.state.template manage<Hotkeys>(hotkeys);
+    this->app.state.template manage<WindowSystem>(windows);
+    this->app.state.template manage<ShortcutWindowActions>(actions);
+    this->app.state.template manage<HideState>(hide_state);
   }
 
-  // Open tasks still running use the app: let them finish before it goes.
-  void TearDown() override { runtime.shutdown(); }
+  // Tasks still running use the app: let them finish before it goes.
+  void TearDown() override { this->runtime.shutdown(); }
 
   Status bind(std::string_view type, std::string_view accelerator) {
-    return register_shortcut_action(app, map, hide_state, type, accelerator);
+    return register_shortcut_action(this->app, map, hide_state, type, accelerator);
   }
   std::map<std::string, std::string> entries() {
     return *map.with([](auto& m) { return m; });
@@ -47,5 +50,7 @@ struct ShortcutFixture : testing::Test, TestApp {
     ASSERT_TRUE(windows->create(window_spec));
   }
 };
+
+using ShortcutFixture = BasicShortcutFixture<InlineMainThread>;
 
 }  // namespace vorn

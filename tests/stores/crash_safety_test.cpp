@@ -69,9 +69,9 @@ TEST_F(CrashSafetyTest, KilledWriterLeavesEveryCommittedCommandWhole) {
     auto written = write_then_kill(dir.path(), lines, std::chrono::microseconds(delay_us));
     ASSERT_GE(written.notes.size() + written.conversations.size(), 1u);
 
-    App reopened{events, runtime, main};
-    ASSERT_TRUE(open_stores(reopened, dir.path()));
-    auto notes = reopened.state.get<NotesDb>()->lock().value();
+    auto reopened = open_stores(dir.path(), *clock);
+    ASSERT_TRUE(reopened) << reopened.error();
+    auto notes = (*reopened)->notes.lock().value();
     for (const auto& id : written.notes)
       EXPECT_EQ(select_texts(*notes, "SELECT id FROM notes WHERE id = ?1", {id}).value().size(), 1u) << id;
     // An edit is all three of its statements or none of them.
@@ -85,7 +85,7 @@ TEST_F(CrashSafetyTest, KilledWriterLeavesEveryCommittedCommandWhole) {
       EXPECT_EQ(select_texts(*notes, "SELECT id FROM notes WHERE id = ?1 AND title = 'edited'", {id}).value().size(),
                 1u);
 
-    auto conversations = reopened.state.get<ConversationsDb>()->lock().value();
+    auto conversations = (*reopened)->conversations.lock().value();
     for (const auto& id : written.conversations)
       EXPECT_EQ(select_texts(*conversations, "SELECT id FROM conversations WHERE id = ?1", {id}).value().size(), 1u);
     for (const auto& id : written.messages)

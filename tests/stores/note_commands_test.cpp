@@ -186,7 +186,7 @@ TEST_F(NoteCommandsTest, ClockBeforeTheEpochWritesNothing) {
 }
 
 TEST_F(NoteCommandsTest, PoisonedLockFailsEveryLaterCommand) {
-  auto* store = app.state.get<NotesDb>();
+  auto* store = &state.stores->notes;
   EXPECT_THROW((void)store->with([](SqliteConnection&) { throw std::runtime_error("crash"); }), std::runtime_error);
   for (const char* command : {"get_notes", "delete_note", "clear_all_notes"}) {
     auto answer = call(command, {{"id", "x"}});

@@ -4,10 +4,7 @@
 
 #include <fstream>
 
-#include "fakes/inline_main_thread.h"
-#include "fakes/recording_events.h"
 #include "lib/temp_folder.h"
-#include "stores/store_state.h"
 
 namespace vorn {
 namespace {
@@ -30,26 +27,32 @@ SqliteConnection raw_open(const std::filesystem::path& file) {
   return SqliteConnection::open(file).value();
 }
 
+bool has_table(const std::filesystem::path& file, const std::string& table) {
+  auto db = raw_open(file);
+  auto statement = db.prepare("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?1").value();
+  EXPECT_TRUE(statement.bind({table}));
+  EXPECT_TRUE(statement.step().value());
+  return statement.integer(0).value() == 1;
+}
+
 struct OpenStoresTest : testing::Test {
   TempFolder tmp;
-  RecordingEvents events;
-  Runtime runtime{1, 1};
-  InlineMainThread main;
-  App app{events, runtime, main};
+  SystemWallClock clock;
 };
 
 TEST_F(OpenStoresTest, FreshFolderGetsThreeStoresWithTheFullSchema) {
   auto dir = tmp.path() / "a" / "com.vorn.app";
-  ASSERT_TRUE(open_stores(app, dir));
+  auto stores = open_stores(dir, clock);
+  ASSERT_TRUE(stores) << stores.error();
   for (const char* file : {"notes.db", "resume.db", "conversations.db"}) EXPECT_TRUE(exists(dir / file)) << file;
 
-  auto notes = app.state.get<NotesDb>()->lock().value();
+  auto notes = (*stores)->notes.lock().value();
   EXPECT_EQ(columns_of(*notes, "notes"),
             (std::vector<std::string>{"id", "title", "content", "tags", "noteType", "status", "transcript", "duration",
                                       "createdAt", "updatedAt", "favorite", "archived", "color", "typeLabel"}));
   EXPECT_EQ(single_text(*notes, "PRAGMA journal_mode"), "wal");
 
-  auto resume = app.state.get<ResumeDb>()->lock().value();
+  auto resume = (*stores)->resume.lock().value();
   EXPECT_EQ(columns_of(*resume, "resume"),
             (std::vector<std::string>{"id", "fileName", "content", "updatedAt", "thumbnail"}));
   EXPECT_EQ(columns_of(*resume, "context_attachments"),
@@ -58,7 +61,7 @@ TEST_F(OpenStoresTest, FreshFolderGetsThreeStoresWithTheFullSchema) {
       execute_sql(*resume, "INSERT INTO resume (id, fileName, content, updatedAt) VALUES (2, 'a', 'b', 0)");
   EXPECT_EQ(second_row.error(), "CHECK constraint failed: id = 1");
 
-  auto conversations = app.state.get<ConversationsDb>()->lock().value();
+  auto conversations = (*stores)->conversations.lock().value();
   EXPECT_EQ(columns_of(*conversations, "conversation_messages").size(), 10u);
   auto orphan = execute_sql(*conversations,
                             "INSERT INTO conversation_messages (id, conversationId, role, content, type, timestamp) "
@@ -82,25 +85,27 @@ TEST_F(OpenStoresTest, OlderFilesGainTheMissingColumnsAndKeepTheirRows) {
                               "content TEXT NOT NULL, updatedAt INTEGER NOT NULL);"
                               "INSERT INTO resume VALUES (1, 'cv.pdf', 'text', 7);"));
   }
-  ASSERT_TRUE(open_stores(app, tmp.path()));
-  auto notes = app.state.get<NotesDb>()->lock().value();
+  auto stores = open_stores(tmp.path(), clock);
+  ASSERT_TRUE(stores) << stores.error();
+  auto notes = (*stores)->notes.lock().value();
   auto names = columns_of(*notes, "notes");
   ASSERT_EQ(names.size(), 14u);
   EXPECT_EQ(names[12], "color");
   EXPECT_EQ(names[13], "typeLabel");
   EXPECT_EQ(single_text(*notes, "SELECT title || favorite || archived || quote(color) || quote(typeLabel) FROM notes"),
             "kept10NULLNULL");
-  auto resume = app.state.get<ResumeDb>()->lock().value();
+  auto resume = (*stores)->resume.lock().value();
   EXPECT_EQ(single_text(*resume, "SELECT fileName || content || quote(thumbnail) FROM resume"), "cv.pdftextNULL");
 }
 
 TEST_F(OpenStoresTest, SecondOpeningOfUpToDateFilesChangesNothing) {
-  ASSERT_TRUE(open_stores(app, tmp.path()));
-  ASSERT_TRUE(execute_sql(*app.state.get<NotesDb>()->lock().value(),
+  auto first = open_stores(tmp.path(), clock);
+  ASSERT_TRUE(first) << first.error();
+  ASSERT_TRUE(execute_sql(*(*first)->notes.lock().value(),
                           "INSERT INTO notes (id, createdAt, updatedAt, color) VALUES ('n', 1, 2, 'red')"));
-  App again{events, runtime, main};
-  ASSERT_TRUE(open_stores(again, tmp.path()));  // an ALTER of an existing column would fail here
-  auto notes = again.state.get<NotesDb>()->lock().value();
+  auto again = open_stores(tmp.path(), clock);  // an ALTER of an existing column would fail here
+  ASSERT_TRUE(again) << again.error();
+  auto notes = (*again)->notes.lock().value();
   EXPECT_EQ(single_text(*notes, "SELECT color FROM notes WHERE id = 'n'"), "red");
 }
 
@@ -111,14 +116,13 @@ TEST_F(OpenStoresTest, ColumnDifferingOnlyInCaseFailsWithTheDatabaseText) {
                               "CREATE TABLE notes (id TEXT PRIMARY KEY, createdAt INTEGER NOT NULL, updatedAt "
                               "INTEGER NOT NULL, Favorite INTEGER)"));
   }
-  auto opened = open_stores(app, tmp.path());
+  auto opened = open_stores(tmp.path(), clock);
   ASSERT_FALSE(opened);
   EXPECT_EQ(opened.error(), "duplicate column name: favorite");
-  EXPECT_EQ(app.state.get<NotesDb>(), nullptr);
   EXPECT_FALSE(exists(tmp.path() / "resume.db"));
 }
 
-TEST_F(OpenStoresTest, FailureStopsTheSequenceAndKeepsEarlierStores) {
+TEST_F(OpenStoresTest, FailureStopsTheSequenceAfterTheEarlierStoresAreSetUp) {
   struct Case {
     const char* blocked;
     bool notes_open, resume_open;
@@ -128,13 +132,16 @@ TEST_F(OpenStoresTest, FailureStopsTheSequenceAndKeepsEarlierStores) {
                         Case{"conversations.db", true, true, nullptr}}) {
     TempFolder dir;
     std::filesystem::create_directory(dir.path() / c.blocked);
-    App fresh{events, runtime, main};
-    auto opened = open_stores(fresh, dir.path());
+    auto opened = open_stores(dir.path(), clock);
     ASSERT_FALSE(opened) << c.blocked;
     EXPECT_EQ(opened.error(), "unable to open database file") << c.blocked;
-    EXPECT_EQ(fresh.state.get<NotesDb>() != nullptr, c.notes_open) << c.blocked;
-    EXPECT_EQ(fresh.state.get<ResumeDb>() != nullptr, c.resume_open) << c.blocked;
-    EXPECT_EQ(fresh.state.get<ConversationsDb>(), nullptr);
+    // A failure gives no stores at all; the files before it were opened and set up in full.
+    if (c.notes_open) {
+      EXPECT_TRUE(has_table(dir.path() / "notes.db", "notes")) << c.blocked;
+    }
+    if (c.resume_open) {
+      EXPECT_TRUE(has_table(dir.path() / "resume.db", "context_attachments")) << c.blocked;
+    }
     if (c.untouched) {
       EXPECT_FALSE(exists(dir.path() / c.untouched)) << c.blocked;
     }
@@ -143,12 +150,12 @@ TEST_F(OpenStoresTest, FailureStopsTheSequenceAndKeepsEarlierStores) {
 
 TEST_F(OpenStoresTest, NonDatabaseFileAndUncreatableFolderFailWithTheirTexts) {
   std::ofstream(tmp.path() / "notes.db") << std::string(4096, 'x');
-  auto garbage = open_stores(app, tmp.path());
+  auto garbage = open_stores(tmp.path(), clock);
   ASSERT_FALSE(garbage);
   EXPECT_EQ(garbage.error(), "file is not a database");
 
   std::ofstream(tmp.path() / "plain") << "x";
-  auto folder = open_stores(app, tmp.path() / "plain" / "sub");
+  auto folder = open_stores(tmp.path() / "plain" / "sub", clock);
   ASSERT_FALSE(folder);
   EXPECT_EQ(folder.error(), "Not a directory");
 }

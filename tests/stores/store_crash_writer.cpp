@@ -5,9 +5,9 @@
 
 #include "core/dispatcher.h"
 #include "fakes/inline_main_thread.h"
-#include "lib/command_families.h"
 #include "lib/command_table.h"
 #include "stores/open_stores.h"
+#include "stores/store_commands.h"
 
 namespace {
 
@@ -34,12 +34,14 @@ int main(int argc, char** argv) {
   vorn::Runtime runtime{1, 1};
   vorn::InlineMainThread main_thread;
   vorn::App app{events, runtime, main_thread};
-  if (auto opened = vorn::open_stores(app, argv[1]); !opened) {
-    std::fprintf(stderr, "%s\n", opened.error().c_str());
+  vorn::SystemWallClock clock;
+  auto stores = vorn::open_stores(argv[1], clock);
+  if (!stores) {
+    std::fprintf(stderr, "%s\n", stores.error().c_str());
     return 1;
   }
   vorn::Dispatcher dispatcher{app, vorn::kCommandTable};
-  vorn::register_all_commands(dispatcher);
+  vorn::register_store_commands(dispatcher, **stores);
   const std::string body(2000, 'x');
   for (std::int64_t i = 0;; ++i) {
     auto note = run(dispatcher, "create_note", {{"title", "note"}, {"content", body}, {"transcript", body}});

@@ -1,17 +1,11 @@
 #pragma once
-// Real store files in a temp folder, the real dispatcher with every command bound, a recording event
-// sink and a wall clock the test sets.
+// Real store files in a temp folder with the store commands bound, on the shared test application,
+// and a wall clock the test sets.
 #include <gtest/gtest.h>
 
-#include "core/dispatcher.h"
-#include "fakes/inline_main_thread.h"
-#include "fakes/recording_events.h"
 #include "fakes/test_app.h"
-#include "lib/command_families.h"
-#include "lib/command_table.h"
 #include "lib/temp_folder.h"
-#include "stores/open_stores.h"
-#include "stores/store_state.h"
+#include "stores/store_commands.h"
 #include "stores/wall_clock.h"
 
 namespace vorn {
@@ -23,26 +17,14 @@ struct ManualClock final : WallClock {
 
 inline constexpr std::int64_t kDayMs = 86'400'000;
 
-struct StoreTest : testing::Test {
+struct StoreTest : testing::Test, TestApp {
   TempFolder tmp;
-  RecordingEvents events;
-  Runtime runtime{1, 1};
-  InlineMainThread main;
-  App app{events, runtime, main};
-  Dispatcher dispatcher{app, kCommandTable};
   std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
 
-  void SetUp() override {
-    app.state.manage<WallClock>(clock);
-    ASSERT_TRUE(open_stores(app, tmp.path()));
-    register_all_commands(dispatcher);
-  }
+  void SetUp() override { register_store_commands(dispatcher, open_stores_in(tmp.path(), *clock)); }
 
   std::int64_t now() const { return clock->t.count(); }
 
-  Result<Json> call(const std::string& name, Json args = Json::object()) {
-    return call_command(dispatcher, name, args);
-  }
   Json ok(const std::string& name, Json args = Json::object()) {
     auto answer = call(name, args);
     EXPECT_TRUE(answer) << name << " " << args.dump() << ": " << answer.error();
@@ -50,8 +32,14 @@ struct StoreTest : testing::Test {
   }
 
   template <class Store>
+  Store& store() {
+    if constexpr (std::is_same_v<Store, NotesDb>) return state.stores->notes;
+    if constexpr (std::is_same_v<Store, ResumeDb>) return state.stores->resume;
+    if constexpr (std::is_same_v<Store, ConversationsDb>) return state.stores->conversations;
+  }
+  template <class Store>
   Guarded<SqliteConnection>::Lock db() {
-    return app.state.get<Store>()->lock().value();
+    return store<Store>().lock().value();
   }
   template <class Store>
   void exec(const std::string& sql) {

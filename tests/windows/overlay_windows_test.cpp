@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "account/sign_out_windows.h"
+#include "lib/sign_out_effects.h"
 #include "window_fixture.h"
 #include "windows/listen_windows.h"
 #include "windows/window_primitives.h"
@@ -215,7 +215,7 @@ TEST_F(OverlayWindows, SignOutForgetsTheRecordWithoutShowingAnything) {
   ASSERT_TRUE(open_panel_window_impl(app, memory()));
   windows->clear_log();
   events.clear();
-  ASSERT_TRUE(app.state.get<OverlayMemoryReset>()->clear(app));
+  ASSERT_TRUE(AppSignOutEffects(app, memory(), dock()).forget_overlay_memory());
   auto cleared = record();
   EXPECT_FALSE(cleared.listen || cleared.listen_rail || cleared.context || cleared.input || cleared.saved);
   EXPECT_TRUE(windows->log().empty());

@@ -8,11 +8,13 @@
 
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
+#include "lib/temp_folder.h"
 #include "realtime/listening/listening_hooks.h"
 #include "realtime/session_lifecycle.h"
 #include "servers/test_backend.h"
 #include "servers/test_certificates.h"
 #include "servers/test_realtime_server.h"
+#include "stores/open_stores.h"
 
 namespace vorn::bench {
 namespace {
@@ -41,7 +43,14 @@ void TranscriptionToResponseCreateOnTheWire(benchmark::State& state) {
   Runtime runtime;
   InlineMainThread main;
   App app{events, runtime, main};
-  install_listening_hooks(app);
+  TempFolder data;
+  SystemWallClock clock;
+  auto stores = open_stores(data.path(), clock);
+  if (!stores) {
+    state.SkipWithError(stores.error().c_str());
+    return;
+  }
+  install_listening_hooks(app, (*stores)->resume);
   RealtimeEndpoint endpoint{provider.url(), certs.ca_file};
   if (auto started = start_live_session(app, {"tok", std::nullopt, std::nullopt}, endpoint); !started) {
     state.SkipWithError(started.error().c_str());

@@ -20,6 +20,15 @@ const CASES: [EventName, unknown, unknown][] = [
   ["realtime:mic-level", 0.4, 0.4],
   ["window-visibility-changed", { window: "listen", visible: true }, { window: "listen", visible: true }],
   ["window-visibility-changed", { visible: true }, "refused"],
+  ["notes:updated", { id: "n1", title: "Sync", favorite: 1, duration: "90", tags: null },
+    { id: "n1", title: "Sync", content: "", tags: null, noteType: "manual", status: "ready", transcript: null, duration: null,
+      createdAt: 0, updatedAt: 0, favorite: false, archived: false, color: null, typeLabel: null }],
+  ["notes:created", { title: "no id" }, "refused"],
+  ["notes:deleted", { id: "n1" }, { id: "n1" }],
+  ["notes:deleted", { id: "" }, "refused"],
+  ["notes:cleanup", { count: 3 }, { count: 3 }],
+  ["notesrail:select", { selection: "calendar" }, { selection: "calendar" }],
+  ["notes:selection-state", { selection: "everything" }, "refused"],
 ];
 
 describe("event payloads", () => {

@@ -1,4 +1,5 @@
 import { toPageConversation, type PageConversation } from "../lib/conversations";
+import { toNote, toSelection, type Note, type NoteSelection } from "../lib/notes/note";
 import { emit, emitTo, listen, listenWindow, type Unlisten } from "./bridge";
 
 type Parsed<T> = T | undefined;
@@ -88,6 +89,26 @@ export const EVENTS = {
     return { answer: text(r?.answer) ?? "", question: text(r?.question) ?? "" };
   },
   "realtime:answer-interrupted": nothing,
+  "notes:created": (p: unknown): Parsed<Note> => toNote(p),
+  "notes:updated": (p: unknown): Parsed<Note> => toNote(p),
+  "notes:deleted": (p: unknown): Parsed<{ id: string }> => {
+    const id = text(record(p)?.id);
+    return id ? { id } : undefined;
+  },
+  "notes:cleared": nothing,
+  "notes:cleanup": (p: unknown): Parsed<{ count: number }> => {
+    const n = record(p)?.count;
+    return { count: typeof n === "number" && Number.isFinite(n) ? n : 0 };
+  },
+  // Between the notes window and its rail: the set of notes chosen.
+  "notesrail:select": (p: unknown): Parsed<{ selection: NoteSelection }> => {
+    const selection = toSelection(p);
+    return selection ? { selection } : undefined;
+  },
+  "notes:selection-state": (p: unknown): Parsed<{ selection: NoteSelection }> => {
+    const selection = toSelection(p);
+    return selection ? { selection } : undefined;
+  },
   "realtime:answer-error": (p: unknown): Parsed<string> => text(p) ?? text(record(p)?.message) ?? "",
 } satisfies Record<string, (raw: unknown) => unknown>;
 

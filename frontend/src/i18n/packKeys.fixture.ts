@@ -100,6 +100,7 @@ export const PACK_KEYS: Record<string, readonly string[]> = {
     "new_tag_placeholder", "add_tag", "delete_tag", "remove_tag", "tags_optional", "saving_note", "filters_active",
     "clear_filters", "open_listen", "more_actions", "sidebar_all_notes", "sidebar_favorites", "sidebar_archived",
     "view_calendar", "favorite", "unfavorite", "archive", "unarchive", "send_by_email", "send",
+    "no_preview", "color_picker", "color_auto", "calendar_today", "calendar_day", "calendar_week", "calendar_month", "calendar_show_less", "reset_to_default", "add_time", "start_time", "duration_minutes", "tag_comma_error", "draft_restored", "note_not_found", "note_not_found_help",
   ],
   listen: [
     "history_title", "context_update_failed", "context_clear_failed", "translation_disable_failed",

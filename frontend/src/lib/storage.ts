@@ -8,9 +8,14 @@ export const STORAGE_KEYS = {
   visionLastResponse: "vision-last-response",
   visionAnalyzeMode: "vorn_vision_analyze_mode",
   listenAudioSourceOverride: "vorn.listen.debug.audioSourceOverride",
+  notesViewMode: "vorn.notes.viewMode.v2",
+  notesViewModeLegacy: "vorn.notes.viewMode",
 } as const;
 
-export type StorageKey = (typeof STORAGE_KEYS)[keyof typeof STORAGE_KEYS];
+/** A note's edits that could not be saved yet, kept until a save succeeds. */
+export const noteDraftKey = (noteId: string) => `vorn-note-draft:${noteId}` as const;
+
+export type StorageKey = (typeof STORAGE_KEYS)[keyof typeof STORAGE_KEYS] | ReturnType<typeof noteDraftKey>;
 
 export function readItem(key: StorageKey): string | null {
   try {

@@ -20,9 +20,7 @@ constexpr std::string_view kInstruction =
 
 }  // namespace
 
-Result<Json> generate_note_from_transcript(App& app, const CommandCall& call) {
-  auto* store = app.state.get<NotesDb>();
-  if (!store) return fail("the local stores are not open");
+Result<Json> generate_note_from_transcript(LocalStores& stores, App& app, const CommandCall& call) {
   Args args(call);
   auto transcript = VORN_TRY(args.get<std::string>("transcript"));
   auto token = VORN_TRY(args.get<std::string>("token"));
@@ -46,7 +44,7 @@ Result<Json> generate_note_from_transcript(App& app, const CommandCall& call) {
                             utf8::prefix_chars(utf8::lossy(reply.refusal_body), 500)));
 
   auto text = derive_note_text(answer);
-  auto note = VORN_TRY(insert_note(*store, app,
+  auto note = VORN_TRY(insert_note(stores, app.events,
                                    NewNote{.title = std::move(text.title),
                                            .content = std::move(text.content),
                                            .note_type = "automatic",

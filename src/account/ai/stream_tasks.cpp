@@ -3,7 +3,6 @@
 #include <exception>
 
 #include "core/log.h"
-#include "platform/window_system.h"
 
 namespace vorn {
 
@@ -56,20 +55,9 @@ void StreamTasks::join_finished() {
   }
 }
 
-StreamTasks& stream_tasks(App& app) {
-  if (auto* tasks = app.state.get<StreamTasks>()) return *tasks;
-  return app.state.emplace<StreamTasks>();
-}
-
-void cancel_window_streams(App& app, std::string_view window) {
-  if (auto* tasks = app.state.get<StreamTasks>()) tasks->cancel_window(window);
-}
-
-void cancel_streams_of_closed_windows(App& app) {
-  auto* windows = app.state.get<WindowSystem>();
-  if (!windows) return;
-  windows->on_any_window_event([&app](const WindowEvent& event) {
-    if (event.kind == WindowEventKind::destroyed) cancel_window_streams(app, event.label);
+void cancel_streams_of_closed_windows(WindowSystem& windows, StreamTasks& streams) {
+  windows.on_any_window_event([&streams](const WindowEvent& event) {
+    if (event.kind == WindowEventKind::destroyed) streams.cancel_window(event.label);
   });
 }
 

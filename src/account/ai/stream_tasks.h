@@ -11,7 +11,7 @@
 #include <string_view>
 #include <thread>
 
-#include "core/app.h"
+#include "platform/window_system.h"
 
 namespace vorn {
 
@@ -44,10 +44,7 @@ class StreamTasks {
   std::list<Task> tasks_;
 };
 
-// The application's one StreamTasks, registered on first use.
-StreamTasks& stream_tasks(App& app);
-void cancel_window_streams(App& app, std::string_view window);
 // Has every window that is destroyed, now or later, cancel its streams.
-void cancel_streams_of_closed_windows(App& app);
+void cancel_streams_of_closed_windows(WindowSystem& windows, StreamTasks& streams);
 
 }  // namespace vorn

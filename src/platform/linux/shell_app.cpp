@@ -73,6 +73,7 @@ struct ShellApp::Impl {
   std::vector<std::string> argv;
   App app{events, runtime, main};
   std::shared_ptr<DeepLinkHub> deep_links = std::make_shared<DeepLinkHub>();
+  std::shared_ptr<UrlOpener> opener;
   CommandHook command_hook;
   BridgeRouter router{app.state, [this](CommandCall call, BridgeReply reply) {
                         if (command_hook) command_hook(std::move(call), std::move(reply));
@@ -99,7 +100,6 @@ ShellApp::ShellApp(ShellOptions options) : impl_(std::make_unique<Impl>()) {
     impl_->dialog = std::make_unique<AnswerFileDialog>(answers);
   else
     impl_->dialog = std::make_unique<GtkFileDialog>(impl_->windows);
-  app.state.manage<DialogPaths>(impl_->picked);
   app.state.manage<ShellOperations>(std::make_shared<PageOperations>(
       PageOperationDeps{impl_->windows, impl_->events, *impl_->dialog, *impl_->picked,
                         [impl = impl_.get()] { return restart_process(impl->argv); }}));
@@ -117,6 +117,12 @@ App& ShellApp::app() {
 std::shared_ptr<DeepLinkHub> ShellApp::deep_links() {
   return impl_->deep_links;
 }
+std::shared_ptr<WindowSystem> ShellApp::windows() {
+  return borrowed<WindowSystem>(impl_->windows);
+}
+std::shared_ptr<const DialogPaths> ShellApp::dialog_paths() {
+  return impl_->picked;
+}
 void ShellApp::on_second_instance(SecondInstanceHook hook) {
   impl_->second_instance_hook = std::move(hook);
 }
@@ -125,6 +131,9 @@ void ShellApp::on_setup(SetupHook hook) {
 }
 void ShellApp::on_command(CommandHook hook) {
   impl_->command_hook = std::move(hook);
+}
+void ShellApp::open_links_with(std::shared_ptr<UrlOpener> opener) {
+  impl_->opener = std::move(opener);
 }
 
 int ShellApp::run(const GeneratedContext& context, int argc, char** argv) {
@@ -151,7 +160,7 @@ void ShellApp::Impl::on_startup(GApplication* application, gpointer self_ptr) {
     self->engine = std::make_unique<WebEngine>(*self->context->assets, *data_dir,
                                                self->options.automation ? AutomationMode::on : AutomationMode::off,
                                                self->router, self->main);
-    self->engine->set_opener(self->app.state.get<UrlOpener>());
+    self->engine->set_opener(self->opener.get());
     self->windows.start(*self->engine);
     g_application_hold(application);  // the process ends by its own commands, not with its last window
   } catch (const std::exception& e) {

@@ -10,6 +10,9 @@
 #include "core/app.h"
 #include "platform/bridge_router.h"
 #include "platform/deep_link_hub.h"
+#include "platform/dialog_paths.h"
+#include "platform/opener.h"
+#include "platform/window_system.h"
 
 namespace vorn::gtk {
 
@@ -32,9 +35,14 @@ class ShellApp {
 
   App& app();
   std::shared_ptr<DeepLinkHub> deep_links();
+  std::shared_ptr<WindowSystem> windows();
+  // The paths the shell's file dialog returned in this process.
+  std::shared_ptr<const DialogPaths> dialog_paths();
   void on_second_instance(SecondInstanceHook hook);
   void on_setup(SetupHook hook);
   void on_command(CommandHook hook);
+  // Where links that leave the app's pages are opened (the same opener as the commands').
+  void open_links_with(std::shared_ptr<UrlOpener> opener);
 
   // Registers the single instance; a later launch hands its arguments to the running one and returns 0.
   // The first launch creates the configured windows, runs the setup hook and then the loop.

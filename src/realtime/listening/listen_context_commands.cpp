@@ -18,13 +18,13 @@ Result<ListenContext> store_merged(App& app, const ListenContext& update) {
 
 // The session side of an update: the budget always, a fresh session.update only while live. The
 // store's lock is already released here; the two are never held together.
-Status apply_to_session(App& app, const ListenContext& context) {
+Status apply_to_session(App& app, ResumeDb& resume, const ListenContext& context) {
   auto session = VORN_TRY(realtime_session_of(app)->lock());
   session->reply_token_budget = reply_budget_for(context);
   if (!session->ws_sender) return {};
   std::string language = context.language.value_or("auto");
   std::optional<std::string> cv_text;
-  if (context.mode == "meeting" || context.mode == "interview") cv_text = resume_prompt_text(app);
+  if (context.mode == "meeting" || context.mode == "interview") cv_text = load_resume_context(resume);
   std::string instructions = build_answer_instructions(context, cv_text);
   // A writer that has ended drops the message; the update itself still stands.
   (void)session->ws_sender->put(OutgoingMessage::text_message(session_update_message(language, instructions)));
@@ -49,14 +49,14 @@ Result<Json> clear_command(App& app, const CommandCall&) {
   return Json(nullptr);
 }
 
-Result<Json> update_command(App& app, const CommandCall& call) {
+Result<Json> update_command(ResumeDb& resume, App& app, const CommandCall& call) {
   auto update = VORN_TRY(Args(call).get<ListenContext>("context"));
-  return null_reply(update_listen_context(app, update));
+  return null_reply(update_listen_context(app, resume, update));
 }
 
-Result<Json> language_command(App& app, const CommandCall& call) {
+Result<Json> language_command(ResumeDb& resume, App& app, const CommandCall& call) {
   auto language = VORN_TRY(Args(call).get<std::string>("language"));
-  return null_reply(set_preferred_language(app, language));
+  return null_reply(set_preferred_language(app, resume, language));
 }
 
 Result<Json> recent_transcript_command(App& app, const CommandCall&) {
@@ -66,18 +66,12 @@ Result<Json> recent_transcript_command(App& app, const CommandCall&) {
 
 }  // namespace
 
-std::optional<std::string> resume_prompt_text(App& app) {
-  ResumeDb* db = resume_db_state(app);
-  if (!db) return std::nullopt;
-  return load_resume_context(*db);
-}
-
-Status update_listen_context(App& app, const ListenContext& update) {
+Status update_listen_context(App& app, ResumeDb& resume, const ListenContext& update) {
   auto merged = VORN_TRY(store_merged(app, update));
-  return apply_to_session(app, merged);
+  return apply_to_session(app, resume, merged);
 }
 
-Status set_preferred_language(App& app, const std::string& language) {
+Status set_preferred_language(App& app, ResumeDb& resume, const std::string& language) {
   ListenContext context;
   {
     auto stored = VORN_TRY(listen_context_store_of(app)->lock());
@@ -88,15 +82,15 @@ Status set_preferred_language(App& app, const std::string& language) {
       context.language = language;
     *stored = context;
   }
-  return apply_to_session(app, context);
+  return apply_to_session(app, resume, context);
 }
 
-void register_listen_context_commands(Dispatcher& dispatcher) {
+void register_listen_context_commands(Dispatcher& dispatcher, ResumeDb& resume) {
   dispatcher.bind("set_listen_context", set_command);
   dispatcher.bind("get_listen_context", get_command);
   dispatcher.bind("clear_listen_context", clear_command);
-  dispatcher.bind("update_listen_context", update_command);
-  dispatcher.bind("set_preferred_language", language_command);
+  dispatcher.bind("update_listen_context", over(resume, update_command));
+  dispatcher.bind("set_preferred_language", over(resume, language_command));
   dispatcher.bind("get_recent_transcript", recent_transcript_command);
 }
 

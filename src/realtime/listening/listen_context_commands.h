@@ -6,22 +6,20 @@
 #include "core/app.h"
 #include "core/result.h"
 #include "realtime/listen_context.h"
+#include "stores/store_state.h"
 
 namespace vorn {
 
 class Dispatcher;
 
-// The CV and context documents as one prompt text, when the resume store is open and holds any.
-std::optional<std::string> resume_prompt_text(App& app);
-
 // Merges `update` into the store, sets the reply budget and, when a session is live, queues one
-// session.update with instructions rebuilt from the merged context.
-[[nodiscard]] Status update_listen_context(App& app, const ListenContext& update);
+// session.update with instructions rebuilt from the merged context (and the CV texts in `resume`).
+[[nodiscard]] Status update_listen_context(App& app, ResumeDb& resume, const ListenContext& update);
 // Sets the stored language ("auto" and the empty text mean automatic), then acts as an update.
-[[nodiscard]] Status set_preferred_language(App& app, const std::string& language);
+[[nodiscard]] Status set_preferred_language(App& app, ResumeDb& resume, const std::string& language);
 
 // set_listen_context, get_listen_context, clear_listen_context, update_listen_context,
 // set_preferred_language, get_recent_transcript.
-void register_listen_context_commands(Dispatcher& dispatcher);
+void register_listen_context_commands(Dispatcher& dispatcher, ResumeDb& resume);
 
 }  // namespace vorn

@@ -2,15 +2,15 @@
 
 #include "account/http/api_base_url.h"
 #include "realtime/listening/answer_instructions.h"
-#include "realtime/listening/listen_context_commands.h"
 #include "realtime/listening/live_usage.h"
 #include "realtime/listening/question_detection.h"
 #include "realtime/listening/transcript_normalize.h"
 #include "realtime/session_hooks.h"
+#include "resume/resume_store.h"
 
 namespace vorn {
 
-void install_listening_hooks(App& app) {
+void install_listening_hooks(App& app, ResumeDb& resume) {
   static const SteadyClock clock;
   ListeningHooks hooks;
   hooks.normalize_transcript = [](std::string_view text) { return normalize_transcript(text); };
@@ -25,7 +25,7 @@ void install_listening_hooks(App& app) {
       if (const auto* reporter = app.state.get<RealtimeUsageReporter>()) report_live_usage(*reporter, usage);
     });
   };
-  hooks.load_resume_context = [](App& app) { return resume_prompt_text(app); };
+  hooks.load_resume_context = [&resume](App&) { return load_resume_context(resume); };
   hooks.build_instructions = [](const std::optional<ListenContext>& context, const std::optional<std::string>& cv) {
     return build_answer_instructions(context, cv);
   };

@@ -7,8 +7,8 @@ namespace {
 
 const std::string kTranscript = "Alice: we ship on Friday. Bob: I will write the release notes.";
 
-std::int64_t note_rows(App& app) {
-  auto db = app.state.get<NotesDb>()->lock().value();
+std::int64_t note_rows(LocalStores& stores) {
+  auto db = stores.notes.lock().value();
   auto statement = db->prepare("SELECT count(*) FROM notes").value();
   EXPECT_TRUE(statement.step().value());
   return statement.integer(0).value();
@@ -32,7 +32,7 @@ TEST_F(StreamTest, NoteFromTheStreamedReplyIsStoredAsAnAutomaticNote) {
   EXPECT_EQ((*note)["duration"], 95);
   EXPECT_EQ((*note)["createdAt"], 1'700'000'000'000LL);
   EXPECT_TRUE((*note)["tags"].is_null());
-  EXPECT_EQ(note_rows(app), 1);
+  EXPECT_EQ(note_rows(*state.stores), 1);
 
   auto created = named("notes:created");
   ASSERT_EQ(created.size(), 1u);
@@ -70,7 +70,7 @@ TEST_F(StreamTest, NoteBelowTheMinimumSendsNothing) {
     EXPECT_EQ(answer->is_null(), !sends) << transcript;
     EXPECT_EQ(backend.requests().size(), before + (sends ? 1 : 0)) << transcript;
   }
-  EXPECT_EQ(note_rows(app), 1);
+  EXPECT_EQ(note_rows(*state.stores), 1);
 }
 
 TEST_F(StreamTest, NoteFailuresMakeNoNote) {
@@ -94,7 +94,7 @@ TEST_F(StreamTest, NoteFailuresMakeNoNote) {
   EXPECT_EQ(bad.error(),
             "invalid args `durationSec` for command `generate_note_from_transcript`: invalid type: string \"9\", "
             "expected i64");
-  EXPECT_EQ(note_rows(app), 0);
+  EXPECT_EQ(note_rows(*state.stores), 0);
   EXPECT_TRUE(named("notes:created").empty());
 }
 
@@ -113,7 +113,7 @@ TEST_F(StreamTest, NoteWithHostileMarkupIsStoredEscaped) {
   ASSERT_TRUE(plain) << plain.error();
   EXPECT_EQ((*plain)["title"], "Notes");
   EXPECT_EQ((*plain)["content"], "<p>&lt;iframe src=//e&gt;</p>");
-  auto db = app.state.get<NotesDb>()->lock().value();
+  auto db = state.stores->notes.lock().value();
   auto stored = db->prepare("SELECT content FROM notes ORDER BY content").value();
   ASSERT_TRUE(stored.step().value());
   EXPECT_EQ(stored.text(0).value(), "<p>&lt;iframe src=//e&gt;</p>");

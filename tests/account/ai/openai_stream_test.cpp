@@ -1,5 +1,4 @@
 // stream_chat and stream_vision_chat against the test backend.
-#include "lib/command_families.h"
 #include "stream_fixture.h"
 
 namespace vorn {
@@ -112,7 +111,7 @@ TEST_F(StreamTest, ChatModelFeatureAndUsageDecideTheEndAndTheReport) {
     Runtime tasks{1, 1};
     App one{seen, tasks, main};
     Dispatcher commands{one, kCommandTable};
-    register_all_commands(commands);
+    register_ai_commands(commands, state.streams, *state.stores);
     backend.enqueue(test::Reply::sse({sse_body(c.payloads, c.done)}));
     auto before = requests_to("/api/usage/finalize").size();
     std::promise<Result<Json>> answer;

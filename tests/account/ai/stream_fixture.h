@@ -1,50 +1,35 @@
 #pragma once
-// The real dispatcher with every command bound, real store files in a temp folder, a recording
-// event sink and the test backend as the base URL.
+// The shared test application with the AI commands bound to real store files in a temp folder, and
+// the test backend as the base URL.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <future>
 
-#include "account/ai/stream_tasks.h"
-#include "core/dispatcher.h"
-#include "fakes/inline_main_thread.h"
-#include "fakes/recording_events.h"
+#include "account/ai/ai_commands.h"
 #include "fakes/test_app.h"
-#include "lib/command_families.h"
-#include "lib/command_table.h"
 #include "lib/temp_folder.h"
 #include "servers/test_backend.h"
-#include "stores/open_stores.h"
 
 namespace vorn {
 
-struct StreamTest : testing::Test {
+struct StreamTest : testing::Test, TestApp {
+  StreamTest() : TestApp(1, 2) {}
   TempFolder tmp;
-  RecordingEvents events;
-  Runtime runtime{1, 2};
-  InlineMainThread main;
-  App app{events, runtime, main};
-  Dispatcher dispatcher{app, kCommandTable};
   test::TestBackend backend;
 
   void SetUp() override {
     setenv("VORN_API_URL_DEV", backend.url().c_str(), 1);
-    ASSERT_TRUE(open_stores(app, tmp.path()));
-    register_all_commands(dispatcher);
+    register_ai_commands(dispatcher, state.streams, open_stores_in(tmp.path()));
   }
   void TearDown() override { unsetenv("VORN_API_URL_DEV"); }
 
-  // Starts a command from window `window`; the future holds its answer.
+  // Starts a command from window `window` (the page's, unless the test names another).
   std::future<Result<Json>> start(const std::string& name, Json args, const std::string& window = "main") {
-    auto answer = std::make_shared<std::promise<Result<Json>>>();
-    auto future = answer->get_future();
-    CommandCall call{name, std::move(args), false, window};
-    EXPECT_TRUE(dispatcher.invoke(std::move(call), [answer](Result<Json> r) { answer->set_value(std::move(r)); }));
-    return future;
+    return TestApp::start(name, std::move(args), window);
   }
   Result<Json> call(const std::string& name, Json args, const std::string& window = "main") {
-    return call_command(dispatcher, name, std::move(args), window);
+    return TestApp::call(name, std::move(args), window);
   }
   // Runs every task queued on the runtime (the usage reports) to its end.
   void settle() { runtime.shutdown(); }

@@ -27,15 +27,15 @@ TEST_F(StreamTest, LongStreamsLeaveTheBlockingPoolFree) {
   EXPECT_TRUE(note->is_null());
   for (auto& s : streams) EXPECT_EQ(s.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
 
-  cancel_window_streams(app, "listen");
+  state.streams.cancel_window("listen");
   ASSERT_EQ(streams[1].wait_for(std::chrono::seconds(10)), std::future_status::ready);
   auto cancelled = streams[1].get();
   ASSERT_FALSE(cancelled);
   EXPECT_EQ(cancelled.error(), "request cancelled");
   EXPECT_EQ(streams[0].wait_for(std::chrono::seconds(0)), std::future_status::timeout);
   for (const auto& e : events.events()) EXPECT_NE(e.name, "text-chat-end");
-  cancel_window_streams(app, "main");
-  cancel_window_streams(app, "input");
+  state.streams.cancel_window("main");
+  state.streams.cancel_window("input");
   for (auto* s : {&streams[0], &streams[2]})
     ASSERT_EQ(s->wait_for(std::chrono::seconds(10)), std::future_status::ready);
 }
@@ -47,9 +47,9 @@ TEST_F(StreamTest, AStreamWaitingForItsHeadIsCancelledToo) {
   auto stream = start("stream_claude_chat", {{"messages", Json::array()}, {"model", "claude-sonnet-5"}, {"token", "t"}},
                       "context");
   ASSERT_TRUE(backend.wait_for_requests(1));
-  cancel_window_streams(app, "other");
+  state.streams.cancel_window("other");
   EXPECT_EQ(stream.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
-  cancel_window_streams(app, "context");
+  state.streams.cancel_window("context");
   ASSERT_EQ(stream.wait_for(std::chrono::seconds(10)), std::future_status::ready);
   EXPECT_EQ(stream.get().error(), "request cancelled");
   EXPECT_TRUE(events.events().empty());
@@ -57,8 +57,7 @@ TEST_F(StreamTest, AStreamWaitingForItsHeadIsCancelledToo) {
 
 TEST_F(StreamTest, DestroyingAWindowCancelsItsStreamsOnly) {
   auto windows = std::make_shared<RecordingWindows>();
-  app.state.manage<WindowSystem>(windows);
-  cancel_streams_of_closed_windows(app);
+  cancel_streams_of_closed_windows(*windows, state.streams);
   for (const char* label : {"main", "listen"}) ASSERT_TRUE(windows->create({.label = label}));
   backend.set_fallback(held_open());
   auto kept = start("stream_chat", chat_args(), "main");

@@ -11,7 +11,6 @@
 #include "realtime/listening/question_detection.h"
 #include "realtime/session_lifecycle.h"
 #include "resume/resume_store.h"
-#include "stores/open_stores.h"
 
 namespace vorn {
 namespace {
@@ -21,10 +20,7 @@ struct ListenContextCommands : testing::Test, TestApp {
   TempFolder dir;
   OutgoingQueue queue = make_outgoing_queue();
 
-  void SetUp() override {
-    ASSERT_TRUE(open_stores(app, dir.path() / "data"));
-    register_listen_context_commands(dispatcher);
-  }
+  void SetUp() override { register_listen_context_commands(dispatcher, open_stores_in(dir.path() / "data").resume); }
 
   Result<Json> call(const std::string& name, Json args = Json::object()) {
     return call_command(dispatcher, name, args);
@@ -144,7 +140,7 @@ TEST_F(ListenContextCommands, UpdateSetsTheBudgetAndSendsOneSessionUpdateWhileLi
 
 TEST_F(ListenContextCommands, InterviewUpdateCarriesTheStoredCv) {
   ExtractedDocument cv{"cv.pdf", "Ten years of distributed systems.", std::nullopt, 1};
-  ASSERT_TRUE(store_resume(*app.state.get<ResumeDb>(), cv));
+  ASSERT_TRUE(store_resume(state.stores->resume, cv));
   go_live();
   ok("update_listen_context", {{"context", {{"mode", "interview"}, {"language", ""}}}});
   auto messages = sent();

@@ -36,6 +36,8 @@ struct LiveListening : testing::Test {
   InlineMainThread main;
   App app{events, runtime, main};
   TempFolder dir;
+  SystemWallClock clock;
+  std::unique_ptr<LocalStores> stores;
   std::mutex reports_mutex;
   std::vector<std::uint64_t> reports;
 
@@ -46,14 +48,15 @@ struct LiveListening : testing::Test {
         return Reply::json(R"({"client_secret":{"value":"ek-1"},"reservationId":"res-9"})");
       return Reply::json(R"({"content":"{\"decision\":\"ignore\"}"})");
     });
-    ASSERT_TRUE(open_stores(app, dir.path() / "data"));
-    app.state.emplace<RealtimeEndpoint>(RealtimeEndpoint{provider.url(), certs.ca_file});
+    auto opened = open_stores(dir.path() / "data", clock);
+    ASSERT_TRUE(opened) << opened.error();
+    stores = std::move(*opened);
     app.state.emplace<RealtimeUsageReporter>(RealtimeUsageReporter{[this](const LiveUsage& usage) -> Status {
       std::lock_guard lock(reports_mutex);
       reports.push_back(usage.total_tokens);
       return {};
     }});
-    install_listening_hooks(app);
+    install_listening_hooks(app, stores->resume);
   }
   void TearDown() override { unsetenv("VORN_API_URL_DEV"); }
 
@@ -78,14 +81,15 @@ struct LiveListening : testing::Test {
 
 TEST_F(LiveListening, SpokenQuestionToStreamedAnswer) {
   ExtractedDocument cv{"cv.pdf", "Led the payments team for four years.", std::nullopt, 1};
-  ASSERT_TRUE(store_resume(*app.state.get<ResumeDb>(), cv));
+  ASSERT_TRUE(store_resume(stores->resume, cv));
   ListenContext context;
   context.mode = "interview";
   context.description = "Staff engineer loop";
   context.response_length = "short";
-  ASSERT_TRUE(update_listen_context(app, context));
+  ASSERT_TRUE(update_listen_context(app, stores->resume, context));
 
-  auto started = start_live_session(app, {"tok-1", std::nullopt, std::nullopt}, *app.state.get<RealtimeEndpoint>());
+  auto started =
+      start_live_session(app, {"tok-1", std::nullopt, std::nullopt}, RealtimeEndpoint{provider.url(), certs.ca_file});
   ASSERT_TRUE(started) << started.error();
   ASSERT_TRUE(provider.wait_for_frames(1));
   Json update = Json::parse(provider.texts().at(0));

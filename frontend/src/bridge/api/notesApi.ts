@@ -1,36 +1,44 @@
-import { invoke, listen } from "../bridge";
+import { toNote, toNotes, type Note, type NoteSelection } from "../../lib/notes/note";
+import { invoke } from "../bridge";
+import { onEvent, sendEvent } from "../events";
 
-export type Note = Record<string, unknown> & { id: string };
+export type { Note } from "../../lib/notes/note";
 export type NoteFields = Partial<{
   title: string; content: string; tags: string; status: string; transcript: string; duration: number;
   favorite: boolean; archived: boolean; color: string; typeLabel: string; createdAt: number;
 }>;
-
-const on = <T>(name: string) => (handler: (payload: T) => void) => listen<T>(name, (e) => handler(e.payload));
 
 /** Null fields are sent as absent. */
 function present(fields: Record<string, unknown>): Record<string, unknown> {
   return Object.fromEntries(Object.entries(fields).filter(([, v]) => v !== null && v !== undefined));
 }
 
+/** The note of a single answer; null when the answer is not one. */
+const one = async (answer: Promise<unknown>): Promise<Note | null> => toNote(await answer) ?? null;
+
 export const notesApi = {
-  getNotes: () => invoke<Note[]>("get_notes"),
+  getNotes: async () => toNotes(await invoke<unknown>("get_notes")),
   createNote: (title: string, content: string, tags: string | undefined, noteType: string, status: string,
     transcript?: string, duration?: number) =>
-    invoke<Note>("create_note", { title, content, tags, noteType, status, transcript, duration }),
-  updateNote: (id: string, fields: NoteFields) => invoke<Note>("update_note", { id, ...present(fields) }),
+    one(invoke<unknown>("create_note", { title, content, tags, noteType, status, transcript, duration })),
+  updateNote: (id: string, fields: NoteFields) => one(invoke<unknown>("update_note", { id, ...present(fields) })),
   deleteNote: (id: string) => invoke<null>("delete_note", { id }),
-  searchNotes: (query: string) => invoke<Note[]>("search_notes", { query }),
-  filterNotes: (noteType?: string, status?: string) => invoke<Note[]>("filter_notes", { noteType, status }),
-  getAutomaticNotes: () => invoke<Note[]>("get_automatic_notes"),
-  getManualNotes: () => invoke<Note[]>("get_manual_notes"),
+  searchNotes: async (query: string) => toNotes(await invoke<unknown>("search_notes", { query })),
+  filterNotes: async (noteType?: string, status?: string) => toNotes(await invoke<unknown>("filter_notes", { noteType, status })),
+  getAutomaticNotes: async () => toNotes(await invoke<unknown>("get_automatic_notes")),
+  getManualNotes: async () => toNotes(await invoke<unknown>("get_manual_notes")),
   clearAllNotes: () => invoke<null>("clear_all_notes"),
   cleanupOldNotes: (autoDeleteDays: number) => invoke<number>("cleanup_old_notes", { autoDeleteDays }),
   generateNoteFromTranscript: (transcript: string, token: string, durationSec: number, sessionStartedAt: number) =>
-    invoke<Note>("generate_note_from_transcript", { transcript, token, durationSec, sessionStartedAt }),
-  onNoteCreated: on<Note>("notes:created"),
-  onNoteUpdated: on<Note>("notes:updated"),
-  onNoteDeleted: on<{ id: string }>("notes:deleted"),
-  onNotesCleared: on<unknown>("notes:cleared"),
-  onNotesCleanup: on<unknown>("notes:cleanup"),
+    one(invoke<unknown>("generate_note_from_transcript", { transcript, token, durationSec, sessionStartedAt })),
+  onNoteCreated: (handler: (note: Note) => void) => onEvent("notes:created", handler),
+  onNoteUpdated: (handler: (note: Note) => void) => onEvent("notes:updated", handler),
+  onNoteDeleted: (handler: (deleted: { id: string }) => void) => onEvent("notes:deleted", handler),
+  onNotesCleared: (handler: (payload: null) => void) => onEvent("notes:cleared", handler),
+  onNotesCleanup: (handler: (cleanup: { count: number }) => void) => onEvent("notes:cleanup", handler),
+  /** The rail's choice of notes, and the notes window's answer with what it shows. */
+  onRailSelect: (handler: (choice: { selection: NoteSelection }) => void) => onEvent("notesrail:select", handler),
+  sendRailSelect: (selection: NoteSelection) => sendEvent("notesrail:select", { selection }),
+  onSelectionState: (handler: (state: { selection: NoteSelection }) => void) => onEvent("notes:selection-state", handler),
+  sendSelectionState: (selection: NoteSelection) => sendEvent("notes:selection-state", { selection }),
 };

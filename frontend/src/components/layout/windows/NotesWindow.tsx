@@ -1,6 +1,17 @@
+import { flushPendingSaves } from "../../../hooks/notes/pendingSaves";
+import { useTranslation } from "../../../i18n/useTranslation";
+import { NotesPanel } from "../../features/notes/NotesPanel";
+import { WindowTitlebar } from "../WindowTitlebar";
 import type { ViewProps } from "./viewProps";
-import { ViewPlaceholder } from "./ViewPlaceholder";
 
-export default function NotesWindow(_props: ViewProps) {
-  return <ViewPlaceholder view="NotesWindow" />;
+export default function NotesWindow({ onClose }: ViewProps) {
+  const { t } = useTranslation();
+  // An edit still waiting for its save is stored before the window goes.
+  const close = () => void flushPendingSaves().then(() => onClose?.());
+  return (
+    <div data-testid="view" data-view="NotesWindow" className="flex h-full flex-col overflow-hidden rounded-2xl border border-[var(--theme-border)] bg-[var(--theme-card)] backdrop-blur-xl">
+      <WindowTitlebar title={t("windows", "notes_title", "Notes")} isDraggable={false} onClose={close} />
+      <NotesPanel />
+    </div>
+  );
 }

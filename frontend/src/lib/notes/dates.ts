@@ -1,0 +1,17 @@
+/** Note dates follow the interface language; French keeps "fr-FR". */
+export function dateLocale(language: string): string {
+  return language === "fr" ? "fr-FR" : language;
+}
+
+export function shortDate(ms: number, language: string): string {
+  return new Date(ms).toLocaleDateString(dateLocale(language), { day: "2-digit", month: "short" });
+}
+
+export function clockTime(ms: number, language: string): string {
+  return new Date(ms).toLocaleTimeString(dateLocale(language), { hour: "2-digit", minute: "2-digit" });
+}
+
+/** "09:15 – 10:00": start, en dash, end = start + duration seconds. */
+export function timeRange(createdAt: number, durationSec: number, language: string): string {
+  return `${clockTime(createdAt, language)} – ${clockTime(createdAt + durationSec * 1000, language)}`;
+}
