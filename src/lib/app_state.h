@@ -20,6 +20,7 @@
 #include "resume/readers/pdf_engine.h"
 #include "stores/store_state.h"
 #include "stores/wall_clock.h"
+#include "windows/plain_windows.h"
 
 namespace vorn {
 
@@ -48,6 +49,7 @@ struct AppState {
   StreamTasks streams;
   std::unique_ptr<AccountState> account;
   std::unique_ptr<AppSignOutEffects> sign_out_effects;
+  PlainWindowCloseFlags plain_window_closes;
 };
 
 }  // namespace vorn

@@ -46,12 +46,12 @@ TEST(WindowTable, EveryRouteTheNativeSideOpensIsARouteOfThePage) {
   EXPECT_TRUE(routes.contains(std::string(kDetachedNoteRoute)));
 }
 
-TEST(WindowTable, LabelsAreDistinctAndPanelsHaveASize) {
+TEST(WindowTable, LabelsAreDistinctAndNativeBuiltWindowsHaveASize) {
   std::set<std::string_view> labels;
   for (const auto& window : kWindowTable) {
     EXPECT_TRUE(labels.insert(window.label).second) << window.label;
     EXPECT_FALSE(window.label.starts_with(kDetachedNotePrefix)) << window.label;
-    if (window.kind == WindowKind::panel) {
+    if (window.kind == WindowKind::panel || window.kind == WindowKind::plain) {
       EXPECT_GT(window.size.width * window.size.height, 0) << window.label;
     }
   }
