@@ -17,7 +17,7 @@
 #include "platform/screen_grabber.h"
 #include "platform/window_system.h"
 #include "realtime/realtime_endpoint.h"
-#include "resume/readers/pdf_engine.h"
+#include "resume/pdf_child_reader.h"
 #include "stores/store_state.h"
 #include "stores/wall_clock.h"
 #include "windows/plain_windows.h"
@@ -45,7 +45,7 @@ struct AppState {
   RealtimeEndpoint realtime_endpoint;
   SystemWallClock wall_clock;
   std::unique_ptr<LocalStores> stores;  // opened by setup_app; a failed opening ends the process
-  PdfEngineSlot pdf_engine;
+  PdfChildReader pdf_reader;
   StreamTasks streams;
   std::unique_ptr<AccountState> account;
   std::unique_ptr<AppSignOutEffects> sign_out_effects;

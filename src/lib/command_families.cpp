@@ -21,7 +21,7 @@ void register_all_commands(Dispatcher& dispatcher, AppState& state) {
       dispatcher,
       {*state.account, *state.platform.opener, {*state.account, *state.platform.windows, *state.sign_out_effects}});
   register_capture_commands(dispatcher);
-  register_resume_commands(dispatcher, {*state.stores, *state.platform.dialog_paths, state.pdf_engine});
+  register_resume_commands(dispatcher, {*state.stores, *state.platform.dialog_paths, state.pdf_reader});
   register_store_commands(dispatcher, *state.stores);
   register_ai_commands(dispatcher, state.streams, *state.stores);
   register_realtime_commands(dispatcher, state.realtime_endpoint);
