@@ -4,6 +4,7 @@
 
 #include "core/json.h"
 #include "platform/app_scheme.h"
+#include "platform/script_string.h"
 
 namespace vorn {
 namespace {

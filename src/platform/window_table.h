@@ -82,8 +82,5 @@ inline constexpr std::string_view kDetachedNoteRoute = "detached-note";
 // "/#/<route>" on the app's scheme, and the script that sets the same hash at every document start.
 std::string route_url(std::string_view route);
 std::string route_script(std::string_view route);
-// `text` as a JavaScript string literal (JSON-encoded; bytes that are not UTF-8 become U+FFFD), for
-// every value a start-up script carries.
-std::string script_string(std::string_view text);
 
 }  // namespace vorn

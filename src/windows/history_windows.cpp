@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/script_string.h"
 #include "platform/window_table.h"
 #include "windows/panel_window.h"
 #include "windows/window_geometry.h"
