@@ -163,7 +163,9 @@ TEST(HttpClient, EveryCallHasADeadlineAndAStreamAnIdleOne) {
     });
     ASSERT_FALSE(head);
     EXPECT_EQ(head.error(), c.error);
-    if (c.reply.pause.count() > 0) EXPECT_TRUE(seen.starts_with("data: 1\n")) << seen;
+    if (c.reply.pause.count() > 0) {
+      EXPECT_TRUE(seen.starts_with("data: 1\n")) << seen;
+    }
   }
 }
 

@@ -81,8 +81,11 @@ TEST(SseReader, ALineIsCappedWhetherItEndsOrNot) {
       }) && going;
     EXPECT_EQ(going, !c.fails);
     EXPECT_EQ(reader.failure().has_value(), c.fails);
-    if (c.fails) EXPECT_EQ(*reader.failure(), "the server sent a stream line longer than 1048576 bytes");
-    if (!c.fails) EXPECT_EQ(seen.size(), 2u);
+    if (c.fails) {
+      EXPECT_EQ(*reader.failure(), "the server sent a stream line longer than 1048576 bytes");
+    } else {
+      EXPECT_EQ(seen.size(), 2u);
+    }
   }
 }
 
