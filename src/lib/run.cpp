@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "account/http/api_base_url.h"
 #include "config/asset_table.h"
 #include "config/generated_context.h"
 #include "core/fatal.h"
@@ -43,6 +44,7 @@ int run(int argc, char** argv) {
   // A version that an update started takes the single-instance name only once the old one is gone.
   wait_for_replaced_process();
   auto options = gtk::shell_options(argc, argv);
+  options.backend_url = api_base_url();
   // The test seams of the realtime provider's address are honoured only in automation mode.
   const bool automation = options.automation;
   AppState state;  // outlives the shell, whose windows report to it until they are gone

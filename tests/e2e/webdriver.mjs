@@ -101,9 +101,8 @@ export async function userMovesMain(driver, id, x, y) {
 }
 
 // Resolves the page's promise into {ok} or {err}: the answer of one bridge call as the page sees it.
-const INVOKE = `const [text, frame, done] = arguments;
-  const target = frame ? document.querySelector('iframe').contentWindow : window;
-  target.webkit.messageHandlers.vorn.postMessage(text).then((ok) => done({ ok }), (e) => done({ err: e.message }));`;
+const INVOKE = `const [text, done] = arguments;
+  window.webkit.messageHandlers.vorn.postMessage(text).then((ok) => done({ ok }), (e) => done({ err: e.message }));`;
 
 // Runs one end-to-end script of the real app: skipped outside the rig (ctest's skip status 77), ended
 // by a watchdog when it hangs, and the app, which the driver starts, never outlives it (ctest waits for
@@ -309,9 +308,9 @@ export class Driver {
     });
   }
 
-  // One bridge message as it is, from the current page (or from its first sub-frame).
-  post(message, frame = false) {
-    return this.runAsync(INVOKE, [JSON.stringify(message), frame]);
+  // One bridge message as it is, from the current page.
+  post(message) {
+    return this.runAsync(INVOKE, [JSON.stringify(message)]);
   }
   label() {
     return this.run('return window.__vornWindowLabel');

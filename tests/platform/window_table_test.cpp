@@ -46,6 +46,17 @@ TEST(WindowTable, EveryRouteTheNativeSideOpensIsARouteOfThePage) {
   EXPECT_TRUE(routes.contains(std::string(kDetachedNoteRoute)));
 }
 
+TEST(WindowTable, StartUpScriptsCarryEveryValueAsAStringLiteral) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"listen", R"(window.location.hash = "#/listen";)"},
+      {"x'; alert(1); '", R"(window.location.hash = "#/x'; alert(1); '";)"},
+      {"x\"; alert(1); \"", R"(window.location.hash = "#/x\"; alert(1); \"";)"},
+      {"a\nb</script>", R"(window.location.hash = "#/a\nb</script>";)"},
+      {"\xff", "window.location.hash = \"#/\xef\xbf\xbd\";"},
+  };
+  for (const auto& [route, script] : cases) EXPECT_EQ(route_script(route), script) << route;
+}
+
 TEST(WindowTable, LabelsAreDistinctAndNativeBuiltWindowsHaveASize) {
   std::set<std::string_view> labels;
   for (const auto& window : kWindowTable) {

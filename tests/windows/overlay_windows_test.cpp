@@ -35,7 +35,7 @@ TEST_F(OverlayWindows, FirstOpeningBuildsTheOverlayCentredUnderMainAndAttachesIt
 
   const auto& panel = windows->window("panel");
   EXPECT_EQ(panel.window_spec.url, "vorn-app://localhost/#/panel");
-  EXPECT_EQ(panel.window_spec.init_script, "window.location.hash = '#/panel';");
+  EXPECT_EQ(panel.window_spec.init_script, R"(window.location.hash = "#/panel";)");
   EXPECT_EQ(panel.size.width, 1800);
   EXPECT_EQ(panel.size.height, 1200);
   // Logical (-140, 118): no clamping to the screen.

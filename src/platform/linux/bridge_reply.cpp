@@ -14,7 +14,9 @@ BridgeReplySlot::BridgeReplySlot(Key, Handles handles, MainThread& main) : handl
 
 void BridgeReplySlot::send(Handles handles, Result<Json> result) {
   if (result) {
-    std::string text = result->dump();
+    // Bytes that are not UTF-8 (a file name, a value from a store) become U+FFFD instead of throwing:
+    // a reply always settles the page's promise.
+    std::string text = result->dump(-1, ' ', false, Json::error_handler_t::replace);
     GObjectPtr<JSCValue> value(jsc_value_new_string(handles.context.get(), text.c_str()));
     webkit_script_message_reply_return_value(handles.reply.get(), value.get());
   } else {

@@ -418,10 +418,11 @@ void GtkWindowSystem::on_any_window_event(WindowEventHandler handler) {
   any_window_handlers_.push_back(std::move(handler));
 }
 
-void GtkWindowSystem::evaluate_everywhere(const std::string& script) {
+void GtkWindowSystem::evaluate_everywhere(const std::string& script, std::optional<std::string_view> only) {
   for (const auto& [label, entry] : windows_)
-    webkit_web_view_evaluate_javascript(entry->view.get(), script.c_str(), static_cast<gssize>(script.size()), nullptr,
-                                        nullptr, nullptr, nullptr, nullptr);
+    if (!only || label == *only)
+      webkit_web_view_evaluate_javascript(entry->view.get(), script.c_str(), static_cast<gssize>(script.size()),
+                                          nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 WebKitWebView* GtkWindowSystem::automation_view() {
