@@ -1,4 +1,4 @@
-import type { ShortcutField } from "../stores/settingsRecord";
+import type { ShortcutField } from "./settingsRecord";
 
 /** Whether the browser runs on a Mac: the Command key there, Ctrl everywhere else. */
 export const isMacPlatform = (platform: string = navigator.platform) => platform.toUpperCase().includes("MAC");

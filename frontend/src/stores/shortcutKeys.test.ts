@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { DEFAULT_SHORTCUTS } from "../stores/settingsRecord";
+import { DEFAULT_SHORTCUTS } from "./settingsRecord";
 import { canonicalShortcut, capturedShortcut, shortcutLine, shortcutPills, shortcutProblem, type KeyPress } from "./shortcutKeys";
 
 describe("canonicalShortcut", () => {
