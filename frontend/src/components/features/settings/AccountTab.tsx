@@ -9,7 +9,6 @@ import { useSettingsStore } from "../../../stores/settingsStore";
 import { useToast } from "../../ui/toast/toastContext";
 import { ConfirmResetModal } from "./shared/ConfirmResetModal";
 import { BUTTON, DANGER_BUTTON, PRIMARY_BUTTON } from "./shared/controls";
-import { SettingRow } from "./shared/SettingRow";
 import { SettingsSection } from "./shared/SettingsSection";
 
 // The native sign-out hides the windows; the panel then closes itself, as a panel.
@@ -93,13 +92,14 @@ export function AccountTab() {
           )}
         </div>
       </SettingsSection>
-      <SettingsSection title={t("settings", "restart_tutorial", "Restart tutorial")}>
-        <SettingRow label={t("settings", "restart_tutorial", "Restart tutorial")} help={t("settings", "restart_tutorial_help", "Open the guided tutorial again in a dedicated window.")}>
+      <SettingsSection title={t("settings", "restart_tutorial", "Restart tutorial")}
+        description={t("settings", "restart_tutorial_help", "Open the guided tutorial again in a dedicated window.")}>
+        <div>
           <button type="button" className={BUTTON} disabled={opening} onClick={tutorial}>
             <GraduationCap className="h-3.5 w-3.5" aria-hidden />
             {opening ? t("settings", "opening_tutorial", "Opening...") : t("settings", "restart_tutorial", "Restart tutorial")}
           </button>
-        </SettingRow>
+        </div>
       </SettingsSection>
       <ConfirmResetModal
         open={confirming}

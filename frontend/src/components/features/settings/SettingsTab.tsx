@@ -4,6 +4,7 @@ import { appApi } from "../../../bridge/api/appApi";
 import { notchApi } from "../../../bridge/api/dockApi";
 import { resumeApi } from "../../../bridge/api/resumeApi";
 import { LANGUAGE_NAMES } from "../../../i18n/languages";
+import { translate } from "../../../i18n/translate";
 import { useTranslation } from "../../../i18n/useTranslation";
 import { trackEvent } from "../../../lib/analytics";
 import { failureMessage } from "../../../lib/failure";
@@ -154,8 +155,9 @@ export function SettingsTab() {
     try {
       const ok = await s.resetSettings();
       s.setAppLanguage("en");
-      if (ok) toast.success(t("settings", "toast_reset_success", "Settings reset to defaults."));
-      else toast.error(t("settings", "toast_reset_failed", "Unable to reset all settings."));
+      // Told in the language the reset brought back.
+      if (ok) toast.success(translate("en", "settings", "toast_reset_success", "Settings reset to defaults."));
+      else toast.error(translate("en", "settings", "toast_reset_failed", "Unable to reset all settings."));
     } catch {
       toast.error(t("settings", "toast_reset_failed_now", "Unable to reset settings right now."));
     }

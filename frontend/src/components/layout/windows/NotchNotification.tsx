@@ -49,9 +49,15 @@ export default function NotchNotification(_props: ViewProps) {
   useLayoutEffect(() => {
     const [b, w, m] = [bubble.current, wrapper.current, message.current];
     if (!b || !w || !m) return;
-    const timeline = gsap.timeline();
+    // The bubble says when its animation is over, for whoever waits for it to settle.
+    b.dataset.settled = "false";
+    const timeline = gsap.timeline({ onComplete: () => void (b.dataset.settled = "true") });
     if (visible) {
-      const width = m.scrollWidth;
+      // The text's natural width, however wide the wrapper is now.
+      m.style.width = "max-content";
+      // Layout width: the bubble may be scaled down right now.
+      const width = Math.min(m.offsetWidth + 1, b.clientWidth);
+      m.style.width = "";
       gsap.set(w, { width: 0 });
       gsap.set(m, { opacity: 0 });
       timeline.fromTo(b, { scale: 0 }, { scale: 1, duration: 0.25, ease: "cubic.out" })

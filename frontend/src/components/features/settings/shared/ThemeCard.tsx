@@ -32,7 +32,8 @@ const ICON_BUTTON = "no-drag rounded-full p-1.5 text-[var(--theme-text-muted)] t
 export function ThemeCard({ theme, active, onApply, onEdit, onDuplicate, onDelete }: Props) {
   const { t } = useTranslation();
   const [background, text] = swatches(theme, active);
-  const name = theme.isDefault ? `${theme.name} (${t("styles", "default", "Default")})` : theme.name;
+  const builtInName = theme.id === "light" ? t("theme_tab", "light", "Light") : t("theme_tab", "dark", "Dark");
+  const name = theme.isDefault ? `${builtInName} (${t("styles", "default", "Default")})` : theme.name;
   return (
     <div data-testid="theme-card" data-theme-id={theme.id} data-active={active}
       className={cn("flex cursor-pointer items-center gap-3 rounded-xl border p-3 transition-colors",
