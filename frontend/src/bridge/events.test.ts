@@ -35,6 +35,17 @@ const CASES: [EventName, unknown, unknown][] = [
   ["notch:notification", { message: "Long", notifType: "error", durationMs: 3_600_000 }, { message: "Long", notifType: "error", durationMs: 15000 }],
   ["notch:notification", { message: "Odd", notifType: "warning", durationMs: "soon" }, { message: "Odd", notifType: "warning", durationMs: 4000 }],
   ["notch:notification", { notifType: "info", durationMs: 100 }, "refused"],
+  ["text-chat-chunk", "Hel", "Hel"],
+  ["text-chat-chunk", { text: "Hel" }, "refused"],
+  ["text-chat-end", { model: null, success: true, usage: { prompt_tokens: 3, total_tokens: 12 } }, { success: true, usage: { total_tokens: 12 } }],
+  ["text-chat-end", { success: false, error: "rate limited", provider: "openai" }, { success: false, error: "rate limited", provider: "openai" }],
+  ["text-chat-end", "done", "refused"],
+  ["conversations:created", { id: "c1", title: "Ask", messages: [] }, { id: "c1", title: "Ask", messages: [] }],
+  ["conversations:created", { title: "no id" }, "refused"],
+  ["conversations:updated", { conversationId: "c1" }, { conversationId: "c1" }],
+  ["conversations:updated", { id: "c1" }, "refused"],
+  ["conversations:deleted", { id: "c1" }, { id: "c1" }],
+  ["conversations:cleanup", { count: 0 }, { count: 0 }],
 ];
 
 describe("event payloads", () => {
