@@ -9,28 +9,13 @@
 #include "core/dispatcher.h"
 #include "core/log.h"
 #include "platform/window_table.h"
+#include "windows/panel_window.h"
 
 namespace vorn {
 namespace {
 
 constexpr std::string_view kStrip = label_of(AppWindow::notch);
 constexpr std::uint64_t kDefaultDurationMs = 4000;
-
-WindowSpec notch_window_spec() {
-  WindowSpec spec;
-  spec.label = std::string(kStrip);
-  spec.url = route_url(window_info(AppWindow::notch).route);
-  spec.init_script = route_script(window_info(AppWindow::notch).route);
-  spec.title = "";
-  spec.width = saturating_round(kNotchStripWidth);
-  spec.height = saturating_round(kNotchStripHeight);
-  spec.resizable = false;
-  spec.visible = false;
-  spec.transparent = true;
-  spec.decorations = false;
-  spec.always_on_top = true;
-  return spec;
-}
 
 Result<Json> has_notch(NotchScreen& screen, App&, const CommandCall&) {
   return Json(read_notch_rect(screen).has_value());
@@ -83,7 +68,9 @@ void create_notch_window(const NotchScreen& screen) {
   auto notch = read_notch_rect(screen);
   if (!notch) return;
   auto& windows = screen.windows;
-  if (auto built = windows.create(notch_window_spec()); !built) {
+  if (auto built = windows.create(
+          panel_window_spec(kStrip, window_info(AppWindow::notch).route, kNotchStripWidth, kNotchStripHeight));
+      !built) {
     log::app()->error("Failed to create notch window: {}", built.error());
     return;
   }
