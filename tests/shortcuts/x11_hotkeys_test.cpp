@@ -178,12 +178,15 @@ TEST_F(X11Shortcuts, APanelChangeMovesTheGrabAndAResetRestoresTheDefaults) {
   register_default_shortcuts(app, map, hide_state, shortcut_bindings(default_shortcut_map()));
   Dispatcher dispatcher(app, kCommandTable);
   register_shortcut_commands(dispatcher);
-  auto register_app_shortcut = [&](const std::string& type, const std::string& accelerator) {
+  auto register_app_shortcut = [&](std::string_view type, std::string_view accelerator) {
     std::promise<Result<Json>> answer;
     auto future = answer.get_future();
-    EXPECT_TRUE(dispatcher.invoke(
-        CommandCall{"register_app_shortcut", {{"shortcutType", type}, {"accelerator", accelerator}}, false, "panel"},
-        [&answer](Result<Json> r) { answer.set_value(std::move(r)); }));
+    EXPECT_TRUE(
+        dispatcher.invoke(CommandCall{"register_app_shortcut",
+                                      {{"shortcutType", std::string(type)}, {"accelerator", std::string(accelerator)}},
+                                      false,
+                                      "panel"},
+                          [&answer](Result<Json> r) { answer.set_value(std::move(r)); }));
     return future.get();
   };
 

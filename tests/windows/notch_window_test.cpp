@@ -7,6 +7,7 @@
 #include "core/dispatcher.h"
 #include "lib/command_table.h"
 #include "platform/screen_notch.h"
+#include "platform/window_table.h"
 #include "window_fixture.h"
 
 namespace vorn {
