@@ -38,7 +38,7 @@ TEST_F(NotchStrip, IsCentredUnderTheNotchOfTheMonitorHoldingMain) {
     PhysicalRect strip;
   };
   for (auto c : {Case{{0, 0}, 2, 1400, {1112, 0, 800, 160}}, Case{{-2880, 0}, 2, -1480, {-1768, 0, 800, 160}},
-                 Case{{1920, 0}, 1, 2620, {2456, 0, 400, 80}}}) {
+                 Case{{1920, 0}, 1, 2620, {2476, 0, 400, 80}}}) {
     place("main", 100, 100, 400, 60);
     windows->monitor = Monitor{"screen", c.monitor, {2880, 1800}, c.scale};
     auto notch = read_notch_rect(screen());
