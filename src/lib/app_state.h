@@ -2,6 +2,7 @@
 // Everything the commands share, built once by setup_app before the first command and kept until the
 // process ends. Features never see it whole: each is handed the members it works on.
 #include <memory>
+#include <optional>
 
 #include "account/ai/stream_tasks.h"
 #include "account/auth_state.h"
@@ -43,6 +44,7 @@ struct AppState {
   // Set up by the shell's owner, which knows the automation mode.
   UpdateServices updates;
   RealtimeEndpoint realtime_endpoint;
+  std::optional<LogicalRect> notch_area;  // the screen's notch; only automation runs simulate one
   SystemWallClock wall_clock;
   std::unique_ptr<LocalStores> stores;  // opened by setup_app; a failed opening ends the process
   PdfChildReader pdf_reader;

@@ -18,6 +18,7 @@
 #include "platform/linux/release_tree.h"
 #include "platform/linux/release_updater.h"
 #include "platform/linux/shell_app.h"
+#include "platform/screen_notch.h"
 #include "realtime/realtime_endpoint.h"
 
 namespace vorn {
@@ -45,7 +46,7 @@ int run(int argc, char** argv) {
   wait_for_replaced_process();
   auto options = gtk::shell_options(argc, argv);
   options.backend_url = api_base_url();
-  // The test seams of the realtime provider's address are honoured only in automation mode.
+  // The test seams (the realtime provider's address, a simulated notch) are honoured only in automation mode.
   const bool automation = options.automation;
   AppState state;  // outlives the shell, whose windows report to it until they are gone
   gtk::ShellApp shell(std::move(options));
@@ -58,6 +59,7 @@ int run(int argc, char** argv) {
   std::shared_ptr<UrlOpener> opener = make_gio_opener();
   shell.open_links_with(opener);
   state.realtime_endpoint = realtime_endpoint(automation);
+  state.notch_area = screen_notch_area(automation);
   state.updates.updaters = build_updater_source(automation);
   state.updates.process = std::make_shared<Relaunch>([&app] { app.main.quit(); });
 

@@ -23,6 +23,7 @@
 #include "stores/open_stores.h"
 #include "usage/realtime_usage_report.h"
 #include "windows/main_window.h"
+#include "windows/notch_window.h"
 #include "windows/window_commands.h"
 
 namespace vorn {
@@ -75,6 +76,7 @@ Status setup_app(App& app, AppState& state, Dispatcher& dispatcher, PlatformObje
 
   // Window "main": a panel, shown, kept styled.
   prepare_main_window(app);
+  create_notch_window({*state.platform.windows, state.notch_area});
   register_all_commands(dispatcher, state);
   return {};
 }

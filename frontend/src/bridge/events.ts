@@ -33,6 +33,20 @@ const chatEnd = (p: unknown): Parsed<ChatEnd> => {
 };
 
 export type UpdateProgress = { percent: number | null };
+export type NotchNotification = { message: string; notifType: "success" | "error" | "warning" | "info"; durationMs: number };
+const NOTCH_TYPES = ["success", "error", "warning", "info"] as const;
+// However long a sender asks for, a bubble covers the top of the screen for a bounded time.
+const NOTCH_DURATION_MS = { fallback: 4000, min: 500, max: 15000 };
+
+const notchNotification = (p: unknown): Parsed<NotchNotification> => {
+  const r = record(p);
+  const message = text(r?.message);
+  if (message === null) return undefined;
+  const type = NOTCH_TYPES.find((t) => t === r?.notifType) ?? "info";
+  const asked = r?.durationMs;
+  const duration = typeof asked === "number" && Number.isFinite(asked) && asked >= 0 ? asked : NOTCH_DURATION_MS.fallback;
+  return { message, notifType: type, durationMs: Math.min(NOTCH_DURATION_MS.max, Math.max(NOTCH_DURATION_MS.min, duration)) };
+};
 
 const question = (p: unknown): Parsed<{ question: string }> => ({ question: text(record(p)?.question) ?? "" });
 
@@ -124,6 +138,7 @@ export const EVENTS = {
     const selection = toSelection(p);
     return selection ? { selection } : undefined;
   },
+  "notch:notification": notchNotification,
   // A chat stream's pieces and its end, addressed to the window that asked.
   "text-chat-chunk": (p: unknown): Parsed<string> => text(p) ?? undefined,
   "text-chat-end": chatEnd,

@@ -221,6 +221,11 @@ const pack: TextPack = {
     toggle_background_mode: "Hintergrundmodus wechseln",
     background_opacity: "Deckkraft des Hintergrunds",
   },
+  styles: {
+    active: "Aktiv",
+    apply: "Anwenden",
+    default: "Standard",
+  },
   tabs: {
     settings: "Einstellungen",
     styles: "Stile",
@@ -644,6 +649,7 @@ const pack: TextPack = {
     confirm_reset_title: "Tastenkürzel zurücksetzen?",
     confirm_reset_message: "Alle Tastenkürzel werden auf ihren Standard zurückgesetzt.",
     shortcuts_tips: "Kurzhilfe",
+    keyboard_shortcuts: "Tastenkürzel",
     mac_pc_tip: "CommandOrControl ist Cmd auf dem Mac und sonst Ctrl.",
     avoid_system_shortcuts: "Vermeiden Sie Tastenkürzel, die Ihr System bereits verwendet.",
     click_and_press: "Klicken und dann die Tasten drücken",

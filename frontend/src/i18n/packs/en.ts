@@ -221,6 +221,11 @@ const pack: TextPack = {
     toggle_background_mode: "Switch background mode",
     background_opacity: "Background opacity",
   },
+  styles: {
+    active: "Active",
+    apply: "Apply",
+    default: "Default",
+  },
   tabs: {
     settings: "Settings",
     styles: "Styles",
@@ -655,6 +660,7 @@ const pack: TextPack = {
     confirm_reset_title: "Reset shortcuts?",
     confirm_reset_message: "Every shortcut will return to its default.",
     shortcuts_tips: "Quick Help",
+    keyboard_shortcuts: "Keyboard Shortcuts",
     mac_pc_tip: "CommandOrControl is Cmd on a Mac and Ctrl elsewhere.",
     avoid_system_shortcuts: "Avoid shortcuts your system already uses.",
     click_and_press: "Click, then press the keys",

@@ -221,6 +221,11 @@ const pack: TextPack = {
     toggle_background_mode: "Cambiar el modo del fondo",
     background_opacity: "Opacidad del fondo",
   },
+  styles: {
+    active: "Activo",
+    apply: "Aplicar",
+    default: "Predeterminado",
+  },
   tabs: {
     settings: "Ajustes",
     styles: "Estilos",
@@ -644,6 +649,7 @@ const pack: TextPack = {
     confirm_reset_title: "¿Restablecer los atajos?",
     confirm_reset_message: "Todos los atajos volverán a su valor predeterminado.",
     shortcuts_tips: "Ayuda rápida",
+    keyboard_shortcuts: "Atajos de teclado",
     mac_pc_tip: "CommandOrControl es Cmd en un Mac y Ctrl en los demás sistemas.",
     avoid_system_shortcuts: "Evita los atajos que ya usa tu sistema.",
     click_and_press: "Haz clic y pulsa las teclas",

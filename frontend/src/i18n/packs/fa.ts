@@ -221,6 +221,11 @@ const pack: TextPack = {
     toggle_background_mode: "تغییر حالت پس‌زمینه",
     background_opacity: "کدری پس‌زمینه",
   },
+  styles: {
+    active: "فعال",
+    apply: "اعمال",
+    default: "پیش‌فرض",
+  },
   tabs: {
     settings: "تنظیمات",
     styles: "سبک‌ها",
@@ -644,6 +649,7 @@ const pack: TextPack = {
     confirm_reset_title: "میان‌برها بازنشانی شوند؟",
     confirm_reset_message: "همه میان‌برها به حالت پیش‌فرض برمی‌گردند.",
     shortcuts_tips: "راهنمای سریع",
+    keyboard_shortcuts: "میانبرهای صفحه‌کلید",
     mac_pc_tip: "CommandOrControl در Mac همان Cmd و در جاهای دیگر Ctrl است.",
     avoid_system_shortcuts: "از میان‌برهایی که سیستم شما استفاده می‌کند پرهیز کنید.",
     click_and_press: "کلیک کنید، سپس کلیدها را فشار دهید",

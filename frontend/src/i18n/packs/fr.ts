@@ -221,6 +221,11 @@ const pack: TextPack = {
     toggle_background_mode: "Changer le mode d'arrière-plan",
     background_opacity: "Opacité de l'arrière-plan",
   },
+  styles: {
+    active: "Actif",
+    apply: "Appliquer",
+    default: "Par défaut",
+  },
   tabs: {
     settings: "Réglages",
     styles: "Styles",
@@ -655,6 +660,7 @@ const pack: TextPack = {
     confirm_reset_title: "Réinitialiser les raccourcis ?",
     confirm_reset_message: "Chaque raccourci reviendra à sa valeur par défaut.",
     shortcuts_tips: "Aide rapide",
+    keyboard_shortcuts: "Raccourcis clavier",
     mac_pc_tip: "CommandOrControl correspond à Cmd sur Mac et à Ctrl ailleurs.",
     avoid_system_shortcuts: "Évitez les raccourcis déjà utilisés par le système.",
     click_and_press: "Cliquez, puis appuyez sur les touches",

@@ -221,6 +221,11 @@ const pack: TextPack = {
     toggle_background_mode: "बैकग्राउंड मोड बदलें",
     background_opacity: "बैकग्राउंड की अपारदर्शिता",
   },
+  styles: {
+    active: "सक्रिय",
+    apply: "लागू करें",
+    default: "डिफ़ॉल्ट",
+  },
   tabs: {
     settings: "सेटिंग्स",
     styles: "स्टाइल",
@@ -644,6 +649,7 @@ const pack: TextPack = {
     confirm_reset_title: "शॉर्टकट रीसेट करें?",
     confirm_reset_message: "हर शॉर्टकट अपने डिफ़ॉल्ट पर लौट आएगा।",
     shortcuts_tips: "त्वरित सहायता",
+    keyboard_shortcuts: "कीबोर्ड शॉर्टकट",
     mac_pc_tip: "CommandOrControl का मतलब Mac पर Cmd और बाकी जगह Ctrl है।",
     avoid_system_shortcuts: "ऐसे शॉर्टकट से बचें जिन्हें आपका सिस्टम पहले से उपयोग करता है।",
     click_and_press: "क्लिक करें, फिर कुंजियाँ दबाएँ",

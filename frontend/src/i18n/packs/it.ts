@@ -221,6 +221,11 @@ const pack: TextPack = {
     toggle_background_mode: "Cambia modalità dello sfondo",
     background_opacity: "Opacità dello sfondo",
   },
+  styles: {
+    active: "Attivo",
+    apply: "Applica",
+    default: "Predefinito",
+  },
   tabs: {
     settings: "Impostazioni",
     styles: "Stili",
@@ -644,6 +649,7 @@ const pack: TextPack = {
     confirm_reset_title: "Ripristinare le scorciatoie?",
     confirm_reset_message: "Ogni scorciatoia tornerà al suo valore predefinito.",
     shortcuts_tips: "Guida rapida",
+    keyboard_shortcuts: "Scorciatoie da tastiera",
     mac_pc_tip: "CommandOrControl corrisponde a Cmd su Mac e a Ctrl altrove.",
     avoid_system_shortcuts: "Evita le scorciatoie già usate dal sistema.",
     click_and_press: "Fai clic, poi premi i tasti",

@@ -221,6 +221,11 @@ const pack: TextPack = {
     toggle_background_mode: "背景モードを切り替え",
     background_opacity: "背景の不透明度",
   },
+  styles: {
+    active: "使用中",
+    apply: "適用",
+    default: "デフォルト",
+  },
   tabs: {
     settings: "設定",
     styles: "スタイル",
@@ -644,6 +649,7 @@ const pack: TextPack = {
     confirm_reset_title: "ショートカットをリセットしますか？",
     confirm_reset_message: "すべてのショートカットが既定に戻ります。",
     shortcuts_tips: "クイックヘルプ",
+    keyboard_shortcuts: "キーボードショートカット",
     mac_pc_tip: "CommandOrControl は Mac では Cmd、それ以外では Ctrl です。",
     avoid_system_shortcuts: "システムがすでに使っているショートカットは避けてください。",
     click_and_press: "クリックしてからキーを押します",

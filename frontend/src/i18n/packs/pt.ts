@@ -221,6 +221,11 @@ const pack: TextPack = {
     toggle_background_mode: "Alternar modo do fundo",
     background_opacity: "Opacidade do fundo",
   },
+  styles: {
+    active: "Ativo",
+    apply: "Aplicar",
+    default: "Padrão",
+  },
   tabs: {
     settings: "Configurações",
     styles: "Estilos",
@@ -644,6 +649,7 @@ const pack: TextPack = {
     confirm_reset_title: "Redefinir atalhos?",
     confirm_reset_message: "Todos os atalhos voltarão ao padrão.",
     shortcuts_tips: "Ajuda rápida",
+    keyboard_shortcuts: "Atalhos de teclado",
     mac_pc_tip: "CommandOrControl é Cmd no Mac e Ctrl nos demais sistemas.",
     avoid_system_shortcuts: "Evite atalhos que o seu sistema já usa.",
     click_and_press: "Clique e pressione as teclas",

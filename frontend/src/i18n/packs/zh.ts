@@ -221,6 +221,11 @@ const pack: TextPack = {
     toggle_background_mode: "切换背景模式",
     background_opacity: "背景不透明度",
   },
+  styles: {
+    active: "使用中",
+    apply: "应用",
+    default: "默认",
+  },
   tabs: {
     settings: "设置",
     styles: "样式",
@@ -644,6 +649,7 @@ const pack: TextPack = {
     confirm_reset_title: "重置快捷键？",
     confirm_reset_message: "所有快捷键都将恢复为默认值。",
     shortcuts_tips: "快速帮助",
+    keyboard_shortcuts: "键盘快捷键",
     mac_pc_tip: "CommandOrControl 在 Mac 上是 Cmd，在其他系统上是 Ctrl。",
     avoid_system_shortcuts: "避免使用系统已占用的快捷键。",
     click_and_press: "点击后按下按键",
