@@ -10,6 +10,7 @@
 #include "resume/resume_commands.h"
 #include "shortcuts/shortcut_registration.h"
 #include "stores/store_commands.h"
+#include "windows/detached_note_window.h"
 #include "windows/notch_window.h"
 #include "windows/plain_windows.h"
 #include "windows/window_commands.h"
@@ -28,6 +29,7 @@ void register_all_commands(Dispatcher& dispatcher, AppState& state) {
   register_realtime_commands(dispatcher, state.realtime_endpoint);
   register_listen_context_commands(dispatcher, state.stores->resume);
   register_window_commands(dispatcher);
+  register_detached_note_commands(dispatcher, *state.platform.windows);
   register_plain_window_commands(dispatcher, *state.platform.windows, state.plain_window_closes);
   register_notch_commands(dispatcher, {*state.platform.windows, state.notch_area});
   register_shortcut_commands(dispatcher);

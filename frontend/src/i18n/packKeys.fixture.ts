@@ -255,9 +255,6 @@ export const PACK_KEYS: Record<string, readonly string[]> = {
   ],
 };
 
-/** Namespaces only the French pack carries. */
-export const FRENCH_ONLY_NAMESPACES = ["import"];
-
 /** `notes` keys only the French and English packs carry. */
 export const NOTES_KEYS_FR_EN_ONLY = [
   "column_date", "column_status", "column_tags", "column_type", "columns_button", "no_archived", "no_archived_help",
