@@ -5,6 +5,7 @@
 
 #include "account/ai/stream_tasks.h"
 #include "account/auth_state.h"
+#include "lib/settings_store.h"
 #include "lib/sign_out_effects.h"
 #include "lib/update_commands.h"
 #include "platform/audio_input.h"
@@ -16,6 +17,7 @@
 #include "platform/opener.h"
 #include "platform/screen_grabber.h"
 #include "platform/window_system.h"
+#include "realtime/live_session.h"
 #include "realtime/realtime_endpoint.h"
 #include "resume/readers/pdf_engine.h"
 #include "stores/store_state.h"
@@ -40,8 +42,10 @@ struct PlatformObjects {
 struct AppState {
   PlatformObjects platform;
   // Set up by the shell's owner, which knows the automation mode.
+  SettingsFiles settings_files;  // flushed last at shutdown
   UpdateServices updates;
   RealtimeEndpoint realtime_endpoint;
+  LiveSession live;
   SystemWallClock wall_clock;
   std::unique_ptr<LocalStores> stores;  // opened by setup_app; a failed opening ends the process
   PdfEngineSlot pdf_engine;
