@@ -215,7 +215,7 @@ TEST_F(OverlayWindows, SignOutForgetsTheRecordWithoutShowingAnything) {
   ASSERT_TRUE(open_panel_window_impl(app, memory()));
   windows->clear_log();
   events.clear();
-  ASSERT_TRUE(AppSignOutEffects(app, memory(), dock()).forget_overlay_memory());
+  ASSERT_TRUE(AppSignOutEffects(app, state.live, memory(), dock()).forget_overlay_memory());
   auto cleared = record();
   EXPECT_FALSE(cleared.listen || cleared.listen_rail || cleared.context || cleared.input || cleared.saved);
   EXPECT_TRUE(windows->log().empty());
