@@ -6,6 +6,7 @@
 
 #include "account/ai/stream_tasks.h"
 #include "account/auth_state.h"
+#include "lib/settings_store.h"
 #include "lib/sign_out_effects.h"
 #include "lib/update_commands.h"
 #include "platform/audio_input.h"
@@ -17,6 +18,7 @@
 #include "platform/opener.h"
 #include "platform/screen_grabber.h"
 #include "platform/window_system.h"
+#include "realtime/live_session.h"
 #include "realtime/realtime_endpoint.h"
 #include "resume/pdf_child_reader.h"
 #include "stores/store_state.h"
@@ -42,9 +44,11 @@ struct PlatformObjects {
 struct AppState {
   PlatformObjects platform;
   // Set up by the shell's owner, which knows the automation mode.
+  SettingsFiles settings_files;  // flushed last at shutdown
   UpdateServices updates;
   RealtimeEndpoint realtime_endpoint;
   std::optional<LogicalRect> notch_area;  // the screen's notch; only automation runs simulate one
+  LiveSession live;
   SystemWallClock wall_clock;
   std::unique_ptr<LocalStores> stores;  // opened by setup_app; a failed opening ends the process
   PdfChildReader pdf_reader;

@@ -54,8 +54,10 @@ int run(int argc, char** argv) {
 
   // The facilities, in the order the shell initialises them. The panel registry, process control,
   // native dialogs and the updater join here as their features are built.
-  shell.on_second_instance(second_instance_handler);
-  app.state.emplace<KvStoreFacility>(app.runtime);
+  shell.on_second_instance([windows = shell.windows()](App&, const auto& args, const auto& cwd) {
+    second_instance_handler(*windows, args, cwd);
+  });
+  state.settings_files.emplace(app.runtime);
   std::shared_ptr<UrlOpener> opener = make_gio_opener();
   shell.open_links_with(opener);
   state.realtime_endpoint = realtime_endpoint(automation);

@@ -215,7 +215,8 @@ TEST_F(OverlayWindows, SignOutForgetsTheRecordWithoutShowingAnything) {
   ASSERT_TRUE(open_panel_window_impl(app, memory()));
   windows->clear_log();
   events.clear();
-  ASSERT_TRUE(AppSignOutEffects(app, memory(), dock()).forget_overlay_memory());
+  LiveSession live;  // none running: only the overlay memory matters here
+  ASSERT_TRUE(AppSignOutEffects(app, live, memory(), dock()).forget_overlay_memory());
   auto cleared = record();
   EXPECT_FALSE(cleared.listen || cleared.listen_rail || cleared.context || cleared.input || cleared.saved);
   EXPECT_TRUE(windows->log().empty());
