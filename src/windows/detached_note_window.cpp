@@ -80,23 +80,23 @@ Status open_detached_note_window(WindowSystem& windows, MainThread& main, const 
   auto window_spec = VORN_TRY(detached_note_window_spec(request));
   const auto& label = window_spec.label;
   if (windows.exists(label)) {
-    (void)windows.show(label);
-    (void)windows.focus(label);
+    best_effort(windows.show(label));
+    best_effort(windows.focus(label));
     return {};
   }
   VORN_TRY_VOID(windows.create(window_spec));
   return main.post([&windows, label] {
-    (void)windows.make_transparent(label);
-    (void)windows.center(label);
-    (void)windows.show(label);
-    (void)windows.focus(label);
+    best_effort(windows.make_transparent(label));
+    best_effort(windows.center(label));
+    best_effort(windows.show(label));
+    best_effort(windows.focus(label));
   });
 }
 
 void close_detached_note_window(WindowSystem& windows, std::string_view note_id) {
   if (!is_uuid(note_id)) return;
   auto label = note_label(note_id);
-  if (windows.exists(label)) (void)windows.destroy(label);
+  if (windows.exists(label)) best_effort(windows.destroy(label));
 }
 
 void register_detached_note_commands(Dispatcher& dispatcher, WindowSystem& windows) {
