@@ -52,9 +52,8 @@ for (let run = 0; run < runs; run++) {
   const app = new AppProcess();
   try {
     await driver.newSession(join(build, 'vorn'), ['--automation']);
-    await driver.windowLabelled('main');
     await app.find();
-    await until('the launcher bar', () => driver.run(`return document.querySelector('[data-view="HUB"]')?.dataset.entered === 'true'`));
+    await driver.launcherBar();
     const first = await driver.run(PAINT);
     entry = first.entry;
     paints.push(first.paintMs);

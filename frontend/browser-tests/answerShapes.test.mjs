@@ -30,11 +30,14 @@ const SHAPES = {
   },
 };
 const DELTAS = 240;
+// The highlighter first draws a block in fewer pieces than it ends with: the markup is read once the code
+// shows at least this many coloured tokens ("SELECT", " ", "*", " ", "FROM", " t;").
+const TOKENS = { mixed: 6 };
 
 const shared = browserPerFile(SHOTS);
 
 /** Streams `deltas` into Listen, one per drawn frame; returns the answer's markup before and after its end. */
-async function play(page, deltas) {
+async function play(page, deltas, tokens = 1) {
   await page.evaluate(() => window.__vornMock.emitNative("realtime:connected"));
   await page.evaluate(async (pieces) => {
     const emit = (event, payload) => window.__vornMock.emitNative(event, payload);
@@ -48,13 +51,13 @@ async function play(page, deltas) {
   }, deltas);
   const full = deltas.join("");
   const lastWord = full.trim().split(/\s+/).filter((w) => /\w/.test(w)).at(-1).replace(/[^\w]/g, "");
-  const settled = (streaming) => page.waitForFunction(([last, caret, maths]) => {
+  const settled = (streaming) => page.waitForFunction(([last, caret, maths, least]) => {
     const answer = document.querySelector("[data-testid=listen-answer]");
     if (!answer?.textContent.includes(last) || (document.querySelector("[data-testid=answer-caret]") !== null) !== caret) return false;
     // Highlighting and maths arrive after the text; the markup is read once they are drawn.
     const code = answer.querySelector("[data-streamdown=code-block] code");
-    return (!code || code.querySelector("span[style]") !== null) && (!maths || answer.querySelector(".katex") !== null);
-  }, [lastWord, streaming, full.includes("$$")]);
+    return (!code || code.querySelectorAll("span[style]").length >= least) && (!maths || answer.querySelector(".katex") !== null);
+  }, [lastWord, streaming, full.includes("$$"), tokens]);
   await settled(true);
   const streamed = await page.evaluate(() => document.querySelector("[data-testid=listen-answer]").innerHTML);
   await page.evaluate((answer) => window.__vornMock.emitNative("realtime:answer-end", { answer, question: "q" }), full);
@@ -68,7 +71,7 @@ describe("streamed answers draw as before", () => {
     it(shape, async () => {
       const page = await openView(shared.context, shared.origin,
         { label: "listen", route: "#/listen", view: "ListenWindow", size: { width: 600, height: 460 }, answers: ANSWERS });
-      const drawn = await play(page, deltasOf(DELTAS));
+      const drawn = await play(page, deltasOf(DELTAS), TOKENS[shape]);
       await page.screenshot({ path: `${SHOTS}answer-${shape}-en.png` });
       const file = `${FIXTURES}${shape}.json`;
       if (process.env.UPDATE_ANSWER_DOM) {
@@ -89,7 +92,7 @@ describe("streamed answers draw as before", () => {
       { label: "listen", route: "#/listen", view: "ListenWindow", size: { width: 600, height: 460 }, answers: ANSWERS, language: "fr" });
     const unlabelled = (markup) => markup.replace(/(<h3[^>]*>)[^<]*(<\/h3>)/g, "$1$2");
     for (const [shape, deltasOf] of Object.entries(SHAPES)) {
-      const { finished } = await play(page, deltasOf(DELTAS));
+      const { finished } = await play(page, deltasOf(DELTAS), TOKENS[shape]);
       await page.screenshot({ path: `${SHOTS}answer-${shape}-fr.png` });
       const recorded = JSON.parse(await readFile(`${FIXTURES}${shape}.json`, "utf8"));
       assert.notEqual(finished, recorded.finished, "French labels");

@@ -76,10 +76,9 @@ async function measure(shape) {
   const app = new AppProcess();
   try {
     await driver.newSession(join(build, 'vorn'), ['--automation']);
-    await driver.windowLabelled('main');
     await app.find();
     app.moveLauncher(700, 40);
-    await until('the launcher bar', () => driver.run(`return document.querySelector('[data-view="HUB"]')?.dataset.entered === 'true'`));
+    await driver.launcherBar();
     await driver.click('button[aria-label="Listen"]');
     await driver.windowLabelled('listen');
     await until('the Listen view', () => driver.run(`return document.querySelector('[data-testid="listen-start"]') !== null`));
