@@ -8,7 +8,8 @@ const OPEN_BLOCKS = 2;
 const MAY_REOPEN = /\$|\\[([]/;
 const CLOSED_FENCE = /^ {0,3}(`{3,}|~{3,})[^\n]*\n[\s\S]*\n {0,3}\1[ \t]*\n*$/;
 // Footnotes and link definitions refer across blocks: the answer is then read whole, as the renderer does.
-const CROSS_BLOCK = /\[\^[\w-]{1,200}\]|^ {0,3}\[[^\]]+\]:/m;
+// So is an answer with fenced code or maths, whose highlighting and typesetting follow the whole text.
+const CROSS_BLOCK = /\[\^[\w-]{1,200}\]|^ {0,3}\[[^\]]+\]:|```|~~~|\$\$/m;
 
 function unbalancedBackticks(block: string): boolean {
   if (!block.includes("`") || CLOSED_FENCE.test(block)) return false;
