@@ -56,6 +56,8 @@ await runE2e('shell end-to-end', async (run) => {
 
   // The window: shown, frameless; on the rig's desktop, which has no compositing manager, opaque with
   // an opaque page, so that no earlier frame shows through.
+  // The start-up steps show and hide "main" until its page has become the launcher bar.
+  await driver.launcherBar();
   let ids = (await x11('xdotool', 'search', '--onlyvisible', '--name', '^Vorn$')).split('\n');
   assert.equal(ids.length, 1, 'one visible window "main"');
   run.appPid = Number(await x11('xdotool', 'getwindowpid', ids[0]));
@@ -149,7 +151,7 @@ await runE2e('shell end-to-end', async (run) => {
   assert.deepEqual(visits, [], 'the page never left the app');
 
   // A second launch hands its arguments over and exits 0; the running app brings "main" forward.
-  await driver.newWindow();
+  const created = await driver.newWindow();
   const other = await until('another window to take the focus', async () => {
     const active = await x11('xdotool', 'getactivewindow');
     return active !== ids[0] && active;
@@ -171,6 +173,7 @@ await runE2e('shell end-to-end', async (run) => {
 
   // An event sent to one window reaches that window's page and no other: the second page hears the
   // broadcast sent after it, never the event for "main" sent before.
+  await driver.switchTo(created.handle);
   await driver.run(`window.__heard = [];
     window.addEventListener('vorn:event', (e) => window.__heard.push(e.detail.event));`);
   assert.notEqual(await driver.label(), 'main');

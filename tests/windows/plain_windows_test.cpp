@@ -51,7 +51,7 @@ TEST_F(PlainWindowsTest, OpensEachWindowTitledOpaqueAndPaintedWithItsRouteAndSiz
     const auto& w = windows.window(c.label);
     const auto& spec = w.window_spec;
     EXPECT_EQ(spec.url, "vorn-app://localhost/#/" + std::string(c.label));
-    EXPECT_EQ(spec.init_script, "window.location.hash = '#/" + std::string(c.label) + "';");
+    EXPECT_EQ(spec.init_script, "window.location.hash = \"#/" + std::string(c.label) + "\";");
     EXPECT_EQ(spec.title, c.title);
     EXPECT_EQ(std::tuple(spec.width, spec.height, spec.min_width, spec.min_height),
               std::tuple(c.width, c.height, c.min_width, c.min_height));

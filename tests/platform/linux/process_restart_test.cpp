@@ -28,6 +28,9 @@ constexpr const char* kReportVariable = "VORN_TEST_RESTART_REPORT";
 std::string children_of_this_process() {
   std::string found;
   for (const auto& entry : fs::directory_iterator("/proc")) {
+    // Only the process folders: /proc/net/stat, for one, is a folder that cannot be read as a file.
+    auto name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
     std::ifstream in(entry.path() / "stat");
     std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     auto close = stat.rfind(')');
@@ -36,7 +39,7 @@ std::string children_of_this_process() {
     char state = 0;
     pid_t parent = 0;
     if (fields >> state >> parent && parent == ::getpid())
-      found += entry.path().filename().string() + " " + state + "\n";
+      found += name + " " + state + "\n";
   }
   return found;
 }
