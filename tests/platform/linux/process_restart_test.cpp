@@ -38,8 +38,7 @@ std::string children_of_this_process() {
     std::istringstream fields(stat.substr(close + 1));
     char state = 0;
     pid_t parent = 0;
-    if (fields >> state >> parent && parent == ::getpid())
-      found += name + " " + state + "\n";
+    if (fields >> state >> parent && parent == ::getpid()) found += name + " " + state + "\n";
   }
   return found;
 }
