@@ -283,7 +283,7 @@ describe("import and export", () => {
     await emitPageEvent(page, "notesrail:select", { selection: "manual" });
     await page.getByTestId("import-notes").click();
     await page.getByTestId("import-input").setInputFiles([md, txt]);
-    await page.getByText("1 fichiers non valides ignorés").waitFor();
+    await page.getByText("1 file(s) ignored - unsupported format").waitFor();
     assert.equal(await page.getByTestId("import-count").textContent(), "1");
     await page.getByTestId("import-run").click();
     await page.getByTestId("import-dialog").waitFor({ state: "detached" });
