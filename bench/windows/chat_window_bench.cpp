@@ -13,7 +13,7 @@ namespace vorn {
 namespace {
 
 struct Desk : RecordingDesk {
-  SharedDockState* dock = app.state.get<SharedDockState>();
+  SharedDockState* dock = &app.dock;
 
   Desk() {
     add_windows({"main"}, 1200, 100);

@@ -10,7 +10,7 @@ namespace vorn {
 namespace {
 
 struct Desk : RecordingDesk {
-  SharedDockState* dock = app.state.get<SharedDockState>();
+  SharedDockState* dock = &app.dock;
 
   Desk() {
     add_windows({"main", "listen", "context", "input"}, 600, 400);

@@ -16,7 +16,7 @@ struct Desk : RecordingDesk {
 
 void hud_drag_move_per_frame(benchmark::State& state) {
   Desk desk;
-  auto& drag = *desk.app.state.get<HudDragState>();
+  auto& drag = desk.app.hud_drag;
   (void)hud_drag_start(desk.app, drag, 10, 10);
   double x = 0;
   for (auto _ : state) {
@@ -29,8 +29,8 @@ BENCHMARK(hud_drag_move_per_frame);
 
 void overlay_round_trip(benchmark::State& state) {
   Desk desk;
-  auto& memory = *desk.app.state.get<SharedOverlayMemory>();
-  auto& dock = *desk.app.state.get<SharedDockState>();
+  auto& memory = desk.app.overlay_memory;
+  auto& dock = desk.app.dock;
   for (auto _ : state) {
     if (!open_panel_window_impl(desk.app, memory)) state.SkipWithError("open failed");
     if (!close_overlay_window(desk.app, OverlayKind::panel, memory, dock)) state.SkipWithError("close failed");

@@ -1,17 +1,20 @@
 #pragma once
-// `capture_screen`: the main display as a JPEG data URL.
-#include <string>
-
-#include "core/result.h"
+// `capture_screen`: the main display as a JPEG data URL, taken with the app's own windows out of the way.
+#include "platform/screen_grabber.h"
+#include "platform/window_system.h"
 
 namespace vorn {
 
-struct App;
 class Dispatcher;
 
-// The blocking job: hides the app's windows, grabs the main display, shows them again, encodes.
-Result<std::string> capture_main_display_jpeg(App& app);
+// What a capture works on: the app's windows (hidden around the grab) and the screen.
+struct ScreenCapture {
+  WindowVisibility& windows;
+  ScreenGrabber& grabber;
+};
 
-void register_capture_commands(Dispatcher& dispatcher);
+// Hides the visible windows on the main loop, lets the screen repaint on a runtime timer, grabs and
+// encodes on the blocking pool, and posts the show back to the main loop before it replies.
+void register_capture_commands(Dispatcher& dispatcher, ScreenCapture capture);
 
 }  // namespace vorn

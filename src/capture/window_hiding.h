@@ -1,11 +1,16 @@
 #pragma once
-// Hiding the app's own windows around a screen grab, through the window layer.
+// Hiding the app's own windows around a screen grab. Main thread.
+#include <string>
+#include <vector>
+
+#include "platform/window_system.h"
+
 namespace vorn {
 
-struct App;
+// Hides every visible window and answers the labels it hid.
+std::vector<std::string> hide_visible_windows(WindowVisibility& windows);
 
-// Registers an AppWindowsHider that hides every visible window of the WindowSystem on the main thread
-// and shows the same windows again afterwards.
-void install_window_hiding(App& app);
+// Shows the windows again.
+void show_windows(WindowVisibility& windows, const std::vector<std::string>& labels);
 
 }  // namespace vorn

@@ -21,9 +21,12 @@
 #include "realtime/live_session.h"
 #include "realtime/realtime_endpoint.h"
 #include "resume/pdf_child_reader.h"
+#include "shortcuts/shortcut_app.h"
+#include "shortcuts/window_layer_actions.h"
 #include "stores/store_state.h"
 #include "stores/wall_clock.h"
 #include "windows/plain_windows.h"
+#include "windows/window_app.h"
 
 namespace vorn {
 
@@ -53,6 +56,9 @@ struct AppState {
   std::unique_ptr<LocalStores> stores;  // opened by setup_app; a failed opening ends the process
   PdfChildReader pdf_reader;
   StreamTasks streams;
+  std::unique_ptr<WindowApp> window_app;  // over platform.windows
+  std::unique_ptr<WindowLayerActions> shortcut_window_actions;
+  std::unique_ptr<ShortcutApp> shortcuts;
   std::unique_ptr<AccountState> account;
   std::unique_ptr<AppSignOutEffects> sign_out_effects;
   PlainWindowCloseFlags plain_window_closes;

@@ -2,7 +2,6 @@
 
 #include "account/account_commands.h"
 #include "account/ai/stream_tasks.h"
-#include "capture/window_hiding.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "lib/command_families.h"
@@ -45,8 +44,6 @@ Result<PlatformObjects> linux_platform_objects() {
 
 Status setup_app(App& app, AppState& state, Dispatcher& dispatcher, PlatformObjects platform) {
   state.platform = std::move(platform);
-  app.state.manage<Hotkeys>(state.platform.hotkeys);
-  app.state.manage<ScreenGrabber>(state.platform.screen_grabber);
   auto log_file = VORN_TRY(app_log_file());
   VORN_TRY_VOID(log::init(log_file));
   auto data_dir = VORN_TRY(app_data_dir());
@@ -56,7 +53,6 @@ Status setup_app(App& app, AppState& state, Dispatcher& dispatcher, PlatformObje
   state.live.usage = std::make_shared<BackendUsageReporter>();
   state.live.listening = make_session_listening(app, state.stores->resume, *state.live.usage);
   state.live.audio = make_live_audio(app, state.platform.audio_input);
-  install_window_hiding(app);
 
   cancel_streams_of_closed_windows(*state.platform.windows, state.streams);
 
@@ -65,19 +61,17 @@ Status setup_app(App& app, AppState& state, Dispatcher& dispatcher, PlatformObje
   setup_account(app, *state.account, *state.platform.deep_links);
 
   // The window states, then the shortcut states.
-  register_window_states(app);
-  state.sign_out_effects = std::make_unique<AppSignOutEffects>(app, state.live, *app.state.get<SharedOverlayMemory>(),
-                                                               *app.state.get<SharedDockState>());
-  auto& shortcut_map = app.state.emplace<ShortcutMap>();
-  app.state.emplace<HideState>();
-  app.state.manage<ShortcutWindowActions>(std::make_shared<WindowLayerActions>(app));
+  state.window_app = std::make_unique<WindowApp>(app, *state.platform.windows);
+  state.sign_out_effects = std::make_unique<AppSignOutEffects>(*state.window_app, state.live);
+  state.shortcut_window_actions = std::make_unique<WindowLayerActions>(*state.window_app);
+  state.shortcuts =
+      std::make_unique<ShortcutApp>(*state.window_app, *state.platform.hotkeys, *state.shortcut_window_actions);
   // Without a settings store no shortcut is bound; a missing or unreadable file gives the defaults.
   if (auto settings = load_app_settings(state.settings_files))
-    register_default_shortcuts(app, shortcut_map, app.state.shared<HideState>(),
-                               shortcut_bindings(settings->shortcuts));
+    register_default_shortcuts(*state.shortcuts, shortcut_bindings(settings->shortcuts));
 
   // Window "main": a panel, shown, kept styled.
-  prepare_main_window(app);
+  prepare_main_window(*state.window_app);
   create_notch_window({*state.platform.windows, state.notch_area});
   register_all_commands(dispatcher, state);
   return {};

@@ -7,15 +7,15 @@
 namespace vorn {
 
 Status AppSignOutEffects::forget_overlay_memory() {
-  return clear_overlay_memory(overlay_memory_);
+  return clear_overlay_memory(windows_.overlay_memory);
 }
 
 Status AppSignOutEffects::relayout_dock() {
-  return layout_docked_windows(app_, dock_);
+  return layout_docked_windows(windows_, windows_.dock);
 }
 
 void AppSignOutEffects::end_live_session() {
-  app_.runtime.spawn_blocking([&live = live_] {
+  windows_.runtime.spawn_blocking([&live = live_] {
     if (auto stopped = stop_live_session(live); !stopped)
       log::target("app_lib::realtime")->warn("[realtime] Arrêt de la session à la déconnexion: {}", stopped.error());
   });

@@ -2,17 +2,14 @@
 // What sign-out ends beyond the account: the window layer's overlay memory and dock layout, and a live
 // session.
 #include "account/sign_out.h"
-#include "core/app.h"
 #include "realtime/live_session.h"
-#include "windows/dock_state.h"
-#include "windows/overlay_memory.h"
+#include "windows/window_app.h"
 
 namespace vorn {
 
 class AppSignOutEffects final : public SignOutEffects {
  public:
-  AppSignOutEffects(App& app, LiveSession& live, SharedOverlayMemory& overlay_memory, SharedDockState& dock)
-      : app_(app), live_(live), overlay_memory_(overlay_memory), dock_(dock) {}
+  AppSignOutEffects(WindowApp& windows, LiveSession& live) : windows_(windows), live_(live) {}
 
   Status forget_overlay_memory() override;
   Status relayout_dock() override;
@@ -20,10 +17,8 @@ class AppSignOutEffects final : public SignOutEffects {
   void end_live_session() override;
 
  private:
-  App& app_;
+  WindowApp& windows_;
   LiveSession& live_;
-  SharedOverlayMemory& overlay_memory_;
-  SharedDockState& dock_;
 };
 
 }  // namespace vorn

@@ -20,8 +20,7 @@ void BridgeRouter::route(std::string_view window, std::string_view page_uri, std
     auto origin = is_app_origin(page_uri) ? PageOrigin::local : PageOrigin::remote;
     auto allowed = CapabilityTable::fixed().check(call.name, origin, call.window, *target);
     if (!allowed) return reply(std::unexpected(allowed.error()));
-    auto* operations = state_.get<ShellOperations>();
-    return reply(operations ? operations->invoke(call) : fail(not_supported(call.name)));
+    return reply(operations_ ? operations_->invoke(call) : fail(not_supported(call.name)));
   }
   commands_(std::move(call), std::move(reply));
 }

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "core/command.h"
-#include "core/state_registry.h"
+#include "platform/shell_operations.h"
 
 namespace vorn {
 
@@ -15,13 +15,15 @@ using CommandHook = std::function<void(CommandCall, BridgeReply)>;
 
 class BridgeRouter {
  public:
-  BridgeRouter(StateRegistry& state, CommandHook commands) : state_(state), commands_(std::move(commands)) {}
+  // Without shell operations (nullptr), every granted operation is answered as not supported.
+  BridgeRouter(ShellOperations* operations, CommandHook commands)
+      : operations_(operations), commands_(std::move(commands)) {}
 
   // `window` is the label of the sending view and `page_uri` its current address, both known natively.
   void route(std::string_view window, std::string_view page_uri, std::string_view text, BridgeReply reply);
 
  private:
-  StateRegistry& state_;
+  ShellOperations* operations_;
   CommandHook commands_;
 };
 

@@ -1,7 +1,6 @@
 #pragma once
 // The main display's picture, and hiding the app's own windows while it is taken.
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "core/result.h"
@@ -23,12 +22,6 @@ class ScreenGrabber {
   virtual ~ScreenGrabber() = default;
   // The whole main display; "No screen available to capture" when there is none.
   virtual Result<ScreenImage> grab_main_display() = 0;
-};
-
-// Registered by the window layer: hides the app's visible windows (the display server cannot leave
-// them out of a grab) and returns what shows them again. Called from a blocking-pool thread.
-struct AppWindowsHider {
-  std::function<std::function<void()>()> hide_visible;
 };
 
 }  // namespace vorn

@@ -15,22 +15,20 @@ auto logger() {
   return log::target(kShortcutsLog);
 }
 
-void toggle_app_visibility(App& app, HideState& hide_state) {
+void toggle_app_visibility(ShortcutApp& app, HideState& hide_state) {
   auto hidden = hide_state.lock();
   if (!hidden) {
     logger()->warn("Shortcut 'hide': failed to toggle app visibility: {}", hidden.error());
     return;
   }
-  auto* actions = app.state.get<ShortcutWindowActions>();
-  Status result = actions ? (**hidden ? actions->show_app() : actions->hide_app())
-                          : Status(fail("window operations are not available"));
+  Status result = **hidden ? app.actions.show_app() : app.actions.hide_app();
   if (!result) logger()->warn("Shortcut 'hide': failed to toggle app visibility: {}", result.error());
   // Flipped whatever the outcome, so that the next press asks for the opposite.
   **hidden = !**hidden;
 }
 
 // Starts the open task of `label` unless one started by this type is still running.
-void start_open_task(const ShortcutHandler& handler, App& app, std::string_view label) {
+void start_open_task(const ShortcutHandler& handler, ShortcutApp& app, std::string_view label) {
   auto claimed =
       handler.opening->with([&](std::set<std::string>& running) { return running.insert(handler.type).second; });
   if (!claimed) {
@@ -46,9 +44,8 @@ void start_open_task(const ShortcutHandler& handler, App& app, std::string_view 
   auto release = [opening = handler.opening, type = handler.type] {
     (void)opening->with([&](std::set<std::string>& running) { running.erase(type); });
   };
-  auto posted = app.main.post([&app, type = handler.type, release, label = std::string(label)] {
-    auto* actions = app.state.get<ShortcutWindowActions>();
-    Status result = actions ? actions->open_window(label) : Status(fail("window operations are not available"));
+  auto posted = app.windows.main.post([&app, type = handler.type, release, label = std::string(label)] {
+    Status result = app.actions.open_window(label);
     release();
     log_shortcut_action_failure(type, result);
   });
@@ -58,16 +55,18 @@ void start_open_task(const ShortcutHandler& handler, App& app, std::string_view 
   }
 }
 
-void toggle_docked(const ShortcutHandler& handler, App& app, std::string_view label, Status (*hide)(App&)) {
-  hide_panel_and_notes_windows(app);
-  if (is_window_visible(app, label))
+void toggle_docked(const ShortcutHandler& handler, ShortcutApp& app, std::string_view label,
+                   Status (*hide)(ShortcutApp&)) {
+  hide_panel_and_notes_windows(app.windows);
+  if (is_window_visible(app.windows, label))
     log_shortcut_action_failure(handler.type, hide(app));
   else
     start_open_task(handler, app, label);
 }
 
-void toggle_overlay(const ShortcutHandler& handler, App& app, std::string_view label, Status (*hide)(App&)) {
-  if (is_window_visible(app, label))
+void toggle_overlay(const ShortcutHandler& handler, ShortcutApp& app, std::string_view label,
+                    Status (*hide)(ShortcutApp&)) {
+  if (is_window_visible(app.windows, label))
     log_shortcut_action_failure(handler.type, hide(app));
   else
     start_open_task(handler, app, label);
@@ -75,15 +74,13 @@ void toggle_overlay(const ShortcutHandler& handler, App& app, std::string_view l
 
 // Hides a docked window through the window layer.
 template <Status (ShortcutWindowActions::*hide_window)()>
-Status hide_docked(App& app) {
-  auto* actions = app.state.get<ShortcutWindowActions>();
-  if (!actions) return fail("window operations are not available");
-  return (actions->*hide_window)();
+Status hide_docked(ShortcutApp& app) {
+  return (app.actions.*hide_window)();
 }
 
 }  // namespace
 
-void on_global_shortcut(const ShortcutHandler& handler, App& app, const KeyCombo&, KeyState state) {
+void on_global_shortcut(const ShortcutHandler& handler, ShortcutApp& app, const KeyCombo&, KeyState state) {
   if (state == KeyState::released) return;
   const std::string& type = handler.type;
   logger()->info("🔥 Shortcut triggered: {}", type);
@@ -101,20 +98,20 @@ void on_global_shortcut(const ShortcutHandler& handler, App& app, const KeyCombo
   } else if (type == "notes") {
     toggle_overlay(handler, app, label_of(AppWindow::notes), hide_notes_window);
   } else if (type == "opacity") {
-    app.events.emit_to_all("toggle-background-opacity", Json(nullptr));
+    app.windows.events.emit_to_all("toggle-background-opacity", Json(nullptr));
   } else if (type == "opacity_up") {
     (void)emit_adjust_background_opacity(app, 10);
   } else if (type == "opacity_down") {
     (void)emit_adjust_background_opacity(app, -10);
   } else if (auto number = suggestion_number(type)) {
-    app.events.emit_to_all("select-suggestion-by-index", Json(*number == 0 ? 0u : *number - 1));
+    app.windows.events.emit_to_all("select-suggestion-by-index", Json(*number == 0 ? 0u : *number - 1));
   } else {
     logger()->warn("Unknown shortcut type triggered: {}", type);
   }
 }
 
-Status emit_adjust_background_opacity(App& app, int step) {
-  app.events.emit_to_all("adjust-background-opacity", Json(step));
+Status emit_adjust_background_opacity(ShortcutApp& app, int step) {
+  app.windows.events.emit_to_all("adjust-background-opacity", Json(step));
   return {};
 }
 

@@ -3,10 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "core/app.h"
 #include "core/result.h"
 #include "platform/hotkeys.h"
-#include "shortcuts/shortcut_state.h"
+#include "shortcuts/shortcut_app.h"
 
 namespace vorn {
 
@@ -19,9 +18,9 @@ struct ShortcutHandler {
   std::shared_ptr<OpeningWindows> opening;
 };
 
-void on_global_shortcut(const ShortcutHandler& handler, App& app, const KeyCombo& combo, KeyState state);
+void on_global_shortcut(const ShortcutHandler& handler, ShortcutApp& app, const KeyCombo& combo, KeyState state);
 
-[[nodiscard]] Status emit_adjust_background_opacity(App& app, int step);
+[[nodiscard]] Status emit_adjust_background_opacity(ShortcutApp& app, int step);
 
 // Warns "Shortcut '{}' action failed: {}" on a failure; nothing on success.
 void log_shortcut_action_failure(std::string_view type, const Status& result);

@@ -15,57 +15,46 @@ bool is_blank(std::string_view text) {
   return text.find_first_not_of(" \t\r\n\v\f") == std::string_view::npos;
 }
 
-std::shared_ptr<OpeningWindows> opening_windows(App& app) {
-  app.state.emplace<OpeningWindows>();
-  return app.state.shared<OpeningWindows>();
-}
-
 }  // namespace
 
-Status register_shortcut_action(App& app, ShortcutMap& map, const std::shared_ptr<HideState>& hide_state,
-                                std::string_view type, std::string_view accelerator) {
+Status register_shortcut_action(ShortcutApp& app, std::string_view type, std::string_view accelerator) {
   if (!is_shortcut_type(type)) return fail(fmt::format("Unknown shortcut type: {}", type));
-  auto entries = VORN_TRY(map.lock());
-  auto* hotkeys = app.state.get<Hotkeys>();
+  auto entries = VORN_TRY(app.map.lock());
+  auto& hotkeys = app.hotkeys;
 
   if (auto old = entries->find(std::string(type)); old != entries->end()) {
-    if (auto combo = parse_accelerator(old->second); combo && hotkeys) (void)hotkeys->unbind(*combo);
+    if (auto combo = parse_accelerator(old->second); combo) (void)hotkeys.unbind(*combo);
     entries->erase(old);
   }
   if (is_blank(accelerator)) return {};
 
   auto combo = parse_accelerator(accelerator);
   if (!combo) return fail(combo.error());
-  if (!hotkeys) return fail("global shortcuts are not available");
-  if (hotkeys->is_bound(*combo)) return fail(fmt::format("Shortcut '{}' is already in use", accelerator));
+  if (hotkeys.is_bound(*combo)) return fail(fmt::format("Shortcut '{}' is already in use", accelerator));
 
-  ShortcutHandler handler{std::string(type), hide_state, opening_windows(app)};
-  VORN_TRY_VOID(hotkeys->bind(*combo, [&app, handler](const KeyCombo& pressed, KeyState state) {
+  ShortcutHandler handler{std::string(type), app.hide_state, app.opening};
+  VORN_TRY_VOID(hotkeys.bind(*combo, [&app, handler](const KeyCombo& pressed, KeyState state) {
     on_global_shortcut(handler, app, pressed, state);
   }));
   (*entries)[std::string(type)] = std::string(accelerator);
   return {};
 }
 
-void register_default_shortcuts(App& app, ShortcutMap& map, const std::shared_ptr<HideState>& hide_state,
-                                std::span<const ShortcutBinding> bindings) {
+void register_default_shortcuts(ShortcutApp& app, std::span<const ShortcutBinding> bindings) {
   for (const auto& binding : bindings) {
-    auto done = register_shortcut_action(app, map, hide_state, binding.type, binding.accelerator);
+    auto done = register_shortcut_action(app, binding.type, binding.accelerator);
     if (!done)
       log::target(kShortcutsLog)
           ->warn("Failed to register default shortcut '{}' ({}): {}", binding.type, binding.accelerator, done.error());
   }
 }
 
-void register_shortcut_commands(Dispatcher& dispatcher) {
-  dispatcher.bind("register_app_shortcut", [](App& app, const CommandCall& call) -> Result<Json> {
+void register_shortcut_commands(Dispatcher& dispatcher, ShortcutApp& app) {
+  dispatcher.bind("register_app_shortcut", [&app](App&, const CommandCall& call) -> Result<Json> {
     Args args(call);
     auto type = VORN_TRY(args.get<std::string>("shortcutType"));
     auto accelerator = VORN_TRY(args.get<std::string>("accelerator"));
-    auto map = app.state.shared<ShortcutMap>();
-    auto hide_state = app.state.shared<HideState>();
-    if (!map || !hide_state) return fail("global shortcuts are not set up yet");
-    VORN_TRY_VOID(register_shortcut_action(app, *map, hide_state, type, accelerator));
+    VORN_TRY_VOID(register_shortcut_action(app, type, accelerator));
     return Json(nullptr);
   });
 }

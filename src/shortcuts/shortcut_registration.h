@@ -5,10 +5,9 @@
 #include <span>
 #include <string_view>
 
-#include "core/app.h"
 #include "core/result.h"
+#include "shortcuts/shortcut_app.h"
 #include "shortcuts/shortcut_binding.h"
-#include "shortcuts/shortcut_state.h"
 
 namespace vorn {
 
@@ -16,14 +15,12 @@ class Dispatcher;
 
 // Unbinds the type's previous accelerator, then binds `accelerator` (none when blank). Any failure
 // after the unbinding leaves the type without a shortcut.
-[[nodiscard]] Status register_shortcut_action(App& app, ShortcutMap& map, const std::shared_ptr<HideState>& hide_state,
-                                              std::string_view type, std::string_view accelerator);
+[[nodiscard]] Status register_shortcut_action(ShortcutApp& app, std::string_view type, std::string_view accelerator);
 
 // Binds the types in the order given, warning "Failed to register default shortcut '{}' ({}): {}" for each
 // one that fails.
-void register_default_shortcuts(App& app, ShortcutMap& map, const std::shared_ptr<HideState>& hide_state,
-                                std::span<const ShortcutBinding> bindings);
+void register_default_shortcuts(ShortcutApp& app, std::span<const ShortcutBinding> bindings);
 
-void register_shortcut_commands(Dispatcher& dispatcher);
+void register_shortcut_commands(Dispatcher& dispatcher, ShortcutApp& app);
 
 }  // namespace vorn

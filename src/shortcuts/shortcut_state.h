@@ -1,5 +1,5 @@
 #pragma once
-// Shared state of the global shortcuts, registered by setup_app for the life of the process.
+// Shared state of the global shortcuts, held by ShortcutApp for the life of the process.
 #include <map>
 #include <set>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 // The window operations that the shortcut actions call and that the window layer owns: the docked and
-// overlay windows, the window openers and the hiding of the whole application. Registered in app.state.
+// overlay windows, the window openers and the hiding of the whole application. Handed to the shortcuts by setup_app.
 // Visibility and plain hiding go through WindowSystem directly.
 #include <string_view>
 

@@ -4,14 +4,14 @@
 // Main thread.
 #include <string_view>
 
-#include "core/app.h"
 #include "core/result.h"
+#include "shortcuts/shortcut_app.h"
 #include "windows/listen_windows.h"
 #include "windows/window_primitives.h"
 
 namespace vorn {
 
-[[nodiscard]] Status hide_panel_window(App& app);
-[[nodiscard]] Status hide_notes_window(App& app);
+[[nodiscard]] Status hide_panel_window(ShortcutApp& app);
+[[nodiscard]] Status hide_notes_window(ShortcutApp& app);
 
 }  // namespace vorn

@@ -11,24 +11,6 @@
 namespace vorn {
 namespace {
 
-Result<WindowSystem*> window_system(App& app) {
-  auto* windows = app.state.get<WindowSystem>();
-  if (!windows) return fail("the window system is not available");
-  return windows;
-}
-
-Result<SharedDockState*> dock_state(App& app) {
-  auto* dock = app.state.get<SharedDockState>();
-  if (!dock) return fail("dock state not available");
-  return dock;
-}
-
-Result<SharedOverlayMemory*> overlay_memory(App& app) {
-  auto* memory = app.state.get<SharedOverlayMemory>();
-  if (!memory) return fail("overlay memory not available");
-  return memory;
-}
-
 Result<OverlayKind> overlay_kind(std::string_view label) {
   auto kind = overlay_kind_of(label);
   if (!kind) return fail(fmt::format("\"{}\" is not an overlay window", label));
@@ -39,46 +21,44 @@ Result<OverlayKind> overlay_kind(std::string_view label) {
 
 Status WindowLayerActions::close_overlay_window(std::string_view label) {
   auto kind = VORN_TRY(overlay_kind(label));
-  return ::vorn::close_overlay_window(app_, kind, *VORN_TRY(overlay_memory(app_)), *VORN_TRY(dock_state(app_)));
+  return ::vorn::close_overlay_window(app_, kind, app_.overlay_memory, app_.dock);
 }
 
 Status WindowLayerActions::hide_listen_window() {
-  return ::vorn::hide_listen_window(app_, *VORN_TRY(dock_state(app_)));
+  return ::vorn::hide_listen_window(app_, app_.dock);
 }
 
 Status WindowLayerActions::hide_input_window() {
-  return ::vorn::hide_input_window(app_, *VORN_TRY(dock_state(app_)));
+  return ::vorn::hide_input_window(app_, app_.dock);
 }
 
 Status WindowLayerActions::hide_context_window() {
-  return ::vorn::hide_context_window(app_, *VORN_TRY(dock_state(app_)));
+  return ::vorn::hide_context_window(app_, app_.dock);
 }
 
 Status WindowLayerActions::open_window(std::string_view label) {
   if (label == label_of(AppWindow::listen) || label == label_of(AppWindow::input) ||
       label == label_of(AppWindow::context)) {
-    auto* dock = VORN_TRY(dock_state(app_));
     auto impl = label == label_of(AppWindow::listen)  ? show_listen_window
                 : label == label_of(AppWindow::input) ? show_input_window
                                                       : open_context_window_impl;
-    return impl(app_, *dock);
+    return impl(app_, app_.dock);
   }
   if (label == label_of(AppWindow::panel) || label == label_of(AppWindow::notes)) {
-    auto* memory = VORN_TRY(overlay_memory(app_));
     auto impl = label == label_of(AppWindow::panel) ? open_panel_window_impl : open_notes_window_impl;
-    return impl(app_, *memory);
+    return impl(app_, app_.overlay_memory);
   }
   return fail(fmt::format("window \"{}\" is not opened by a shortcut", label));
 }
 
 Status WindowLayerActions::hide_app() {
-  auto* windows = VORN_TRY(window_system(app_));
+  auto& windows = app_.system;
   std::vector<std::string> hidden;
   std::string failures;
-  for (const auto& label : windows->labels()) {
-    auto visible = windows->is_visible(label);
+  for (const auto& label : windows.labels()) {
+    auto visible = windows.is_visible(label);
     if (!visible || !*visible) continue;
-    if (auto done = windows->hide(label); !done) {
+    if (auto done = windows.hide(label); !done) {
       failures += (failures.empty() ? "" : "; ") + done.error();
       continue;
     }
@@ -91,12 +71,12 @@ Status WindowLayerActions::hide_app() {
 }
 
 Status WindowLayerActions::show_app() {
-  auto* windows = VORN_TRY(window_system(app_));
+  auto& windows = app_.system;
   auto hidden = std::exchange(hidden_, {});
   std::string failures;
   for (const auto& label : hidden) {
-    if (!windows->exists(label)) continue;
-    if (auto shown = windows->show(label); !shown) failures += (failures.empty() ? "" : "; ") + shown.error();
+    if (!windows.exists(label)) continue;
+    if (auto shown = windows.show(label); !shown) failures += (failures.empty() ? "" : "; ") + shown.error();
   }
   if (!failures.empty()) return fail(failures);
   return {};

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "core/app.h"
 #include "shortcuts/shortcut_window_actions.h"
+#include "windows/window_app.h"
 
 namespace vorn {
 
 class WindowLayerActions final : public ShortcutWindowActions {
  public:
-  explicit WindowLayerActions(App& app) : app_(app) {}
+  explicit WindowLayerActions(WindowApp& app) : app_(app) {}
 
   Status close_overlay_window(std::string_view label) override;
   Status hide_listen_window() override;
@@ -23,7 +23,7 @@ class WindowLayerActions final : public ShortcutWindowActions {
   Status open_window(std::string_view label) override;
 
  private:
-  App& app_;
+  WindowApp& app_;
   std::vector<std::string> hidden_;  // main thread only
 };
 

@@ -20,7 +20,7 @@ bool in_dock_zone(DockDrag p, DockDrag size, DockDrag main_p, DockDrag main_size
          p.y + size.y >= main_p.y - kDockZoneMargin && p.y <= main_p.y + main_size.y + kDockZoneMargin;
 }
 
-void emit_dock_zone_changed(App& app, DockableWindow window, bool in_zone, bool is_docked, bool drag_ended) {
+void emit_dock_zone_changed(WindowApp& app, DockableWindow window, bool in_zone, bool is_docked, bool drag_ended) {
   try {
     app.events.emit_to(
         label_of(AppWindow::main), "dock-zone-changed",
@@ -38,15 +38,15 @@ Result<Json> dock_get_state(SharedDockState& dock) {
               {label_of(AppWindow::listen), docked[2]}};
 }
 
-Status dock_drag_start(App& app, SharedDockState& dock, DockableWindow window, double mouse_x, double mouse_y) {
-  auto* windows = window_system(app);
-  if (!windows || !windows->exists(label_of(AppWindow::main))) return fail("main window not found");
+Status dock_drag_start(WindowApp& app, SharedDockState& dock, DockableWindow window, double mouse_x, double mouse_y) {
+  auto& windows = app.system;
+  if (!windows.exists(label_of(AppWindow::main))) return fail("main window not found");
   auto label = label_of(window);
-  if (!windows->exists(label)) return fail(quoted_not_found(label));
-  auto position = VORN_TRY(windows->outer_position(label));
-  auto size = VORN_TRY(windows->inner_size(label));
-  auto main_position = VORN_TRY(windows->outer_position(label_of(AppWindow::main)));
-  auto main_size = VORN_TRY(windows->inner_size(label_of(AppWindow::main)));
+  if (!windows.exists(label)) return fail(quoted_not_found(label));
+  auto position = VORN_TRY(windows.outer_position(label));
+  auto size = VORN_TRY(windows.inner_size(label));
+  auto main_position = VORN_TRY(windows.outer_position(label_of(AppWindow::main)));
+  auto main_size = VORN_TRY(windows.inner_size(label_of(AppWindow::main)));
   return dock.with([&](DockState& s) {
     s.grab_offset = {mouse_x - position.x, mouse_y - position.y};
     s.window_size = {double(size.width), double(size.height)};
@@ -56,18 +56,18 @@ Status dock_drag_start(App& app, SharedDockState& dock, DockableWindow window, d
   });
 }
 
-Status dock_drag_move(App& app, SharedDockState& dock, DockableWindow window, double mouse_x, double mouse_y) {
+Status dock_drag_move(WindowApp& app, SharedDockState& dock, DockableWindow window, double mouse_x, double mouse_y) {
   auto drag = VORN_TRY(dock.with([&](DockState& s) -> std::optional<DockState> {
     if (s.dragging != window) return std::nullopt;
     return s;
   }));
   if (!drag) return {};
 
-  auto* windows = window_system(app);
+  auto& windows = app.system;
   auto label = label_of(window);
-  if (!windows || !windows->exists(label)) return fail(quoted_not_found(label));
+  if (!windows.exists(label)) return fail(quoted_not_found(label));
   DockDrag to{mouse_x - drag->grab_offset.x, mouse_y - drag->grab_offset.y};
-  VORN_TRY_VOID(windows->set_position(label, PhysicalPoint{saturating_round(to.x), saturating_round(to.y)}));
+  VORN_TRY_VOID(windows.set_position(label, PhysicalPoint{saturating_round(to.x), saturating_round(to.y)}));
   bool in_zone = in_dock_zone(to, drag->window_size, drag->main_position, drag->main_size);
 
   enum class Change { none, attach, detach };
@@ -79,7 +79,7 @@ Status dock_drag_move(App& app, SharedDockState& dock, DockableWindow window, do
     if (change != Change::none) docked = !docked;
     return docked;
   }));
-  if (change != Change::none && windows->exists(label_of(AppWindow::main))) {
+  if (change != Change::none && windows.exists(label_of(AppWindow::main))) {
     if (change == Change::attach)
       attach_child_window(app, label_of(AppWindow::main), label);
     else
@@ -89,7 +89,7 @@ Status dock_drag_move(App& app, SharedDockState& dock, DockableWindow window, do
   return {};
 }
 
-Status dock_drag_end(App& app, SharedDockState& dock, DockableWindow window) {
+Status dock_drag_end(WindowApp& app, SharedDockState& dock, DockableWindow window) {
   bool is_docked = VORN_TRY(dock.with([&](DockState& s) {
     s.dragging.reset();
     return s.is_docked(window);

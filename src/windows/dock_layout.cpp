@@ -16,7 +16,7 @@ constexpr double kMinimumWidth = 300;
 constexpr double kTwoRowThreshold = 700;
 constexpr double kResizeTolerance = 0.5;
 
-bool shown(App& app, const WindowDirectory& windows, std::string_view label) {
+bool shown(WindowApp& app, const WindowDirectory& windows, std::string_view label) {
   return windows.exists(label) && is_window_visible(app, label);
 }
 
@@ -27,13 +27,13 @@ struct Measured {
 
 }  // namespace
 
-Status layout_docked_windows(App& app, SharedDockState& dock) {
-  auto* windows = window_system(app);
-  if (!windows || !windows->exists(label_of(AppWindow::main))) return fail(kMainNotFound);
-  auto main = VORN_TRY(logical_frame(*windows, label_of(AppWindow::main)));
+Status layout_docked_windows(WindowApp& app, SharedDockState& dock) {
+  auto& windows = app.system;
+  if (!windows.exists(label_of(AppWindow::main))) return fail(kMainNotFound);
+  auto main = VORN_TRY(logical_frame(windows, label_of(AppWindow::main)));
 
   std::optional<double> monitor_width;
-  if (auto area = windows->monitor_work_area(label_of(AppWindow::main)); area && *area)
+  if (auto area = windows.monitor_work_area(label_of(AppWindow::main)); area && *area)
     monitor_width = (*area)->width / main.scale;
 
   double anchor_x = main.x + main.width / 2;
@@ -41,11 +41,10 @@ Status layout_docked_windows(App& app, SharedDockState& dock) {
 
   auto docked = VORN_TRY(dock.with([](DockState& s) { return s.docked; }));
   bool all_docked = std::all_of(docked.begin(), docked.end(), [](bool d) { return d; });
-  bool two_rows = all_docked && shown(app, *windows, label_of(AppWindow::listen)) &&
-                  shown(app, *windows, label_of(AppWindow::context)) &&
-                  shown(app, *windows, label_of(AppWindow::input));
+  bool two_rows = all_docked && shown(app, windows, label_of(AppWindow::listen)) &&
+                  shown(app, windows, label_of(AppWindow::context)) && shown(app, windows, label_of(AppWindow::input));
   if (two_rows) {
-    auto listen = VORN_TRY(logical_size(*windows, label_of(AppWindow::listen)));
+    auto listen = VORN_TRY(logical_size(windows, label_of(AppWindow::listen)));
     two_rows = listen.width > kTwoRowThreshold;
   }
   if (two_rows) {
@@ -57,19 +56,19 @@ Status layout_docked_windows(App& app, SharedDockState& dock) {
   return {};
 }
 
-Result<double> layout_dock_row(double anchor_x, double anchor_y, std::optional<double> monitor_width, App& app,
+Result<double> layout_dock_row(double anchor_x, double anchor_y, std::optional<double> monitor_width, WindowApp& app,
                                SharedDockState& dock, const std::vector<DockableWindow>& order) {
-  auto* windows = window_system(app);
-  if (!windows || !windows->exists(label_of(AppWindow::main))) return fail(kMainNotFound);
-  VORN_TRY(logical_position(*windows, label_of(AppWindow::main)));
+  auto& windows = app.system;
+  if (!windows.exists(label_of(AppWindow::main))) return fail(kMainNotFound);
+  VORN_TRY(logical_position(windows, label_of(AppWindow::main)));
 
   std::vector<Measured> row;
   {
     auto state = VORN_TRY(dock.lock());
     for (auto window : order) {
       auto label = label_of(window);
-      if (!state->is_docked(window) || !shown(app, *windows, label)) continue;
-      auto size = VORN_TRY(logical_size(*windows, label));
+      if (!state->is_docked(window) || !shown(app, windows, label)) continue;
+      auto size = VORN_TRY(logical_size(windows, label));
       row.push_back({window, size.width});
     }
   }
@@ -99,21 +98,21 @@ Result<double> layout_dock_row(double anchor_x, double anchor_y, std::optional<d
   double row_height = 0;
   for (std::size_t i = 0; i < row.size(); ++i) {
     auto label = label_of(row[i].window);
-    auto size = VORN_TRY(logical_size(*windows, label));
+    auto size = VORN_TRY(logical_size(windows, label));
     if (std::abs(widths[i] - row[i].width) > kResizeTolerance)
-      VORN_TRY_VOID(windows->set_size(label, LogicalSize{widths[i], size.height}));
-    VORN_TRY_VOID(windows->set_position(label, LogicalPoint{x, anchor_y}));
+      VORN_TRY_VOID(windows.set_size(label, LogicalSize{widths[i], size.height}));
+    VORN_TRY_VOID(windows.set_position(label, LogicalPoint{x, anchor_y}));
     row_height = std::max(row_height, size.height);
     x += widths[i] + kGap;
   }
   return anchor_y + row_height + kGap;
 }
 
-Result<double> layout_dock_two_rows(double anchor_x, double anchor_y, std::optional<double> monitor_width, App& app,
-                                    SharedDockState& dock) {
-  auto* windows = window_system(app);
-  if (!windows || !windows->exists(label_of(AppWindow::main))) return fail(kMainNotFound);
-  VORN_TRY(logical_position(*windows, label_of(AppWindow::main)));
+Result<double> layout_dock_two_rows(double anchor_x, double anchor_y, std::optional<double> monitor_width,
+                                    WindowApp& app, SharedDockState& dock) {
+  auto& windows = app.system;
+  if (!windows.exists(label_of(AppWindow::main))) return fail(kMainNotFound);
+  VORN_TRY(logical_position(windows, label_of(AppWindow::main)));
 
   double y2 = VORN_TRY(layout_dock_row(anchor_x, anchor_y, monitor_width, app, dock, {DockableWindow::listen}));
 
@@ -123,8 +122,8 @@ Result<double> layout_dock_two_rows(double anchor_x, double anchor_y, std::optio
   };
   std::vector<Second> second;
   for (std::string_view label : {label_of(AppWindow::context), label_of(AppWindow::input)}) {
-    if (!shown(app, *windows, label)) continue;
-    second.push_back({label, VORN_TRY(logical_size(*windows, label))});
+    if (!shown(app, windows, label)) continue;
+    second.push_back({label, VORN_TRY(logical_size(windows, label))});
   }
   if (second.empty()) return y2;
 
@@ -136,17 +135,17 @@ Result<double> layout_dock_two_rows(double anchor_x, double anchor_y, std::optio
   auto state = VORN_TRY(dock.lock());
   double x = anchor_x - (kGap * static_cast<double>(second.size() - 1) + sum) / 2;
   for (const auto& s : second) {
-    VORN_TRY_VOID(windows->set_position(s.label, LogicalPoint{x, y2}));
+    VORN_TRY_VOID(windows.set_position(s.label, LogicalPoint{x, y2}));
     x += s.size.width + kGap;
   }
   return y2 + height + kGap;
 }
 
-Status dock_window_to_main(App& app, DockableWindow window, SharedDockState& dock) {
+Status dock_window_to_main(WindowApp& app, DockableWindow window, SharedDockState& dock) {
   VORN_TRY_VOID(dock.with([&](DockState& s) { s.is_docked(window) = true; }));
-  auto* windows = window_system(app);
+  auto& windows = app.system;
   auto label = label_of(window);
-  if (windows && windows->exists(label_of(AppWindow::main)) && windows->exists(label))
+  if (windows.exists(label_of(AppWindow::main)) && windows.exists(label))
     attach_child_window(app, label_of(AppWindow::main), label);
   return layout_docked_windows(app, dock);
 }

@@ -3,19 +3,20 @@
 #include <optional>
 #include <vector>
 
-#include "core/app.h"
 #include "windows/dock_state.h"
+#include "windows/window_app.h"
 
 namespace vorn {
 
 inline constexpr const char* kMainNotFound = "main window not found";
 
-[[nodiscard]] Status layout_docked_windows(App& app, SharedDockState& dock);
+[[nodiscard]] Status layout_docked_windows(WindowApp& app, SharedDockState& dock);
 // Each answers the logical y where a next row would start.
 [[nodiscard]] Result<double> layout_dock_row(double anchor_x, double anchor_y, std::optional<double> monitor_width,
-                                             App& app, SharedDockState& dock, const std::vector<DockableWindow>& order);
+                                             WindowApp& app, SharedDockState& dock,
+                                             const std::vector<DockableWindow>& order);
 [[nodiscard]] Result<double> layout_dock_two_rows(double anchor_x, double anchor_y, std::optional<double> monitor_width,
-                                                  App& app, SharedDockState& dock);
-[[nodiscard]] Status dock_window_to_main(App& app, DockableWindow window, SharedDockState& dock);
+                                                  WindowApp& app, SharedDockState& dock);
+[[nodiscard]] Status dock_window_to_main(WindowApp& app, DockableWindow window, SharedDockState& dock);
 
 }  // namespace vorn

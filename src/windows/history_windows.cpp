@@ -22,28 +22,27 @@ double clamped_height(double parent_height) {
 }
 
 // The parent's resizes carry over to the history window's height; its position follows by attachment.
-void follow_parent_height(App& app, const HistoryPair& history) {
-  auto* windows = window_system(app);
-  best_effort(windows->on_event(history.parent, [&app, history](const WindowEvent& event) {
+void follow_parent_height(WindowApp& app, const HistoryPair& history) {
+  auto& windows = app.system;
+  best_effort(windows.on_event(history.parent, [&app, history](const WindowEvent& event) {
     if (event.kind != WindowEventKind::resized) return;
-    auto* windows = window_system(app);
-    if (!windows || !windows->exists(history.parent) || !windows->exists(history.label)) return;
-    auto parent = logical_size(*windows, history.parent);
+    auto& windows = app.system;
+    if (!windows.exists(history.parent) || !windows.exists(history.label)) return;
+    auto parent = logical_size(windows, history.parent);
     if (!parent) return;
-    best_effort(windows->set_size(history.label, LogicalSize{kHistoryWidth, clamped_height(parent->height)}));
+    best_effort(windows.set_size(history.label, LogicalSize{kHistoryWidth, clamped_height(parent->height)}));
   }));
 }
 
-void history_first_show(App& app, const HistoryPair& history) {
-  auto* windows = window_system(app);
-  if (!windows) return;
-  if (auto at = history_position(*windows, history.parent)) best_effort(windows->set_position(history.label, *at));
+void history_first_show(WindowApp& app, const HistoryPair& history) {
+  auto& windows = app.system;
+  if (auto at = history_position(windows, history.parent)) best_effort(windows.set_position(history.label, *at));
   panel_first_show(app, history.label);
-  if (windows->exists(history.parent)) {
+  if (windows.exists(history.parent)) {
     attach_child_window(app, history.parent, history.label);
     follow_parent_height(app, history);
   }
-  best_effort(windows->show(history.label));
+  best_effort(windows.show(history.label));
 }
 
 }  // namespace
@@ -67,20 +66,19 @@ std::optional<LogicalPoint> history_position(const WindowGeometry& windows, std:
   return LogicalPoint{at->x - kGap - kHistoryWidth, at->y};
 }
 
-Status open_history_window(App& app, const HistoryPair& history) {
-  auto* windows = window_system(app);
-  if (!windows) return fail(window_not_found(history.label));
-  if (windows->exists(history.label)) {
-    if (auto at = history_position(*windows, history.parent)) best_effort(windows->set_position(history.label, *at));
-    best_effort(windows->set_size(history.label, LogicalSize{kHistoryWidth, history_height(*windows, history.parent)}));
-    best_effort(windows->show(history.label));
+Status open_history_window(WindowApp& app, const HistoryPair& history) {
+  auto& windows = app.system;
+  if (windows.exists(history.label)) {
+    if (auto at = history_position(windows, history.parent)) best_effort(windows.set_position(history.label, *at));
+    best_effort(windows.set_size(history.label, LogicalSize{kHistoryWidth, history_height(windows, history.parent)}));
+    best_effort(windows.show(history.label));
     app.events.emit_to(history.label, "conversationhistory:show", Json(std::string(history.initial_type)));
     return {};
   }
   auto window_spec =
-      panel_window_spec(history.label, history.label, kHistoryWidth, history_height(*windows, history.parent));
+      panel_window_spec(history.label, history.label, kHistoryWidth, history_height(windows, history.parent));
   window_spec.init_script = history_script(history);
-  VORN_TRY_VOID(windows->create(window_spec));
+  VORN_TRY_VOID(windows.create(window_spec));
   return app.main.post([&app, history] { history_first_show(app, history); });
 }
 

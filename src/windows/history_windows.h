@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/app.h"
 #include "platform/window_system.h"
 #include "platform/window_table.h"
+#include "windows/window_app.h"
 
 namespace vorn {
 
@@ -30,6 +30,6 @@ std::optional<LogicalPoint> history_position(const WindowGeometry& windows, std:
 
 // Main thread. Shows the window beside its parent (built and attached to it on the first opening);
 // a window shown again hears "conversationhistory:show" with its kind, addressed to it alone.
-[[nodiscard]] Status open_history_window(App& app, const HistoryPair& history);
+[[nodiscard]] Status open_history_window(WindowApp& app, const HistoryPair& history);
 
 }  // namespace vorn

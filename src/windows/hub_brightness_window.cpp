@@ -15,12 +15,11 @@ void move_beside_main(WindowGeometry& windows, double content_center_y) {
 }
 
 // Placed before it is first shown; it never takes focus.
-void hub_brightness_first_show(App& app, double content_center_y) {
-  auto* windows = window_system(app);
-  if (!windows) return;
-  move_beside_main(*windows, content_center_y);
+void hub_brightness_first_show(WindowApp& app, double content_center_y) {
+  auto& windows = app.system;
+  move_beside_main(windows, content_center_y);
   panel_first_show(app, kPopover);
-  if (windows->exists(label_of(AppWindow::main))) attach_child_window(app, label_of(AppWindow::main), kPopover);
+  if (windows.exists(label_of(AppWindow::main))) attach_child_window(app, label_of(AppWindow::main), kPopover);
 }
 
 }  // namespace
@@ -32,18 +31,18 @@ std::optional<LogicalPoint> hub_brightness_position(const WindowGeometry& window
   return LogicalPoint{main->x + main->width + 4, main->y + content_center_y - kHubBrightnessHeight / 2};
 }
 
-Status open_hub_brightness_window(App& app, double content_center_y) {
-  auto* windows = window_system(app);
-  if (windows && windows->exists(kPopover)) {
-    move_beside_main(*windows, content_center_y);
-    best_effort(windows->show(kPopover));
+Status open_hub_brightness_window(WindowApp& app, double content_center_y) {
+  auto& windows = app.system;
+  if (windows.exists(kPopover)) {
+    move_beside_main(windows, content_center_y);
+    best_effort(windows.show(kPopover));
     return {};
   }
   VORN_TRY_VOID(create_panel_window(app, AppWindow::hub_brightness));
   return app.main.post([&app, content_center_y] { hub_brightness_first_show(app, content_center_y); });
 }
 
-void close_hub_brightness_window(App& app) {
+void close_hub_brightness_window(WindowApp& app) {
   hide_window_by_label(app, kPopover);
 }
 

@@ -3,9 +3,9 @@
 // attached to "main". The bar keeps its own open flag: no visibility event is sent for it.
 #include <optional>
 
-#include "core/app.h"
 #include "platform/window_system.h"
 #include "platform/window_table.h"
+#include "windows/window_app.h"
 
 namespace vorn {
 
@@ -17,7 +17,7 @@ inline constexpr double kHubBrightnessHeight = window_info(AppWindow::hub_bright
 std::optional<LogicalPoint> hub_brightness_position(const WindowGeometry& windows, double content_center_y);
 
 // Main thread.
-[[nodiscard]] Status open_hub_brightness_window(App& app, double content_center_y);
-void close_hub_brightness_window(App& app);
+[[nodiscard]] Status open_hub_brightness_window(WindowApp& app, double content_center_y);
+void close_hub_brightness_window(WindowApp& app);
 
 }  // namespace vorn

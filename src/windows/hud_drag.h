@@ -4,10 +4,12 @@
 // to "main" follow it.
 #include <optional>
 
-#include "core/app.h"
 #include "core/guarded.h"
+#include "core/result.h"
 
 namespace vorn {
+
+struct WindowApp;
 
 struct HudOffset {
   double x = 0, y = 0;  // physical pixels
@@ -17,9 +19,9 @@ struct HudOffset {
 using HudDragState = Guarded<std::optional<HudOffset>>;
 
 // Main thread. Pointer positions are screen positions in physical pixels.
-[[nodiscard]] Status hud_drag_start(App& app, HudDragState& drag, double mouse_x, double mouse_y);
-[[nodiscard]] Status hud_drag_move(App& app, HudDragState& drag, double mouse_x, double mouse_y);
+[[nodiscard]] Status hud_drag_start(WindowApp& app, HudDragState& drag, double mouse_x, double mouse_y);
+[[nodiscard]] Status hud_drag_move(WindowApp& app, HudDragState& drag, double mouse_x, double mouse_y);
 [[nodiscard]] Status hud_drag_end(HudDragState& drag);
-void apply_transparency(App& app);
+void apply_transparency(WindowApp& app);
 
 }  // namespace vorn

@@ -3,7 +3,8 @@
 namespace vorn {
 
 class Dispatcher;
+struct WindowApp;
 
-void register_input_window_commands(Dispatcher& dispatcher);
+void register_input_window_commands(Dispatcher& dispatcher, WindowApp& app);
 
 }  // namespace vorn

@@ -29,7 +29,7 @@ constexpr ChatWindow kContext{DockableWindow::context, AppWindow::context, label
                               label_of(AppWindow::context_history)};
 
 // What the pages hear is what the screen shows, even when a request above was refused.
-void report_visibility(App& app, std::string_view label) {
+void report_visibility(WindowApp& app, std::string_view label) {
   emit_window_visibility(app, label, is_window_visible(app, label));
 }
 
@@ -43,8 +43,8 @@ void initial_position(WindowGeometry& windows, std::string_view label) {
       label, LogicalPoint{main->x + main->width / 2 - width / 2, main->y + main->height + kGapUnderMain}));
 }
 
-void first_show(App& app, SharedDockState& dock, const ChatWindow& chat) {
-  if (auto* windows = window_system(app)) initial_position(*windows, chat.label);
+void first_show(WindowApp& app, SharedDockState& dock, const ChatWindow& chat) {
+  initial_position(app.system, chat.label);
   panel_first_show(app, chat.label);
   if (auto docked = dock_window_to_main(app, chat.dockable, dock); !docked)
     log::app()->error("Failed to dock {} window: {}", chat.label, docked.error());
@@ -52,17 +52,17 @@ void first_show(App& app, SharedDockState& dock, const ChatWindow& chat) {
 }
 
 // A window dragged out of the dock goes back into it on every opening.
-void redock(App& app, SharedDockState& dock, const ChatWindow& chat) {
+void redock(WindowApp& app, SharedDockState& dock, const ChatWindow& chat) {
   if (auto docked = dock_window_to_main(app, chat.dockable, dock); !docked)
     log::app()->error("Failed to re-dock {} window on reopen: {}", chat.label, docked.error());
 }
 
-Status show_chat_window(App& app, SharedDockState& dock, const ChatWindow& chat) {
+Status show_chat_window(WindowApp& app, SharedDockState& dock, const ChatWindow& chat) {
   hide_panel_and_notes_windows(app);
-  auto* windows = window_system(app);
-  if (windows && windows->exists(chat.label)) {
-    best_effort(windows->show(chat.label));
-    best_effort(windows->focus(chat.label));
+  auto& windows = app.system;
+  if (windows.exists(chat.label)) {
+    best_effort(windows.show(chat.label));
+    best_effort(windows.focus(chat.label));
     auto queued = app.main.post([&app, &dock, chat] { redock(app, dock, chat); });
     // Shown whether or not the re-dock could be queued: the pages must know either way.
     report_visibility(app, chat.label);
@@ -72,7 +72,7 @@ Status show_chat_window(App& app, SharedDockState& dock, const ChatWindow& chat)
   return app.main.post([&app, &dock, chat] { first_show(app, dock, chat); });
 }
 
-Status hide_chat_window(App& app, SharedDockState& dock, const ChatWindow& chat) {
+Status hide_chat_window(WindowApp& app, SharedDockState& dock, const ChatWindow& chat) {
   hide_window_by_label(app, chat.label);
   auto laid_out = layout_docked_windows(app, dock);
   // Off screen whatever the layout made of the rest: the pages hear it, and its history goes with it.
@@ -83,19 +83,19 @@ Status hide_chat_window(App& app, SharedDockState& dock, const ChatWindow& chat)
 
 }  // namespace
 
-Status show_input_window(App& app, SharedDockState& dock) {
+Status show_input_window(WindowApp& app, SharedDockState& dock) {
   return show_chat_window(app, dock, kInput);
 }
 
-Status open_context_window_impl(App& app, SharedDockState& dock) {
+Status open_context_window_impl(WindowApp& app, SharedDockState& dock) {
   return show_chat_window(app, dock, kContext);
 }
 
-Status hide_input_window(App& app, SharedDockState& dock) {
+Status hide_input_window(WindowApp& app, SharedDockState& dock) {
   return hide_chat_window(app, dock, kInput);
 }
 
-Status hide_context_window(App& app, SharedDockState& dock) {
+Status hide_context_window(WindowApp& app, SharedDockState& dock) {
   return hide_chat_window(app, dock, kContext);
 }
 

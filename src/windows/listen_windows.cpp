@@ -20,60 +20,57 @@ void listen_initial_position(WindowGeometry& windows) {
                                    LogicalPoint{main->x + main->width / 2 - 300, main->y + main->height + 10}));
 }
 
-void listen_first_show(App& app, SharedDockState& dock) {
-  if (auto* windows = window_system(app)) listen_initial_position(*windows);
+void listen_first_show(WindowApp& app, SharedDockState& dock) {
+  listen_initial_position(app.system);
   panel_first_show(app, label_of(AppWindow::listen));
   if (auto docked = dock_window_to_main(app, DockableWindow::listen, dock); !docked)
     log::app()->error("Failed to dock listen window: {}", docked.error());
   emit_window_visibility(app, label_of(AppWindow::listen), true);
 }
 
-void listen_redock_task(App& app, SharedDockState& dock) {
+void listen_redock_task(WindowApp& app, SharedDockState& dock) {
   if (auto docked = dock_window_to_main(app, DockableWindow::listen, dock); !docked)
     log::app()->error("Failed to re-dock listen window on reopen: {}", docked.error());
 }
 
-void listen_rail_first_show(App& app) {
-  auto* windows = window_system(app);
-  if (!windows) return;
-  if (auto rect = rail_target_rect(*windows, RailMode::compact))
-    best_effort(windows->set_position(label_of(AppWindow::listen_rail), LogicalPoint{rect->x, rect->y}));
+void listen_rail_first_show(WindowApp& app) {
+  auto& windows = app.system;
+  if (auto rect = rail_target_rect(windows, RailMode::compact))
+    best_effort(windows.set_position(label_of(AppWindow::listen_rail), LogicalPoint{rect->x, rect->y}));
   panel_first_show(app, label_of(AppWindow::listen_rail));
-  if (windows->exists(label_of(AppWindow::listen)))
+  if (windows.exists(label_of(AppWindow::listen)))
     attach_child_window(app, label_of(AppWindow::listen), label_of(AppWindow::listen_rail));
 }
 
-void listen_transcript_first_show(App& app) {
-  auto* windows = window_system(app);
-  if (!windows) return;
-  if (auto at = transcript_position(*windows))
-    best_effort(windows->set_position(label_of(AppWindow::listen_transcript), *at));
+void listen_transcript_first_show(WindowApp& app) {
+  auto& windows = app.system;
+  if (auto at = transcript_position(windows))
+    best_effort(windows.set_position(label_of(AppWindow::listen_transcript), *at));
   panel_first_show(app, label_of(AppWindow::listen_transcript));
-  if (windows->exists(label_of(AppWindow::listen)))
+  if (windows.exists(label_of(AppWindow::listen)))
     attach_child_window(app, label_of(AppWindow::listen), label_of(AppWindow::listen_transcript));
 }
 
 }  // namespace
 
-void hide_panel_and_notes_windows(App& app) {
-  auto* windows = window_system(app);
-  if (!windows) return;
+void hide_panel_and_notes_windows(WindowApp& app) {
+  auto& windows = app.system;
   for (std::string_view label : {label_of(AppWindow::panel), label_of(AppWindow::notes)}) {
-    if (!windows->exists(label)) continue;
-    auto visible = windows->is_visible(label);
+    if (!windows.exists(label)) continue;
+    auto visible = windows.is_visible(label);
     if (!visible || !*visible) continue;
-    best_effort(windows->hide(label));
+    best_effort(windows.hide(label));
     emit_window_visibility(app, label, false);
   }
   hide_window_by_label(app, label_of(AppWindow::notes_rail));
 }
 
-Status show_listen_window(App& app, SharedDockState& dock) {
+Status show_listen_window(WindowApp& app, SharedDockState& dock) {
   hide_panel_and_notes_windows(app);
-  auto* windows = window_system(app);
-  if (windows && windows->exists(label_of(AppWindow::listen))) {
-    best_effort(windows->show(label_of(AppWindow::listen)));
-    best_effort(windows->focus(label_of(AppWindow::listen)));
+  auto& windows = app.system;
+  if (windows.exists(label_of(AppWindow::listen))) {
+    best_effort(windows.show(label_of(AppWindow::listen)));
+    best_effort(windows.focus(label_of(AppWindow::listen)));
     VORN_TRY_VOID(app.main.post([&app, &dock] { listen_redock_task(app, dock); }));
     emit_window_visibility(app, label_of(AppWindow::listen), true);
     return {};
@@ -82,7 +79,7 @@ Status show_listen_window(App& app, SharedDockState& dock) {
   return app.main.post([&app, &dock] { listen_first_show(app, dock); });
 }
 
-Status hide_listen_window(App& app, SharedDockState& dock) {
+Status hide_listen_window(WindowApp& app, SharedDockState& dock) {
   hide_window_by_label(app, label_of(AppWindow::listen));
   VORN_TRY_VOID(layout_docked_windows(app, dock));
   emit_window_visibility(app, label_of(AppWindow::listen), false);
@@ -91,64 +88,62 @@ Status hide_listen_window(App& app, SharedDockState& dock) {
   return {};
 }
 
-Status open_listen_rail_window(App& app) {
-  auto* windows = window_system(app);
-  if (windows && windows->exists(label_of(AppWindow::listen_rail))) {
-    best_effort(windows->show(label_of(AppWindow::listen_rail)));
+Status open_listen_rail_window(WindowApp& app) {
+  auto& windows = app.system;
+  if (windows.exists(label_of(AppWindow::listen_rail))) {
+    best_effort(windows.show(label_of(AppWindow::listen_rail)));
     return {};
   }
   VORN_TRY_VOID(create_panel_window(app, AppWindow::listen_rail));
   return app.main.post([&app] { listen_rail_first_show(app); });
 }
 
-void close_listen_rail_window(App& app) {
+void close_listen_rail_window(WindowApp& app) {
   hide_window_by_label(app, label_of(AppWindow::listen_rail));
 }
 
-Status open_listen_transcript_window(App& app) {
-  auto* windows = window_system(app);
-  if (windows && windows->exists(label_of(AppWindow::listen_transcript))) {
-    if (auto at = transcript_position(*windows))
-      best_effort(windows->set_position(label_of(AppWindow::listen_transcript), *at));
-    if (auto height = listen_height(*windows))
-      best_effort(windows->set_size(label_of(AppWindow::listen_transcript), LogicalSize{kTranscript.width, *height}));
-    best_effort(windows->show(label_of(AppWindow::listen_transcript)));
+Status open_listen_transcript_window(WindowApp& app) {
+  auto& windows = app.system;
+  if (windows.exists(label_of(AppWindow::listen_transcript))) {
+    if (auto at = transcript_position(windows))
+      best_effort(windows.set_position(label_of(AppWindow::listen_transcript), *at));
+    if (auto height = listen_height(windows))
+      best_effort(windows.set_size(label_of(AppWindow::listen_transcript), LogicalSize{kTranscript.width, *height}));
+    best_effort(windows.show(label_of(AppWindow::listen_transcript)));
     return {};
   }
-  double height = windows ? listen_height(*windows).value_or(kTranscript.height) : kTranscript.height;
+  double height = listen_height(windows).value_or(kTranscript.height);
   VORN_TRY_VOID(create_panel_window(app, AppWindow::listen_transcript, LogicalSize{kTranscript.width, height}));
   return app.main.post([&app] { listen_transcript_first_show(app); });
 }
 
-void close_listen_transcript_window(App& app) {
+void close_listen_transcript_window(WindowApp& app) {
   hide_window_by_label(app, label_of(AppWindow::listen_transcript));
 }
 
-void set_listen_window_visible(App& app, bool visible) {
-  auto* windows = window_system(app);
-  if (!windows || !windows->exists(label_of(AppWindow::listen))) return;
-  bool rail = windows->exists(label_of(AppWindow::listen_rail));
+void set_listen_window_visible(WindowApp& app, bool visible) {
+  auto& windows = app.system;
+  if (!windows.exists(label_of(AppWindow::listen))) return;
+  bool rail = windows.exists(label_of(AppWindow::listen_rail));
   if (visible) {
-    best_effort(windows->show(label_of(AppWindow::listen)));
+    best_effort(windows.show(label_of(AppWindow::listen)));
     if (rail) attach_child_window(app, label_of(AppWindow::listen), label_of(AppWindow::listen_rail));
     return;
   }
   if (rail) detach_child_window(app, label_of(AppWindow::listen), label_of(AppWindow::listen_rail));
-  best_effort(windows->hide(label_of(AppWindow::listen)));
-  if (rail) best_effort(windows->show(label_of(AppWindow::listen_rail)));
+  best_effort(windows.hide(label_of(AppWindow::listen)));
+  if (rail) best_effort(windows.show(label_of(AppWindow::listen_rail)));
 }
 
-std::optional<LogicalRect> get_listen_rail_target_rect(App& app, RailMode mode) {
-  auto* windows = window_system(app);
-  if (!windows) return std::nullopt;
-  return rail_target_rect(*windows, mode);
+std::optional<LogicalRect> get_listen_rail_target_rect(WindowApp& app, RailMode mode) {
+  auto& windows = app.system;
+  return rail_target_rect(windows, mode);
 }
 
-Status set_window_frame_on_main(App& app, std::string_view label, const FrameRequest& request) {
-  auto* windows = window_system(app);
-  if (!windows) return fail(window_not_found(label));
-  auto frame = VORN_TRY(logical_frame(*windows, label));
-  return windows->set_frame(label, atomic_frame(LogicalRect{frame.x, frame.y, frame.width, frame.height}, request));
+Status set_window_frame_on_main(WindowApp& app, std::string_view label, const FrameRequest& request) {
+  auto& windows = app.system;
+  auto frame = VORN_TRY(logical_frame(windows, label));
+  return windows.set_frame(label, atomic_frame(LogicalRect{frame.x, frame.y, frame.width, frame.height}, request));
 }
 
 }  // namespace vorn

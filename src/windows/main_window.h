@@ -1,10 +1,10 @@
 #pragma once
 // Window "main" at start-up: a panel, shown, restyled on focus changes and once more 400 ms later.
-#include "core/app.h"
+#include "windows/window_app.h"
 
 namespace vorn {
 
-void prepare_main_window(App& app);
-void apply_main_window_style(App& app);
+void prepare_main_window(WindowApp& app);
+void apply_main_window_style(WindowApp& app);
 
 }  // namespace vorn

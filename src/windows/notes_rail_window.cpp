@@ -14,12 +14,11 @@ void move_beside_notes(WindowGeometry& windows) {
   if (auto at = notes_rail_position(windows)) best_effort(windows.set_position(kRail, *at));
 }
 
-void notes_rail_first_show(App& app) {
-  auto* windows = window_system(app);
-  if (!windows) return;
+void notes_rail_first_show(WindowApp& app) {
+  auto& windows = app.system;
   panel_first_show(app, kRail);
-  move_beside_notes(*windows);
-  if (windows->exists(label_of(AppWindow::notes))) attach_child_window(app, label_of(AppWindow::notes), kRail);
+  move_beside_notes(windows);
+  if (windows.exists(label_of(AppWindow::notes))) attach_child_window(app, label_of(AppWindow::notes), kRail);
 }
 
 }  // namespace
@@ -33,17 +32,17 @@ std::optional<LogicalPoint> notes_rail_position(const WindowGeometry& windows) {
   return LogicalPoint{notes->x - 10 - width, notes->y};
 }
 
-Status open_notes_rail_window(App& app) {
-  auto* windows = window_system(app);
-  if (windows && windows->exists(kRail)) {
+Status open_notes_rail_window(WindowApp& app) {
+  auto& windows = app.system;
+  if (windows.exists(kRail)) {
     // Its height was fixed when it was built: it moves, it is never resized.
-    move_beside_notes(*windows);
-    best_effort(windows->show(kRail));
+    move_beside_notes(windows);
+    best_effort(windows.show(kRail));
     return {};
   }
   double height = kNotesRailFallbackHeight;
-  if (windows && windows->exists(label_of(AppWindow::notes)))
-    if (auto notes = logical_size(*windows, label_of(AppWindow::notes))) height = notes->height;
+  if (windows.exists(label_of(AppWindow::notes)))
+    if (auto notes = logical_size(windows, label_of(AppWindow::notes))) height = notes->height;
   VORN_TRY_VOID(create_panel_window(app, AppWindow::notes_rail, LogicalSize{kNotesRailWidth, height}));
   return app.main.post([&app] { notes_rail_first_show(app); });
 }

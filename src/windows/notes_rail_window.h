@@ -3,9 +3,9 @@
 // it takes no part in the overlay record and sends no visibility event.
 #include <optional>
 
-#include "core/app.h"
 #include "platform/window_system.h"
 #include "platform/window_table.h"
+#include "windows/window_app.h"
 
 namespace vorn {
 
@@ -16,6 +16,6 @@ inline constexpr double kNotesRailFallbackHeight = window_info(AppWindow::notes_
 std::optional<LogicalPoint> notes_rail_position(const WindowGeometry& windows);
 
 // Main thread. Shows the rail beside "notes", building it on first use.
-[[nodiscard]] Status open_notes_rail_window(App& app);
+[[nodiscard]] Status open_notes_rail_window(WindowApp& app);
 
 }  // namespace vorn

@@ -20,15 +20,15 @@ constexpr std::array<std::string_view, 4> kWorking{label_of(AppWindow::listen), 
 using WorkingVisible = std::array<bool, 4>;
 
 // The events say what is on screen: a request that failed changed nothing there, so it is not reported.
-void hide_and_report(App& app, WindowVisibility& windows, std::string_view label) {
+void hide_and_report(WindowApp& app, WindowVisibility& windows, std::string_view label) {
   if (windows.hide(label)) emit_window_visibility(app, label, false);
 }
 
-void show_and_report(App& app, WindowVisibility& windows, std::string_view label) {
+void show_and_report(WindowApp& app, WindowVisibility& windows, std::string_view label) {
   if (windows.show(label)) emit_window_visibility(app, label, true);
 }
 
-void hide_other_overlays(App& app, WindowVisibility& windows, OverlayKind kind) {
+void hide_other_overlays(WindowApp& app, WindowVisibility& windows, OverlayKind kind) {
   for (auto other : kOverlays) {
     if (other == kind) continue;
     auto label = label_of(overlay_window(other));
@@ -36,7 +36,7 @@ void hide_other_overlays(App& app, WindowVisibility& windows, OverlayKind kind) 
   }
 }
 
-WorkingVisible working_visible(App& app, const WindowDirectory& windows) {
+WorkingVisible working_visible(WindowApp& app, const WindowDirectory& windows) {
   WorkingVisible visible{};
   for (std::size_t i = 0; i < kWorking.size(); ++i)
     visible[i] = windows.exists(kWorking[i]) && is_window_visible(app, kWorking[i]);
@@ -54,7 +54,7 @@ void remember(OverlayMemory& m, const WorkingVisible& visible) {
   m.saved = true;
 }
 
-void hide_working_windows(App& app, WindowVisibility& windows, const WorkingVisible& visible) {
+void hide_working_windows(WindowApp& app, WindowVisibility& windows, const WorkingVisible& visible) {
   for (std::size_t i = 0; i < kWorking.size(); ++i) {
     auto label = kWorking[i];
     if (!windows.exists(label)) continue;
@@ -64,7 +64,7 @@ void hide_working_windows(App& app, WindowVisibility& windows, const WorkingVisi
   }
 }
 
-void restore_working_windows(App& app, WindowVisibility& windows, const OverlayMemory& record) {
+void restore_working_windows(WindowApp& app, WindowVisibility& windows, const OverlayMemory& record) {
   if (record.listen && windows.exists(label_of(AppWindow::listen)))
     show_and_report(app, windows, label_of(AppWindow::listen));
   // The rail comes back with "listen" even when it was not showing itself.
@@ -74,12 +74,6 @@ void restore_working_windows(App& app, WindowVisibility& windows, const OverlayM
     show_and_report(app, windows, label_of(AppWindow::context));
   if (record.input && windows.exists(label_of(AppWindow::input)))
     show_and_report(app, windows, label_of(AppWindow::input));
-}
-
-Result<OverlayFirstShows*> first_shows(App& app) {
-  auto* shows = app.state.get<OverlayFirstShows>();
-  if (!shows) return fail("overlay state not available");
-  return shows;
 }
 
 }  // namespace
@@ -102,82 +96,81 @@ std::optional<OverlayKind> overlay_kind_of(std::string_view label) {
   return std::nullopt;
 }
 
-Status open_overlay_window(App& app, OverlayKind kind, SharedOverlayMemory& memory) {
-  auto* windows = window_system(app);
-  if (!windows || !windows->exists(label_of(AppWindow::main))) return fail(kMainNotFound);
-  auto main = VORN_TRY(logical_frame(*windows, label_of(AppWindow::main)));
+Status open_overlay_window(WindowApp& app, OverlayKind kind, SharedOverlayMemory& memory) {
+  auto& windows = app.system;
+  if (!windows.exists(label_of(AppWindow::main))) return fail(kMainNotFound);
+  auto main = VORN_TRY(logical_frame(windows, label_of(AppWindow::main)));
 
-  hide_other_overlays(app, *windows, kind);
-  auto visible = working_visible(app, *windows);
+  hide_other_overlays(app, windows, kind);
+  auto visible = working_visible(app, windows);
   VORN_TRY_VOID(memory.with([&](OverlayMemory& m) { remember(m, visible); }));
-  hide_working_windows(app, *windows, visible);
+  hide_working_windows(app, windows, visible);
 
   auto label = label_of(overlay_window(kind));
-  if (!windows->exists(label)) return {};
-  auto size = VORN_TRY(logical_size(*windows, label));
+  if (!windows.exists(label)) return {};
+  auto size = VORN_TRY(logical_size(windows, label));
   // Centred under "main" without clamping: a wide overlay may start left of the screen.
   best_effort(
-      windows->set_position(label, LogicalPoint{main.x + (main.width - size.width) * 0.5, main.y + main.height + 10}));
+      windows.set_position(label, LogicalPoint{main.x + (main.width - size.width) * 0.5, main.y + main.height + 10}));
   return {};
 }
 
-Status close_overlay_window(App& app, OverlayKind kind, SharedOverlayMemory& memory, SharedDockState& dock) {
-  auto* windows = window_system(app);
+Status close_overlay_window(WindowApp& app, OverlayKind kind, SharedOverlayMemory& memory, SharedDockState& dock) {
+  auto& windows = app.system;
   auto label = label_of(overlay_window(kind));
-  if (windows && windows->exists(label)) hide_and_report(app, *windows, label);
+  if (windows.exists(label)) hide_and_report(app, windows, label);
 
   auto record = VORN_TRY(memory.with([](OverlayMemory& m) { return std::exchange(m, OverlayMemory{}); }));
-  if (windows) restore_working_windows(app, *windows, record);
+  restore_working_windows(app, windows, record);
   return layout_docked_windows(app, dock);
 }
 
-Status open_overlay(App& app, OverlayKind kind, SharedOverlayMemory& memory) {
+Status open_overlay(WindowApp& app, OverlayKind kind, SharedOverlayMemory& memory) {
   auto overlay = overlay_window(kind);
-  auto* windows = window_system(app);
-  if (!windows || !windows->exists(label_of(overlay))) VORN_TRY_VOID(create_panel_window(app, overlay));
+  auto& windows = app.system;
+  if (!windows.exists(label_of(overlay))) VORN_TRY_VOID(create_panel_window(app, overlay));
   VORN_TRY_VOID(open_overlay_window(app, kind, memory));
 
   // Also taken when an earlier opening built the window but failed before posting its first show.
-  auto* shows = VORN_TRY(first_shows(app));
+  auto& shows = app.overlay_first_shows;
   std::string label(label_of(overlay));
-  bool first = VORN_TRY(shows->posted.with([&](auto& posted) { return posted.insert(label).second; }));
+  bool first = VORN_TRY(shows.posted.with([&](auto& posted) { return posted.insert(label).second; }));
   if (first) {
     auto posted = app.main.post([&app, label] { overlay_first_show(app, label); });
-    if (!posted) (void)shows->posted.with([&](auto& labels) { labels.erase(label); });
+    if (!posted) (void)shows.posted.with([&](auto& labels) { labels.erase(label); });
     return posted;
   }
-  if (windows->exists(label)) {
-    show_and_report(app, *windows, label);
-    best_effort(windows->focus(label));
+  if (windows.exists(label)) {
+    show_and_report(app, windows, label);
+    best_effort(windows.focus(label));
   }
   return {};
 }
 
-Status open_panel_window_impl(App& app, SharedOverlayMemory& memory) {
+Status open_panel_window_impl(WindowApp& app, SharedOverlayMemory& memory) {
   return open_overlay(app, OverlayKind::panel, memory);
 }
 
-Status open_notes_window_impl(App& app, SharedOverlayMemory& memory) {
+Status open_notes_window_impl(WindowApp& app, SharedOverlayMemory& memory) {
   return open_overlay(app, OverlayKind::notes, memory);
 }
 
-Status toggle_help_window(App& app, SharedOverlayMemory& memory, SharedDockState& dock) {
+Status toggle_help_window(WindowApp& app, SharedOverlayMemory& memory, SharedDockState& dock) {
   if (is_window_visible(app, label_of(AppWindow::help)))
     return close_overlay_window(app, OverlayKind::help, memory, dock);
   return open_overlay(app, OverlayKind::help, memory);
 }
 
-Status close_notes_window(App& app, SharedOverlayMemory& memory, SharedDockState& dock) {
+Status close_notes_window(WindowApp& app, SharedOverlayMemory& memory, SharedDockState& dock) {
   hide_window_by_label(app, label_of(AppWindow::notes_rail));
   return close_overlay_window(app, OverlayKind::notes, memory, dock);
 }
 
-void overlay_first_show(App& app, std::string_view label) {
-  auto* windows = window_system(app);
-  if (!windows) return;
+void overlay_first_show(WindowApp& app, std::string_view label) {
+  auto& windows = app.system;
   panel_first_show(app, label);
-  best_effort(windows->focus(label));
-  if (windows->exists(label_of(AppWindow::main))) attach_child_window(app, label_of(AppWindow::main), label);
+  best_effort(windows.focus(label));
+  if (windows.exists(label_of(AppWindow::main))) attach_child_window(app, label_of(AppWindow::main), label);
   emit_window_visibility(app, label, true);
 }
 

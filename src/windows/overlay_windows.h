@@ -4,10 +4,10 @@
 #include <optional>
 #include <string_view>
 
-#include "core/app.h"
 #include "platform/window_table.h"
 #include "windows/dock_state.h"
 #include "windows/overlay_memory.h"
+#include "windows/window_app.h"
 
 namespace vorn {
 
@@ -19,19 +19,19 @@ std::optional<OverlayKind> overlay_kind_of(std::string_view label);
 // Main thread, all of them.
 // Hides the other overlays and the working windows, records which of these were visible, and moves
 // the overlay under "main". Shows nothing.
-[[nodiscard]] Status open_overlay_window(App& app, OverlayKind kind, SharedOverlayMemory& memory);
+[[nodiscard]] Status open_overlay_window(WindowApp& app, OverlayKind kind, SharedOverlayMemory& memory);
 // Hides the overlay, brings back what the record holds, clears it and lays out the dock again.
-[[nodiscard]] Status close_overlay_window(App& app, OverlayKind kind, SharedOverlayMemory& memory,
+[[nodiscard]] Status close_overlay_window(WindowApp& app, OverlayKind kind, SharedOverlayMemory& memory,
                                           SharedDockState& dock);
 // Shows the overlay, building it and posting its first show on first use.
-[[nodiscard]] Status open_overlay(App& app, OverlayKind kind, SharedOverlayMemory& memory);
-[[nodiscard]] Status open_panel_window_impl(App& app, SharedOverlayMemory& memory);
-[[nodiscard]] Status open_notes_window_impl(App& app, SharedOverlayMemory& memory);
+[[nodiscard]] Status open_overlay(WindowApp& app, OverlayKind kind, SharedOverlayMemory& memory);
+[[nodiscard]] Status open_panel_window_impl(WindowApp& app, SharedOverlayMemory& memory);
+[[nodiscard]] Status open_notes_window_impl(WindowApp& app, SharedOverlayMemory& memory);
 // Closes "help" when it shows, else opens it.
-[[nodiscard]] Status toggle_help_window(App& app, SharedOverlayMemory& memory, SharedDockState& dock);
+[[nodiscard]] Status toggle_help_window(WindowApp& app, SharedOverlayMemory& memory, SharedDockState& dock);
 // "notesrail" goes first, without an event.
-[[nodiscard]] Status close_notes_window(App& app, SharedOverlayMemory& memory, SharedDockState& dock);
+[[nodiscard]] Status close_notes_window(WindowApp& app, SharedOverlayMemory& memory, SharedDockState& dock);
 
-void overlay_first_show(App& app, std::string_view label);
+void overlay_first_show(WindowApp& app, std::string_view label);
 
 }  // namespace vorn

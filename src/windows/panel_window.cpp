@@ -26,27 +26,25 @@ WindowSpec panel_window_spec(std::string_view label, std::string_view route, dou
   return window_spec;
 }
 
-Status create_panel_window(App& app, AppWindow window) {
+Status create_panel_window(WindowApp& app, AppWindow window) {
   return create_panel_window(app, window, window_info(window).size);
 }
 
-Status create_panel_window(App& app, AppWindow window, LogicalSize size) {
+Status create_panel_window(WindowApp& app, AppWindow window, LogicalSize size) {
   const auto& info = window_info(window);
-  auto* windows = window_system(app);
-  if (!windows) return fail(window_not_found(info.label));
-  return windows->create(panel_window_spec(info.label, info.route, size.width, size.height));
+  auto& windows = app.system;
+  return windows.create(panel_window_spec(info.label, info.route, size.width, size.height));
 }
 
-void panel_first_show(App& app, std::string_view label) {
-  auto* windows = window_system(app);
-  if (!windows) return;
-  windows->set_activation_policy(ActivationPolicy::accessory);
+void panel_first_show(WindowApp& app, std::string_view label) {
+  auto& windows = app.system;
+  windows.set_activation_policy(ActivationPolicy::accessory);
   make_window_transparent(app, label);
   convert_to_panel(app, label);
-  best_effort(windows->show(label));
-  windows->set_activation_policy(ActivationPolicy::regular);
+  best_effort(windows.show(label));
+  windows.set_activation_policy(ActivationPolicy::regular);
   install_panel_focus_handler(app, label);
-  best_effort(windows->show(label));
+  best_effort(windows.show(label));
 }
 
 }  // namespace vorn

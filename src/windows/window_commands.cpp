@@ -8,7 +8,7 @@
 #include "windows/input_window_commands.h"
 #include "windows/listen_windows.h"
 #include "windows/overlay_commands.h"
-#include "windows/window_command_support.h"
+#include "windows/window_app.h"
 #include "windows/window_primitives.h"
 
 namespace vorn {
@@ -32,60 +32,56 @@ Result<FrameRequest> frame_request(const CommandCall& call) {
   return r;
 }
 
-void bind_dock_commands(Dispatcher& d) {
-  d.bind("dock_get_state",
-         [](App& app, const CommandCall&) -> Result<Json> { return dock_get_state(*VORN_TRY(dock_of(app))); });
-  d.bind("dock_drag_start", [](App& app, const CommandCall& call) -> Result<Json> {
+void bind_dock_commands(Dispatcher& d, WindowApp& app) {
+  d.bind("dock_get_state", [&app](App&, const CommandCall&) -> Result<Json> { return dock_get_state(app.dock); });
+  d.bind("dock_drag_start", [&app](App&, const CommandCall& call) -> Result<Json> {
     Args args(call);
     auto window = VORN_TRY(args.get<DockableWindow>("window"));
     double x = VORN_TRY(args.get<double>("mouseX")), y = VORN_TRY(args.get<double>("mouseY"));
-    return null_reply(dock_drag_start(app, *VORN_TRY(dock_of(app)), window, x, y));
+    return null_reply(dock_drag_start(app, app.dock, window, x, y));
   });
-  d.bind("dock_drag_move", [](App& app, const CommandCall& call) -> Result<Json> {
+  d.bind("dock_drag_move", [&app](App&, const CommandCall& call) -> Result<Json> {
     Args args(call);
     auto window = VORN_TRY(args.get<DockableWindow>("window"));
     double x = VORN_TRY(args.get<double>("mouseX")), y = VORN_TRY(args.get<double>("mouseY"));
-    return null_reply(dock_drag_move(app, *VORN_TRY(dock_of(app)), window, x, y));
+    return null_reply(dock_drag_move(app, app.dock, window, x, y));
   });
-  d.bind("dock_drag_end", [](App& app, const CommandCall& call) -> Result<Json> {
+  d.bind("dock_drag_end", [&app](App&, const CommandCall& call) -> Result<Json> {
     auto window = VORN_TRY(Args(call).get<DockableWindow>("window"));
-    return null_reply(dock_drag_end(app, *VORN_TRY(dock_of(app)), window));
+    return null_reply(dock_drag_end(app, app.dock, window));
   });
-  d.bind("dock_reflow", [](App& app, const CommandCall&) -> Result<Json> {
-    return null_reply(layout_docked_windows(app, *VORN_TRY(dock_of(app))));
-  });
+  d.bind("dock_reflow",
+         [&app](App&, const CommandCall&) -> Result<Json> { return null_reply(layout_docked_windows(app, app.dock)); });
 }
 
-void bind_listen_commands(Dispatcher& d) {
-  d.bind_main("open_listen_window", [](App& app, const CommandCall&) -> Result<Json> {
-    auto* dock = VORN_TRY(dock_of(app));
-    return null_reply(show_listen_window(app, *dock));
+void bind_listen_commands(Dispatcher& d, WindowApp& app) {
+  d.bind_main("open_listen_window", [&app](App&, const CommandCall&) -> Result<Json> {
+    return null_reply(show_listen_window(app, app.dock));
   });
-  d.bind("close_listen_window", [](App& app, const CommandCall&) -> Result<Json> {
-    return null_reply(hide_listen_window(app, *VORN_TRY(dock_of(app))));
-  });
+  d.bind("close_listen_window",
+         [&app](App&, const CommandCall&) -> Result<Json> { return null_reply(hide_listen_window(app, app.dock)); });
   d.bind_main("open_listen_rail_window",
-              [](App& app, const CommandCall&) -> Result<Json> { return null_reply(open_listen_rail_window(app)); });
-  d.bind("close_listen_rail_window", [](App& app, const CommandCall&) -> Result<Json> {
+              [&app](App&, const CommandCall&) -> Result<Json> { return null_reply(open_listen_rail_window(app)); });
+  d.bind("close_listen_rail_window", [&app](App&, const CommandCall&) -> Result<Json> {
     close_listen_rail_window(app);
     return Json(nullptr);
   });
-  d.bind_main("open_listen_transcript_window", [](App& app, const CommandCall&) -> Result<Json> {
+  d.bind_main("open_listen_transcript_window", [&app](App&, const CommandCall&) -> Result<Json> {
     return null_reply(open_listen_transcript_window(app));
   });
-  d.bind("close_listen_transcript_window", [](App& app, const CommandCall&) -> Result<Json> {
+  d.bind("close_listen_transcript_window", [&app](App&, const CommandCall&) -> Result<Json> {
     close_listen_transcript_window(app);
     return Json(nullptr);
   });
-  d.bind("set_listen_window_visible", [](App& app, const CommandCall& call) -> Result<Json> {
+  d.bind("set_listen_window_visible", [&app](App&, const CommandCall& call) -> Result<Json> {
     set_listen_window_visible(app, VORN_TRY(Args(call).get<bool>("visible")));
     return Json(nullptr);
   });
-  d.bind("get_listen_rail_target_rect", [](App& app, const CommandCall& call) -> Result<Json> {
+  d.bind("get_listen_rail_target_rect", [&app](App&, const CommandCall& call) -> Result<Json> {
     return rect_json(get_listen_rail_target_rect(app, VORN_TRY(Args(call).get<RailMode>("content"))));
   });
   // Queued on the main loop like the openers, with its own text when the loop ends before it runs.
-  d.bind_deferred("set_window_frame_atomic", [](App& app, CommandCall call, CommandReply reply) {
+  d.bind_deferred("set_window_frame_atomic", [&app](App&, CommandCall call, CommandReply reply) {
     auto request = frame_request(call);
     if (!request) return reply(std::unexpected(request.error()));
     struct CancelledUnlessRun {
@@ -102,17 +98,11 @@ void bind_listen_commands(Dispatcher& d) {
 
 }  // namespace
 
-void register_window_commands(Dispatcher& dispatcher) {
-  bind_dock_commands(dispatcher);
-  bind_listen_commands(dispatcher);
-  register_input_window_commands(dispatcher);
-  register_overlay_commands(dispatcher);
-}
-
-void register_window_states(App& app) {
-  app.state.emplace<PanelRegistry>();
-  app.state.emplace<SharedDockState>();
-  register_overlay_states(app);
+void register_window_commands(Dispatcher& dispatcher, WindowApp& app) {
+  bind_dock_commands(dispatcher, app);
+  bind_listen_commands(dispatcher, app);
+  register_input_window_commands(dispatcher, app);
+  register_overlay_commands(dispatcher, app);
 }
 
 }  // namespace vorn

@@ -3,10 +3,8 @@
 namespace vorn {
 
 class Dispatcher;
-struct App;
+struct WindowApp;
 
-void register_window_commands(Dispatcher& dispatcher);
-// The shared window states of start-up, in their order.
-void register_window_states(App& app);
+void register_window_commands(Dispatcher& dispatcher, WindowApp& app);
 
 }  // namespace vorn

@@ -5,31 +5,23 @@
 #include <string>
 #include <string_view>
 
-#include "core/app.h"
 #include "core/guarded.h"
 #include "platform/window_system.h"
+#include "windows/window_app.h"
 
 namespace vorn {
 
-// Labels of the windows turned into panels; nothing leaves it.
-struct PanelRegistry {
-  Guarded<std::set<std::string, std::less<>>> labels;
-};
-
-// The registered window system, or nullptr before the shell has one.
-WindowSystem* window_system(App& app);
-
-void make_window_transparent(App& app, std::string_view label);
-void convert_to_panel(App& app, std::string_view label);
-void reapply_space_behavior(App& app, std::string_view label);
+void make_window_transparent(WindowApp& app, std::string_view label);
+void convert_to_panel(WindowApp& app, std::string_view label);
+void reapply_space_behavior(WindowApp& app, std::string_view label);
 // On every focus change of the window: transparent again, panel collection again.
-void install_panel_focus_handler(App& app, std::string_view label);
+void install_panel_focus_handler(WindowApp& app, std::string_view label);
 
-void emit_window_visibility(App& app, std::string_view label, bool visible);
-void hide_window_by_label(App& app, std::string_view label);
-bool is_window_visible(App& app, std::string_view label);
-void attach_child_window(App& app, std::string_view parent, std::string_view child);
-void detach_child_window(App& app, std::string_view parent, std::string_view child);
-void set_window_collection_behavior(App& app, std::string_view label, bool on);
+void emit_window_visibility(WindowApp& app, std::string_view label, bool visible);
+void hide_window_by_label(WindowApp& app, std::string_view label);
+bool is_window_visible(WindowApp& app, std::string_view label);
+void attach_child_window(WindowApp& app, std::string_view parent, std::string_view child);
+void detach_child_window(WindowApp& app, std::string_view parent, std::string_view child);
+void set_window_collection_behavior(WindowApp& app, std::string_view label, bool on);
 
 }  // namespace vorn

@@ -8,14 +8,16 @@
 #include "core/dispatcher.h"
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
+#include "fakes/recording_windows.h"
 #include "fakes/test_app.h"
 #include "jpeg_layout.h"
 #include "lib/command_table.h"
 #include "platform/linux/x11_screen_grabber.h"
 #include "platform/screen_grabber.h"
 
-// Last: Xlib defines macros (None, Status, Bool) that clash with the headers above.
+// Last: Xlib defines macros (None, Status, Bool) that clash with the headers above; Status is ours below.
 #include <X11/Xlib.h>
+#undef Status
 
 namespace vorn {
 namespace {
@@ -24,6 +26,37 @@ unsigned long pixel(int r, int g, int b) {
   return (static_cast<unsigned long>(r) << 16) | (g << 8) | b;
 }
 
+// The app's one window, "app", as the capture sees it: an X window of the test, counted when hidden.
+class XWindowAsAppWindow final : public WindowVisibility {
+ public:
+  XWindowAsAppWindow(Display*& display, Window& window, int& hides)
+      : display_(display), window_(window), hides_(hides) {}
+  bool exists(std::string_view label) const override { return label == "app"; }
+  std::vector<std::string> labels() const override { return {"app"}; }
+  Status show(std::string_view) override {
+    XMapRaised(display_, window_);
+    XSync(display_, False);
+    return {};
+  }
+  Status hide(std::string_view) override {
+    ++hides_;
+    XUnmapWindow(display_, window_);
+    XSync(display_, False);
+    return {};
+  }
+  Status focus(std::string_view) override { return {}; }
+  Result<bool> is_visible(std::string_view) const override {
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display_, window_, &attributes);
+    return attributes.map_state == IsViewable;
+  }
+
+ private:
+  Display*& display_;
+  Window& window_;
+  int& hides_;
+};
+
 // Under the test's Xvfb (1920 x 1080): a root of four coloured quadrants and one window of the "app", a
 // magenta rectangle inside the red quadrant.
 struct X11CaptureTest : testing::Test, TestApp {
@@ -31,6 +64,8 @@ struct X11CaptureTest : testing::Test, TestApp {
   Display* display = nullptr;
   Window app_window = 0;
   int hides = 0;
+  XWindowAsAppWindow app_windows{display, app_window, hides};
+  X11ScreenGrabber grabber;
 
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs an X server (run under xvfb-run)";
@@ -59,17 +94,7 @@ struct X11CaptureTest : testing::Test, TestApp {
     XMapRaised(display, app_window);
     XSync(display, False);
 
-    app.state.emplace<AppWindowsHider>(AppWindowsHider{[this]() -> std::function<void()> {
-      ++hides;
-      XUnmapWindow(display, app_window);
-      XSync(display, False);
-      return [this] {
-        XMapRaised(display, app_window);
-        XSync(display, False);
-      };
-    }});
-    app.state.manage<ScreenGrabber>(std::make_shared<X11ScreenGrabber>());
-    register_capture_commands(dispatcher);
+    register_capture_commands(dispatcher, {app_windows, grabber});
   }
   void TearDown() override {
     if (display) XCloseDisplay(display);
@@ -111,8 +136,9 @@ TEST(X11CaptureWithoutDisplay, SaysThereIsNoScreen) {
   InlineMainThread main;
   App app{events, runtime, main};
   Dispatcher dispatcher{app, kCommandTable};
-  app.state.manage<ScreenGrabber>(std::make_shared<X11ScreenGrabber>());
-  register_capture_commands(dispatcher);
+  RecordingWindows windows;
+  X11ScreenGrabber grabber;
+  register_capture_commands(dispatcher, {windows, grabber});
   std::string saved = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
   setenv("DISPLAY", ":987", 1);  // no server there
   std::promise<Result<Json>> answer;

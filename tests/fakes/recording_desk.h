@@ -1,5 +1,6 @@
 #pragma once
-// An app over the recording window system and an inline main thread, with the window states of start-up.
+// An app over the recording window system and an inline main thread, with the window states of start-up:
+// `app` is the window layer's view of it, `core_app` the handle the dispatcher and other features take.
 #include <initializer_list>
 #include <memory>
 
@@ -7,7 +8,7 @@
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
 #include "fakes/recording_windows.h"
-#include "windows/window_commands.h"
+#include "windows/window_app.h"
 
 namespace vorn {
 
@@ -15,13 +16,10 @@ struct RecordingDesk {
   RecordingEvents events;
   Runtime runtime{1, 1};
   InlineMainThread main;
-  App app{events, runtime, main};
+  App core_app{events, runtime, main};
   std::shared_ptr<RecordingWindows> windows = std::make_shared<RecordingWindows>();
+  WindowApp app{core_app, *windows};
 
-  RecordingDesk() {
-    app.state.manage<WindowSystem>(windows);
-    register_window_states(app);
-  }
   // Hidden windows, all of one size.
   void add_windows(std::initializer_list<const char*> labels, int width, int height) {
     for (const char* label : labels) {

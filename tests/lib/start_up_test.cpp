@@ -32,10 +32,7 @@ struct StartUp : testing::Test, BasicTestApp<QueuedMainThread> {
   std::shared_ptr<RecordingHotkeys> hotkeys = std::make_shared<RecordingHotkeys>();
   std::filesystem::path data = std::filesystem::temp_directory_path() / ("vorn-startup-" + std::to_string(::getpid()));
 
-  void SetUp() override {
-    ::setenv("XDG_DATA_HOME", data.c_str(), 1);
-    app.state.manage<WindowSystem>(windows);
-  }
+  void SetUp() override { ::setenv("XDG_DATA_HOME", data.c_str(), 1); }
   // The fake key grabs, keychain and shell objects; the audio input and the screen grab are the real
   // ones, unused here.
   PlatformObjects platform() {
@@ -108,15 +105,15 @@ TEST_F(StartUp, SetupOpensTheStoresAndStopsAtTheFirstThatFails) {
 TEST_F(StartUp, SetupBindsTheThirteenDefaultShortcutsOnlyWithASettingsStore) {
   ASSERT_TRUE(setup_app(app, state, dispatcher, platform()));
   EXPECT_TRUE(hotkeys->bindings.empty());  // no settings store: nothing bound, nothing said
-  EXPECT_TRUE(app.state.get<ShortcutMap>()->with([](auto& m) { return m.empty(); }).value());
-  EXPECT_FALSE(*app.state.get<HideState>()->with([](bool& hidden) { return hidden; }));
+  EXPECT_TRUE(state.shortcuts->map.with([](auto& m) { return m.empty(); }).value());
+  EXPECT_FALSE(*state.shortcuts->hide_state->with([](bool& hidden) { return hidden; }));
 }
 
 TEST_F(StartUp, FirstLaunchBindsEveryDefaultShortcut) {
   state.settings_files.emplace(app.runtime);
   ASSERT_TRUE(setup_app(app, state, dispatcher, platform()));
   EXPECT_EQ(hotkeys->bindings.size(), 13u);
-  auto entries = *app.state.get<ShortcutMap>()->with([](auto& m) { return m; });
+  auto entries = *state.shortcuts->map.with([](auto& m) { return m; });
   EXPECT_EQ(entries.size(), 13u);
   EXPECT_EQ(entries.at("opacity_up"), "CommandOrControl+Shift+Up");
   EXPECT_TRUE(hotkeys->press("Ctrl+Shift+O"));

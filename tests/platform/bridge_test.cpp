@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/state_registry.h"
+#include <memory>
+#include <optional>
+
 #include "fakes/recording_events.h"
 #include "fakes/recording_windows.h"
 #include "platform/answer_file_dialog.h"
@@ -65,18 +67,24 @@ TEST(BridgeMessage, ParsesCommandsAndTheSubFrameWrapper) {
 }
 
 struct RouterFixture : ::testing::Test {
-  StateRegistry state;
   RecordingEvents events;
   std::vector<CommandCall> commands;
-  BridgeRouter router{state, [this](CommandCall call, BridgeReply reply) {
-                        commands.push_back(call);
-                        reply(Json("ran " + call.name));
-                      }};
+  CommandHook hook = [this](CommandCall call, BridgeReply reply) {
+    commands.push_back(call);
+    reply(Json("ran " + call.name));
+  };
+  std::unique_ptr<PageOperations> operations;  // none until a test hands the router some
+  std::optional<BridgeRouter> router{std::in_place, nullptr, hook};
+
+  void hand_operations(PageOperationDeps deps) {
+    operations = std::make_unique<PageOperations>(std::move(deps));
+    router.emplace(operations.get(), hook);
+  }
 
   Result<Json> route(std::string_view text, std::string_view uri = "vorn-app://localhost/index.html") {
     std::optional<Result<Json>> answer;
     int replies = 0;
-    router.route("listen", uri, text, [&](Result<Json> r) {
+    router->route("listen", uri, text, [&](Result<Json> r) {
       ++replies;
       answer = std::move(r);
     });
@@ -109,8 +117,8 @@ TEST_F(RouterFixture, ShellOperationsAreCheckedBeforeTheRegisteredHandler) {
   AnswerFileDialog dialog("/nonexistent/answers");
   PickedPaths picked;
   int restarts = 0;
-  state.manage<ShellOperations>(std::make_shared<PageOperations>(
-      PageOperationDeps{*windows, events, dialog, picked, [&]() -> Status { return ++restarts, Status{}; }}));
+  hand_operations(
+      PageOperationDeps{*windows, events, dialog, picked, [&]() -> Status { return ++restarts, Status{}; }});
 
   EXPECT_EQ(route(R"({"cmd":"plugin:event|emit","args":{"event":"theme-sync","payload":{"dark":true}}})"),
             Json(nullptr));

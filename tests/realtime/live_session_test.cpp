@@ -439,10 +439,8 @@ TEST_F(LiveSessionTest, SignOutEndsTheLiveSessionAsTheStopDoes) {
   AccountState account{keychain};
   auto windows = std::make_shared<RecordingWindows>();
   ASSERT_TRUE(windows->create({.label = "main"}));
-  app.state.manage<WindowSystem>(windows);  // where the dock layout finds the windows
-  SharedOverlayMemory overlay_memory;
-  SharedDockState dock;
-  AppSignOutEffects effects(app, state.live, overlay_memory, dock);
+  WindowApp window_app{app, *windows};  // where the dock layout finds the windows
+  AppSignOutEffects effects(window_app, state.live);
   const SignOutScope scope{account, *windows, effects};
   std::atomic<int> reaped = 0;
   state.live.audio =

@@ -9,8 +9,8 @@ namespace {
 template <class Main>
 struct BasicActions : BasicShortcutFixture<Main> {
   void press(const std::string& type, KeyState state = KeyState::pressed) {
-    ShortcutHandler handler{type, this->hide_state, opening};
-    on_global_shortcut(handler, this->app, KeyCombo{}, state);
+    ShortcutHandler handler{type, this->shortcuts->hide_state, opening};
+    on_global_shortcut(handler, *this->shortcuts, KeyCombo{}, state);
   }
   std::vector<RecordedEvent> visibility_events() {
     std::vector<RecordedEvent> out;
@@ -77,7 +77,7 @@ TEST_F(Actions, HideAlternatesAndFlipsEvenWhenTheCallFails) {
   press("hide");
   press("hide");
   EXPECT_EQ(actions->log(), (std::vector<std::string>{"hide_app", "show_app"}));
-  EXPECT_FALSE(*hide_state->with([](bool& hidden) { return hidden; }));
+  EXPECT_FALSE(*this->shortcuts->hide_state->with([](bool& hidden) { return hidden; }));
 
   actions->fail["hide_app"] = "no display";
   press("hide");

@@ -1,5 +1,5 @@
 #pragma once
-// An app with the shortcut state, recording hot keys, windows, window actions and events.
+// An app with the shortcut state over recording hot keys, windows, window actions and events.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,8 +12,8 @@
 #include "fakes/recording_window_actions.h"
 #include "fakes/recording_windows.h"
 #include "fakes/test_app.h"
+#include "shortcuts/shortcut_app.h"
 #include "shortcuts/shortcut_registration.h"
-#include "shortcuts/shortcut_state.h"
 
 namespace vorn {
 
@@ -24,24 +24,18 @@ struct BasicShortcutFixture : testing::Test, BasicTestApp<Main> {
   std::shared_ptr<RecordingHotkeys> hotkeys = std::make_shared<RecordingHotkeys>();
   std::shared_ptr<RecordingWindows> windows = std::make_shared<RecordingWindows>();
   std::shared_ptr<RecordingWindowActions> actions = std::make_shared<RecordingWindowActions>(windows);
-  ShortcutMap& map = this->app.state.template emplace<ShortcutMap>();
-  std::shared_ptr<HideState> hide_state = std::make_shared<HideState>();
-
-  void SetUp() override {
-    this->app.state.template manage<Hotkeys>(hotkeys);
-    this->app.state.template manage<WindowSystem>(windows);
-    this->app.state.template manage<ShortcutWindowActions>(actions);
-    this->app.state.template manage<HideState>(hide_state);
-  }
+  WindowApp window_app{this->app, *windows};
+  // Over the recording hot keys and actions; a test that needs real ones builds it again in its SetUp.
+  std::unique_ptr<ShortcutApp> shortcuts = std::make_unique<ShortcutApp>(window_app, *hotkeys, *actions);
 
   // Tasks still running use the app: let them finish before it goes.
   void TearDown() override { this->runtime.shutdown(); }
 
   Status bind(std::string_view type, std::string_view accelerator) {
-    return register_shortcut_action(this->app, map, hide_state, type, accelerator);
+    return register_shortcut_action(*shortcuts, type, accelerator);
   }
   std::map<std::string, std::string> entries() {
-    return *map.with([](auto& m) { return m; });
+    return *shortcuts->map.with([](auto& m) { return m; });
   }
   void open_window(const std::string& label, bool visible) {
     WindowSpec window_spec;

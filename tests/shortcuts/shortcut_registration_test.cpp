@@ -88,7 +88,7 @@ TEST_F(Registration, PoisonedMapFailsAndChangesNothing) {
   ASSERT_TRUE(bind("listen", "CommandOrControl+Shift+L"));
   std::thread([&] {
     try {
-      (void)map.with([](auto&) { throw std::runtime_error("boom"); });
+      (void)shortcuts->map.with([](auto&) { throw std::runtime_error("boom"); });
     } catch (...) {
     }
   }).join();
@@ -103,7 +103,7 @@ TEST_F(Registration, DefaultsBindInOrderAndWarnForEachFailure) {
   Shortcuts shortcuts = default_shortcut_map();
   shortcuts.answer = shortcuts.listen;  // the earlier type wins
   shortcuts.opacity = "Ctrl+Bogus";
-  register_default_shortcuts(app, map, hide_state, shortcut_bindings(shortcuts));
+  register_default_shortcuts(*this->shortcuts, shortcut_bindings(shortcuts));
 
   EXPECT_EQ(entries().size(), 11u);
   EXPECT_FALSE(entries().contains("answer"));
@@ -120,7 +120,7 @@ TEST_F(Registration, DefaultsBindInOrderAndWarnForEachFailure) {
 
 TEST_F(Registration, CommandReadsItsArgumentsAndPassesErrorsOn) {
   Dispatcher dispatcher(app, kCommandTable);
-  register_shortcut_commands(dispatcher);
+  register_shortcut_commands(dispatcher, *shortcuts);
   auto call = [&](Json args) {
     std::optional<Result<Json>> answer;
     EXPECT_TRUE(dispatcher.invoke(CommandCall{"register_app_shortcut", std::move(args), false, "main"},

@@ -1,7 +1,6 @@
 #include "shortcuts/window_layer_actions.h"
 
 #include "shortcut_fixture.h"
-#include "windows/window_commands.h"
 
 namespace vorn {
 namespace {
@@ -12,7 +11,7 @@ TEST_F(WindowLayer, HidingTheAppBringsBackExactlyTheWindowsThatWereVisible) {
   open_window("main", true);
   open_window("listen", true);
   open_window("notes", false);
-  WindowLayerActions layer(app);
+  WindowLayerActions layer(window_app);
   ASSERT_TRUE(layer.hide_app());
   for (const char* label : {"main", "listen", "notes"}) EXPECT_FALSE(*windows->is_visible(label)) << label;
   ASSERT_TRUE(layer.hide_app());  // hidden twice in a row: the first set is kept
@@ -22,19 +21,14 @@ TEST_F(WindowLayer, HidingTheAppBringsBackExactlyTheWindowsThatWereVisible) {
   EXPECT_FALSE(*windows->is_visible("notes"));
 }
 
-TEST_F(WindowLayer, OpeningsWithoutTheirStateOrShortcutFailWithAReason) {
-  WindowLayerActions layer(app);
+TEST_F(WindowLayer, OpeningsOfWindowsWithoutAShortcutFailWithAReason) {
+  WindowLayerActions layer(window_app);
   EXPECT_EQ(layer.open_window("help").error(), "window \"help\" is not opened by a shortcut");
-  for (const char* label : {"listen", "input", "context"})
-    EXPECT_EQ(layer.open_window(label).error(), "dock state not available") << label;
-  for (const char* label : {"panel", "notes"})
-    EXPECT_EQ(layer.open_window(label).error(), "overlay memory not available") << label;
 }
 
 TEST_F(WindowLayer, TheListenWindowOpensDocksAndHides) {
   open_window("main", true);
-  register_window_states(app);
-  WindowLayerActions layer(app);
+  WindowLayerActions layer(window_app);
   ASSERT_TRUE(layer.open_window("listen"));
   EXPECT_TRUE(*windows->is_visible("listen"));
   ASSERT_TRUE(layer.hide_listen_window());
@@ -43,8 +37,7 @@ TEST_F(WindowLayer, TheListenWindowOpensDocksAndHides) {
 
 TEST_F(WindowLayer, TheChatWindowsOpenDockedAndHideWithTheirHistory) {
   open_window("main", true);
-  register_window_states(app);
-  WindowLayerActions layer(app);
+  WindowLayerActions layer(window_app);
   for (const char* label : {"input", "context"}) {
     ASSERT_TRUE(layer.open_window(label)) << label;
     EXPECT_TRUE(*windows->is_visible(label));
@@ -64,8 +57,7 @@ TEST_F(WindowLayer, TheChatWindowsOpenDockedAndHideWithTheirHistory) {
 TEST_F(WindowLayer, PanelAndNotesOpenAsOverlaysAndBringBackWhatTheyPutAside) {
   open_window("main", true);
   open_window("listen", true);
-  register_window_states(app);
-  WindowLayerActions layer(app);
+  WindowLayerActions layer(window_app);
   ASSERT_TRUE(layer.open_window("panel"));
   EXPECT_TRUE(*windows->is_visible("panel"));
   ASSERT_TRUE(layer.open_window("notes"));

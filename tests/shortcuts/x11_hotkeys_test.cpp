@@ -11,7 +11,6 @@
 #include "log_capture.h"
 #include "shortcut_fixture.h"
 #include "shortcuts/window_layer_actions.h"
-#include "windows/window_commands.h"
 
 // Last: Xlib's macros (Status, None, Bool) would rewrite the names above.
 #include <X11/Xlib.h>
@@ -76,11 +75,11 @@ struct X11Shortcuts : ShortcutFixture {
     ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
     auto real = gtk::make_x11_hotkeys();
     ASSERT_TRUE(real) << real.error();
-    app.state.manage<Hotkeys>(*real);
-    app.state.manage<WindowSystem>(windows);
-    app.state.manage<ShortcutWindowActions>(actions);
-    app.state.manage<HideState>(hide_state);
+    x11_hotkeys = *real;
+    shortcuts = std::make_unique<ShortcutApp>(window_app, *x11_hotkeys, *window_actions);
   }
+  std::shared_ptr<Hotkeys> x11_hotkeys;
+  ShortcutWindowActions* window_actions = actions.get();
   // Presses the keys and waits for the one event that they send.
   RecordedEvent press_for_event(const std::string& keys) {
     auto before = events.events().size();
@@ -92,7 +91,7 @@ struct X11Shortcuts : ShortcutFixture {
 };
 
 TEST_F(X11Shortcuts, DefaultsAreGrabbedSoNoOtherProgramGetsThem) {
-  register_default_shortcuts(app, map, hide_state, shortcut_bindings(default_shortcut_map()));
+  register_default_shortcuts(*shortcuts, shortcut_bindings(default_shortcut_map()));
   ASSERT_EQ(entries().size(), 13u);
   OtherClient other;
   for (const auto& binding : shortcut_bindings(default_shortcut_map()))
@@ -101,7 +100,7 @@ TEST_F(X11Shortcuts, DefaultsAreGrabbedSoNoOtherProgramGetsThem) {
 }
 
 TEST_F(X11Shortcuts, KeyPressesRunTheirActionsWhateverTheLockKeys) {
-  register_default_shortcuts(app, map, hide_state, shortcut_bindings(default_shortcut_map()));
+  register_default_shortcuts(*shortcuts, shortcut_bindings(default_shortcut_map()));
   auto opacity = press_for_event("ctrl+shift+o");
   EXPECT_EQ(opacity.name, "toggle-background-opacity");
   auto up = press_for_event("ctrl+shift+Up");
@@ -142,7 +141,7 @@ TEST_F(X11Shortcuts, KeyHeldByAnotherProgramIsReportedTaken) {
   Shortcuts shortcuts = default_shortcut_map();
   shortcuts.hide = "Super+T";
   shortcuts.answer = "Alt+I";
-  register_default_shortcuts(app, map, hide_state, shortcut_bindings(shortcuts));
+  register_default_shortcuts(*this->shortcuts, shortcut_bindings(shortcuts));
   EXPECT_EQ(log.matching("Failed to register default shortcut 'hide' (Super+T): Shortcut Super+t is taken by another "
                          "application")
                 .size(),
@@ -175,9 +174,9 @@ TEST_F(X11Shortcuts, RebindingAndClearingChangeWhichKeysAct) {
 // What the settings panel does on the X server: one shortcut changed through the command, then "Reset
 // settings" registering the thirteen defaults through it again.
 TEST_F(X11Shortcuts, APanelChangeMovesTheGrabAndAResetRestoresTheDefaults) {
-  register_default_shortcuts(app, map, hide_state, shortcut_bindings(default_shortcut_map()));
+  register_default_shortcuts(*shortcuts, shortcut_bindings(default_shortcut_map()));
   Dispatcher dispatcher(app, kCommandTable);
-  register_shortcut_commands(dispatcher);
+  register_shortcut_commands(dispatcher, *shortcuts);
   auto register_app_shortcut = [&](std::string_view type, std::string_view accelerator) {
     std::promise<Result<Json>> answer;
     auto future = answer.get_future();
@@ -206,11 +205,10 @@ TEST_F(X11Shortcuts, APanelChangeMovesTheGrabAndAResetRestoresTheDefaults) {
 // The real window layer behind the shortcuts, over the recording windows.
 struct X11WindowLayer : X11Shortcuts {
   void SetUp() override {
-    // Registered first, so the recording actions of the base set-up do not replace it.
-    app.state.manage<ShortcutWindowActions>(std::make_shared<WindowLayerActions>(app));
-    register_window_states(app);
+    window_actions = &layer;  // in place of the recording actions of the base set-up
     X11Shortcuts::SetUp();
   }
+  WindowLayerActions layer{window_app};
   bool reported(const char* label, bool visible) {
     for (const auto& e : events.events())
       if (e.name == "window-visibility-changed" && e.payload == Json{{"window", label}, {"visible", visible}})
@@ -221,7 +219,7 @@ struct X11WindowLayer : X11Shortcuts {
 
 TEST_F(X11WindowLayer, TheAnswerKeyTogglesTheInputWindow) {
   open_window("main", true);
-  register_default_shortcuts(app, map, hide_state, shortcut_bindings(default_shortcut_map()));
+  register_default_shortcuts(*shortcuts, shortcut_bindings(default_shortcut_map()));
   type_keys("ctrl+shift+i");
   // The opening runs on a worker; its report is the last thing it does to the windows.
   ASSERT_TRUE(pump_until([&] { return reported("input", true); }));

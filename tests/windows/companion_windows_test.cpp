@@ -105,7 +105,7 @@ TEST_F(CompanionWindows, ABuildRefusalFailsTheOpener) {
 // Another overlay opening over notes hides "notes" and asks nothing of the rail: it goes with "notes".
 TEST_F(CompanionWindows, AnotherOverlayOverNotesLeavesTheRailToItsParent) {
   place("main", 100, 50, 420, 58);
-  auto& memory = *app.state.get<SharedOverlayMemory>();
+  auto& memory = app.overlay_memory;
   ASSERT_TRUE(open_notes_window_impl(app, memory));
   ASSERT_TRUE(open_notes_rail_window(app));
   windows->clear_log();

@@ -11,7 +11,7 @@ constexpr const char* kId = "3f2b8c1e-9a4d-4e6f-8b7a-0c1d2e3f4a5b";
 constexpr const char* kOtherId = "00000000-0000-4000-8000-00000000000a";
 
 struct DetachedNotes : WindowFixture {
-  Dispatcher dispatcher{app, kCommandTable};
+  Dispatcher dispatcher{core_app, kCommandTable};
   DetachedNotes() { register_detached_note_commands(dispatcher, *windows); }
 
   Result<Json> call(std::string name, Json args) {

@@ -56,10 +56,8 @@ TEST_F(DockLayout, RowsFollowTheWidthsTheMonitorAndVisibility) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     windows = std::make_shared<RecordingWindows>();
-    App fresh{events, runtime, main};
-    fresh.state.manage<WindowSystem>(windows);
-    register_window_states(fresh);
-    auto& state = *fresh.state.get<SharedDockState>();
+    WindowApp fresh{core_app, *windows};
+    auto& state = fresh.dock;
     place("main", kMainX, 0, kMainW, kMainH);
     place("listen", 0, 0, row.listen_width, 400);
     place("context", 0, 0, 600, 400);

@@ -11,7 +11,7 @@ namespace vorn {
 namespace {
 
 struct HudDrag : WindowFixture {
-  HudDragState& drag() { return *app.state.get<HudDragState>(); }
+  HudDragState& drag() { return app.hud_drag; }
   PhysicalPoint main_at() const { return windows->window("main").position; }
 };
 
@@ -87,8 +87,8 @@ TEST_F(HudDrag, TransparencyAppliesToMainWhenItExists) {
 
 // The page side sends these names and keys (frontend/src/bridge/api/dockApi.ts, windowApi.ts).
 TEST_F(HudDrag, CommandsThroughTheDispatcher) {
-  Dispatcher dispatcher(app, kCommandTable);
-  register_window_commands(dispatcher);
+  Dispatcher dispatcher(core_app, kCommandTable);
+  register_window_commands(dispatcher, app);
   auto call = [&](const char* name, Json args) {
     auto answer = std::make_shared<std::promise<Result<Json>>>();
     auto future = answer->get_future();

@@ -19,8 +19,8 @@ Json visibility(std::string_view label, bool visible) {
 struct Chat {
   std::string label, history;
   DockableWindow dockable;
-  Status (*show)(App&, SharedDockState&);
-  Status (*hide)(App&, SharedDockState&);
+  Status (*show)(WindowApp&, SharedDockState&);
+  Status (*hide)(WindowApp&, SharedDockState&);
 };
 
 void PrintTo(const Chat& chat, std::ostream* out) {
@@ -188,8 +188,8 @@ TEST_F(DockedChats, AWideListenWindowPutsTheChatsInASecondRow) {
 }
 
 TEST_F(DockedChats, CommandsThroughTheDispatcher) {
-  Dispatcher dispatcher(app, kCommandTable);
-  register_window_commands(dispatcher);
+  Dispatcher dispatcher(core_app, kCommandTable);
+  register_window_commands(dispatcher, app);
   auto call = [&](const char* name) {
     auto answer = std::make_shared<std::promise<Result<Json>>>();
     auto future = answer->get_future();

@@ -155,8 +155,8 @@ TEST_F(ListenWindows, ABuildFailureReachesTheCaller) {
 }
 
 TEST_F(ListenWindows, CommandsThroughTheDispatcher) {
-  Dispatcher dispatcher(app, kCommandTable);
-  register_window_commands(dispatcher);
+  Dispatcher dispatcher(core_app, kCommandTable);
+  register_window_commands(dispatcher, app);
   auto call = [&](const char* name, Json args) {
     auto answer = std::make_shared<std::promise<Result<Json>>>();
     auto future = answer->get_future();

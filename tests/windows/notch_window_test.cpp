@@ -20,7 +20,7 @@ struct NotchStrip : WindowFixture {
   NotchScreen screen() { return {*windows, area}; }
 
   Result<Json> call(const char* name, Json args) {
-    Dispatcher dispatcher(app, kCommandTable);
+    Dispatcher dispatcher(core_app, kCommandTable);
     register_notch_commands(dispatcher, screen());
     std::promise<Result<Json>> answer;
     auto future = answer.get_future();

@@ -17,7 +17,7 @@ Json visibility(std::string_view label, bool visible) {
 
 struct OverlayWindows : WindowFixture {
   OverlayWindows() { place("main", 200, 100, 840, 116); }
-  SharedOverlayMemory& memory() { return *app.state.get<SharedOverlayMemory>(); }
+  SharedOverlayMemory& memory() { return app.overlay_memory; }
   OverlayMemory record() {
     return *memory().with([](OverlayMemory& m) { return m; });
   }
@@ -216,7 +216,7 @@ TEST_F(OverlayWindows, SignOutForgetsTheRecordWithoutShowingAnything) {
   windows->clear_log();
   events.clear();
   LiveSession live;  // none running: only the overlay memory matters here
-  ASSERT_TRUE(AppSignOutEffects(app, live, memory(), dock()).forget_overlay_memory());
+  ASSERT_TRUE(AppSignOutEffects(app, live).forget_overlay_memory());
   auto cleared = record();
   EXPECT_FALSE(cleared.listen || cleared.listen_rail || cleared.context || cleared.input || cleared.saved);
   EXPECT_TRUE(windows->log().empty());

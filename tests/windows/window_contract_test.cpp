@@ -14,7 +14,6 @@
 #include <functional>
 #include <memory>
 
-#include "core/state_registry.h"
 #include "fakes/recording_windows.h"
 #include "platform/app_scheme.h"
 #include "platform/bridge_router.h"
@@ -76,7 +75,7 @@ struct FakeHarness final : Harness {
 class GtkHarness final : public Harness {
  public:
   GtkHarness()
-      : router_(state_, [](CommandCall, BridgeReply) {}),
+      : router_(nullptr, [](CommandCall, BridgeReply) {}),
         engine_(assets_, data_.path, gtk::AutomationMode::off, page_content_security_policy(""), router_, main_) {
     system_.start(engine_);
   }
@@ -178,7 +177,6 @@ class GtkHarness final : public Harness {
       std::filesystem::remove_all(path, ignored);
     }
   } data_;
-  StateRegistry state_;
   BridgeRouter router_;
   gtk::GtkMainThread main_;
   AssetTable assets_{std::span<const Asset>{}};

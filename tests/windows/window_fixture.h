@@ -4,11 +4,12 @@
 
 #include "fakes/recording_desk.h"
 #include "windows/dock_state.h"
+#include "windows/window_commands.h"
 
 namespace vorn {
 
 struct WindowFixture : ::testing::Test, RecordingDesk {
-  SharedDockState& dock() { return *app.state.get<SharedDockState>(); }
+  SharedDockState& dock() { return app.dock; }
 
   // A visible window at a physical position and size.
   void place(const std::string& label, int x, int y, int width, int height, bool visible = true) {

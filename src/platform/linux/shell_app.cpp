@@ -75,9 +75,8 @@ struct ShellApp::Impl {
   std::shared_ptr<DeepLinkHub> deep_links = std::make_shared<DeepLinkHub>();
   std::shared_ptr<UrlOpener> opener;
   CommandHook command_hook;
-  BridgeRouter router{app.state, [this](CommandCall call, BridgeReply reply) {
-                        if (command_hook) command_hook(std::move(call), std::move(reply));
-                      }};
+  std::unique_ptr<PageOperations> operations;
+  std::optional<BridgeRouter> router;  // over the operations, once they exist
   SetupHook setup_hook;
   SecondInstanceHook second_instance_hook;
   const GeneratedContext* context = nullptr;
@@ -92,17 +91,18 @@ struct ShellApp::Impl {
 
 ShellApp::ShellApp(ShellOptions options) : impl_(std::make_unique<Impl>()) {
   impl_->options = options;
-  App& app = impl_->app;
-  app.state.manage<WindowSystem>(borrowed<WindowSystem>(impl_->windows));
   // Automation runs answer file dialogs from a file instead of showing them.
   const char* answers = std::getenv("VORN_TEST_DIALOG_ANSWERS");
   if (options.automation && answers && *answers)
     impl_->dialog = std::make_unique<AnswerFileDialog>(answers);
   else
     impl_->dialog = std::make_unique<GtkFileDialog>(impl_->windows);
-  app.state.manage<ShellOperations>(std::make_shared<PageOperations>(
-      PageOperationDeps{impl_->windows, impl_->events, *impl_->dialog, *impl_->picked,
-                        [impl = impl_.get()] { return restart_process(impl->argv); }}));
+  impl_->operations =
+      std::make_unique<PageOperations>(PageOperationDeps{impl_->windows, impl_->events, *impl_->dialog, *impl_->picked,
+                                                         [impl = impl_.get()] { return restart_process(impl->argv); }});
+  impl_->router.emplace(impl_->operations.get(), [impl = impl_.get()](CommandCall call, BridgeReply reply) {
+    if (impl->command_hook) impl->command_hook(std::move(call), std::move(reply));
+  });
 }
 
 ShellApp::~ShellApp() {
@@ -159,7 +159,7 @@ void ShellApp::Impl::on_startup(GApplication* application, gpointer self_ptr) {
     if (!data_dir) fatal(fmt::format("error while running the application: {}", data_dir.error()));
     self->engine = std::make_unique<WebEngine>(
         *self->context->assets, *data_dir, self->options.automation ? AutomationMode::on : AutomationMode::off,
-        page_content_security_policy(self->options.backend_url), self->router, self->main);
+        page_content_security_policy(self->options.backend_url), *self->router, self->main);
     self->engine->set_opener(self->opener.get());
     self->windows.start(*self->engine);
     g_application_hold(application);  // the process ends by its own commands, not with its last window
