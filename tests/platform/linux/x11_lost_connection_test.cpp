@@ -2,8 +2,8 @@
 // handler of lost connections (one that exits) is in place before any grab. The grabs go to a private
 // Xvfb of this test, reached through a relay that lets the test stop the server in the middle of a grab.
 #include <fcntl.h>
-#include <gtk/gtk.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
