@@ -1,9 +1,12 @@
 // Feeds a streamed reply, cut into chunks where the input says, through the line reader and the
 // payload handling of both chat shapes, the refusal text and the note text. The same bytes in one
-// piece must give the same payloads as any cut of them.
+// piece must give the same payloads, and the same end, as any cut of them, under the real line cap and
+// under a small one that the fuzzer's short inputs can reach.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,8 +19,15 @@
 
 namespace {
 
-std::vector<std::string> read(std::string_view body, const std::vector<std::size_t>& cuts) {
-  vorn::SseReader reader;
+struct Outcome {
+  std::vector<std::string> payloads;
+  bool ended = false;
+  std::optional<std::string> failure;
+  bool operator==(const Outcome&) const = default;
+};
+
+Outcome read(std::string_view body, const std::vector<std::size_t>& cuts, std::size_t line_cap) {
+  vorn::SseReader reader(line_cap);
   std::vector<std::string> payloads;
   auto on_payload = [&](const vorn::Json& payload) {
     payloads.push_back(payload.dump());
@@ -35,7 +45,8 @@ std::vector<std::string> read(std::string_view body, const std::vector<std::size
     at = cut;
   }
   reader.feed(body.substr(at), on_payload);
-  return payloads;
+  if (reader.failure() && !reader.ended()) std::abort();
+  return {std::move(payloads), reader.ended(), reader.failure()};
 }
 
 }  // namespace
@@ -47,7 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t c = data[0] | (data[1] << 8), at = 0; c; c >>= 3) cuts.push_back(at += (c & 7) * 7 + 1);
   std::string_view body(reinterpret_cast<const char*>(data) + 2, size - 2);
 
-  if (read(body, cuts) != read(body, {})) std::abort();
+  for (std::size_t cap : {vorn::SseReader::kMaxLineBytes, std::size_t{48}})
+    if (read(body, cuts, cap) != read(body, {}, cap)) std::abort();
 
   (void)vorn::format_chat_api_error({500, {{"x-error-code", std::string(body.substr(0, 16))}}}, body);
   auto note = vorn::derive_note_text(body);

@@ -9,8 +9,9 @@ namespace vorn {
 
 void register_account_commands(Dispatcher& dispatcher, AccountCommandScope scope) {
   auto& account = scope.account;
-  dispatcher.bind("get_auth_state",
-                  [&account](App&, const CommandCall&) -> Result<Json> { return get_auth_state(account); });
+  dispatcher.bind_deferred("get_auth_state", [&account](App& app, const CommandCall&, CommandReply reply) {
+    answer_auth_state(app.runtime, account, std::move(reply));
+  });
   dispatcher.bind("save_token", [&account](App&, const CommandCall& call) -> Result<Json> {
     auto token = VORN_TRY(Args(call).get<std::string>("token"));
     return null_reply(save_token(account, token));
@@ -21,9 +22,15 @@ void register_account_commands(Dispatcher& dispatcher, AccountCommandScope scope
   dispatcher.bind("sign_in", [&account, &opener = scope.opener](App&, const CommandCall&) -> Result<Json> {
     return null_reply(sign_in(account, opener));
   });
-  dispatcher.bind("sign_out", [sign_out_scope = scope.sign_out](App& app, const CommandCall&) -> Result<Json> {
-    return null_reply(sign_out(app, sign_out_scope));
-  });
+  // The windows change on the main thread; the keychain is left on the blocking pool.
+  dispatcher.bind_deferred("sign_out",
+                           [sign_out_scope = scope.sign_out](App& app, const CommandCall&, CommandReply reply) {
+                             auto windows = sign_out_windows(app, sign_out_scope);
+                             if (!windows) return reply(std::unexpected(windows.error()));
+                             app.runtime.spawn_blocking([&app, sign_out_scope, reply = std::move(reply)] {
+                               reply(run_to_reply([&] { return null_reply(forget_session(app, sign_out_scope)); }));
+                             });
+                           });
   dispatcher.bind("validate_token", [](App&, const CommandCall& call) -> Result<Json> {
     auto token = VORN_TRY(Args(call).get<std::string>("token"));
     return validate_token(token);

@@ -6,7 +6,10 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "account/keychain_reach.h"
+#include "core/command_reply.h"
 #include "core/guarded.h"
 #include "platform/keychain.h"
 
@@ -35,10 +38,19 @@ class PendingSignIn {
   std::uint64_t generation_ = 0;
 };
 
+// The replies waiting for the one keychain lookup under way: lookups asked for meanwhile share it, so
+// a store that hangs holds one pool thread, not one per caller.
+struct KeychainLookups {
+  std::mutex mutex;
+  std::vector<CommandReply> waiting;
+};
+
 // The account's part of the application state, created at start-up with the keychain it writes to.
 struct AccountState {
   explicit AccountState(Keychain& keychain_item) : keychain(keychain_item) {}
   Keychain& keychain;
+  KeychainReach keychain_reach;
+  KeychainLookups lookups;
   AuthTokenCache token_cache;
   PendingSignIn pending_sign_in;
 };

@@ -6,6 +6,7 @@
 #include "account/backend_auth.h"
 #include "account/deep_link_url.h"
 #include "account/http/api_base_url.h"
+#include "account/token_store.h"
 #include "core/app.h"
 #include "core/log.h"
 #include "platform/opener.h"
@@ -72,6 +73,7 @@ void handle_one(App& app, AccountState& account, const std::string& text) {
 Status sign_in(AccountState& account, UrlOpener& opener) {
   VORN_TRY_VOID(opener.open(api_base_url() + "/signin?redirect=electron"));
   account.pending_sign_in.start(PendingSignIn::Clock::now());
+  account.keychain_reach.retry();
   return {};
 }
 
@@ -81,8 +83,10 @@ void handle_deep_link(App& app, AccountState& account, const std::vector<std::st
 
 void store_session_token(App& app, AccountState& account, const std::string& token) {
   if (auto held = account.token_cache.lock()) **held = token;
-  auto written = account.keychain.write_token(token);
-  if (!written) log::app()->error("Échec de l'écriture du token dans le trousseau: {}", written.error());
+  app.runtime.spawn_blocking([&account, token] {
+    auto written = write_keychain_token(account, token);
+    if (!written) log::app()->error("Échec de l'écriture du token dans le trousseau: {}", written.error());
+  });
   Json payload = Json::object();
   payload["token"] = token;
   app.events.emit_to_all(kCallbackSuccess, std::move(payload));

@@ -16,11 +16,12 @@ inline constexpr const char* kCallbackSuccess = "auth:callback-success";
 inline constexpr const char* kCallbackError = "auth:callback-error";
 
 // Opens <base>/signin?redirect=electron in the default browser and opens the window in which a
-// sign-in link is accepted.
+// sign-in link is accepted; a secret store remembered out of reach is asked again from now on.
 [[nodiscard]] Status sign_in(AccountState& account, UrlOpener& opener);
 // Main thread. Acts on sign-in links only while a sign-in of this process is pending, once.
 void handle_deep_link(App& app, AccountState& account, const std::vector<std::string>& urls);
-// Keeps a token received by sign-in: cache, keychain, then "auth:callback-success".
+// Keeps a token received by sign-in: the cache, then "auth:callback-success"; the keychain is written
+// on the blocking pool meanwhile.
 void store_session_token(App& app, AccountState& account, const std::string& token);
 
 }  // namespace vorn

@@ -29,9 +29,14 @@ struct SignOutScope {
   SignOutEffects& effects;
 };
 
-// Main thread. Hides the working windows, closes the detached notes, resets the overlay memory and the
-// dock, forgets the token and any pending sign-in or code exchange, ends a live session, then tells
-// the pages. The first failing step ends it with its error; the steps before it stay done.
+// Hides the working windows, closes the detached notes, resets the overlay memory and the dock, forgets
+// the token and any pending sign-in or code exchange, ends a live session, then tells the pages. The
+// first failing step ends it with its error; the steps before it stay done. It is the two halves
+// below, one after the other.
 [[nodiscard]] Status sign_out(App& app, const SignOutScope& scope);
+// Main thread: the windows, the overlay memory, the dock and the pending sign-in.
+[[nodiscard]] Status sign_out_windows(App& app, const SignOutScope& scope);
+// Blocking pool (the keychain may hang): the token, the live session, then "auth:signed-out".
+[[nodiscard]] Status forget_session(App& app, const SignOutScope& scope);
 
 }  // namespace vorn

@@ -30,7 +30,7 @@ TEST_F(CodeExchangeTest, PostsTheCodeAndSourceWithTheConventionHeaders) {
   EXPECT_FALSE(request.header("Authorization"));
   EXPECT_EQ(events.events().at(0).payload, (Json{{"token", "T1"}}));
   EXPECT_EQ(cached(), "T1");
-  EXPECT_EQ(keychain->item, "T1");
+  EXPECT_TRUE(keychain->wait_for_item("T1"));
 }
 
 TEST_F(CodeExchangeTest, EachReplyShape) {

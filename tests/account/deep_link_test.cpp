@@ -74,7 +74,7 @@ TEST_F(DeepLinkTest, TokenLinks) {
       EXPECT_EQ(got[i].payload, expected[i].payload) << c.url;
     }
     EXPECT_EQ(cached(), c.token) << c.url;
-    EXPECT_EQ(keychain->item, c.token) << c.url;
+    EXPECT_TRUE(keychain->wait_for_item(c.token)) << c.url;
   }
   EXPECT_TRUE(backend.requests().empty());
 }
@@ -84,7 +84,7 @@ TEST_F(DeepLinkTest, ALinkIsActedOnOnlyOncePerSignIn) {
   links->deliver({"vorn://auth?token=third"});
   EXPECT_EQ(events.names(), (std::vector<std::string>{kCallbackSuccess, kCallbackError, kCallbackError}));
   EXPECT_EQ(cached(), "first");
-  EXPECT_EQ(keychain->item, "first");
+  EXPECT_TRUE(keychain->wait_for_item("first"));
 }
 
 TEST_F(DeepLinkTest, ALinkWithoutAPendingSignInChangesNothing) {

@@ -36,5 +36,17 @@ TEST(KeychainAbsent, TheTokenStaysInMemoryAndNothingIsWrittenToDisk) {
   std::filesystem::remove_all(scratch);
 }
 
+TEST(KeychainAbsent, TheLookupSaysWhyThereIsNoToken) {
+  unsetenv("VORN_DEV_AUTH_TOKEN");
+  auto keychain = make_libsecret_keychain();
+  AccountState account{*keychain};
+  auto state = get_auth_state(account);
+  EXPECT_EQ(state["isAuthenticated"], false);
+  EXPECT_EQ(state["token"], nullptr);
+  ASSERT_TRUE(state.contains("keychainError")) << state.dump();
+  EXPECT_FALSE(state["keychainError"].get<std::string>().empty());
+  EXPECT_EQ(get_auth_state(account), state);
+}
+
 }  // namespace
 }  // namespace vorn

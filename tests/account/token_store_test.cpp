@@ -44,6 +44,25 @@ TEST_F(TokenStoreTest, AKeychainTokenIsReadAnewEachTime) {
   EXPECT_EQ(call("get_auth_state"), auth_state(true, ""));
 }
 
+TEST_F(TokenStoreTest, AnUnreachableStoreIsAskedOnceAndReportedUntilTheUserActs) {
+  const std::string no_service = "The name org.freedesktop.secrets was not provided by any .service files";
+  Json unreachable = {{"isAuthenticated", false}, {"token", nullptr}, {"keychainError", no_service}};
+  for (const char* act : {"sign_in", "clear_token"}) {
+    keychain->read_error = no_service;
+    int reads = keychain->reads;
+    EXPECT_EQ(call("get_auth_state"), unreachable) << act;
+    keychain->read_error.reset();
+    keychain->item = "back";
+    EXPECT_EQ(call("get_auth_state"), unreachable) << act;
+    EXPECT_EQ(keychain->reads, reads + 1) << act;
+
+    ASSERT_EQ(call(act), Json(nullptr)) << act;
+    keychain->item = "back";
+    EXPECT_EQ(call("get_auth_state"), auth_state(true, "back")) << act;
+    EXPECT_EQ(keychain->reads, reads + 2) << act;
+  }
+}
+
 TEST_F(TokenStoreTest, SaveKeepsTheTokenInMemoryWhenTheKeychainFails) {
   keychain->write_error = "Cannot autolaunch D-Bus without X11 $DISPLAY";
   EXPECT_EQ(call("save_token", {{"token", "t"}}), fail("Cannot autolaunch D-Bus without X11 $DISPLAY"));

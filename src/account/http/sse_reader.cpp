@@ -22,16 +22,16 @@ bool SseReader::feed(std::string_view chunk, const PayloadFn& on_payload) {
     carry_.clear();
     return false;
   };
-  auto too_long = [] { return fmt::format("the server sent a stream line longer than {} bytes", kMaxLineBytes); };
+  auto too_long = [this] { return fmt::format("the server sent a stream line longer than {} bytes", max_line_bytes_); };
   std::size_t start = 0;
   for (auto end = buffer_.find('\n', scanned); end != std::string::npos; end = buffer_.find('\n', start)) {
-    if (end - start > kMaxLineBytes) return end_stream(too_long());
+    if (end - start > max_line_bytes_) return end_stream(too_long());
     bool more = handle(utf8::trim(std::string_view(buffer_).substr(start, end - start)), on_payload);
     start = end + 1;
     if (!more) return end_stream(std::nullopt);
   }
   buffer_.erase(0, start);
-  if (buffer_.size() > kMaxLineBytes) return end_stream(too_long());
+  if (buffer_.size() > max_line_bytes_) return end_stream(too_long());
   return true;
 }
 

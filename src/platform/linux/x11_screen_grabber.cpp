@@ -19,10 +19,12 @@ namespace vorn {
 namespace {
 
 // Errors on the displays of our grabs are recorded for the thread that made the call; errors on any
-// other display (the toolkit's) go to the handler that was there before.
+// other display (the toolkit's) go to the handlers that were there before.
 thread_local Display* t_grab_display = nullptr;
 thread_local int t_grab_error = 0;
+thread_local bool t_grab_lost = false;
 XErrorHandler g_previous_handler = nullptr;
+XIOErrorHandler g_previous_io_handler = nullptr;
 
 int on_x_error(Display* display, XErrorEvent* event) {
   if (display == t_grab_display) {
@@ -32,18 +34,35 @@ int on_x_error(Display* display, XErrorEvent* event) {
   return g_previous_handler ? g_previous_handler(display, event) : 0;
 }
 
-void install_error_handler() {
+// A lost connection first reaches the process-wide IO handler, which GDK sets to one that exits: ours
+// returns for a grab's display and hands every other display to it. Then Xlib calls the display's exit
+// handler, whose default exits too; a grab's display gets one that returns, after which every call on
+// that display fails at once.
+int on_x_io_error(Display* display) {
+  if (display == t_grab_display) {
+    t_grab_lost = true;
+    return 0;
+  }
+  return g_previous_io_handler ? g_previous_io_handler(display) : 0;
+}
+
+void keep_running(Display*, void*) {
+  t_grab_lost = true;
+}
+
+void install_error_handlers() {
   static std::once_flag once;
   std::call_once(once, [] {
     XInitThreads();
     g_previous_handler = XSetErrorHandler(on_x_error);
+    g_previous_io_handler = XSetIOErrorHandler(on_x_io_error);
   });
 }
 
 struct DisplayCloser {
   void operator()(Display* d) const {
+    XCloseDisplay(d);  // may still meet the lost connection, so the display stays ours until it is gone
     if (t_grab_display == d) t_grab_display = nullptr;
-    XCloseDisplay(d);
   }
 };
 using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
@@ -137,27 +156,36 @@ Result<ScreenImage> copy_pixels(const XImage& image) {
   return out;
 }
 
+Result<ScreenImage> grab_from(Display* display) {
+  Window root = DefaultRootWindow(display);
+  Area area = main_monitor(display, root);
+  if (t_grab_lost) return fail(kScreenConnectionLost);
+  if (area.width == 0 || area.height == 0) return fail(kNoScreen);
+
+  if (XShmQueryExtension(display)) {
+    ShmImage shm;
+    if (XImage* image = shm.grab(display, root, area)) return copy_pixels(*image);
+  }
+  if (t_grab_lost) return fail(kScreenConnectionLost);
+  t_grab_error = 0;
+  ImagePtr image(XGetImage(display, root, area.x, area.y, area.width, area.height, AllPlanes, ZPixmap));
+  XSync(display, False);
+  if (t_grab_lost) return fail(kScreenConnectionLost);
+  if (!image || t_grab_error) return fail(fmt::format("XGetImage failed (X error {})", t_grab_error));
+  return copy_pixels(*image);
+}
+
 }  // namespace
 
 Result<ScreenImage> X11ScreenGrabber::grab_main_display() {
-  install_error_handler();
+  install_error_handlers();
   DisplayPtr display(XOpenDisplay(nullptr));
   if (!display) return fail(kNoScreen);
+  XSetIOErrorExitHandler(display.get(), keep_running, nullptr);
   t_grab_display = display.get();
   t_grab_error = 0;
-  Window root = DefaultRootWindow(display.get());
-  Area area = main_monitor(display.get(), root);
-  if (area.width == 0 || area.height == 0) return fail(kNoScreen);
-
-  if (XShmQueryExtension(display.get())) {
-    ShmImage shm;
-    if (XImage* image = shm.grab(display.get(), root, area)) return copy_pixels(*image);
-  }
-  t_grab_error = 0;
-  ImagePtr image(XGetImage(display.get(), root, area.x, area.y, area.width, area.height, AllPlanes, ZPixmap));
-  XSync(display.get(), False);
-  if (!image || t_grab_error) return fail(fmt::format("XGetImage failed (X error {})", t_grab_error));
-  return copy_pixels(*image);
+  t_grab_lost = false;
+  return grab_from(display.get());
 }
 
 }  // namespace vorn
