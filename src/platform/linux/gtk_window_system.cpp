@@ -507,6 +507,9 @@ gboolean GtkWindowSystem::on_map(GtkWidget* widget, GdkEvent*, gpointer entry_pt
   entry.shown = true;
   // Some window managers read the desktop of a window only once it is mapped: ask again then.
   if (entry.sticky) gtk_window_stick(GTK_WINDOW(widget));
+  // The window manager's frame takes the client's input shape from the change it is told of once it
+  // manages the window (openbox does); a shape set before that leaves the frame catching every click.
+  if (entry.click_through) apply_input_shape(entry);
   return FALSE;
 }
 
