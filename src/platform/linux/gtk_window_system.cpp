@@ -97,6 +97,7 @@ Status GtkWindowSystem::create(const WindowSpec& window_spec) {
   gtk_window_set_resizable(GTK_WINDOW(window), window_spec.resizable);
   gtk_window_set_keep_above(GTK_WINDOW(window), window_spec.always_on_top);
   gtk_window_set_focus_on_map(GTK_WINDOW(window), window_spec.focus);
+  if (window_spec.tool) gtk_window_set_type_hint(GTK_WINDOW(window), GDK_WINDOW_TYPE_HINT_UTILITY);
   if (!window_spec.resizable)
     gtk_widget_set_size_request(window, window_spec.width, window_spec.height);
   else if (window_spec.min_width > 0 || window_spec.min_height > 0)
