@@ -27,6 +27,9 @@ struct WindowSpec {
   bool always_on_top = false;
   bool resizable = true;
   bool focus = true;
+  // A tool window of the app: stacked among its panels (which window managers keep above the app's
+  // ordinary windows) instead of under them.
+  bool tool = false;
 };
 
 struct LogicalPoint {

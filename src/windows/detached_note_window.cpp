@@ -73,6 +73,7 @@ Result<WindowSpec> detached_note_window_spec(const DetachedNoteRequest& request)
   window_spec.transparent = true;
   window_spec.decorations = false;
   window_spec.always_on_top = true;
+  window_spec.tool = true;  // it opens from the notes panel, and must come up above it
   return window_spec;
 }
 

@@ -1,5 +1,7 @@
 // The real app under the rig with a simulated notch: the strip stands centred under it at the top of the
-// screen and grows the bubble of a notification sent from another window.
+// screen and grows the bubble of a notification sent from another window. On the real X server and its
+// window manager, the pointer goes through the strip to the window below until the bubble asks for clicks,
+// and a real click on the bubble sends it away.
 // Usage: node notch.e2e.mjs <app binary>
 import assert from 'node:assert/strict';
 import { geometry, launcherBarShown, mainWindowId, runE2e, until, windowsSized, x11 } from './webdriver.mjs';
@@ -20,12 +22,30 @@ await runE2e('notch strip end-to-end', async (run) => {
   const [stripId] = await until('the notch strip', () => windowsSized(STRIP.width, STRIP.height).then((f) => f.length && f));
   const placed = await geometry(stripId);
   assert.deepEqual([placed.x, placed.y], [STRIP.x, STRIP.y]);
+  // Whether the X server gives the pointer, at a point of the strip, to the strip or to the window
+  // manager's frame around it (xdotool names either), rather than to what lies below. The pointer
+  // leaves and comes back each time, so that the server looks again.
+  const frame = (await x11('xwininfo', '-tree', '-id', stripId)).match(/Parent window id: (0x[0-9a-f]+)/)[1];
+  const inStrip = { x: STRIP.x + STRIP.width / 2, y: STRIP.y + 20 };
+  const stripTakesPointer = async () => {
+    await x11('xdotool', 'mousemove', String(inStrip.x), String(STRIP.height + 200));
+    await x11('xdotool', 'mousemove', String(inStrip.x), String(inStrip.y));
+    const under = Number((await x11('xdotool', 'getmouselocation', '--shell')).match(/WINDOW=(\d+)/)[1]);
+    return under === Number(stripId) || under === Number(frame);
+  };
+  await until('the pointer through the idle strip', async () => !(await stripTakesPointer()));
 
-  assert.deepEqual(await driver.invoke('show_notch_notification', { message: 'Note saved', notifType: 'success' }), { ok: 'null' });
+  assert.deepEqual(await driver.invoke('show_notch_notification', { message: 'Note saved', notifType: 'success', durationMs: 600000 }),
+    { ok: 'null' });
   await driver.windowLabelled('notch');
   await until('the bubble shown', async () =>
     (await driver.run(`return document.querySelector('[data-testid=notch-bubble]')?.dataset.settled === 'true' && document.querySelector('[data-testid=notch-message]').textContent`)) === 'Note saved');
-  // A click on the bubble sends it away.
-  await driver.click('[data-testid=notch-bubble]');
+  await until('the strip taking the pointer', stripTakesPointer);
+  // A real click on the bubble sends it away, and the strip lets the pointer through again.
+  const bubble = await driver.run(`const r = document.querySelector('[data-testid=notch-bubble]').getBoundingClientRect();
+    return { x: Math.round(r.x + r.width / 2), y: Math.round(r.y + r.height / 2) };`);
+  await x11('xdotool', 'mousemove', String(placed.x + bubble.x), String(placed.y + bubble.y));
+  await x11('xdotool', 'click', '1');
   await until('the bubble gone', async () => (await driver.run(`return document.querySelector('[data-testid=notch-bubble]')?.dataset.visible`)) === 'false');
+  await until('the pointer through the strip again', async () => !(await stripTakesPointer()));
 }, { prepare: async () => void (process.env.VORN_TEST_NOTCH = `${NOTCH.x},0,${NOTCH.width},32`) });

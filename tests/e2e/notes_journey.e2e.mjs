@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { AppProcess, geometry, runE2e, screenShot, startJourneyServers, until, x11 } from './webdriver.mjs';
+import { AppProcess, geometry, runE2e, screenShot, startJourneyServers, until, windowsSized, x11 } from './webdriver.mjs';
 
 const [app, serversBinary, shots] = process.argv.slice(2);
 const appProcess = new AppProcess();
@@ -95,14 +95,28 @@ await runE2e('notes journey end-to-end', async (run) => {
   await until('the autosave in notes.db', () => /then autosaved/.test(stored(`SELECT content FROM notes WHERE id = '${id}'`)));
   await until('"Note saved"', async () => (await driver.run(`return document.querySelector('[data-testid="save-state"]')?.dataset.state`)) === 'saved');
 
-  step('the note is detached into its own window');
-  await driver.click('[data-testid="detail-detach"]');
+  step('the note is detached into its own window, by a real click');
+  // The X server's own click, so that the window comes up as it does for the user, with the time of
+  // the click, and not behind the panel it was asked from.
+  const [notesPanel] = await until('the notes window on the screen', async () => {
+    const found = await windowsSized(960, 640);
+    return found.length === 1 && found;
+  });
+  const panelAt = await geometry(notesPanel);
+  const detach = await driver.run(`const r = document.querySelector('[data-testid="detail-detach"]').getBoundingClientRect();
+    return { x: Math.round(r.x + r.width / 2), y: Math.round(r.y + r.height / 2) };`);
+  await x11('xdotool', 'mousemove', String(panelAt.x + detach.x), String(panelAt.y + detach.y));
+  await x11('xdotool', 'click', '1');
   const detached = await driver.windowLabelled(`detached-note-${id}`);
   await until('the detached editor', () => driver.present('[data-testid="note-editor"]'));
   assert.equal(await driver.run('return window.location.hash'), `#/detached-note?noteId=${id}`);
   const [frame] = await until('its window', () => windowsTitled('Journey plan'));
   const placed = await x11('xdotool', 'getwindowgeometry', frame);
   assert.match(placed, /Geometry: 600x700/);
+  await until('the detached window focused, above every other', async () => {
+    const stacking = (await x11('xprop', '-root', '_NET_CLIENT_LIST_STACKING')).match(/0x[0-9a-f]+/g);
+    return Number(await x11('xdotool', 'getactivewindow')) === Number(frame) && Number(stacking.at(-1)) === Number(frame);
+  });
   // Asked again, the same window comes forward as it was: the reply comes once any build is done.
   const handles = (await driver.handles()).length;
   await driver.switchTo(notes);

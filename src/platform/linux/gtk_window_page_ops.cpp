@@ -94,11 +94,16 @@ Status GtkWindowSystem::start_dragging(std::string_view label) {
 
 Status GtkWindowSystem::set_ignore_cursor_events(std::string_view label, bool ignore) {
   auto* entry = VORN_TRY(find(label));
-  // An empty input shape passes every click to the window below; no shape restores the whole window.
-  cairo_region_t* empty = ignore ? cairo_region_create() : nullptr;
-  gtk_widget_input_shape_combine_region(entry->window, empty);
-  if (empty) cairo_region_destroy(empty);
+  entry->click_through = ignore;
+  apply_input_shape(*entry);
   return {};
+}
+
+void GtkWindowSystem::apply_input_shape(const Entry& entry) {
+  // An empty input shape passes every click to the window below; no shape restores the whole window.
+  cairo_region_t* empty = entry.click_through ? cairo_region_create() : nullptr;
+  gtk_widget_input_shape_combine_region(entry.window, empty);
+  if (empty) cairo_region_destroy(empty);
 }
 
 Status GtkWindowSystem::set_focusable(std::string_view label, bool focusable) {

@@ -97,6 +97,7 @@ Status GtkWindowSystem::create(const WindowSpec& window_spec) {
   gtk_window_set_resizable(GTK_WINDOW(window), window_spec.resizable);
   gtk_window_set_keep_above(GTK_WINDOW(window), window_spec.always_on_top);
   gtk_window_set_focus_on_map(GTK_WINDOW(window), window_spec.focus);
+  if (window_spec.tool) gtk_window_set_type_hint(GTK_WINDOW(window), GDK_WINDOW_TYPE_HINT_UTILITY);
   if (!window_spec.resizable)
     gtk_widget_set_size_request(window, window_spec.width, window_spec.height);
   else if (window_spec.min_width > 0 || window_spec.min_height > 0)
@@ -507,6 +508,9 @@ gboolean GtkWindowSystem::on_map(GtkWidget* widget, GdkEvent*, gpointer entry_pt
   entry.shown = true;
   // Some window managers read the desktop of a window only once it is mapped: ask again then.
   if (entry.sticky) gtk_window_stick(GTK_WINDOW(widget));
+  // The window manager's frame takes the client's input shape from the change it is told of once it
+  // manages the window (openbox does); a shape set before that leaves the frame catching every click.
+  if (entry.click_through) apply_input_shape(entry);
   return FALSE;
 }
 

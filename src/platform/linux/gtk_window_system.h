@@ -77,7 +77,8 @@ class GtkWindowSystem final : public WindowSystem {
     std::optional<PhysicalPoint> requested_position;
     std::optional<PhysicalSize> requested_size;
     bool resize_pending = false;
-    bool shown = false;  // mapped, as the X server reported it, and not hidden since
+    bool shown = false;          // mapped, as the X server reported it, and not hidden since
+    bool click_through = false;  // an empty input shape
     // The places a window passes on its way to the requested one (where it stood, earlier requests), until
     // it is seen there: a window seen at one of them is our request still on its way.
     std::vector<PhysicalPoint> on_the_way;
@@ -99,6 +100,7 @@ class GtkWindowSystem final : public WindowSystem {
   // on a screen without one it would keep the pixels of earlier frames. Such a window then gets the
   // screen's opaque visual and its page an opaque background, and follows when a compositor comes or goes.
   void follow_composition(Entry& entry);
+  static void apply_input_shape(const Entry& entry);
   static void on_composited_changed(GdkScreen*, gpointer owner);
   WebKitWebView* automation_view();
   static void fire(Entry& entry, WindowEventKind kind);
