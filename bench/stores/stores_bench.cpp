@@ -1,9 +1,9 @@
 // List, search and filter over 10,000 notes, and the listing of 100 conversations of 500 messages,
-// through the store commands (rows read into records and written as JSON text), each against the same
+// through the store commands (rows written straight as the reply's JSON text), each against the same
 // SQL run by the sqlite3 command-line tool in JSON output mode on the same files. The CLI's own
-// start-up is measured once and subtracted. Prints the ratio store / CLI for each query at the end,
-// both up to the reply's JSON text (what the page receives) and up to the JSON value (the store's
-// own part; writing the text is the bridge's). Run with --benchmark_repetitions=5 for medians.
+// start-up is measured once and subtracted. Prints the ratio store / CLI for each query at the end, up
+// to the reply's JSON text as one string (what the page receives), and of it the time spent taking
+// the text out of the reply. Run with --benchmark_repetitions=5 for medians.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -15,6 +15,7 @@
 #include <map>
 
 #include "core/dispatcher.h"
+#include "core/json_text.h"
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
 #include "lib/command_table.h"
@@ -117,14 +118,14 @@ struct Fixture {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
 
-  // Runs the command and writes its reply as JSON text, as the bridge does; returns the seconds spent
-  // writing the text.
+  // Runs the command and takes its reply as JSON text, as the bridge does; returns the seconds spent
+  // on the text after the command returned.
   double command(const char* name, Json args) {
     double dump_s = 0;
     dispatcher.invoke({name, std::move(args)}, [&](Result<Json> r) {
       if (!r) std::abort();
       auto start = std::chrono::steady_clock::now();
-      benchmark::DoNotOptimize(r->dump());
+      benchmark::DoNotOptimize(reply_text(*r));
       dump_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     });
     return dump_s;
@@ -201,21 +202,19 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\nratio store / sqlite3 CLI in JSON mode (target: at most 1.5)\n");
-    std::printf("  %-20s %10s %10s %12s %12s %10s\n", "query", "to text", "to value", "store ms", "of it text",
-                "CLI ms");
+    std::printf("\nratio store / sqlite3 CLI in JSON mode (target: at most 1.3)\n");
+    std::printf("  %-20s %10s %12s %12s %10s\n", "query", "ratio", "store ms", "of it text", "CLI ms");
     for (const auto& q : queries()) {
       auto store = find("store/" + std::string(q.name));
       auto cli = find("cli/" + std::string(q.name));
-      std::printf("  %-20s %10.2f %10.2f %12.2f %12.2f %10.2f\n", q.name, store.ms / cli.ms,
-                  (store.ms - store.text_ms) / cli.ms, store.ms, store.text_ms, cli.ms);
+      std::printf("  %-20s %10.2f %12.2f %12.2f %10.2f\n", q.name, store.ms / cli.ms, store.ms, store.text_ms, cli.ms);
     }
   }
 
  private:
   struct Times {
     double ms = 0;       // the whole run
-    double text_ms = 0;  // of it, writing the reply as JSON text
+    double text_ms = 0;  // of it, taking the reply's JSON text
   };
   Times find(const std::string& prefix) const {
     for (const auto& [name, t] : times_)
