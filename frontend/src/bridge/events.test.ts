@@ -29,6 +29,17 @@ const CASES: [EventName, unknown, unknown][] = [
   ["notes:cleanup", { count: 3 }, { count: 3 }],
   ["notesrail:select", { selection: "calendar" }, { selection: "calendar" }],
   ["notes:selection-state", { selection: "everything" }, "refused"],
+  ["text-chat-chunk", "Hel", "Hel"],
+  ["text-chat-chunk", { text: "Hel" }, "refused"],
+  ["text-chat-end", { model: null, success: true, usage: { prompt_tokens: 3, total_tokens: 12 } }, { success: true, usage: { total_tokens: 12 } }],
+  ["text-chat-end", { success: false, error: "rate limited", provider: "openai" }, { success: false, error: "rate limited", provider: "openai" }],
+  ["text-chat-end", "done", "refused"],
+  ["conversations:created", { id: "c1", title: "Ask", messages: [] }, { id: "c1", title: "Ask", messages: [] }],
+  ["conversations:created", { title: "no id" }, "refused"],
+  ["conversations:updated", { conversationId: "c1" }, { conversationId: "c1" }],
+  ["conversations:updated", { id: "c1" }, "refused"],
+  ["conversations:deleted", { id: "c1" }, { id: "c1" }],
+  ["conversations:cleanup", { count: 0 }, { count: 0 }],
 ];
 
 describe("event payloads", () => {

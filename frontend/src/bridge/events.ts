@@ -13,6 +13,24 @@ export type DockZone = { windowType: string | null; inZone: boolean; dragEnded: 
 export type WindowVisibility = { window: string; visible: boolean };
 export type TranscriptLine = { text: string; isFinal: boolean };
 export type AnswerEnd = { answer: string; question: string };
+export type ChatEnd = { success: boolean; error?: string; usage?: { total_tokens?: number }; model?: string; provider?: string };
+
+const count = (p: unknown): Parsed<{ count: number }> => {
+  const n = record(p)?.count;
+  return { count: typeof n === "number" && Number.isFinite(n) ? n : 0 };
+};
+const chatEnd = (p: unknown): Parsed<ChatEnd> => {
+  const r = record(p);
+  if (!r) return undefined;
+  const end: ChatEnd = { success: r.success === true };
+  for (const key of ["error", "model", "provider"] as const) {
+    const value = text(r[key]);
+    if (value !== null) end[key] = value;
+  }
+  const usage = record(r.usage);
+  if (usage) end.usage = typeof usage.total_tokens === "number" && Number.isFinite(usage.total_tokens) ? { total_tokens: usage.total_tokens } : {};
+  return end;
+};
 
 const question = (p: unknown): Parsed<{ question: string }> => ({ question: text(record(p)?.question) ?? "" });
 
@@ -82,10 +100,7 @@ export const EVENTS = {
     return id ? { id } : undefined;
   },
   "notes:cleared": nothing,
-  "notes:cleanup": (p: unknown): Parsed<{ count: number }> => {
-    const n = record(p)?.count;
-    return { count: typeof n === "number" && Number.isFinite(n) ? n : 0 };
-  },
+  "notes:cleanup": count,
   // Between the notes window and its rail: the set of notes chosen.
   "notesrail:select": (p: unknown): Parsed<{ selection: NoteSelection }> => {
     const selection = toSelection(p);
@@ -95,6 +110,23 @@ export const EVENTS = {
     const selection = toSelection(p);
     return selection ? { selection } : undefined;
   },
+  // A chat stream's pieces and its end, addressed to the window that asked.
+  "text-chat-chunk": (p: unknown): Parsed<string> => text(p) ?? undefined,
+  "text-chat-end": chatEnd,
+  "conversations:created": (p: unknown): Parsed<Record<string, unknown> & { id: string }> => {
+    const r = record(p);
+    const id = text(r?.id);
+    return r && id ? { ...r, id } : undefined;
+  },
+  "conversations:updated": (p: unknown): Parsed<{ conversationId: string }> => {
+    const conversationId = text(record(p)?.conversationId);
+    return conversationId ? { conversationId } : undefined;
+  },
+  "conversations:deleted": (p: unknown): Parsed<{ id: string }> => {
+    const id = text(record(p)?.id);
+    return id ? { id } : undefined;
+  },
+  "conversations:cleanup": count,
   "realtime:answer-error": (p: unknown): Parsed<string> => text(p) ?? text(record(p)?.message) ?? "",
 } satisfies Record<string, (raw: unknown) => unknown>;
 

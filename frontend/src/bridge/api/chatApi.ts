@@ -1,13 +1,8 @@
-import { invoke, listenWindow } from "../bridge";
+import { invoke } from "../bridge";
+import { onWindowEvent, type ChatEnd } from "../events";
 
 export type ChatMessage = { role: "system" | "user" | "assistant"; content: string };
-export type ChatEnd = {
-  success: boolean;
-  error?: string;
-  usage?: { total_tokens?: number };
-  model?: string;
-  provider?: string;
-};
+export type { ChatEnd };
 
 export const chatApi = {
   streamChat: (messages: ChatMessage[], token: string, model?: string, feature?: string) =>
@@ -17,8 +12,8 @@ export const chatApi = {
   streamVisionChat: (prompt: string, imageData: string, token: string, maxTokens?: number) =>
     invoke<null>("stream_vision_chat", { prompt, imageData, token, maxTokens }),
   // Stream events are addressed to the invoking window, hence window listens.
-  onChunk: (handler: (piece: string) => void) => listenWindow<string>("text-chat-chunk", (e) => handler(e.payload)),
-  onEnd: (handler: (end: ChatEnd) => void) => listenWindow<ChatEnd>("text-chat-end", (e) => handler(e.payload)),
+  onChunk: (handler: (piece: string) => void) => onWindowEvent("text-chat-chunk", handler),
+  onEnd: (handler: (end: ChatEnd) => void) => onWindowEvent("text-chat-end", handler),
 };
 
 export const captureApi = {

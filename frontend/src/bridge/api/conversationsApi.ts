@@ -1,12 +1,11 @@
-import { invoke, listen } from "../bridge";
+import { invoke } from "../bridge";
+import { onEvent } from "../events";
 
 export type ConversationMessage = {
   role: string; content: string; type: string; timestamp: number;
   tokensUsed: number | null; audioUrl: string | null; imageUrl: string | null; model: string | null;
 };
 export type Conversation = Record<string, unknown> & { id: string };
-
-const on = <T>(name: string) => (handler: (payload: T) => void) => listen<T>(name, (e) => handler(e.payload));
 
 export const conversationsApi = {
   getConversations: (conversationType?: string) => invoke<Conversation[]>("get_conversations", { conversationType }),
@@ -21,8 +20,8 @@ export const conversationsApi = {
   linkConversationToNote: (conversationId: string, noteId: string) =>
     invoke<null>("link_conversation_to_note", { conversationId, noteId }),
   cleanupOldConversations: (olderThanDays: number) => invoke<number>("cleanup_old_conversations", { olderThanDays }),
-  onCreated: on<Conversation>("conversations:created"),
-  onUpdated: on<Conversation>("conversations:updated"),
-  onDeleted: on<{ id: string }>("conversations:deleted"),
-  onCleanup: on<unknown>("conversations:cleanup"),
+  onCreated: (handler: (conversation: Conversation) => void) => onEvent("conversations:created", handler),
+  onUpdated: (handler: (updated: { conversationId: string }) => void) => onEvent("conversations:updated", handler),
+  onDeleted: (handler: (deleted: { id: string }) => void) => onEvent("conversations:deleted", handler),
+  onCleanup: (handler: (cleanup: { count: number }) => void) => onEvent("conversations:cleanup", handler),
 };
