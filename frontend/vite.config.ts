@@ -27,6 +27,7 @@ export default defineConfig({
   define: {
     "import.meta.env.VITE_ANALYTICS_KEY": JSON.stringify(process.env.VITE_ANALYTICS_KEY ?? ""),
     "import.meta.env.VITE_ANALYTICS_HOST": JSON.stringify(process.env.VITE_ANALYTICS_HOST ?? ""),
+    "import.meta.env.VITE_TUTORIAL_MEDIA_URL": JSON.stringify(process.env.VITE_TUTORIAL_MEDIA_URL ?? ""),
   },
   build: {
     outDir: "dist",

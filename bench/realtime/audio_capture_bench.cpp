@@ -129,8 +129,8 @@ void live_microphone(int seconds) {
   setenv("VORN_API_URL_DEV", backend.url().c_str(), 1);
   test::TestRealtimeServer server{{certs.signed_by_ca.cert_file, certs.signed_by_ca.key_file}};
   RealtimeEndpoint endpoint{server.url(), certs.ca_file, std::chrono::seconds(5), std::chrono::seconds(5)};
-  app.state.manage<AudioInput>(std::make_shared<PulseAudioInput>());
-  install_live_audio(app);
+  LiveSession live;
+  live.audio = make_live_audio(app, std::make_shared<PulseAudioInput>());
   log::target("app_lib::realtime")->set_level(spdlog::level::warn);
 
   std::mutex mutex;
@@ -157,7 +157,7 @@ void live_microphone(int seconds) {
     }
   });
 
-  if (auto started = start_live_session(app, {"t", std::nullopt, std::nullopt}, endpoint); !started) {
+  if (auto started = start_live_session(app, live, {"t", std::nullopt, std::nullopt}, endpoint); !started) {
     std::fprintf(stderr, "start failed: %s\n", started.error().c_str());
     std::exit(1);
   }
@@ -185,7 +185,7 @@ void live_microphone(int seconds) {
   getrusage(RUSAGE_SELF, &after);
   double threads_used = threads_cpu_seconds(kSessionThreads) - threads_before;
   ::close(fifo);
-  (void)stop_live_session(app);
+  (void)stop_live_session(live);
   auto cpu = [](const rusage& r) {
     return r.ru_utime.tv_sec + r.ru_stime.tv_sec + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
   };

@@ -110,7 +110,8 @@ int main() {
     waiter.cv.notify_all();
   });
   RealtimeEndpoint endpoint{server.url(), certs.ca_file};
-  if (auto started = start_live_session(app, {"token", std::nullopt, std::nullopt}, endpoint); !started) {
+  LiveSession live;
+  if (auto started = start_live_session(app, live, {"token", std::nullopt, std::nullopt}, endpoint); !started) {
     std::fprintf(stderr, "start failed: %s\n", started.error().c_str());
     return 1;
   }
@@ -136,7 +137,7 @@ int main() {
   std::vector<double> enqueue_to_frame;
   for (std::size_t i = 0; i < kEvents; ++i) {
     auto t0 = Clock::now();
-    (void)send_audio_chunk(app, chunk);
+    (void)send_audio_chunk(live, chunk);
     auto t1 = wait_frames(i + 2);
     enqueue_to_frame.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
   }
@@ -160,7 +161,7 @@ int main() {
   auto next = Clock::now();
   for (int i = 0; i < kChunks; ++i) {
     double c0 = own_cpu_seconds();
-    (void)send_audio_chunk(app, encode());
+    (void)send_audio_chunk(live, encode());
     producer += own_cpu_seconds() - c0;
     next += std::chrono::milliseconds(20);
     std::this_thread::sleep_until(next);
@@ -178,13 +179,13 @@ int main() {
   double hot_producer = 0;
   for (int i = 0; i < kChunks; ++i) {
     double c0 = own_cpu_seconds();
-    (void)send_audio_chunk(app, encode());
+    (void)send_audio_chunk(live, encode());
     hot_producer += own_cpu_seconds() - c0;
   }
   wait_frames(1 + kEvents + 2 * kChunks);
   double hot_socket = thread_cpu_seconds("vorn-realtime") - hot_socket_before;
   std::printf("Same chunks back to back: %.1f us of CPU per chunk (socket thread %.1f us, producer %.1f us)\n",
               1e6 * (hot_socket + hot_producer) / kChunks, 1e6 * hot_socket / kChunks, 1e6 * hot_producer / kChunks);
-  (void)stop_live_session(app);
+  (void)stop_live_session(live);
   return 0;
 }

@@ -52,7 +52,7 @@ Files& files() {
 void BM_PdfText(benchmark::State& state) {
   PdfEngineSlot slot;
   for (auto _ : state) {
-    auto pdf = extract_pdf(slot, test::bytes_of(files().pdf));
+    auto pdf = slot.read(test::bytes_of(files().pdf));
     if (!pdf) state.SkipWithError(pdf.error().c_str());
     benchmark::DoNotOptimize(pdf);
   }

@@ -55,7 +55,7 @@ describe("two windows", () => {
 });
 
 describe("events between windows", () => {
-  it("an event for one window skips the other's window listener but reaches global listeners", async () => {
+  it("an event for one window reaches only that window's page, global listeners included", async () => {
     const input = await openWindow(shared.context, shared.origin, "input", "#/input");
     const context = await openWindow(shared.context, shared.origin, "context", "#/context");
     const register = (page) => page.evaluate(async () => {
@@ -67,12 +67,12 @@ describe("events between windows", () => {
     await register(context);
     await context.evaluate(() => window.__vornBridge.emitTo("input", "text-chat-chunk", "for input"));
     await context.evaluate(() => window.__vornBridge.emit("text-chat-chunk", "for all"));
-    await waitFor(context, () => window.heard.length === 3);
+    await waitFor(context, () => window.heard.length === 2);
     await waitFor(input, () => window.heard.length === 4);
     assert.deepEqual(await input.evaluate(() => window.heard), [
       ["window", "for input"], ["global", "for input"], ["window", "for all"], ["global", "for all"],
     ]);
-    assert.deepEqual(await context.evaluate(() => window.heard), [["global", "for input"], ["window", "for all"], ["global", "for all"]]);
+    assert.deepEqual(await context.evaluate(() => window.heard), [["window", "for all"], ["global", "for all"]]);
     await input.close();
     await context.close();
   });

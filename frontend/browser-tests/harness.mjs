@@ -71,14 +71,34 @@ export function browserPerFile(shots) {
   };
 }
 
+/**
+ * What the main window meets on a returning user's start: signed in, tutorial seen, a microphone, and an
+ * update window that finds nothing; its onboarding then goes straight to the launcher bar.
+ */
+export const RETURNING_USER = {
+  answers: {
+    get_settings: { hasSeenTutorial: true, audioSource: "mic", qualityMode: "balanced", alwaysOnTop: true, autoDeleteDays: 30, enableNotifications: true },
+    get_auth_state: { isAuthenticated: true, token: null },
+    get_permissions_status: { screen: "granted", accessibility: "granted", platform: "linux", sessionType: "x11" },
+    get_microphone_status: "granted",
+  },
+  followUps: { open_update_window: [{ event: "update:onboarding-complete" }] },
+};
+
+export const startAs = (label, answers = {}) =>
+  label === "main" ? { answers: { ...RETURNING_USER.answers, ...answers }, followUps: RETURNING_USER.followUps } : { answers, followUps: {} };
+
 /** A page playing the window `label` on `route`, with the mock transport ready. */
 export async function openWindow(context, origin, label, route) {
   const page = await context.newPage();
   const errors = [];
   page.on("pageerror", (e) => errors.push(e));
-  await page.addInitScript((l) => {
+  const { answers, followUps } = startAs(label);
+  await page.addInitScript(([l, a, f]) => {
     window.__vornWindowLabel = l;
-  }, label);
+    window.__vornMockAnswers = a;
+    window.__vornMockFollowUps = f;
+  }, [label, answers, followUps]);
   await page.goto(`${origin}/index.html${route}`);
   await page.waitForFunction(() => window.__vornBridge !== undefined);
   page.errors = errors;
@@ -87,23 +107,27 @@ export async function openWindow(context, origin, label, route) {
 
 /**
  * A page showing `view` as the window `label`, in `language` (English by default), with the mock transport
- * answering from `answers`. `init`, when given, is [function, argument] run in the page after those answers
- * are set and before its own scripts (a scripted store, say).
+ * answering from `answers` (the main window as a returning user's, unless `fresh`) and sending `followUps`.
+ * `init`, when given, is [function, argument] run in the page after those answers are set and before its own
+ * scripts (a scripted store, say).
  */
-export async function openView(context, origin, { label, route, view, size, answers, language = "en", scheme, init }) {
+export async function openView(context, origin, { label, route, view, size, answers, followUps, language = "en", scheme, fresh = false, init }) {
   const page = await context.newPage();
   await page.setViewportSize(size);
   if (scheme) await page.emulateMedia({ colorScheme: scheme });
   const errors = [];
   page.on("pageerror", (e) => errors.push(e));
-  await page.addInitScript(([l, a, lang]) => {
+  const start = fresh ? { answers: answers ?? {}, followUps: {} } : startAs(label, answers);
+  await page.addInitScript(([l, a, f, lang]) => {
     window.__vornWindowLabel = l;
     window.__vornMockAnswers = a;
+    window.__vornMockFollowUps = f;
     localStorage.setItem("vorn-app-settings", JSON.stringify({ appLanguage: lang }));
-  }, [label, answers, language]);
+  }, [label, start.answers, { ...start.followUps, ...followUps }, language]);
   if (init) await page.addInitScript(init[0], init[1]);
   await page.goto(`${origin}/index.html${route}`);
-  await page.locator(`[data-view="${view}"]`).waitFor();
+  // Some views draw nothing of their own (an onboarding step between windows): present is enough.
+  await page.locator(`[data-view="${view}"]`).waitFor({ state: "attached" });
   await page.waitForFunction(() => window.__vornBridge !== undefined);
   if (scheme) await page.waitForFunction((s) => document.documentElement.classList.contains(`theme-${s}`), scheme);
   page.errors = errors;

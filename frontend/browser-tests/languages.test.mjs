@@ -2,7 +2,7 @@ import assert from "node:assert/strict";
 import { readdir } from "node:fs/promises";
 import { fileURLToPath } from "node:url";
 import { before, describe, it } from "node:test";
-import { browserPerFile } from "./harness.mjs";
+import { browserPerFile, startAs } from "./harness.mjs";
 
 const SHOTS = fileURLToPath(new URL("../test-results/", import.meta.url));
 const ASSETS = fileURLToPath(new URL("../dist/assets/", import.meta.url));
@@ -22,10 +22,13 @@ async function openInLanguage({ label, route, view }, language) {
   await page.setViewportSize({ width: 1024, height: 640 });
   const errors = [];
   page.on("pageerror", (e) => errors.push(e));
-  await page.addInitScript(([l, code]) => {
+  const { answers, followUps } = startAs(label);
+  await page.addInitScript(([l, code, a, f]) => {
     window.__vornWindowLabel = l;
+    window.__vornMockAnswers = a;
+    window.__vornMockFollowUps = f;
     localStorage.setItem("vorn-app-settings", JSON.stringify({ appLanguage: code }));
-  }, [label, language]);
+  }, [label, language, answers, followUps]);
   const pack = page.waitForResponse((r) => r.url().endsWith(packChunks[language]), { timeout: 60_000 });
   await page.goto(`${shared.origin}/index.html${route}`);
   assert.equal((await pack).status(), 200);
@@ -69,6 +72,8 @@ const VIEWS = [
   { name: "settings", label: "panel", route: "#/panel", view: "PanelWindow" },
   { name: "ask", label: "input", route: "#/input", view: "InputWindow" },
   { name: "vision", label: "context", route: "#/context", view: "ContextWindow" },
+  { name: "sign-in", label: "auth", route: "#/auth", view: "AuthComponent" },
+  { name: "permissions", label: "permissions", route: "#/permissions", view: "PermissionComponent" },
 ];
 
 describe("interface languages in a real page", () => {

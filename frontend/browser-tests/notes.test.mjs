@@ -283,7 +283,7 @@ describe("import and export", () => {
     await emitPageEvent(page, "notesrail:select", { selection: "manual" });
     await page.getByTestId("import-notes").click();
     await page.getByTestId("import-input").setInputFiles([md, txt]);
-    await page.getByText("1 fichiers non valides ignorés").waitFor();
+    await page.getByText("1 file(s) ignored - unsupported format").waitFor();
     assert.equal(await page.getByTestId("import-count").textContent(), "1");
     await page.getByTestId("import-run").click();
     await page.getByTestId("import-dialog").waitFor({ state: "detached" });
@@ -296,7 +296,7 @@ describe("import and export", () => {
     await page.close();
   });
 
-  it("copies as Markdown, prints in a frame where no script runs, and mails", async () => {
+  it("copies as Markdown, prints a sheet of the cleaned note alone, and mails", async () => {
     await shared.context.grantPermissions(["clipboard-read", "clipboard-write"], { origin: shared.origin });
     const page = await openNotes();
     await page.locator("[data-testid=note-card]", { hasText: "Kubernetes" }).click();
@@ -310,18 +310,28 @@ describe("import and export", () => {
     await page.getByTestId("export-menu").click();
     await page.getByTestId("export-pdf").click();
     await page.waitForFunction(() => window.__printed === true);
-    const frame = await page.locator("#vorn-print-frame").evaluate((f) => ({ sandbox: f.getAttribute("sandbox"), doc: f.srcdoc }));
-    assert.equal(frame.sandbox, "allow-modals");
-    assert.match(frame.doc, /<h1>Kubernetes interview \(Dec 14\)<\/h1>/);
-    assert.doesNotMatch(frame.doc, /<script/);
+    // The sheet is the only thing printed, part of the page so that every page of it prints.
+    const sheet = await page.evaluate(() => {
+      const host = document.getElementById("vorn-print-sheet");
+      return { html: host.shadowRoot.innerHTML, title: document.title, onScreen: getComputedStyle(host).display };
+    });
+    assert.match(sheet.html, /<h1>Kubernetes interview \(Dec 14\)<\/h1>/);
+    assert.doesNotMatch(sheet.html, /<script|on\w+=/);
+    assert.equal(sheet.title, "Kubernetes interview (Dec 14)");
+    assert.equal(sheet.onScreen, "none");
+    await page.emulateMedia({ media: "print" });
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("vorn-print-sheet")).display), "block");
+    assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("root")).display), "none");
+    await page.emulateMedia({ media: "screen" });
+    await page.evaluate(() => window.dispatchEvent(new Event("afterprint")));
+    assert.equal(await page.evaluate(() => document.getElementById("vorn-print-sheet")), null);
 
     await page.getByTestId("export-menu").click();
     await page.getByTestId("export-email").click();
     await waitForCall(page, "open_external");
     const [{ url }] = await calls(page, "open_external");
     assert.ok(url.startsWith("mailto:?subject=Note%3A%20Kubernetes%20interview"));
-    // The driver's own start-up script also runs in the print frame, where storage is out of its reach.
-    assert.deepEqual(page.errors.filter((e) => !/sandboxed/.test(e.message)), []);
+    assert.deepEqual(page.errors, []);
     await page.close();
   });
 });

@@ -20,6 +20,13 @@ function nativeSide() {
           const { cmd } = JSON.parse(text);
           if (cmd === "has_notch") return "false";
           if (cmd === "cleanup_old_notes") throw new Error("database is locked");
+          // A returning user's start: the onboarding checks the update and goes on to the bar.
+          if (cmd === "get_settings") return JSON.stringify({ hasSeenTutorial: true });
+          if (cmd === "get_auth_state") return JSON.stringify({ isAuthenticated: true, token: null });
+          if (cmd === "get_microphone_status") return JSON.stringify("granted");
+          if (cmd === "open_update_window") {
+            setTimeout(() => window.__vornDispatch({ event: "update:onboarding-complete", payload: null, target: null }));
+          }
           return "null";
         },
       },

@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (*s)->reservation_id = "r";
     (*s)->answer_requested_at = std::chrono::steady_clock::now();
   }
-  vorn::ReaderContext reader{app, {session, 1}, "auto", std::nullopt};
+  vorn::ReaderContext reader{app, nullptr, {session, 1}, "auto", std::nullopt};
   // Several messages per input, split at newlines, so that answer state carries from one to the next.
   std::string_view text(reinterpret_cast<const char*>(data), size);
   while (!text.empty()) {

@@ -6,6 +6,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static vorn::PdfEngineSlot slot;
-  (void)vorn::extract_pdf(slot, {data, size});
+  (void)slot.read({data, size});
   return 0;
 }

@@ -119,7 +119,9 @@ std::string_view written_json_view(const Json& reply) {
 
 std::string reply_text(const Json& reply) {
   if (is_written_json(reply)) return std::string(written_json_view(reply));
-  return reply.dump();
+  // Bytes that are not UTF-8 (a file name, a value from a store) become U+FFFD instead of throwing:
+  // a reply always settles the page's promise.
+  return reply.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 }  // namespace vorn

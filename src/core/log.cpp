@@ -9,6 +9,8 @@
 #include <map>
 #include <mutex>
 
+#include "core/private_files.h"
+
 namespace vorn::log {
 namespace {
 
@@ -32,6 +34,7 @@ class CappedFileSink final : public spdlog::sinks::base_sink<std::mutex> {
     std::error_code ec;
     auto existing = std::filesystem::file_size(path_, ec);
     if (!ec && existing >= kMaxLogFileBytes) std::filesystem::remove(path_, ec);
+    (void)make_private_file(path_);
     out_.open(path_, std::ios::app | std::ios::binary);
     size_ = ec ? 0 : std::filesystem::file_size(path_, ec);
     if (ec) size_ = 0;
@@ -40,6 +43,7 @@ class CappedFileSink final : public spdlog::sinks::base_sink<std::mutex> {
     out_.close();
     std::error_code ec;
     std::filesystem::remove(path_, ec);
+    (void)make_private_file(path_);
     out_.open(path_, std::ios::trunc | std::ios::binary);
     size_ = 0;
   }
@@ -84,8 +88,9 @@ Registry& registry() {
 
 Status init(const std::filesystem::path& log_file) {
   std::error_code ec;
-  std::filesystem::create_directories(log_file.parent_path(), ec);
+  std::filesystem::create_directories(log_file.parent_path().parent_path(), ec);
   if (ec) return fail(ec.message());
+  VORN_TRY_VOID(make_private_dir(log_file.parent_path()));
   auto& r = registry();
   std::lock_guard lock(r.mutex);
   auto file = std::make_shared<CappedFileSink>(log_file);

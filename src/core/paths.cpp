@@ -1,10 +1,8 @@
 #include "core/paths.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
+
+#include "core/private_files.h"
 
 namespace vorn {
 namespace {
@@ -24,7 +22,7 @@ Result<std::filesystem::path> app_data_dir() {
   std::filesystem::create_directories(base, ec);
   if (ec) return fail(ec.message());
   auto dir = base / kAppIdentifier;
-  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return fail(std::strerror(errno));
+  VORN_TRY_VOID(make_private_dir(dir));
   return dir;
 }
 

@@ -40,13 +40,14 @@ Result<Json> open_external(UrlOpener& opener, App&, const CommandCall& call) {
 
 }  // namespace
 
-void register_app_commands(Dispatcher& dispatcher, UrlOpener& opener, MicrophoneStatus& microphone) {
+void register_app_commands(Dispatcher& dispatcher, UrlOpener& opener, MicrophoneStatus& microphone,
+                           SettingsFiles& settings_files) {
   dispatcher.bind("quit", quit);
   dispatcher.bind("get_version", get_version);
   dispatcher.bind("get_platform", get_platform);
   dispatcher.bind("get_app_info", get_app_info);
   dispatcher.bind("open_external", over(opener, open_external));
-  register_settings_commands(dispatcher);
+  register_settings_commands(dispatcher, settings_files);
   register_permission_commands(dispatcher, microphone);
 }
 

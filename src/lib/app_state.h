@@ -2,9 +2,11 @@
 // Everything the commands share, built once by setup_app before the first command and kept until the
 // process ends. Features never see it whole: each is handed the members it works on.
 #include <memory>
+#include <optional>
 
 #include "account/ai/stream_tasks.h"
 #include "account/auth_state.h"
+#include "lib/settings_store.h"
 #include "lib/sign_out_effects.h"
 #include "lib/update_commands.h"
 #include "platform/audio_input.h"
@@ -16,10 +18,12 @@
 #include "platform/opener.h"
 #include "platform/screen_grabber.h"
 #include "platform/window_system.h"
+#include "realtime/live_session.h"
 #include "realtime/realtime_endpoint.h"
-#include "resume/readers/pdf_engine.h"
+#include "resume/pdf_child_reader.h"
 #include "stores/store_state.h"
 #include "stores/wall_clock.h"
+#include "windows/plain_windows.h"
 
 namespace vorn {
 
@@ -40,14 +44,18 @@ struct PlatformObjects {
 struct AppState {
   PlatformObjects platform;
   // Set up by the shell's owner, which knows the automation mode.
+  SettingsFiles settings_files;  // flushed last at shutdown
   UpdateServices updates;
   RealtimeEndpoint realtime_endpoint;
+  std::optional<LogicalRect> notch_area;  // the screen's notch; only automation runs simulate one
+  LiveSession live;
   SystemWallClock wall_clock;
   std::unique_ptr<LocalStores> stores;  // opened by setup_app; a failed opening ends the process
-  PdfEngineSlot pdf_engine;
+  PdfChildReader pdf_reader;
   StreamTasks streams;
   std::unique_ptr<AccountState> account;
   std::unique_ptr<AppSignOutEffects> sign_out_effects;
+  PlainWindowCloseFlags plain_window_closes;
 };
 
 }  // namespace vorn

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <array>
+#include <cstdlib>
 
 #include "core/dispatcher.h"
 #include "platform/microphone_status.h"
@@ -33,8 +34,21 @@ std::string_view microphone_status_word(bool usable) {
   return usable ? "granted" : "restricted";
 }
 
+// The app itself always runs on X11, through XWayland on a Wayland desktop, where key grabs and screen
+// grabs reach only X11 windows: the page tells the user so.
+std::string_view session_type() {
+  const char* declared = std::getenv("XDG_SESSION_TYPE");
+  if (declared && std::string_view(declared) == "wayland") return "wayland";
+  if (declared && std::string_view(declared) == "x11") return "x11";
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return wayland && *wayland ? "wayland" : "x11";
+}
+
 Result<Json> get_permissions_status(App&, const CommandCall&) {
-  return Json{{"screen", "granted"}, {"accessibility", "granted"}, {"platform", "linux"}};
+  return Json{{"screen", "granted"},
+              {"accessibility", "granted"},
+              {"platform", "linux"},
+              {"sessionType", std::string(session_type())}};
 }
 
 Result<Json> request_screen_capture_access(App&, const CommandCall&) {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "account/http/api_base_url.h"
 #include "config/asset_table.h"
 #include "config/generated_context.h"
 #include "core/fatal.h"
@@ -17,6 +18,7 @@
 #include "platform/linux/release_tree.h"
 #include "platform/linux/release_updater.h"
 #include "platform/linux/shell_app.h"
+#include "platform/screen_notch.h"
 #include "realtime/realtime_endpoint.h"
 
 namespace vorn {
@@ -43,7 +45,8 @@ int run(int argc, char** argv) {
   // A version that an update started takes the single-instance name only once the old one is gone.
   wait_for_replaced_process();
   auto options = gtk::shell_options(argc, argv);
-  // The test seams of the realtime provider's address are honoured only in automation mode.
+  options.backend_url = api_base_url();
+  // The test seams (the realtime provider's address, a simulated notch) are honoured only in automation mode.
   const bool automation = options.automation;
   AppState state;  // outlives the shell, whose windows report to it until they are gone
   gtk::ShellApp shell(std::move(options));
@@ -51,11 +54,14 @@ int run(int argc, char** argv) {
 
   // The facilities, in the order the shell initialises them. The panel registry, process control,
   // native dialogs and the updater join here as their features are built.
-  shell.on_second_instance(second_instance_handler);
-  app.state.emplace<KvStoreFacility>(app.runtime);
+  shell.on_second_instance([windows = shell.windows()](App&, const auto& args, const auto& cwd) {
+    second_instance_handler(*windows, args, cwd);
+  });
+  state.settings_files.emplace(app.runtime);
   std::shared_ptr<UrlOpener> opener = make_gio_opener();
   shell.open_links_with(opener);
   state.realtime_endpoint = realtime_endpoint(automation);
+  state.notch_area = screen_notch_area(automation);
   state.updates.updaters = build_updater_source(automation);
   state.updates.process = std::make_shared<Relaunch>([&app] { app.main.quit(); });
 

@@ -4,14 +4,13 @@
 
 namespace vorn {
 
-Result<std::shared_ptr<KvStore>> open_settings_store(App& app) {
-  auto* facility = app.state.get<KvStoreFacility>();
-  if (!facility) return fail("the key-value store facility is not registered");
-  return facility->open(kSettingsFile, kSettingsAutosaveDelay);
+Result<std::shared_ptr<KvStore>> open_settings_store(SettingsFiles& files) {
+  if (!files) return fail("the key-value store facility is not registered");
+  return files->open(kSettingsFile, kSettingsAutosaveDelay);
 }
 
-Result<AppSettings> load_app_settings(App& app) {
-  auto store = VORN_TRY(open_settings_store(app));
+Result<AppSettings> load_app_settings(SettingsFiles& files) {
+  auto store = VORN_TRY(open_settings_store(files));
   auto stored = store->get(kSettingsKey);
   if (!stored) return default_app_settings();
   auto record = read_json<AppSettings>(*stored);
@@ -20,13 +19,13 @@ Result<AppSettings> load_app_settings(App& app) {
 
 namespace {
 
-Result<Json> get_settings(App& app, const CommandCall&) {
-  return to_json(VORN_TRY(load_app_settings(app)));
+Result<Json> get_settings(SettingsFiles& files, App&, const CommandCall&) {
+  return to_json(VORN_TRY(load_app_settings(files)));
 }
 
-Result<Json> save_settings(App& app, const CommandCall& call) {
+Result<Json> save_settings(SettingsFiles& files, App&, const CommandCall& call) {
   auto record = VORN_TRY(Args(call).get<AppSettings>("settings"));
-  auto store = VORN_TRY(open_settings_store(app));
+  auto store = VORN_TRY(open_settings_store(files));
   store->set(kSettingsKey, to_json(record));
   VORN_TRY_VOID(store->save());
   return Json(nullptr);
@@ -34,9 +33,9 @@ Result<Json> save_settings(App& app, const CommandCall& call) {
 
 }  // namespace
 
-void register_settings_commands(Dispatcher& dispatcher) {
-  dispatcher.bind("get_settings", get_settings);
-  dispatcher.bind("save_settings", save_settings);
+void register_settings_commands(Dispatcher& dispatcher, SettingsFiles& files) {
+  dispatcher.bind("get_settings", over(files, get_settings));
+  dispatcher.bind("save_settings", over(files, save_settings));
 }
 
 }  // namespace vorn

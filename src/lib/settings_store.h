@@ -3,8 +3,8 @@
 // and the commands get_settings and save_settings.
 #include <chrono>
 #include <memory>
+#include <optional>
 
-#include "core/app.h"
 #include "lib/app_settings.h"
 #include "platform/kv_store.h"
 
@@ -16,13 +16,16 @@ inline constexpr const char* kSettingsFile = "vorn-settings.json";
 inline constexpr const char* kSettingsKey = "settings";
 inline constexpr std::chrono::milliseconds kSettingsAutosaveDelay{100};
 
-// The one shared store of the settings file, through the KvStoreFacility registered in app.state.
-[[nodiscard]] Result<std::shared_ptr<KvStore>> open_settings_store(App& app);
+// The key-value files of the app; absent where a test runs without a settings store.
+using SettingsFiles = std::optional<KvStoreFacility>;
+
+// The one shared store of the settings file among `files`.
+[[nodiscard]] Result<std::shared_ptr<KvStore>> open_settings_store(SettingsFiles& files);
 
 // The stored record, or the defaults when none is stored or it cannot be read; never writes.
 // Fails only when the store cannot be opened.
-[[nodiscard]] Result<AppSettings> load_app_settings(App& app);
+[[nodiscard]] Result<AppSettings> load_app_settings(SettingsFiles& files);
 
-void register_settings_commands(Dispatcher& dispatcher);
+void register_settings_commands(Dispatcher& dispatcher, SettingsFiles& files);
 
 }  // namespace vorn

@@ -12,20 +12,28 @@
 #include "platform/linux/pulse_microphone_status.h"
 #include "platform/linux/x11_hotkeys.h"
 #include "platform/linux/x11_screen_grabber.h"
-#include "realtime/listen_context.h"
-#include "realtime/listening/listening_hooks.h"
+#include "realtime/listening/session_listening.h"
 #include "realtime/live_audio.h"
-#include "realtime/realtime_session.h"
-#include "realtime/session_hooks.h"
-#include "realtime/session_lifecycle.h"
 #include "shortcuts/shortcut_registration.h"
 #include "shortcuts/window_layer_actions.h"
 #include "stores/open_stores.h"
 #include "usage/realtime_usage_report.h"
 #include "windows/main_window.h"
+#include "windows/notch_window.h"
 #include "windows/window_commands.h"
 
 namespace vorn {
+
+namespace {
+
+class BackendUsageReporter final : public LiveUsageReporter {
+ public:
+  Status report(const LiveUsage& usage) override {
+    return report_realtime_usage(usage.token, usage.reservation_id, usage.total_tokens);
+  }
+};
+
+}  // namespace
 
 Result<PlatformObjects> linux_platform_objects() {
   return PlatformObjects{.hotkeys = VORN_TRY(gtk::make_x11_hotkeys()),
@@ -38,22 +46,17 @@ Result<PlatformObjects> linux_platform_objects() {
 Status setup_app(App& app, AppState& state, Dispatcher& dispatcher, PlatformObjects platform) {
   state.platform = std::move(platform);
   app.state.manage<Hotkeys>(state.platform.hotkeys);
-  app.state.manage<AudioInput>(state.platform.audio_input);
   app.state.manage<ScreenGrabber>(state.platform.screen_grabber);
   auto log_file = VORN_TRY(app_log_file());
   VORN_TRY_VOID(log::init(log_file));
   auto data_dir = VORN_TRY(app_data_dir());
   state.stores = VORN_TRY(open_stores(data_dir, state.wall_clock));
 
-  // Live listening: the session, the listen context, and what the session calls into.
-  app.state.emplace<SharedRealtimeSession>();
-  app.state.emplace<ListenContextStore>();
-  install_listening_hooks(app, state.stores->resume);
-  install_live_audio(app);
+  // Live listening: what the session calls into.
+  state.live.usage = std::make_shared<BackendUsageReporter>();
+  state.live.listening = make_session_listening(app, state.stores->resume, *state.live.usage);
+  state.live.audio = make_live_audio(app, state.platform.audio_input);
   install_window_hiding(app);
-  app.state.emplace<RealtimeUsageReporter>(RealtimeUsageReporter{[](const LiveUsage& usage) {
-    return report_realtime_usage(usage.token, usage.reservation_id, usage.total_tokens);
-  }});
 
   cancel_streams_of_closed_windows(*state.platform.windows, state.streams);
 
@@ -63,18 +66,19 @@ Status setup_app(App& app, AppState& state, Dispatcher& dispatcher, PlatformObje
 
   // The window states, then the shortcut states.
   register_window_states(app);
-  state.sign_out_effects = std::make_unique<AppSignOutEffects>(app, *app.state.get<SharedOverlayMemory>(),
+  state.sign_out_effects = std::make_unique<AppSignOutEffects>(app, state.live, *app.state.get<SharedOverlayMemory>(),
                                                                *app.state.get<SharedDockState>());
   auto& shortcut_map = app.state.emplace<ShortcutMap>();
   app.state.emplace<HideState>();
   app.state.manage<ShortcutWindowActions>(std::make_shared<WindowLayerActions>(app));
   // Without a settings store no shortcut is bound; a missing or unreadable file gives the defaults.
-  if (auto settings = load_app_settings(app))
+  if (auto settings = load_app_settings(state.settings_files))
     register_default_shortcuts(app, shortcut_map, app.state.shared<HideState>(),
                                shortcut_bindings(settings->shortcuts));
 
   // Window "main": a panel, shown, kept styled.
   prepare_main_window(app);
+  create_notch_window({*state.platform.windows, state.notch_area});
   register_all_commands(dispatcher, state);
   return {};
 }

@@ -8,13 +8,13 @@
 namespace vorn {
 
 void shut_down(App& app, AppState& state) {
-  if (auto stopped = stop_live_session(app); !stopped) log::app()->warn("shutdown: {}", stopped.error());
+  if (auto stopped = stop_live_session(state.live); !stopped) log::app()->warn("shutdown: {}", stopped.error());
   state.streams.stop_all();
   app.runtime.shutdown();
   // A second launch hands its arguments over and ends without ever being set up.
   if (state.stores) close_stores(*state.stores);
-  if (auto* files = app.state.get<KvStoreFacility>())
-    if (auto flushed = files->flush(); !flushed) log::app()->error("shutdown: {}", flushed.error());
+  if (state.settings_files)
+    if (auto flushed = state.settings_files->flush(); !flushed) log::app()->error("shutdown: {}", flushed.error());
 }
 
 }  // namespace vorn

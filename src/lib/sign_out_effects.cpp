@@ -15,8 +15,8 @@ Status AppSignOutEffects::relayout_dock() {
 }
 
 void AppSignOutEffects::end_live_session() {
-  app_.runtime.spawn_blocking([&app = app_] {
-    if (auto stopped = stop_live_session(app); !stopped)
+  app_.runtime.spawn_blocking([&live = live_] {
+    if (auto stopped = stop_live_session(live); !stopped)
       log::target("app_lib::realtime")->warn("[realtime] Arrêt de la session à la déconnexion: {}", stopped.error());
   });
 }

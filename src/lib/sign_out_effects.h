@@ -3,6 +3,7 @@
 // session.
 #include "account/sign_out.h"
 #include "core/app.h"
+#include "realtime/live_session.h"
 #include "windows/dock_state.h"
 #include "windows/overlay_memory.h"
 
@@ -10,8 +11,8 @@ namespace vorn {
 
 class AppSignOutEffects final : public SignOutEffects {
  public:
-  AppSignOutEffects(App& app, SharedOverlayMemory& overlay_memory, SharedDockState& dock)
-      : app_(app), overlay_memory_(overlay_memory), dock_(dock) {}
+  AppSignOutEffects(App& app, LiveSession& live, SharedOverlayMemory& overlay_memory, SharedDockState& dock)
+      : app_(app), live_(live), overlay_memory_(overlay_memory), dock_(dock) {}
 
   Status forget_overlay_memory() override;
   Status relayout_dock() override;
@@ -20,6 +21,7 @@ class AppSignOutEffects final : public SignOutEffects {
 
  private:
   App& app_;
+  LiveSession& live_;
   SharedOverlayMemory& overlay_memory_;
   SharedDockState& dock_;
 };

@@ -81,7 +81,8 @@ Result<Json> install_update(UpdateServices& services, App& app, const CommandCal
   std::uint64_t received = 0;
   auto package = VORN_TRY(updater->download(*offer, [&](std::size_t chunk, std::optional<std::uint64_t> total) {
     received += chunk;
-    app.events.emit_to_all("update:progress", Json{{"percent", download_percent(received, total)}});
+    auto percent = download_percent(received, total);
+    app.events.emit_to_all("update:progress", Json{{"percent", percent ? Json(*percent) : Json(nullptr)}});
   }));
   VORN_TRY_VOID(updater->verify(*offer, package));
   auto executable = VORN_TRY(updater->install(package));
@@ -93,8 +94,8 @@ Result<Json> install_update(UpdateServices& services, App& app, const CommandCal
 
 }  // namespace
 
-std::uint32_t download_percent(std::uint64_t received, std::optional<std::uint64_t> total) {
-  if (!total) return 0;
+std::optional<std::uint32_t> download_percent(std::uint64_t received, std::optional<std::uint64_t> total) {
+  if (!total) return std::nullopt;
   double percent = static_cast<double>(received) * 100.0 / static_cast<double>(*total);
   constexpr double kMax = std::numeric_limits<std::uint32_t>::max();
   if (!(percent > 0)) return 0;

@@ -15,8 +15,9 @@ struct UpdateServices {
   std::atomic<bool> installing = false;  // one install at a time
 };
 
-// Progress of a download in whole percent, truncated and saturated to 0..UINT32_MAX; 0 with no total.
-std::uint32_t download_percent(std::uint64_t received, std::optional<std::uint64_t> total);
+// Progress of a download in whole percent, truncated and saturated to 0..UINT32_MAX; none without a
+// known length.
+std::optional<std::uint32_t> download_percent(std::uint64_t received, std::optional<std::uint64_t> total);
 
 void register_update_commands(Dispatcher& dispatcher, UpdateServices& services);
 

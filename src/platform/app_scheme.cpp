@@ -5,18 +5,42 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <memory>
 
 #include "core/log.h"
 #include "core/percent_decode.h"
+#include "platform/bridge_request.h"
 
 namespace vorn {
 
-const std::string_view kPageContentSecurityPolicy =
-    "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'; "
-    "img-src 'self' data: blob: https:; font-src 'self' data:; media-src 'self' data: blob:; "
-    "connect-src 'self' https: wss: http://127.0.0.1:* http://localhost:* ws://127.0.0.1:*; "
-    "frame-src 'self'; frame-ancestors 'self'; object-src 'none'; base-uri 'self'";
+namespace {
+
+// "scheme://host[:port]" of an http(s) URL, or nothing when the URL is not one or holds a character that
+// could end a directive of the policy.
+std::string_view http_origin_of(std::string_view url) {
+  if (!url.starts_with("https://") && !url.starts_with("http://")) return {};
+  auto host_start = url.find("://") + 3;
+  auto origin = url.substr(0, url.find_first_of("/?#", host_start));
+  if (origin.size() == host_start) return {};
+  for (unsigned char c : origin.substr(host_start))
+    if (!std::isalnum(c) && c != '.' && c != '-' && c != ':' && c != '[' && c != ']') return {};
+  return origin;
+}
+
+}  // namespace
+
+// Remote media (the tutorial's and guide's videos) may play from any HTTPS address, as media only.
+std::string page_content_security_policy(std::string_view backend_url) {
+  std::string connect = "'self'";
+  if (auto origin = http_origin_of(backend_url); !origin.empty()) connect += fmt::format(" {}", origin);
+  return fmt::format(
+      "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'; "
+      "img-src 'self' data: blob: https:; font-src 'self' data:; media-src 'self' data: blob: https:; "
+      "connect-src {}; worker-src 'self' blob:; frame-src 'none'; child-src 'none'; form-action 'none'; "
+      "frame-ancestors 'none'; object-src 'none'; base-uri 'self'",
+      connect);
+}
 
 std::string app_page_url(std::string_view hash) {
   return fmt::format("{}/index.html{}", kAppOrigin, hash);
@@ -97,7 +121,7 @@ struct DecoderFree {
 
 std::string request_path(std::string_view url) {
   url = url.substr(0, url.find_first_of("?#"));
-  if (!url.starts_with(kAppOrigin)) return {};
+  if (!is_app_origin(url)) return {};
   url.remove_prefix(kAppOrigin.size());
   if (url.ends_with('/')) url.remove_suffix(1);
   return percent_decode(url);
@@ -154,7 +178,7 @@ Result<ServedAsset> serve_asset(const AssetTable& table, std::string_view url) {
   served.path = std::string(found->path);
   served.content_type = content_type_for(found->path, *body);
   served.body = std::move(*body);
-  served.is_page = found->path == "/index.html";
+  served.is_page = served.content_type == "text/html";
   return served;
 }
 

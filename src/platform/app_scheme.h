@@ -22,7 +22,7 @@ struct ServedAsset {
   std::string path;  // the table path that answered, e.g. "/index.html"
   std::string content_type;
   std::vector<std::uint8_t> body;
-  bool is_page = false;  // the single page itself: sent with the content security policy
+  bool is_page = false;  // an HTML document: sent with the content security policy
 };
 
 // The table path a request URL names: query and fragment cut, one trailing "/" dropped, percent-decoded.
@@ -37,7 +37,9 @@ std::string content_type_for(std::string_view path, std::span<const std::uint8_t
 
 [[nodiscard]] Result<std::vector<std::uint8_t>> brotli_decode(std::span<const std::uint8_t> stream);
 
-// The policy sent with the page. Boot code lives in files, so no inline script is allowed.
-extern const std::string_view kPageContentSecurityPolicy;
+// The policy sent with every HTML document. Boot code lives in files, so no inline script is allowed; the
+// page has no frames and no forms, and connects only to its own scheme and to the backend at
+// `backend_url` (its origin).
+std::string page_content_security_policy(std::string_view backend_url);
 
 }  // namespace vorn

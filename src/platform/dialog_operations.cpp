@@ -32,8 +32,8 @@ Result<Json> open_file_dialog(FileDialog& dialog, PickedPaths& picked, const Com
   auto paths = VORN_TRY(dialog.open(options, call.window));
   if (paths.empty()) return Json(nullptr);
   if (!options.multiple) paths.resize(1);
-  picked.add(paths);
-  return options.multiple ? Json(paths) : Json(paths.front());
+  auto page_paths = picked.add(paths);
+  return options.multiple ? Json(page_paths) : Json(page_paths.front());
 }
 
 }  // namespace vorn

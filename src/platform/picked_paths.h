@@ -1,7 +1,7 @@
 #pragma once
 // The dialog paths of this process: every path the file dialog returned, asked about from any thread.
+#include <map>
 #include <mutex>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -9,20 +9,20 @@
 
 namespace vorn {
 
+// The name a page is given for a file path: the path itself when it is UTF-8, else every byte that is
+// not part of a valid UTF-8 sequence read as Latin-1 (file names of older systems usually are), so the
+// page can show it and send it back.
+std::string page_path_of(std::string_view path);
+
 class PickedPaths final : public DialogPaths {
  public:
-  void add(const std::vector<std::string>& paths) {
-    std::lock_guard lock(mutex_);
-    paths_.insert(paths.begin(), paths.end());
-  }
-  bool was_returned(std::string_view path) const override {
-    std::lock_guard lock(mutex_);
-    return paths_.contains(path);
-  }
+  // Records the paths and answers the names the page is given for them, in the same order.
+  std::vector<std::string> add(const std::vector<std::string>& paths);
+  std::optional<std::string> picked_file(std::string_view page_path) const override;
 
  private:
   mutable std::mutex mutex_;
-  std::set<std::string, std::less<>> paths_;
+  std::map<std::string, std::string, std::less<>> files_by_page_path_;
 };
 
 }  // namespace vorn

@@ -32,7 +32,8 @@ std::optional<std::filesystem::path> find_program(std::string_view name) {
   while (true) {
     auto end = folders.find(':');
     auto folder = folders.substr(0, end);
-    if (!folder.empty()) {
+    // Only absolute folders: an empty or relative entry would run whatever the current folder holds.
+    if (folder.starts_with('/')) {
       auto candidate = std::filesystem::path(folder) / name;
       std::error_code ec;
       if (std::filesystem::is_regular_file(candidate, ec) && ::access(candidate.c_str(), X_OK) == 0) return candidate;

@@ -10,7 +10,7 @@
 
 namespace vorn {
 
-// The resolver the shell registers in app.state; absent, resource_path() below is used.
+// Where a feature finds the files shipped beside the executable: resource_path() below in the app.
 struct ResourceResolver {
   std::function<Result<std::filesystem::path>(std::string_view relative)> resolve;
 };

@@ -19,6 +19,8 @@ struct WindowSpec {
   std::string title;
   int width = 800;  // logical points
   int height = 600;
+  int min_width = 0;  // logical points a resizable window keeps at least; 0: no minimum
+  int min_height = 0;
   bool visible = true;
   bool transparent = false;
   bool decorations = true;

@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "core/json.h"
 #include "platform/app_scheme.h"
+#include "platform/script_string.h"
 
 namespace vorn {
 namespace {
@@ -21,7 +23,11 @@ std::string route_url(std::string_view route) {
 }
 
 std::string route_script(std::string_view route) {
-  return fmt::format("window.location.hash = '#/{}';", route);
+  return fmt::format("window.location.hash = {};", script_string(fmt::format("#/{}", route)));
+}
+
+std::string script_string(std::string_view text) {
+  return Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 }  // namespace vorn

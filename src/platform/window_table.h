@@ -35,6 +35,7 @@ enum class WindowKind {
   configured,  // built at start-up from the fixed configuration
   panel,       // built by the native side as a panel the first time it opens
   page,        // opened by a page through the window operations
+  plain,       // an ordinary titled window the native side builds when a page asks, destroyed when closed
 };
 
 struct WindowInfo {
@@ -61,9 +62,9 @@ inline constexpr std::array<WindowInfo, 17> kWindowTable{{
     {AppWindow::help, "help", "help", {460, 420}, WindowKind::panel},
     {AppWindow::notes_rail, "notesrail", "notesrail", {56, 480}, WindowKind::panel},
     {AppWindow::hub_brightness, "hubbrightness", "hubbrightness", {240, 40}, WindowKind::panel},
-    {AppWindow::auth, "auth", "auth", {}, WindowKind::page},
-    {AppWindow::permissions, "permissions", "permissions", {}, WindowKind::page},
-    {AppWindow::update, "update", "update", {}, WindowKind::page},
+    {AppWindow::auth, "auth", "auth", {440, 480}, WindowKind::plain},
+    {AppWindow::permissions, "permissions", "permissions", {640, 720}, WindowKind::plain},
+    {AppWindow::update, "update", "update", {560, 680}, WindowKind::plain},
     {AppWindow::notch, "notch", "notch", {}, WindowKind::page},
 }};
 

@@ -5,7 +5,6 @@
 #include "core/app.h"
 #include "core/log.h"
 #include "realtime/client_messages.h"
-#include "realtime/session_hooks.h"
 
 namespace vorn {
 
@@ -17,10 +16,6 @@ auto logger() {
 
 void emit(const ReaderContext& r, std::string_view event, std::optional<Json> payload = std::nullopt) {
   r.app.events.emit_to_all(event, std::move(payload));
-}
-
-const ListeningHooks* hooks(const ReaderContext& r) {
-  return r.app.state.get<ListeningHooks>();
 }
 
 // The record for this reader's session; empty when the lock is poisoned. `stale` is set when a newer
@@ -143,7 +138,7 @@ void on_response_done(const ReaderContext& r, const Json& event) {
   if (report) {
     logger()->info("[realtime][usage] Report en cours — reservationId={}, totalTokens={}", report->reservation_id,
                    report->total_tokens);
-    if (auto* h = hooks(r); h && h->report_live_usage) h->report_live_usage(r.app, std::move(*report));
+    if (r.listening) r.listening->report_live_usage(std::move(*report));
   } else if (without_reservation) {
     logger()->warn(
         "[realtime][usage] reservation_id absent — impossible de reporter l'usage en direct pour cet échange (voir "
@@ -160,9 +155,8 @@ void on_transcript_delta(const ReaderContext& r, const Json& event) {
 void on_transcript_completed(const ReaderContext& r, const Json& event) {
   auto it = event.find("transcript");
   if (it == event.end() || !it->is_string() || is_stale(r)) return;
-  const auto* h = hooks(r);
   const auto& raw = it->get_ref<const std::string&>();
-  std::string text = h && h->normalize_transcript ? h->normalize_transcript(raw) : raw;
+  std::string text = r.listening ? r.listening->normalize_transcript(raw) : raw;
   emit(r, "realtime:transcript-final", Json{{"text", text}, {"isFinal", true}});
   auto a = access(r);
   if (a.stale) return;
@@ -174,7 +168,7 @@ void on_transcript_completed(const ReaderContext& r, const Json& event) {
     a.lock.reset();
     emit(r, "realtime:debug-metrics", std::move(metrics));
   }
-  if (h && h->detect_question) h->detect_question(r.app, r.ticket, std::move(text));
+  if (r.listening) r.listening->detect_question(r.ticket, std::move(text));
 }
 
 }  // namespace

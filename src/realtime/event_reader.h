@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "realtime/live_session.h"
 #include "realtime/realtime_session.h"
 
 namespace vorn {
@@ -12,6 +13,7 @@ struct App;
 
 struct ReaderContext {
   App& app;
+  std::shared_ptr<SessionListening> listening;  // empty: transcripts as received, no detection or reports
   SessionTicket ticket;
   std::string language;  // kept for every session.update the service asks for
   std::optional<std::string> instructions;

@@ -63,6 +63,8 @@ Result<SpawnedHelper> spawn_helper(const std::filesystem::path& program, const s
   // dup2 clears close-on-exec on the child's copies; every other pipe end closes at exec.
   posix_spawn_file_actions_adddup2(&spawn.actions, out.second.get(), STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&spawn.actions, err.second.get(), STDERR_FILENO);
+  // Nor does any other descriptor reach the helper, whoever opened it without close-on-exec.
+  posix_spawn_file_actions_addclosefrom_np(&spawn.actions, STDERR_FILENO + 1);
 
   std::string path = program.string();
   std::vector<char*> argv{path.data()};

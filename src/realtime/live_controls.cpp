@@ -2,20 +2,19 @@
 
 #include "core/app.h"
 #include "realtime/client_messages.h"
-#include "realtime/session_lifecycle.h"
 
 namespace vorn {
 
-Status send_audio_chunk(App& app, std::string_view audio_base64) {
-  auto held = VORN_TRY(realtime_session_of(app)->lock());
+Status send_audio_chunk(LiveSession& live, std::string_view audio_base64) {
+  auto held = VORN_TRY(live.record->lock());
   if (!held->is_active || held->is_paused) return {};
   held->last_audio_sent_at = std::chrono::steady_clock::now();
   if (!held->ws_sender) return fail(kNoActiveWebSocket);
   return held->ws_sender->put(OutgoingMessage::text_message(audio_append_message(audio_base64)));
 }
 
-Status pause_realtime_session(App& app) {
-  auto held = VORN_TRY(realtime_session_of(app)->lock());
+Status pause_realtime_session(App& app, LiveSession& live) {
+  auto held = VORN_TRY(live.record->lock());
   auto& s = *held;
   s.is_paused = true;
   if (s.ws_sender) {
@@ -32,8 +31,8 @@ Status pause_realtime_session(App& app) {
   return {};
 }
 
-Status resume_realtime_session(App& app) {
-  auto held = VORN_TRY(realtime_session_of(app)->lock());
+Status resume_realtime_session(LiveSession& live) {
+  auto held = VORN_TRY(live.record->lock());
   held->is_paused = false;
   return {};
 }

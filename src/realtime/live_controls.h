@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/result.h"
+#include "realtime/live_session.h"
 
 namespace vorn {
 
@@ -10,8 +11,8 @@ struct App;
 
 inline constexpr const char* kNoActiveWebSocket = "No active WebSocket";
 
-[[nodiscard]] Status send_audio_chunk(App& app, std::string_view audio_base64);
-[[nodiscard]] Status pause_realtime_session(App& app);
-[[nodiscard]] Status resume_realtime_session(App& app);
+[[nodiscard]] Status send_audio_chunk(LiveSession& live, std::string_view audio_base64);
+[[nodiscard]] Status pause_realtime_session(App& app, LiveSession& live);
+[[nodiscard]] Status resume_realtime_session(LiveSession& live);
 
 }  // namespace vorn

@@ -1,4 +1,5 @@
 #pragma once
+#include "realtime/live_session.h"
 #include "realtime/realtime_endpoint.h"
 
 namespace vorn {
@@ -6,7 +7,8 @@ namespace vorn {
 class Dispatcher;
 
 // start_realtime_session, stop_realtime_session, pause_realtime_session, resume_realtime_session,
-// send_audio_chunk. The start connects to `endpoint` (the app chooses it, gating the test seams).
-void register_realtime_commands(Dispatcher& dispatcher, const RealtimeEndpoint& endpoint);
+// send_audio_chunk, over the one `live` session. The start connects to `endpoint` (the app chooses it,
+// gating the test seams).
+void register_realtime_commands(Dispatcher& dispatcher, LiveSession& live, const RealtimeEndpoint& endpoint);
 
 }  // namespace vorn

@@ -5,19 +5,11 @@
 #include "realtime/client_messages.h"
 #include "realtime/event_reader.h"
 #include "realtime/live_connection.h"
-#include "realtime/session_hooks.h"
 #include "realtime/session_mint.h"
 
 namespace vorn {
 
 namespace {
-
-template <class T>
-std::shared_ptr<T> shared_state(App& app) {
-  if (auto existing = app.state.shared<T>()) return existing;
-  app.state.manage<T>(std::make_shared<T>());
-  return app.state.shared<T>();
-}
 
 // A start in progress: the epoch it reserved and the undo of its starting mark on every early exit.
 class StartClaim {
@@ -48,23 +40,15 @@ class StartClaim {
   bool done_ = false;
 };
 
-Result<std::optional<ListenContext>> chosen_context(App& app, const StartRequest& request) {
+Result<std::optional<ListenContext>> chosen_context(LiveSession& live, const StartRequest& request) {
   if (request.context) return request.context;
-  return listen_context_store_of(app)->with([](std::optional<ListenContext>& stored) { return stored; });
+  return live.listen_context.with([](std::optional<ListenContext>& stored) { return stored; });
 }
 
 }  // namespace
 
-std::shared_ptr<SharedRealtimeSession> realtime_session_of(App& app) {
-  return shared_state<SharedRealtimeSession>(app);
-}
-
-std::shared_ptr<ListenContextStore> listen_context_store_of(App& app) {
-  return shared_state<ListenContextStore>(app);
-}
-
-Status start_live_session(App& app, const StartRequest& request, const RealtimeEndpoint& endpoint) {
-  auto session = realtime_session_of(app);
+Status start_live_session(App& app, LiveSession& live, const StartRequest& request, const RealtimeEndpoint& endpoint) {
+  auto session = live.record;
   std::shared_ptr<LiveConnection> ended_connection;
   std::uint64_t epoch = 0;
   {
@@ -77,13 +61,13 @@ Status start_live_session(App& app, const StartRequest& request, const RealtimeE
   StartClaim claim(session, epoch);
   if (ended_connection) ended_connection->finish(kCloseGrace);
 
-  auto context = VORN_TRY(chosen_context(app, request));
+  auto context = VORN_TRY(chosen_context(live, request));
   std::string language = context && context->language ? *context->language : "auto";
-  const auto* hooks = app.state.get<ListeningHooks>();
+  auto* listening = live.listening.get();
   std::optional<std::string> cv_text;
-  if (context && (context->mode == "meeting" || context->mode == "interview") && hooks && hooks->load_resume_context)
-    cv_text = hooks->load_resume_context(app);
-  std::string instructions = hooks && hooks->build_instructions ? hooks->build_instructions(context, cv_text) : "";
+  if (context && (context->mode == "meeting" || context->mode == "interview") && listening)
+    cv_text = listening->load_resume_context();
+  std::string instructions = listening ? listening->build_instructions(context, cv_text) : "";
 
   auto minted = VORN_TRY(fetch_realtime_ephemeral_token(request.token, instructions));
 
@@ -110,8 +94,8 @@ Status start_live_session(App& app, const StartRequest& request, const RealtimeE
     held->reply_token_budget = reply_budget_for(context);
   }
 
-  if (const auto* audio = app.state.get<AudioSourceStarter>(); audio && audio->start) {
-    auto source = audio->start(app, claim.ticket(), request.audio_source);
+  if (live.audio) {
+    auto source = live.audio->start(claim.ticket(), request.audio_source);
     if (!source) {
       if (auto held = claim.lock()) {
         (*held)->is_active = false;
@@ -123,7 +107,8 @@ Status start_live_session(App& app, const StartRequest& request, const RealtimeE
     held->audio_source = std::move(*source);
   }
 
-  auto reader = std::make_shared<ReaderContext>(ReaderContext{app, claim.ticket(), language, instructions});
+  auto reader =
+      std::make_shared<ReaderContext>(ReaderContext{app, live.listening, claim.ticket(), language, instructions});
   connection->run(std::move(queue.receiver), {[reader](std::string_view text) { handle_server_event(*reader, text); },
                                               [reader] { handle_end_of_connection(*reader); }});
   {
@@ -135,8 +120,8 @@ Status start_live_session(App& app, const StartRequest& request, const RealtimeE
   return {};
 }
 
-Status stop_live_session(App& app) {
-  auto session = realtime_session_of(app);
+Status stop_live_session(LiveSession& live) {
+  auto session = live.record;
   std::optional<AudioSourceHandle> audio;
   std::shared_ptr<LiveConnection> connection;
   std::optional<LiveUsage> usage;
@@ -157,12 +142,9 @@ Status stop_live_session(App& app) {
   }
   if (audio) audio->reap();
   if (connection) connection->finish(kCloseGrace);
-  if (usage) {
-    const auto* reporter = app.state.get<RealtimeUsageReporter>();
-    if (reporter && reporter->report) {
-      if (auto reported = reporter->report(*usage); !reported)
-        log::target("app_lib::realtime")->warn("[realtime] Échec du reporting d'usage réel: {}", reported.error());
-    }
+  if (usage && live.usage) {
+    if (auto reported = live.usage->report(*usage); !reported)
+      log::target("app_lib::realtime")->warn("[realtime] Échec du reporting d'usage réel: {}", reported.error());
   }
   return {};
 }

@@ -7,6 +7,7 @@
 
 #include "core/result.h"
 #include "realtime/listen_context.h"
+#include "realtime/live_session.h"
 #include "realtime/realtime_endpoint.h"
 #include "realtime/realtime_session.h"
 
@@ -26,11 +27,8 @@ struct StartRequest {
 // How long a stop waits for the service to answer its close before cutting the connection.
 inline constexpr std::chrono::milliseconds kCloseGrace{2000};
 
-[[nodiscard]] Status start_live_session(App& app, const StartRequest& request, const RealtimeEndpoint& endpoint);
-[[nodiscard]] Status stop_live_session(App& app);
-
-// The shared record and the listen-context store, registered on first use.
-std::shared_ptr<SharedRealtimeSession> realtime_session_of(App& app);
-std::shared_ptr<ListenContextStore> listen_context_store_of(App& app);
+[[nodiscard]] Status start_live_session(App& app, LiveSession& live, const StartRequest& request,
+                                        const RealtimeEndpoint& endpoint);
+[[nodiscard]] Status stop_live_session(LiveSession& live);
 
 }  // namespace vorn

@@ -35,8 +35,11 @@ Result<MintedSession> read_mint_reply(long status, std::string_view body) {
   Json reply;
   try {
     reply = Json::parse(body);
-  } catch (const Json::exception& e) {
-    return fail(fmt::format("Realtime session response was not valid JSON: {} — body: {}", e.what(), excerpt(body)));
+  } catch (const Json::parse_error& e) {
+    // A reply cut short may hold the client secret: neither the body nor the parser's excerpt of it
+    // (its "last read" token) goes into the text, only where the parse stopped.
+    return fail(
+        fmt::format("Realtime session response was not valid JSON: parse error at byte {} of {}", e.byte, body.size()));
   }
   // The first pointer that exists decides, even when its value is not a string.
   const Json* secret = nullptr;

@@ -138,9 +138,8 @@ class DiagnosticsLogger : public std::enable_shared_from_this<DiagnosticsLogger>
   std::array<std::uint8_t, kDiagnosticsRead> buffer_{};
 };
 
-Result<SpawnedHelper> launch_helper(App& app) {
-  const auto* resolver = app.state.get<ResourceResolver>();
-  auto path = resolver && resolver->resolve ? resolver->resolve(kAudioteeResource) : resource_path(kAudioteeResource);
+Result<SpawnedHelper> launch_helper(const ResourceResolver& resources) {
+  auto path = resources.resolve(kAudioteeResource);
   if (!path) return fail(fmt::format("Impossible de localiser audiotee: {}", path.error()));
   auto spawned = spawn_helper(*path, {"--sample-rate", "24000"});
   if (!spawned) return fail(fmt::format("Échec du lancement d'audiotee ({}): {}", path->string(), spawned.error()));
@@ -162,8 +161,8 @@ std::vector<std::string> diagnostic_lines(std::string_view text) {
   return lines;
 }
 
-Result<AudioSourceHandle> start_system_audio(App& app, const SessionTicket& ticket) {
-  auto helper = VORN_TRY(launch_helper(app));
+Result<AudioSourceHandle> start_system_audio(App& app, const SessionTicket& ticket, const ResourceResolver& resources) {
+  auto helper = VORN_TRY(launch_helper(resources));
   auto child = helper.child;
   AudioSourceHandle handle([child] { child->kill(); }, [child] { child->reap(); });
   std::make_shared<DiagnosticsLogger>(app.runtime.io(), std::move(helper.stderr_fd))->read_next();

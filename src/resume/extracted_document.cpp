@@ -6,10 +6,10 @@
 #include "core/utf8.h"
 #include "resume/readers/document_file.h"
 #include "resume/readers/docx_text.h"
-#include "resume/readers/pdf_text.h"
+#include "resume/readers/pdf_reader.h"
 
 namespace vorn {
-Result<ExtractedDocument> extract_document_text(PdfEngineSlot& pdf_engine, const WallClock& clock,
+Result<ExtractedDocument> extract_document_text(PdfReader& pdf_reader, const WallClock& clock,
                                                 const std::string& path) {
   DocumentName name = document_name(path);
   auto bytes = VORN_TRY(read_document_file(path));
@@ -19,7 +19,7 @@ Result<ExtractedDocument> extract_document_text(PdfEngineSlot& pdf_engine, const
   if (name.extension == "docx") {
     raw = VORN_TRY(extract_docx_text(bytes));
   } else if (name.extension == "pdf") {
-    PdfImport pdf = VORN_TRY(extract_pdf(pdf_engine, bytes));
+    PdfImport pdf = VORN_TRY(pdf_reader.read(bytes));
     raw = std::move(pdf.text);
     doc.thumbnail = std::move(pdf.thumbnail);
   } else {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/result.h"
-#include "resume/readers/pdf_engine.h"
+#include "resume/readers/pdf_reader.h"
 #include "stores/wall_clock.h"
 
 namespace vorn {
@@ -24,7 +24,7 @@ struct ExtractedDocument {
 
 // Reads the file at `path` and imports it by its extension ("pdf" or "docx", any letter case), reading
 // a PDF through `pdf` and stamping the import with `clock`.
-[[nodiscard]] Result<ExtractedDocument> extract_document_text(PdfEngineSlot& pdf, const WallClock& clock,
+[[nodiscard]] Result<ExtractedDocument> extract_document_text(PdfReader& pdf, const WallClock& clock,
                                                               const std::string& path);
 
 // "data:image/png;base64,…" for PNG bytes; none for none.

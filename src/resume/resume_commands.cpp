@@ -10,8 +10,9 @@ using ResumeFn = Result<Json> (*)(const ResumeSources&, const CommandCall&);
 // Pages may only name files that the user picked in our own dialog in this process.
 Result<ExtractedDocument> import_picked_file(const ResumeSources& sources, const CommandCall& call) {
   auto path = VORN_TRY(Args(call).get<std::string>("filePath"));
-  if (!sources.dialog.was_returned(path)) return fail(kPathNotFromDialog);
-  return extract_document_text(sources.pdf, sources.stores.clock, path);
+  auto file = sources.dialog.picked_file(path);
+  if (!file) return fail(kPathNotFromDialog);
+  return extract_document_text(sources.pdf, sources.stores.clock, *file);
 }
 
 Result<Json> upload_resume(const ResumeSources& sources, const CommandCall& call) {

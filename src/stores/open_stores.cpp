@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/private_files.h"
 #include "stores/store_schema.h"
 
 namespace vorn {
@@ -70,7 +71,15 @@ Result<SqliteConnection> open_store_connection(const std::filesystem::path& data
   std::error_code ec;
   std::filesystem::create_directories(data_dir, ec);
   if (ec) return fail(ec.message());
-  auto db = VORN_TRY(SqliteConnection::open(data_dir / file_name));
+  // SQLite gives its journal files the mode of the database, so they are private from the start too;
+  // journals left by an older version are tightened with it.
+  auto file = data_dir / file_name;
+  auto made_private = make_private_file(file);
+  for (const char* journal : {"-wal", "-shm"})
+    if (auto path = file.string() + journal; std::filesystem::exists(path, ec)) VORN_TRY_VOID(make_private_file(path));
+  // A place that cannot hold a database at all fails with SQLite's own text, the one callers know.
+  auto db = VORN_TRY(SqliteConnection::open(file));
+  VORN_TRY_VOID(made_private);
   if (sqlite3_busy_timeout(db.handle(), 5000) != SQLITE_OK) return fail(db.error_text());
   VORN_TRY_VOID(execute_batch(db, "PRAGMA journal_mode = 'WAL'"));
   return db;

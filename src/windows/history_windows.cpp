@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/script_string.h"
 #include "platform/window_table.h"
 #include "windows/panel_window.h"
 #include "windows/window_geometry.h"
@@ -48,8 +49,8 @@ void history_first_show(App& app, const HistoryPair& history) {
 }  // namespace
 
 std::string history_script(const HistoryPair& history) {
-  return fmt::format("window.location.hash = '#/{}'; window.__conversationHistoryInitialType = '{}';", history.label,
-                     history.initial_type);
+  return fmt::format("{} window.__conversationHistoryInitialType = {};", route_script(history.label),
+                     script_string(history.initial_type));
 }
 
 double history_height(const WindowGeometry& windows, std::string_view parent) {

@@ -101,7 +101,7 @@ TEST(HttpClient, TransportFailuresCarryTheClientText) {
   timed.timeout = 200ms;
   auto late = send(timed);
   ASSERT_FALSE(late);
-  EXPECT_NE(late.error().find("Operation timed out"), std::string::npos) << late.error();
+  EXPECT_EQ(late.error(), "the server did not finish answering within 200 ms");
 
   auto cut = send({Method::get, backend.url() + "/drop"});
   ASSERT_FALSE(cut);
@@ -126,6 +126,61 @@ TEST(HttpClient, AReplyLongerThanTheLimitFails) {
   EXPECT_EQ(send(request).value().body.size(), 1000u);
   request.max_body_bytes = 999;
   EXPECT_EQ(send(request), fail("response body longer than 999 bytes"));
+}
+
+TEST(HttpClient, EveryCallHasADeadlineAndAStreamAnIdleOne) {
+  // Servers that never finish: silent before the head, silent after the head and a first piece, and
+  // one that keeps sending a little for ever (the test server's pauses end when it stops).
+  Reply no_head = Reply::json("{}");
+  no_head.head_delay = 1h;
+  Reply stalled = Reply::sse({"data: 1\n", "data: 2\n"});
+  stalled.pause = 1h;
+  Reply trickle = Reply::sse(std::vector<std::string>(100'000, "data: 1\n"));
+  trickle.pause = 50ms;
+  struct Case {
+    const char* name;
+    Reply reply;
+    std::chrono::milliseconds timeout;
+    std::chrono::seconds idle;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"silent before the head", no_head, 1h, 1s, "the server sent nothing for 1 s"},
+      {"silent after the head", stalled, 1h, 1s, "the server sent nothing for 1 s"},
+      {"never finishing", trickle, 1500ms, 1h, "the server did not finish answering within 1500 ms"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestBackend backend;
+    backend.enqueue(c.reply);
+    Request request{Method::post, backend.url() + "/s", {}, "{}"};
+    request.timeout = c.timeout;
+    request.idle_timeout = c.idle;
+    std::string seen;
+    auto head = send_streamed(request, [&](const ResponseHead&, std::string_view chunk) {
+      seen += chunk;
+      return true;
+    });
+    ASSERT_FALSE(head);
+    EXPECT_EQ(head.error(), c.error);
+    if (c.reply.pause.count() > 0) {
+      EXPECT_TRUE(seen.starts_with("data: 1\n")) << seen;
+    }
+  }
+}
+
+TEST(HttpClient, AStreamLongerThanTheLimitFails) {
+  TestBackend backend;
+  backend.enqueue(Reply::sse({std::string(600, 'a'), std::string(600, 'b')}));
+  Request request{Method::get, backend.url() + "/s"};
+  request.max_body_bytes = 1000;
+  std::size_t handed = 0;
+  auto head = send_streamed(request, [&](const ResponseHead&, std::string_view chunk) {
+    handed += chunk.size();
+    return true;
+  });
+  EXPECT_EQ(head, fail("response body longer than 1000 bytes"));
+  EXPECT_LE(handed, 1000u);
 }
 
 TEST(HttpClient, StreamsChunksAndStopsEarlyWithoutAnError) {

@@ -58,6 +58,37 @@ TEST(SseReader, AnUnterminatedLastLineIsNotHandled) {
   EXPECT_FALSE(reader.ended());
 }
 
+TEST(SseReader, ALineIsCappedWhetherItEndsOrNot) {
+  const std::string at_cap = "data: \"" + std::string(SseReader::kMaxLineBytes - 8, 'x');  // with `"`: the cap
+  struct Case {
+    std::vector<std::string> chunks;
+    bool fails;
+  };
+  std::vector<Case> cases = {
+      {{at_cap + "\"\n", "data: 2\n"}, false},
+      {{at_cap + "y\"\n", "data: 2\n"}, true},  // one line, whole in one chunk
+      {{at_cap, "y\"", "\ndata: 2\n"}, true},   // growing without a line feed
+      {{"data: 1\n", std::string(SseReader::kMaxLineBytes + 1, 'z')}, true},
+  };
+  for (const auto& c : cases) {
+    SseReader reader;
+    std::vector<Json> seen;
+    bool going = true;
+    for (const auto& chunk : c.chunks)
+      going = reader.feed(chunk, [&](const Json& p) {
+        seen.push_back(p);
+        return true;
+      }) && going;
+    EXPECT_EQ(going, !c.fails);
+    EXPECT_EQ(reader.failure().has_value(), c.fails);
+    if (c.fails) {
+      EXPECT_EQ(*reader.failure(), "the server sent a stream line longer than 1048576 bytes");
+    } else {
+      EXPECT_EQ(seen.size(), 2u);
+    }
+  }
+}
+
 TEST(SseReader, TheConsumerCanEndTheStream) {
   SseReader reader;
   int calls = 0;

@@ -35,6 +35,10 @@ TEST(Log, LineFormatAndTheSizeCap) {
   auto size = std::filesystem::file_size(file);
   EXPECT_LE(size, log::kMaxLogFileBytes);
   EXPECT_NE(read_all(file).find("599 "), std::string::npos);
+  // Private from the start and after every restart of the file.
+  EXPECT_EQ(std::filesystem::status(file).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(std::filesystem::status(dir / "logs").permissions(), std::filesystem::perms::owner_all);
 }
 
 }  // namespace

@@ -28,7 +28,10 @@ const cleanup = () => rmSync(work, { recursive: true, force: true });
 await runE2e('page operations end-to-end', async (run) => {
   const { driver } = run;
   const invoke = (cmd, args = {}) => driver.invoke(cmd, args);
-  const main = await driver.openApp(app);
+  await driver.openApp(app);
+  // The start-up steps size "main" until its page has become the launcher bar; a size set before that
+  // would be undone.
+  const main = await driver.launcherBar();
 
   const mainWindow = async () => (await xdotool('search', '--onlyvisible', '--name', '^Vorn$')).split('\n').filter(Boolean);
   run.appPid = await until('the app process', async () => {

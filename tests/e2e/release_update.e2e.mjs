@@ -67,10 +67,11 @@ async function prepare() {
   });
 }
 
-// The app's process that shows the launcher window "Vorn" (xdotool fails while windows come and go).
+// The app's process that shows the launcher window "Vorn", or the update prompt that its start-up opens
+// in its place when it finds an update (xdotool fails while windows come and go).
 async function shownAppPid() {
   try {
-    const [id] = (await x11('xdotool', 'search', '--onlyvisible', '--name', '^Vorn$')).split('\n');
+    const [id] = (await x11('xdotool', 'search', '--onlyvisible', '--name', '^(Vorn|Update Available)$')).split('\n');
     return Number(await x11('xdotool', 'getwindowpid', id));
   } catch {
     return 0;
@@ -110,9 +111,12 @@ await runE2e('release update end-to-end', async (run) => {
   await until('the app of N to end', () => !running(oldPid));
 
   // The restarted process runs N+1's executable from the tree, with no argument, not as our child.
-  assert.deepEqual(served.map((s) => [s.target, s.status]), [
-    ['/latest.json', 200], ['/latest.json', 200], [`/vorn-${versionNext}-${platform}.tar.gz`, 200],
-  ]);
+  // The manifest is read by each check (the test's, the install's, and the start-up's of each version);
+  // the package is downloaded once.
+  assert.ok(served.every((s) => s.status === 200), JSON.stringify(served));
+  assert.deepEqual(new Set(served.map((s) => s.target)), new Set(['/latest.json', `/vorn-${versionNext}-${platform}.tar.gz`]));
+  assert.equal(served.filter((s) => s.target.endsWith('.tar.gz')).length, 1);
+  assert.ok(served.filter((s) => s.target === '/latest.json').length >= 2);
   assert.equal(readFileSync(join(tree, '.vorn-release'), 'utf8').trim(), versionNext);
   assert.equal(realpathSync(`/proc/${newPid}/exe`), realpathSync(join(tree, 'vorn')));
   const newBinary = statSync(`/proc/${newPid}/exe`).ino;

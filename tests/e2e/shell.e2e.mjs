@@ -40,7 +40,7 @@ async function mainWindows() {
 
 await runE2e('shell end-to-end', async (run) => {
   const { driver } = run;
-  const invoke = (message, frame = false) => driver.post(message, frame);
+  const invoke = (message) => driver.post(message);
   // The page comes from the embedded table, with its policy header, and has run its module script.
   await driver.openApp(app);
   assert.match(await driver.run('return location.href'), /^vorn-app:\/\/localhost\/index\.html/);
@@ -56,6 +56,8 @@ await runE2e('shell end-to-end', async (run) => {
 
   // The window: shown, frameless; on the rig's desktop, which has no compositing manager, opaque with
   // an opaque page, so that no earlier frame shows through.
+  // The start-up steps show and hide "main" until its page has become the launcher bar.
+  await driver.launcherBar();
   let ids = (await x11('xdotool', 'search', '--onlyvisible', '--name', '^Vorn$')).split('\n');
   assert.equal(ids.length, 1, 'one visible window "main"');
   run.appPid = Number(await x11('xdotool', 'getwindowpid', ids[0]));
@@ -117,16 +119,30 @@ await runE2e('shell end-to-end', async (run) => {
   ]);
   assert.equal(await driver.run('window.__vornDispatch = null; return typeof window.__vornDispatch'), 'function');
 
-  // A sub-frame of our own page is refused; so is leaving the app.
-  await driver.runAsync(`const done = arguments[0]; const f = document.createElement('iframe');
-    f.onload = () => done(true); f.src = '/index.html'; document.body.append(f);`);
-  assert.deepEqual(await invoke({ cmd: 'no_such_command' }, true), {
-    err: 'refused: native commands may be called only from the top-level page',
-  });
+  // The page has no frames: one of the app's own pages is not loaded into a frame, and a frame that is
+  // there (an empty one) reaches no command, by its own bridge or its parent's; nor does the page while
+  // the frame is there.
+  assert.match(page.csp, /frame-src 'none'; child-src 'none'; form-action 'none'/);
+  assert.equal(await driver.runAsync(`const done = arguments[0]; const f = document.createElement('iframe');
+    f.onload = () => done(f.contentDocument?.querySelector('#root') ? 'loaded' : 'blocked');
+    f.src = '/index.html'; document.body.append(f);`), 'blocked');
+  await driver.run(`document.querySelector('iframe').remove(); document.body.append(document.createElement('iframe'));`);
+  const refused = { err: 'refused: native commands may be called only from the top-level page' };
+  const message = JSON.stringify({ cmd: 'no_such_command' });
+  await driver.call('POST', `${driver.session}/frame`, { id: 0 });
+  for (const bridge of ['parent.webkit.messageHandlers.vorn', 'window.webkit.messageHandlers.vorn']) {
+    const answer = await driver.runAsync(`const [text, done] = arguments; const bridge = ${bridge};
+      bridge.postMessage(text).then((ok) => done({ ok }), (e) => done({ err: e.message }));`, [message]);
+    assert.deepEqual(answer, refused, `a frame through ${bridge}`);
+  }
+  await driver.call('POST', `${driver.session}/frame/parent`, {});
+  assert.deepEqual(await invoke({ cmd: 'no_such_command' }), refused, 'the page while it holds a frame');
+  await driver.run(`document.querySelector('iframe').remove();`);
+  assert.notDeepEqual(await invoke({ cmd: 'no_such_command' }), refused, 'the page again once the frame is gone');
   const visits = [];
   const web = createServer((req, res) => (visits.push(req.url), res.end('away')));
   await new Promise((ok) => web.listen(0, '127.0.0.1', ok));
-  await driver.run(`document.querySelector('iframe').remove(); location.href = arguments[0];`, [
+  await driver.run(`location.href = arguments[0];`, [
     `http://127.0.0.1:${web.address().port}/away`,
   ]);
   await new Promise((ok) => setTimeout(ok, 500));
@@ -135,7 +151,7 @@ await runE2e('shell end-to-end', async (run) => {
   assert.deepEqual(visits, [], 'the page never left the app');
 
   // A second launch hands its arguments over and exits 0; the running app brings "main" forward.
-  await driver.newWindow();
+  const created = await driver.newWindow();
   const other = await until('another window to take the focus', async () => {
     const active = await x11('xdotool', 'getactivewindow');
     return active !== ids[0] && active;
@@ -154,6 +170,21 @@ await runE2e('shell end-to-end', async (run) => {
   assert.equal(linkEvents[0].event, 'auth:callback-error');
   await until('"main" to be focused again', async () => (await x11('xdotool', 'getactivewindow')) === ids[0]);
   assert.equal((await mainWindows()).length, 1);
+
+  // An event sent to one window reaches that window's page and no other: the second page hears the
+  // broadcast sent after it, never the event for "main" sent before.
+  await driver.switchTo(created.handle);
+  await driver.run(`window.__heard = [];
+    window.addEventListener('vorn:event', (e) => window.__heard.push(e.detail.event));`);
+  assert.notEqual(await driver.label(), 'main');
+  assert.deepEqual(await driver.invoke('plugin:event|emit_to', { target: 'main', event: 'e2e-for-main', payload: 1 }),
+    { ok: 'null' });
+  assert.deepEqual(await driver.invoke('plugin:event|emit', { event: 'e2e-for-all' }), { ok: 'null' });
+  await until('the broadcast', async () => (await driver.run('return window.__heard')).includes('e2e-for-all'));
+  assert.deepEqual(await driver.run('return window.__heard'), ['e2e-for-all']);
+  await driver.windowLabelled('main');
+  const mainHeard = (await driver.run('return window.__e2e')).map((e) => e.event);
+  assert.deepEqual(mainHeard.filter((name) => name.startsWith('e2e-for-')), ['e2e-for-main', 'e2e-for-all']);
 
   // Every window shares one web process; when it dies, the pages are loaded again in a new one. (The
   // driver's session does not survive the crash, so this check comes last and watches the processes.)

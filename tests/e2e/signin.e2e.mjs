@@ -5,11 +5,11 @@
 // Usage: node signin.e2e.mjs <app binary> <vorn_signin_backend binary>
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { chmodSync, existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { createInterface } from 'node:readline';
-import { mainWindowId, runE2e, until, x11 } from './webdriver.mjs';
+import { installRecordingBrowser, runE2e, until, windowPid, x11 } from './webdriver.mjs';
 
 const [app, backendBinary] = process.argv.slice(2);
 const unique = `${process.pid}-${Date.now()}`;
@@ -18,34 +18,15 @@ const linkToken = `e2e-link-token-${unique}`;
 const code = `e2e-one-time-code-${unique}`;
 
 const work = mkdtempSync(join(tmpdir(), 'vorn-signin-e2e-'));
-const opened = join(work, 'opened');
-const browser = join(work, 'browser');
 delete process.env.VORN_DEV_AUTH_TOKEN;
-
-// In the run's own data and config folders, the default browser for http and https is a script that
-// records the address it was given.
-function installBrowser() {
-  writeFileSync(browser, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${opened}'\n`);
-  chmodSync(browser, 0o755);
-  const applications = join(process.env.XDG_DATA_HOME, 'applications');
-  mkdirSync(applications, { recursive: true });
-  writeFileSync(
-    join(applications, 'vorn-e2e-browser.desktop'),
-    `[Desktop Entry]\nType=Application\nName=Recording browser\nExec=${browser} %u\nNoDisplay=true\n` +
-      'MimeType=x-scheme-handler/http;x-scheme-handler/https;\n',
-  );
-  writeFileSync(
-    join(process.env.XDG_CONFIG_HOME, 'mimeapps.list'),
-    '[Default Applications]\nx-scheme-handler/http=vorn-e2e-browser.desktop\nx-scheme-handler/https=vorn-e2e-browser.desktop\n',
-  );
-}
+let browser;
 
 // Before the app starts: the browser, and the backend, which writes its address first and then one
 // line per request it received.
 let backend;
 const requests = [];
 async function prepare() {
-  installBrowser();
+  browser = installRecordingBrowser(work);
   backend = spawn(backendBinary, [exchangedToken], { stdio: ['pipe', 'pipe', 'inherit'] });
   const lines = createInterface({ input: backend.stdout });
   process.env.VORN_API_URL_DEV = await new Promise((ok) => lines.once('line', ok));
@@ -74,7 +55,8 @@ await runE2e(
     const { driver } = run;
     const invoke = (cmd, args = {}) => driver.invoke(cmd, args);
     await driver.openApp(app);
-    run.appPid = Number(await x11('xdotool', 'getwindowpid', await mainWindowId()));
+    // Signed out, the app opens its sign-in window in place of the launcher bar.
+    run.appPid = await windowPid('^Sign in$');
     await driver.run(`window.__auth = [];
       window.addEventListener('vorn:event', (e) => e.detail.event.startsWith('auth:') && window.__auth.push(e.detail));`);
     const authEvents = async (count) =>
@@ -89,7 +71,7 @@ await runE2e(
 
     // The sign-in page goes to the desktop's browser.
     assert.deepEqual(await invoke('sign_in'), { ok: 'null' });
-    const visited = () => (existsSync(opened) ? readFileSync(opened, 'utf8').split('\n').filter(Boolean) : []);
+    const { visited } = browser;
     await until('the browser to be given the sign-in page', async () => visited().length === 1);
     assert.deepEqual(visited(), [`${url}/signin?redirect=electron`]);
 
@@ -136,5 +118,5 @@ await runE2e(
     for (const secret of [exchangedToken, linkToken, code])
       for (const file of files) assert.ok(!file.text.includes(secret), `${file.path} holds a secret`);
   },
-  { prepare, cleanup },
+  { prepare, cleanup, signedIn: false },
 );

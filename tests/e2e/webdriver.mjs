@@ -1,7 +1,10 @@
 // A small WebDriver client over the built-in fetch, for driving the app through WebKitWebDriver, and
 // the frame every end-to-end script of the app runs in.
 import { execFile, execFileSync, spawn } from 'node:child_process';
-import { closeSync, constants as fsConstants, mkdirSync, mkdtempSync, openSync, rmSync, writeFileSync, writeSync } from 'node:fs';
+import {
+  chmodSync, closeSync, constants as fsConstants, existsSync, mkdirSync, mkdtempSync, openSync, readFileSync, rmSync, writeFileSync,
+  writeSync,
+} from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -67,6 +70,13 @@ export async function mainWindowId() {
   return found.split('\n')[0];
 }
 
+// The process of the shown window whose title matches `name`, once there is one.
+export const windowPid = (name) =>
+  until(`the window ${name}`, async () => {
+    const [id] = (await x11('xdotool', 'search', '--onlyvisible', '--name', name)).split('\n');
+    return Number(await x11('xdotool', 'getwindowpid', id));
+  });
+
 // "main" shows first at its start-up size; its page then hides it, makes it the launcher bar, centres it
 // and shows it again. A move made before that would be undone by the centring: wait for the bar.
 export const launcherBarShown = (id) =>
@@ -91,16 +101,21 @@ export async function userMovesMain(driver, id, x, y) {
 }
 
 // Resolves the page's promise into {ok} or {err}: the answer of one bridge call as the page sees it.
-const INVOKE = `const [text, frame, done] = arguments;
-  const target = frame ? document.querySelector('iframe').contentWindow : window;
-  target.webkit.messageHandlers.vorn.postMessage(text).then((ok) => done({ ok }), (e) => done({ err: e.message }));`;
+const INVOKE = `const [text, done] = arguments;
+  window.webkit.messageHandlers.vorn.postMessage(text).then((ok) => done({ ok }), (e) => done({ err: e.message }));`;
 
 // Runs one end-to-end script of the real app: skipped outside the rig (ctest's skip status 77), ended
 // by a watchdog when it hangs, and the app, which the driver starts, never outlives it (ctest waits for
 // its output pipe); the app gets empty data, config and cache folders. `prepare` runs before the driver starts (the driver and the app inherit the
 // environment it leaves); `body(run)` gets the driver as `run.driver` and sets `run.appPid` once it
-// knows the app's process; `cleanup` runs last, whatever the outcome.
-export async function runE2e(title, body, { timeout = 600000, prepare = async () => {}, cleanup = () => {} } = {}) {
+// knows the app's process; `cleanup` runs last, whatever the outcome. The app starts as a returning
+// user's (tutorial seen, signed in with a development token unless the environment has one or
+// `signedIn` is false), or as a first start's with `firstStart`.
+export async function runE2e(
+  title,
+  body,
+  { timeout = 600000, prepare = async () => {}, cleanup = () => {}, firstStart = false, signedIn = true } = {},
+) {
   if (!process.env.VORN_RIG) {
     console.log('skipped: needs the rig (tests/rig/run)');
     cleanup();
@@ -112,6 +127,8 @@ export async function runE2e(title, body, { timeout = 600000, prepare = async ()
     process.env[name] = join(desktop, folder);
     mkdirSync(process.env[name]);
   }
+  if (!firstStart) seenTutorial();
+  if (!firstStart && signedIn) process.env.VORN_DEV_AUTH_TOKEN ||= 'returning-user-token';
   const finish = () => {
     cleanup();
     rmSync(desktop, { recursive: true, force: true });
@@ -145,6 +162,43 @@ export async function runE2e(title, body, { timeout = 600000, prepare = async ()
     finish();
   }
   process.exit(failed ? 1 : 0);
+}
+
+// In the run's own data and config folders, the desktop's default browser for http and https: a script
+// in `folder` that records each address it is given; `visited()` lists them.
+export function installRecordingBrowser(folder) {
+  const opened = join(folder, 'opened');
+  const browser = join(folder, 'browser');
+  writeFileSync(browser, `#!/bin/sh\nprintf '%s\\n' "$1" >> '${opened}'\n`);
+  chmodSync(browser, 0o755);
+  const applications = join(process.env.XDG_DATA_HOME, 'applications');
+  mkdirSync(applications, { recursive: true });
+  writeFileSync(
+    join(applications, 'vorn-e2e-browser.desktop'),
+    `[Desktop Entry]\nType=Application\nName=Recording browser\nExec=${browser} %u\nNoDisplay=true\n` +
+      'MimeType=x-scheme-handler/http;x-scheme-handler/https;\n',
+  );
+  writeFileSync(
+    join(process.env.XDG_CONFIG_HOME, 'mimeapps.list'),
+    '[Default Applications]\nx-scheme-handler/http=vorn-e2e-browser.desktop\nx-scheme-handler/https=vorn-e2e-browser.desktop\n',
+  );
+  return { visited: () => (existsSync(opened) ? readFileSync(opened, 'utf8').split('\n').filter(Boolean) : []) };
+}
+
+// The settings a returning user's app has saved: the whole record, the tutorial seen.
+function seenTutorial() {
+  const folder = join(process.env.XDG_DATA_HOME, 'com.vorn.app');
+  mkdirSync(folder, { recursive: true });
+  const settings = {
+    audioSource: 'system',
+    qualityMode: 'balanced',
+    alwaysOnTop: true,
+    autoDeleteDays: 30,
+    enableNotifications: true,
+    hasSeenTutorial: true,
+    shortcuts: {},
+  };
+  writeFileSync(join(folder, 'vorn-settings.json'), JSON.stringify({ settings }));
 }
 
 export class Driver {
@@ -254,9 +308,9 @@ export class Driver {
     });
   }
 
-  // One bridge message as it is, from the current page (or from its first sub-frame).
-  post(message, frame = false) {
-    return this.runAsync(INVOKE, [JSON.stringify(message), frame]);
+  // One bridge message as it is, from the current page.
+  post(message) {
+    return this.runAsync(INVOKE, [JSON.stringify(message)]);
   }
   label() {
     return this.run('return window.__vornWindowLabel');

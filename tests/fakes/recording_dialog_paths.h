@@ -15,10 +15,11 @@ class RecordingDialogPaths final : public DialogPaths {
     std::lock_guard lock(mutex_);
     picked_.insert(std::move(path));
   }
-  bool was_returned(std::string_view path) const override {
+  std::optional<std::string> picked_file(std::string_view path) const override {
     std::lock_guard lock(mutex_);
     asked_.emplace_back(path);
-    return picked_.contains(std::string(path));
+    if (!picked_.contains(std::string(path))) return std::nullopt;
+    return std::string(path);
   }
   std::vector<std::string> asked() const {
     std::lock_guard lock(mutex_);

@@ -74,10 +74,7 @@ class RecordingWindows final : public WindowSystem {
   }
   Status destroy(std::string_view label) override {
     VORN_TRY_VOID(change(label, "destroy", [](Window&) {}));
-    auto handlers = std::move(windows_.at(std::string(label)).handlers);
-    windows_.erase(std::string(label));
-    handlers.insert(handlers.end(), any_window_handlers_.begin(), any_window_handlers_.end());
-    for (const auto& h : handlers) h(WindowEvent{WindowEventKind::destroyed, std::string(label)});
+    remove(label);
     return {};
   }
   Result<bool> is_visible(std::string_view label) const override {
@@ -184,9 +181,9 @@ class RecordingWindows final : public WindowSystem {
     handlers.insert(handlers.end(), any_window_handlers_.begin(), any_window_handlers_.end());
     for (const auto& h : handlers) h(WindowEvent{kind, std::string(label)});
   }
-  // The window manager asks the window to close: panels stay, other windows go.
+  // The window manager asks the window to close: panels stay, other windows go as destroy() does.
   void close_by_window_manager(std::string_view label) {
-    if (!windows_.at(std::string(label)).panel) windows_.erase(std::string(label));
+    if (!windows_.at(std::string(label)).panel) remove(label);
   }
   const Window& window(std::string_view label) const { return windows_.at(std::string(label)); }
   Window& window(std::string_view label) { return windows_.at(std::string(label)); }
@@ -228,6 +225,13 @@ class RecordingWindows final : public WindowSystem {
     fn(it->second);
     record(op, label);
     return {};
+  }
+  // The window goes, and its handlers and those of every window hear that it has.
+  void remove(std::string_view label) {
+    auto handlers = std::move(windows_.at(std::string(label)).handlers);
+    windows_.erase(std::string(label));
+    handlers.insert(handlers.end(), any_window_handlers_.begin(), any_window_handlers_.end());
+    for (const auto& h : handlers) h(WindowEvent{WindowEventKind::destroyed, std::string(label)});
   }
   void record(const char* op, std::string_view label) { log_.push_back(std::string(op) + " " + std::string(label)); }
 

@@ -13,7 +13,7 @@ namespace vorn {
 namespace {
 
 struct AppCommandsTest : testing::Test, TestApp {
-  AppCommandsTest() : TestApp(1, 1) { register_app_commands(dispatcher, *opener, microphone); }
+  AppCommandsTest() : TestApp(1, 1) { register_app_commands(dispatcher, *opener, microphone, state.settings_files); }
   Result<Json> call(const char* name, Json args = Json::object()) { return call_command(dispatcher, name, args); }
   std::shared_ptr<RecordingOpener> opener = std::make_shared<RecordingOpener>();
   FixedMicrophone microphone{true};

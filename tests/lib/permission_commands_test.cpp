@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <future>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -28,9 +29,45 @@ struct PermissionCommandsTest : testing::Test, TestApp {
   Result<Json> call(const char* name, Json args = Json::object()) { return call_command(dispatcher, name, args); }
 };
 
-TEST_F(PermissionCommandsTest, ScreenAndAccessibilityAreGrantedOnX11) {
-  EXPECT_EQ(call("get_permissions_status").value().dump(),
-            R"({"screen":"granted","accessibility":"granted","platform":"linux"})");
+// Sets an environment variable (nullptr: unsets it) for the life of the object.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) saved_ = old;
+    value ? ::setenv(name, value, 1) : ::unsetenv(name);
+  }
+  ~ScopedEnv() { saved_ ? ::setenv(name_, saved_->c_str(), 1) : ::unsetenv(name_); }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> saved_;
+};
+
+TEST_F(PermissionCommandsTest, ScreenAndAccessibilityAreGrantedWithTheSessionTheDesktopRuns) {
+  struct Case {
+    const char* xdg_session_type;
+    const char* wayland_display;
+    const char* session;
+  };
+  const Case cases[] = {
+      {"x11", nullptr, "x11"},
+      {"wayland", nullptr, "wayland"},
+      {"x11", "wayland-0", "x11"},  // an X11 session says so, whatever is left in the environment
+      {nullptr, "wayland-0", "wayland"},
+      {"tty", "wayland-0", "wayland"},
+      {nullptr, "", "x11"},
+      {nullptr, nullptr, "x11"},
+  };
+  for (const auto& c : cases) {
+    ScopedEnv session("XDG_SESSION_TYPE", c.xdg_session_type);
+    ScopedEnv display("WAYLAND_DISPLAY", c.wayland_display);
+    EXPECT_EQ(call("get_permissions_status").value().dump(),
+              std::string(R"({"screen":"granted","accessibility":"granted","platform":"linux","sessionType":")") +
+                  c.session + "\"}")
+        << (c.xdg_session_type ? c.xdg_session_type : "-") << " " << (c.wayland_display ? c.wayland_display : "-");
+  }
   EXPECT_EQ(call("request_screen_capture_access").value(), true);
 }
 

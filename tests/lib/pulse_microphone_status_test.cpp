@@ -121,12 +121,15 @@ TEST_F(PulseMicrophoneTest, AServerWithADefaultSourceGrantsTheMicrophone) {
   EXPECT_EQ(status_word(), "granted");
 }
 
-TEST_F(PulseMicrophoneTest, AServerWithoutAnySourceDoesNotGrantTheMicrophone) {
-  PrivateSoundServer server("");
-  if (!server.ready()) GTEST_SKIP() << "pulseaudio could not be started here";
-  ::setenv("PULSE_SERVER", server.address().c_str(), 1);
-  EXPECT_FALSE(PulseMicrophoneStatus().has_usable_input());
-  EXPECT_EQ(status_word(), "restricted");
+TEST_F(PulseMicrophoneTest, AServerWithoutAnInputSourceDoesNotGrantTheMicrophone) {
+  // Nothing at all, or only speakers, whose monitor the server then takes as its default source.
+  for (const char* config : {"", "load-module module-null-sink sink_name=out\n"}) {
+    PrivateSoundServer server(config);
+    if (!server.ready()) GTEST_SKIP() << "pulseaudio could not be started here";
+    ::setenv("PULSE_SERVER", server.address().c_str(), 1);
+    EXPECT_FALSE(PulseMicrophoneStatus().has_usable_input()) << config;
+    EXPECT_EQ(status_word(), "restricted") << config;
+  }
 }
 
 }  // namespace

@@ -43,8 +43,8 @@ void write_file(const fs::path& file, std::string_view text) {
 // One launch of the app over a data folder: its own state, facility and dispatcher.
 struct Launch {
   explicit Launch(const fs::path& folder) {
-    app.state.emplace<KvStoreFacility>(runtime, [folder]() -> Result<fs::path> { return folder; });
-    register_app_commands(dispatcher, opener, microphone);
+    files.emplace(runtime, [folder]() -> Result<fs::path> { return folder; });
+    register_app_commands(dispatcher, opener, microphone, files);
   }
   Result<Json> call(const char* name, Json args = Json::object()) { return call_command(dispatcher, name, args); }
   RecordingOpener opener;
@@ -53,6 +53,7 @@ struct Launch {
   Runtime runtime{1, 1};
   InlineMainThread main;
   App app{events, runtime, main};
+  SettingsFiles files;
   Dispatcher dispatcher{app, kCommandTable};
 };
 
@@ -71,7 +72,7 @@ struct SettingsFileTest : testing::Test {
 TEST_F(SettingsFileTest, FirstLaunchAnswersTheDefaultsAndWritesNothing) {
   Launch launch(folder.path());
   EXPECT_EQ(launch.call("get_settings").value(), to_json(default_app_settings()));
-  ASSERT_TRUE(load_app_settings(launch.app));
+  ASSERT_TRUE(load_app_settings(launch.files));
   std::this_thread::sleep_for(250ms);
   EXPECT_TRUE(fs::is_empty(folder.path()));
 }

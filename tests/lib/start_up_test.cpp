@@ -113,7 +113,7 @@ TEST_F(StartUp, SetupBindsTheThirteenDefaultShortcutsOnlyWithASettingsStore) {
 }
 
 TEST_F(StartUp, FirstLaunchBindsEveryDefaultShortcut) {
-  app.state.emplace<KvStoreFacility>(app.runtime);
+  state.settings_files.emplace(app.runtime);
   ASSERT_TRUE(setup_app(app, state, dispatcher, platform()));
   EXPECT_EQ(hotkeys->bindings.size(), 13u);
   auto entries = *app.state.get<ShortcutMap>()->with([](auto& m) { return m; });
@@ -151,8 +151,6 @@ TEST_F(StartUp, SecondLaunchBringsMainForwardUnlessAModalWindowIsOpen) {
   };
   for (const auto& c : cases) {
     windows = std::make_shared<RecordingWindows>();
-    App fresh{events, runtime, main};
-    fresh.state.manage<WindowSystem>(windows);
     for (const char* label : c.open) {
       WindowSpec window_spec;
       window_spec.label = label;
@@ -160,7 +158,7 @@ TEST_F(StartUp, SecondLaunchBringsMainForwardUnlessAModalWindowIsOpen) {
       ASSERT_TRUE(windows->create(window_spec));
     }
     windows->clear_log();
-    second_instance_handler(fresh, {"vorn://auth?code=1"}, "/tmp");
+    second_instance_handler(*windows, {"vorn://auth?code=1"}, "/tmp");
     EXPECT_EQ(windows->log(), c.expected) << c.open.back();
   }
 }

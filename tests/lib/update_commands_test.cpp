@@ -77,7 +77,7 @@ TEST_F(UpdateCommandsTest, ProgressFollowsTheChunksThenReadyThenRestartIntoTheNe
   const Case cases[] = {
       {{300, 300, 400}, 1000, {30, 60, 100}},
       {{333, 333, 334}, 1000, {33, 66, 100}},
-      {{500, 250, 250}, std::nullopt, {0, 0, 0}},
+      {{500, 250, 250}, std::nullopt, {nullptr, nullptr, nullptr}},
       {{1, 1}, 3, {33, 66}},
   };
   for (const auto& c : cases) {
@@ -101,7 +101,7 @@ TEST_F(UpdateCommandsTest, PercentTruncatesAndSaturates) {
   EXPECT_EQ(download_percent(0, 0), 0u);
   EXPECT_EQ(download_percent(5, 0), 4294967295u);
   EXPECT_EQ(download_percent(std::uint64_t{1} << 62, 1), 4294967295u);
-  EXPECT_EQ(download_percent(10, std::nullopt), 0u);
+  EXPECT_EQ(download_percent(10, std::nullopt), std::nullopt);
 }
 
 // Nothing reports ready, installs or restarts before the package has verified and installed.

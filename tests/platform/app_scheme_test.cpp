@@ -60,6 +60,9 @@ TEST(AppScheme, ResolvesRequestsToFilesAndTypes) {
       {"vorn-app://localhost/assets/missing.js", "/index.html", "text/html"},
       {"vorn-app://localhost/a%zzb", "/index.html", "text/html"},
       {"https://example.com/assets/main.js", "/index.html", "text/html"},
+      {"vorn-app://localhost.example/assets/main.js", "/index.html", "text/html"},
+      {"vorn-app://localhost:8080/assets/main.js", "/index.html", "text/html"},
+      {"vorn-app://localhost@example/assets/main.js", "/index.html", "text/html"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.url);
@@ -67,7 +70,7 @@ TEST(AppScheme, ResolvesRequestsToFilesAndTypes) {
     ASSERT_TRUE(served) << served.error();
     EXPECT_EQ(served->path, c.served);
     EXPECT_EQ(served->content_type, c.type);
-    EXPECT_EQ(served->is_page, std::string_view(c.served) == "/index.html");
+    EXPECT_EQ(served->is_page, std::string_view(c.type) == "text/html");
   }
 }
 
@@ -85,6 +88,31 @@ TEST(AppScheme, RequestPathDecodesOnlyValidEscapes) {
   EXPECT_EQ(request_path("vorn-app://localhost/a%2Fb%41%4"), "/a/bA%4");
   EXPECT_EQ(request_path("vorn-app://localhost/x/?q=1#h"), "/x");
   EXPECT_EQ(request_path("file:///etc/passwd"), "");
+}
+
+TEST(AppScheme, PolicyAllowsNoFrameNoFormAndConnectsOnlyToTheBackendOrigin) {
+  struct PolicyCase {
+    const char* backend_url;
+    const char* connect;
+  };
+  const PolicyCase cases[] = {
+      {"https://api.example.com", "connect-src 'self' https://api.example.com;"},
+      {"http://127.0.0.1:4567/v1/?x=1#y", "connect-src 'self' http://127.0.0.1:4567;"},
+      {"", "connect-src 'self';"},
+      {"ftp://api.example.com", "connect-src 'self';"},
+      {"https://", "connect-src 'self';"},
+      {"https://a.example; script-src *", "connect-src 'self';"},
+      {"https://a.example\r\nX: y", "connect-src 'self';"},
+      {"https://user:pw@a.example/", "connect-src 'self';"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.backend_url);
+    auto policy = page_content_security_policy(c.backend_url);
+    EXPECT_NE(policy.find(c.connect), std::string::npos) << policy;
+    EXPECT_NE(policy.find("frame-src 'none'; child-src 'none'; form-action 'none'; frame-ancestors 'none'"),
+              std::string::npos);
+    EXPECT_NE(policy.find("script-src 'self' 'wasm-unsafe-eval';"), std::string::npos);
+  }
 }
 
 TEST(AppScheme, FailsWithoutAPageOrWithADamagedBody) {

@@ -9,6 +9,7 @@
 #include "lib/temp_folder.h"
 #include "platform/answer_file_dialog.h"
 #include "platform/page_permission.h"
+#include "platform/picked_paths.h"
 
 namespace vorn {
 namespace {
@@ -94,11 +95,39 @@ TEST_F(PageOperationsFixture, DialogAnswersOneLinePerDialogAndRecordsThePaths) {
   EXPECT_EQ(call("plugin:dialog|open", single), Json(nullptr));  // a blank line: cancelled
   EXPECT_EQ(call("plugin:dialog|open", {{"options", {{"multiple", true}}}}), Json({"/home/u/notes.docx"}));
   EXPECT_EQ(call("plugin:dialog|open"), Json(nullptr));  // past the end
-  EXPECT_TRUE(picked.was_returned("/home/u/CV.pdf"));
-  EXPECT_TRUE(picked.was_returned("/home/u/notes.docx"));
-  EXPECT_FALSE(picked.was_returned("/home/u/../u/CV.pdf"));
-  EXPECT_FALSE(picked.was_returned("/etc/passwd"));
+  EXPECT_EQ(picked.picked_file("/home/u/CV.pdf"), "/home/u/CV.pdf");
+  EXPECT_EQ(picked.picked_file("/home/u/notes.docx"), "/home/u/notes.docx");
+  EXPECT_EQ(picked.picked_file("/home/u/../u/CV.pdf"), std::nullopt);
+  EXPECT_EQ(picked.picked_file("/etc/passwd"), std::nullopt);
   EXPECT_FALSE(call("plugin:dialog|open", {{"options", {{"filters", "pdf"}}}}));
+}
+
+TEST_F(PageOperationsFixture, APathThatIsNotUtf8ReachesThePageAsTextAndComesBackAsItsBytes) {
+  const std::string latin1 = "/home/u/R\xe9sum\xe9.txt";
+  std::ofstream(answers) << latin1 << "\n";
+  EXPECT_EQ(call("plugin:dialog|open"), Json("/home/u/R\u00e9sum\u00e9.txt"));
+  EXPECT_EQ(picked.picked_file("/home/u/R\u00e9sum\u00e9.txt"), latin1);
+  EXPECT_EQ(picked.picked_file(latin1), std::nullopt);
+}
+
+TEST(PagePath, KeepsUtf8AndReadsEveryOtherByteAsLatin1) {
+  struct Case {
+    std::string path;
+    std::string page;
+  };
+  const Case cases[] = {
+      {"/home/u/CV.pdf", "/home/u/CV.pdf"},
+      {"/home/\xd0\x94/CV.pdf", "/home/\xd0\x94/CV.pdf"},                  // UTF-8 stays as it is
+      {"/home/\xd0\x94/R\xe9sum\xe9", "/home/\xd0\x94/R\u00e9sum\u00e9"},  // mixed
+      {"/x/\xc3", "/x/\u00c3"},                                            // a sequence cut short
+      {"/x/\xc0\xaf", "/x/\u00c0\u00af"},                                  // an overlong form
+      {"/x/\xed\xa0\x80", "/x/\u00ed\u00a0\u0080"},                        // a surrogate
+      {"/x/\xff", "/x/\u00ff"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(page_path_of(c.path), c.page);
+  }
 }
 
 TEST(PagePermission, OnlyAudioCaptureForTheAppsOwnPages) {

@@ -46,12 +46,23 @@ TEST(WindowTable, EveryRouteTheNativeSideOpensIsARouteOfThePage) {
   EXPECT_TRUE(routes.contains(std::string(kDetachedNoteRoute)));
 }
 
-TEST(WindowTable, LabelsAreDistinctAndPanelsHaveASize) {
+TEST(WindowTable, StartUpScriptsCarryEveryValueAsAStringLiteral) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"listen", R"(window.location.hash = "#/listen";)"},
+      {"x'; alert(1); '", R"(window.location.hash = "#/x'; alert(1); '";)"},
+      {"x\"; alert(1); \"", R"(window.location.hash = "#/x\"; alert(1); \"";)"},
+      {"a\nb</script>", R"(window.location.hash = "#/a\nb</script>";)"},
+      {"\xff", "window.location.hash = \"#/\xef\xbf\xbd\";"},
+  };
+  for (const auto& [route, script] : cases) EXPECT_EQ(route_script(route), script) << route;
+}
+
+TEST(WindowTable, LabelsAreDistinctAndNativeBuiltWindowsHaveASize) {
   std::set<std::string_view> labels;
   for (const auto& window : kWindowTable) {
     EXPECT_TRUE(labels.insert(window.label).second) << window.label;
     EXPECT_FALSE(window.label.starts_with(kDetachedNotePrefix)) << window.label;
-    if (window.kind == WindowKind::panel) {
+    if (window.kind == WindowKind::panel || window.kind == WindowKind::plain) {
       EXPECT_GT(window.size.width * window.size.height, 0) << window.label;
     }
   }

@@ -27,14 +27,14 @@ inline std::string shell(const std::string& command) {
 }
 
 struct AudioSessionTest : LiveSessionTest {
+  ResourceResolver resources{resource_path};  // where the audio finds its helper
   std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> log_lines =
       std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(500);
 
   void SetUp() override {
     if (!std::getenv("VORN_TEST_PULSE_FIFO")) GTEST_SKIP() << "needs the rig's PulseAudio (tests/rig/with-pulse)";
     LiveSessionTest::SetUp();
-    app.state.manage<AudioInput>(std::make_shared<PulseAudioInput>());
-    install_live_audio(app);
+    state.live.audio = make_live_audio(app, std::make_shared<PulseAudioInput>(), resources);
     log_lines->set_pattern("%v");
     log::target("app_lib::realtime")->sinks().push_back(log_lines);
   }

@@ -6,26 +6,36 @@
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
 #include "fakes/test_app.h"
-#include "realtime/session_hooks.h"
-#include "realtime/session_lifecycle.h"
+#include "realtime/live_session.h"
 
 namespace vorn {
 namespace {
 
-struct EventReaderTest : testing::Test, TestApp {
-  EventReaderTest() : TestApp(1, 1) {}
-  std::shared_ptr<SharedRealtimeSession> session = realtime_session_of(app);
-  OutgoingQueue queue = make_outgoing_queue();
+// Listening as the reader sees it: one normalisation, and what it was asked to detect and report.
+struct RecordingListening final : SessionListening {
   std::vector<std::string> detected;
   std::vector<LiveUsage> reports;
-  ReaderContext reader{app, {session, 1}, "fr", "Answer well."};
+  std::string normalize_transcript(std::string_view t) override {
+    return std::string(t == "  hi  there " ? "hi there" : t);
+  }
+  void detect_question(SessionTicket, std::string text) override { detected.push_back(text); }
+  void report_live_usage(LiveUsage usage) override { reports.push_back(usage); }
+  std::optional<std::string> load_resume_context() override { return std::nullopt; }
+  std::string build_instructions(const std::optional<ListenContext>&, const std::optional<std::string>&) override {
+    return "";
+  }
+};
+
+struct EventReaderTest : testing::Test, TestApp {
+  EventReaderTest() : TestApp(1, 1) {}
+  std::shared_ptr<SharedRealtimeSession> session = state.live.record;
+  OutgoingQueue queue = make_outgoing_queue();
+  std::shared_ptr<RecordingListening> listening = std::make_shared<RecordingListening>();
+  std::vector<std::string>& detected = listening->detected;
+  std::vector<LiveUsage>& reports = listening->reports;
+  ReaderContext reader{app, listening, {session, 1}, "fr", "Answer well."};
 
   void SetUp() override {
-    app.state.emplace<ListeningHooks>(ListeningHooks{
-        .normalize_transcript = [](std::string_view t) { return std::string(t == "  hi  there " ? "hi there" : t); },
-        .detect_question = [this](App&, SessionTicket, std::string text) { detected.push_back(text); },
-        .report_live_usage = [this](App&, LiveUsage usage) { reports.push_back(usage); },
-    });
     auto s = session->lock();
     (*s)->epoch = 1;
     (*s)->is_active = true;

@@ -9,9 +9,10 @@
 #include "core/app.h"
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
+#include "fakes/recording_usage_reporter.h"
 #include "fakes/test_app.h"
 #include "realtime/live_controls.h"
-#include "realtime/session_hooks.h"
+#include "realtime/live_session.h"
 #include "realtime/session_lifecycle.h"
 #include "servers/test_backend.h"
 #include "servers/test_certificates.h"
@@ -37,27 +38,22 @@ struct LiveSessionTest : testing::Test, TestApp {
   test::TestBackend backend;
   test::TestRealtimeServer server{{certs.signed_by_ca.cert_file, certs.signed_by_ca.key_file}};
   RealtimeEndpoint endpoint{server.url(), certs.ca_file, std::chrono::seconds(5), std::chrono::seconds(5)};
-  std::mutex reports_mutex;
-  std::vector<LiveUsage> stop_reports;
+  std::shared_ptr<RecordingUsageReporter> usage = std::make_shared<RecordingUsageReporter>();
 
   void SetUp() override {
     setenv("VORN_API_URL_DEV", backend.url().c_str(), 1);
     backend.set_fallback(test::Reply::json(kMintReply));
-    app.state.emplace<RealtimeUsageReporter>(RealtimeUsageReporter{[this](const LiveUsage& usage) -> Status {
-      std::lock_guard lock(reports_mutex);
-      stop_reports.push_back(usage);
-      return {};
-    }});
+    state.live.usage = usage;
   }
   void TearDown() override {
-    (void)stop_live_session(app);
+    (void)stop_live_session(state.live);
     unsetenv("VORN_API_URL_DEV");
   }
 
   Status start(StartRequest request = {"user-token", std::nullopt, std::nullopt}) {
-    return start_live_session(app, request, endpoint);
+    return start_live_session(app, state.live, request, endpoint);
   }
-  SharedRealtimeSession& session() { return *realtime_session_of(app); }
+  SharedRealtimeSession& session() { return *state.live.record; }
   template <class Fn>
   auto with_session(Fn fn) {
     return session().with(fn).value();
@@ -69,10 +65,7 @@ struct LiveSessionTest : testing::Test, TestApp {
   bool wait_event(const std::string& name, std::size_t n = 1) {
     return eventually([&] { return count(name) >= n; });
   }
-  std::vector<LiveUsage> reports() {
-    std::lock_guard lock(reports_mutex);
-    return stop_reports;
-  }
+  std::vector<LiveUsage> reports() { return usage->reports(); }
 };
 
 }  // namespace vorn

@@ -47,8 +47,8 @@ TEST_F(LiveSessionTest, StartStreamPauseResumeStop) {
   EXPECT_EQ(handshake.header("Sec-WebSocket-Version"), "13");
   EXPECT_EQ(handshake.header("Host"), server.url().substr(6));  // "localhost:<port>"
 
-  ASSERT_TRUE(send_audio_chunk(app, "AAAA"));
-  ASSERT_TRUE(send_audio_chunk(app, ""));
+  ASSERT_TRUE(send_audio_chunk(state.live, "AAAA"));
+  ASSERT_TRUE(send_audio_chunk(state.live, ""));
   ASSERT_TRUE(server.wait_for_frames(3));
   EXPECT_EQ(server.texts(), (std::vector<std::string>{session_update_message("fr", std::nullopt),
                                                       audio_append_message("AAAA"), audio_append_message("")}));
@@ -59,16 +59,16 @@ TEST_F(LiveSessionTest, StartStreamPauseResumeStop) {
   server.send_all(
       {R"({"type":"response.text.delta","delta":"Hel"})", R"({"type":"response.text.delta","delta":"lo"})"});
   ASSERT_TRUE(wait_event("realtime:answer-chunk", 2));
-  ASSERT_TRUE(pause_realtime_session(app));
+  ASSERT_TRUE(pause_realtime_session(app, state.live));
   EXPECT_EQ(count("realtime:answer-interrupted"), 1u);
-  ASSERT_TRUE(send_audio_chunk(app, "dropped"));
+  ASSERT_TRUE(send_audio_chunk(state.live, "dropped"));
   ASSERT_TRUE(server.wait_for_frames(5));
   auto texts = server.texts();
   EXPECT_EQ(texts[3], response_cancel_message());
   EXPECT_EQ(texts[4], audio_clear_message());
-  ASSERT_TRUE(pause_realtime_session(app));  // a second pause: only the clear
-  ASSERT_TRUE(resume_realtime_session(app));
-  ASSERT_TRUE(send_audio_chunk(app, "BBBB"));
+  ASSERT_TRUE(pause_realtime_session(app, state.live));  // a second pause: only the clear
+  ASSERT_TRUE(resume_realtime_session(state.live));
+  ASSERT_TRUE(send_audio_chunk(state.live, "BBBB"));
   ASSERT_TRUE(server.wait_for_frames(7));
   texts = server.texts();
   EXPECT_EQ(texts[5], audio_clear_message());
@@ -80,7 +80,7 @@ TEST_F(LiveSessionTest, StartStreamPauseResumeStop) {
   EXPECT_EQ(count("realtime:answer-end"), 0u);  // the pause ended the answer
 
   // Stop: a close frame without code, the socket closed, the final report, then the service's close answer.
-  ASSERT_TRUE(stop_live_session(app));
+  ASSERT_TRUE(stop_live_session(state.live));
   ASSERT_TRUE(server.wait_for_frames(8));  // the server records the close once it has answered it
   auto frames = server.frames();
   ASSERT_EQ(frames.size(), 8u);
@@ -99,21 +99,21 @@ TEST_F(LiveSessionTest, StartStreamPauseResumeStop) {
     EXPECT_EQ(s.reply_token_budget, 0u);
     EXPECT_FALSE(s.connection);
   });
-  ASSERT_TRUE(stop_live_session(app));  // a second stop reports nothing
+  ASSERT_TRUE(stop_live_session(state.live));  // a second stop reports nothing
   EXPECT_EQ(reports().size(), 1u);
-  EXPECT_TRUE(send_audio_chunk(app, "late"));  // no session: dropped silently
+  EXPECT_TRUE(send_audio_chunk(state.live, "late"));  // no session: dropped silently
 }
 
 TEST_F(LiveSessionTest, AudioWithoutQueueAndAfterTheWriterEnded) {
   ASSERT_TRUE(start());
   with_session([](RealtimeSession& s) { s.ws_sender.reset(); });
-  EXPECT_EQ(send_audio_chunk(app, "x").error(), "No active WebSocket");
+  EXPECT_EQ(send_audio_chunk(state.live, "x").error(), "No active WebSocket");
   EXPECT_TRUE(with_session([](RealtimeSession& s) { return s.last_audio_sent_at.has_value(); }));
   auto ended = make_outgoing_queue();
   ended.receiver.close();  // as when the writer has ended
   with_session([&](RealtimeSession& s) { s.ws_sender = ended.sender; });
-  EXPECT_EQ(send_audio_chunk(app, "x").error(), "channel closed");
-  EXPECT_TRUE(pause_realtime_session(app));  // failed puts are ignored by the pause
+  EXPECT_EQ(send_audio_chunk(state.live, "x").error(), "channel closed");
+  EXPECT_TRUE(pause_realtime_session(app, state.live));  // failed puts are ignored by the pause
 }
 
 TEST_F(LiveSessionTest, MintFailuresLeaveTheRecordIdle) {
@@ -135,7 +135,7 @@ TEST_F(LiveSessionTest, MintFailuresLeaveTheRecordIdle) {
   EXPECT_TRUE(server.handshakes().empty());
   setenv("VORN_API_URL_DEV", test::TestBackend::refused_url().c_str(), 1);
   EXPECT_FALSE(start());
-  ASSERT_TRUE(stop_live_session(app));
+  ASSERT_TRUE(stop_live_session(state.live));
   EXPECT_TRUE(reports().empty());
   EXPECT_EQ(count("realtime:connected"), 0u);
 }
@@ -178,8 +178,8 @@ TEST_F(LiveSessionTest, ServerCloseAndResetMidAnswerEndTheSession) {
       EXPECT_FALSE(s.is_active);
       EXPECT_FALSE(s.ws_sender);
     });
-    EXPECT_TRUE(send_audio_chunk(app, "x"));  // dropped: no live session
-    ASSERT_TRUE(stop_live_session(app));
+    EXPECT_TRUE(send_audio_chunk(state.live, "x"));  // dropped: no live session
+    ASSERT_TRUE(stop_live_session(state.live));
     EXPECT_EQ(count("realtime:disconnected"), 1u);
   }
   EXPECT_EQ(reports().size(), 2u);  // the reservation and token were still recorded
@@ -196,15 +196,15 @@ TEST_F(LiveSessionTest, AHalfOpenConnectionIsDetectedByPings) {
 
 TEST_F(LiveSessionTest, AnEndedSessionStartsAgainWithoutAStopAndKeepsItsPause) {
   ASSERT_TRUE(start());
-  ASSERT_TRUE(pause_realtime_session(app));
+  ASSERT_TRUE(pause_realtime_session(app, state.live));
   ASSERT_TRUE(server.wait_for_frames(2));  // session.update and the pause's clear
   server.close();
   ASSERT_TRUE(wait_event("realtime:disconnected"));
   ASSERT_TRUE(start());
   EXPECT_TRUE(with_session([](RealtimeSession& s) { return s.is_active && s.is_paused; }));
-  ASSERT_TRUE(send_audio_chunk(app, "dropped"));
-  ASSERT_TRUE(resume_realtime_session(app));
-  ASSERT_TRUE(send_audio_chunk(app, "CC"));
+  ASSERT_TRUE(send_audio_chunk(state.live, "dropped"));
+  ASSERT_TRUE(resume_realtime_session(state.live));
+  ASSERT_TRUE(send_audio_chunk(state.live, "CC"));
   ASSERT_TRUE(eventually([&] { return server.texts().size() >= 4; }));
   EXPECT_EQ(server.texts().back(), audio_append_message("CC"));
   auto frames = server.frames();
@@ -243,7 +243,7 @@ TEST_F(LiveSessionTest, AStopDuringTheStartWins) {
   Status started;
   std::thread starter([&] { started = start(); });
   ASSERT_TRUE(backend.wait_for_requests(1));
-  ASSERT_TRUE(stop_live_session(app));
+  ASSERT_TRUE(stop_live_session(state.live));
   starter.join();
   ASSERT_FALSE(started);
   EXPECT_EQ(started.error(), "Session stopped before it started");
@@ -260,7 +260,7 @@ TEST_F(LiveSessionTest, AStopDuringTheStartWins) {
 TEST_F(LiveSessionTest, StopThenStartQuicklyGetsNoFalseDisconnect) {
   for (int round = 0; round < 5; ++round) {
     ASSERT_TRUE(start()) << round;
-    ASSERT_TRUE(stop_live_session(app));
+    ASSERT_TRUE(stop_live_session(state.live));
   }
   // Each stop waited for the service's close answer: one disconnect per stopped session, before the next start.
   EXPECT_EQ(count("realtime:disconnected"), 5u);
@@ -275,11 +275,11 @@ TEST_F(LiveSessionTest, StopThenStartQuicklyGetsNoFalseDisconnect) {
 
 TEST_F(LiveSessionTest, AFailedAudioStartEndsTheSessionAndStopStillReports) {
   std::atomic<int> reaped = 0;
-  app.state.emplace<AudioSourceStarter>(AudioSourceStarter{
-      [&](App&, const SessionTicket&, const std::optional<std::string>& source) -> Result<AudioSourceHandle> {
+  state.live.audio = std::make_shared<ScriptedAudioSources>(
+      [&](const std::optional<std::string>& source) -> Result<AudioSourceHandle> {
         if (source == "system") return fail("system_audio_start_failed");
         return AudioSourceHandle([] {}, [&] { ++reaped; });
-      }});
+      });
   EXPECT_EQ(start({"user-token", std::nullopt, "system"}).error(), "system_audio_start_failed");
   EXPECT_EQ(count("realtime:connected"), 0u);
   with_session([](RealtimeSession& s) {
@@ -289,12 +289,12 @@ TEST_F(LiveSessionTest, AFailedAudioStartEndsTheSessionAndStopStillReports) {
   });
   EXPECT_TRUE(server.wait_for_disconnect());
   EXPECT_TRUE(server.texts().empty());  // the queued session.update was never sent
-  ASSERT_TRUE(stop_live_session(app));
+  ASSERT_TRUE(stop_live_session(state.live));
   ASSERT_EQ(reports().size(), 1u);
   EXPECT_EQ(reports()[0].total_tokens, 0u);
 
   ASSERT_TRUE(start({"user-token", std::nullopt, "microphone"}));
-  ASSERT_TRUE(stop_live_session(app));
+  ASSERT_TRUE(stop_live_session(state.live));
   EXPECT_EQ(reaped, 1);  // the audio source is ended and reaped by the stop
 }
 
@@ -310,7 +310,7 @@ Result<Json> invoke(Dispatcher& dispatcher, CommandCall call) {
 
 TEST_F(LiveSessionTest, ThePageDrivesTheSessionThroughItsCommands) {
   Dispatcher dispatcher(app, kCommandTable);
-  register_realtime_commands(dispatcher, endpoint);
+  register_realtime_commands(dispatcher, state.live, endpoint);
 
   auto bad_context = invoke(dispatcher, {"start_realtime_session", {{"token", "t"}, {"context", 5}}});
   EXPECT_EQ(bad_context.error(),
@@ -323,8 +323,8 @@ TEST_F(LiveSessionTest, ThePageDrivesTheSessionThroughItsCommands) {
   EXPECT_TRUE(backend.requests().empty());
 
   // The stored context applies when the page passes none.
-  listen_context_store_of(app)
-      ->with([](std::optional<ListenContext>& stored) {
+  state.live.listen_context
+      .with([](std::optional<ListenContext>& stored) {
         stored = ListenContext{};
         stored->language = "de";
         stored->response_length = "short";
@@ -347,8 +347,8 @@ TEST_F(LiveSessionTest, ThePageDrivesTheSessionThroughItsCommands) {
 TEST_F(LiveSessionTest, APoisonedRecordFailsEveryCommandAndChangesNothing) {
   EXPECT_THROW((void)session().with([](RealtimeSession&) -> int { throw std::runtime_error("x"); }),
                std::runtime_error);
-  for (auto result : {start(), stop_live_session(app), pause_realtime_session(app), resume_realtime_session(app),
-                      send_audio_chunk(app, "x")})
+  for (auto result : {start(), stop_live_session(state.live), pause_realtime_session(app, state.live),
+                      resume_realtime_session(state.live), send_audio_chunk(state.live, "x")})
     EXPECT_EQ(result.error(), "poisoned lock: another task failed inside");
   EXPECT_TRUE(backend.requests().empty());
 }
@@ -392,13 +392,13 @@ TEST_F(LiveSessionTest, TheReaderNeverWaitsForTheMainThread) {
   BusyMainThread busy;
   PostingEvents posting(busy);
   App busy_app{posting, runtime, busy};
-  ASSERT_TRUE(start_live_session(busy_app, {"user-token", std::nullopt, std::nullopt}, endpoint));
+  ASSERT_TRUE(start_live_session(busy_app, state.live, {"user-token", std::nullopt, std::nullopt}, endpoint));
   std::vector<std::string> deltas(200, R"({"type":"response.text.delta","delta":"x"})");
   server.send_all(deltas);
   // The page pauses again and again while the answer streams; the main thread runs nothing posted.
-  for (int i = 0; i < 50; ++i) ASSERT_TRUE(pause_realtime_session(busy_app));
+  for (int i = 0; i < 50; ++i) ASSERT_TRUE(pause_realtime_session(busy_app, state.live));
   ASSERT_TRUE(eventually([&] { return busy.size() >= 1 + 200 * 2; }));  // connected + at least two per delta
-  ASSERT_TRUE(stop_live_session(busy_app));
+  ASSERT_TRUE(stop_live_session(state.live));
   for (auto& fn : busy.queued) fn();
   auto names = posting.delivered.names();
   EXPECT_EQ(std::count(names.begin(), names.end(), "realtime:response-delta"), 200);
@@ -420,7 +420,7 @@ TEST_F(LiveSessionTest, AStopCutsAConnectThatHangsInTheTlsHandshake) {
   endpoint.handshake_timeout = std::chrono::minutes(5);
   auto started = std::async(std::launch::async, [&] { return start(); });
   ASSERT_TRUE(eventually([&] { return with_session([](RealtimeSession& s) { return s.connection != nullptr; }); }));
-  ASSERT_TRUE(stop_live_session(app));
+  ASSERT_TRUE(stop_live_session(state.live));
   // Liveness, not speed: without the cut the start would wait out the five-minute handshake limit.
   ASSERT_EQ(started.wait_for(std::chrono::seconds(20)), std::future_status::ready);
   EXPECT_EQ(started.get().error(), "Session stopped before it started");
@@ -442,13 +442,13 @@ TEST_F(LiveSessionTest, SignOutEndsTheLiveSessionAsTheStopDoes) {
   app.state.manage<WindowSystem>(windows);  // where the dock layout finds the windows
   SharedOverlayMemory overlay_memory;
   SharedDockState dock;
-  AppSignOutEffects effects(app, overlay_memory, dock);
+  AppSignOutEffects effects(app, state.live, overlay_memory, dock);
   const SignOutScope scope{account, *windows, effects};
   std::atomic<int> reaped = 0;
-  app.state.emplace<AudioSourceStarter>(AudioSourceStarter{
-      [&](App&, const SessionTicket&, const std::optional<std::string>&) -> Result<AudioSourceHandle> {
+  state.live.audio =
+      std::make_shared<ScriptedAudioSources>([&](const std::optional<std::string>&) -> Result<AudioSourceHandle> {
         return AudioSourceHandle([] {}, [&] { ++reaped; });
-      }});
+      });
   ASSERT_TRUE(start());
   ASSERT_TRUE(sign_out(app, scope));
   EXPECT_EQ(count("auth:signed-out"), 1u);

@@ -93,7 +93,7 @@ TEST_F(AudioSessionTest, FifoSamplesArriveAsResampledPcmChunks) {
 TEST_F(AudioSessionTest, StopReleasesTheRecordStream) {
   ASSERT_TRUE(start());
   ASSERT_TRUE(eventually([&] { return record_streams() == 1; }));
-  ASSERT_TRUE(stop_live_session(app));
+  ASSERT_TRUE(stop_live_session(state.live));
   EXPECT_TRUE(eventually([&] { return record_streams() == 0; }));
   EXPECT_TRUE(logged("pulseaudio: boucle de capture micro terminée"));
 }

@@ -54,10 +54,16 @@ TEST(SessionMint, FailureTexts) {
 
   EXPECT_EQ(read_mint_reply(401, "").error(), "Realtime session request failed: 401 Unauthorized ");
 
-  auto not_json = read_mint_reply(200, "oops");
-  ASSERT_FALSE(not_json);
-  EXPECT_TRUE(not_json.error().starts_with("Realtime session response was not valid JSON: ")) << not_json.error();
-  EXPECT_TRUE(not_json.error().ends_with(" — body: oops")) << not_json.error();
+  // A reply that is not JSON, or is cut short, never shows its bytes: they may hold the secret.
+  for (const char* body : {"oops", R"({"session":{"client_secret":{"value":"ek_SECRET42)",
+                           R"({"session":{"client_secret":{"value":"ek_SECRET42"},)"}) {
+    auto not_json = read_mint_reply(200, body);
+    ASSERT_FALSE(not_json);
+    EXPECT_TRUE(not_json.error().starts_with("Realtime session response was not valid JSON: parse error at byte "))
+        << not_json.error();
+    EXPECT_EQ(not_json.error().find("ek_"), std::string::npos) << not_json.error();
+    EXPECT_EQ(not_json.error().find("oops"), std::string::npos) << not_json.error();
+  }
 }
 
 TEST(RealtimeUrl, ParsesTheProviderAddress) {

@@ -40,15 +40,15 @@ struct SystemAudioTest : AudioSessionTest {
   fs::path helper = VORN_AUDIOTEE_PATH;
 
   void SetUp() override {
+    resources.resolve = [this](std::string_view relative) -> Result<fs::path> {
+      if (helper.empty()) return fail("no helper here");
+      EXPECT_EQ(relative, "native-bin/audiotee");
+      return helper;
+    };
     AudioSessionTest::SetUp();
     if (IsSkipped()) return;
     scratch = fs::temp_directory_path() / fmt::format("vorn-audiotee-{}", ::getpid());
     fs::create_directories(scratch / "native-bin");
-    app.state.emplace<ResourceResolver>(ResourceResolver{[this](std::string_view relative) -> Result<fs::path> {
-      if (helper.empty()) return fail("no helper here");
-      EXPECT_EQ(relative, "native-bin/audiotee");
-      return helper;
-    }});
   }
   void TearDown() override {
     AudioSessionTest::TearDown();
@@ -94,7 +94,7 @@ TEST_F(SystemAudioTest, ToneInTheNullSinkArrivesThroughTheHelper) {
 
   auto pids = helper_pids();
   ASSERT_EQ(pids.size(), 1u);
-  ASSERT_TRUE(stop_live_session(app));
+  ASSERT_TRUE(stop_live_session(state.live));
   EXPECT_TRUE(is_zombie_or_gone(pids[0]) && helper_pids().empty());  // killed and reaped by the stop
   EXPECT_TRUE(eventually([&] { return logged("audiotee: boucle de lecture stdout terminée"); }));
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -128,7 +128,7 @@ TEST_F(SystemAudioTest, AHelperThatWritesNothingWarnsOnceAfterFiveSeconds) {
   std::string args;
   std::getline(std::ifstream(scratch / "args"), args);
   EXPECT_EQ(args, "--sample-rate 24000");
-  ASSERT_TRUE(stop_live_session(app));
+  ASSERT_TRUE(stop_live_session(state.live));
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(count("realtime:system-audio-no-signal"), 1u);
   EXPECT_EQ(count("realtime:system-audio-capture-died"), 0u);
@@ -173,7 +173,7 @@ TEST_F(SystemAudioTest, AMissingOrUnstartableHelperFailsTheStart) {
       EXPECT_FALSE(s.is_active);
       EXPECT_FALSE(s.ws_sender);
     });
-    ASSERT_TRUE(stop_live_session(app));
+    ASSERT_TRUE(stop_live_session(state.live));
   }
   EXPECT_EQ(count("realtime:connected"), 0u);
 }

@@ -34,6 +34,18 @@ std::pair<int, int> png_size(const std::vector<std::uint8_t>& png) {
   return {be32(16), be32(20)};
 }
 
+// The types of a PNG's chunks in order, runs of one type named once.
+std::string png_chunk_types(const std::vector<std::uint8_t>& png) {
+  std::string types;
+  for (std::size_t at = 8; at + 12 <= png.size();) {
+    std::size_t length = (std::size_t{png[at]} << 24) | (png[at + 1] << 16) | (png[at + 2] << 8) | png[at + 3];
+    std::string type(reinterpret_cast<const char*>(png.data() + at + 4), 4);
+    if (!types.ends_with(type)) types += (types.empty() ? "" : " ") + type;
+    at += 12 + length;
+  }
+  return types;
+}
+
 struct DocumentImport : testing::Test {
   PdfEngineSlot pdf_engine;
   SystemWallClock clock;
@@ -95,6 +107,20 @@ TEST_F(DocumentImport, JoinsPageTextsWithOneLineFeedAndTrimsTheEnds) {
   }
 }
 
+TEST_F(DocumentImport, KeepsEachLineOfTurnedTextWhole) {
+  const std::vector<std::string> lines{"Senior engineer at Acme", "Led the platform team"};
+  PdfPage upright{595, 842, lines}, turned_page{595, 842, lines}, turned_words{595, 842, lines};
+  turned_page.rotate = 90;
+  turned_words.turned_text = true;
+  for (const auto& [what, page] : {std::pair{"upright", upright},
+                                   {"page turned a quarter", turned_page},
+                                   {"words turned a quarter", turned_words}}) {
+    auto doc = import("cv.pdf", test::write_pdf({page}));
+    ASSERT_TRUE(doc) << what << ": " << doc.error();
+    EXPECT_EQ(doc->content, "Senior engineer at Acme\nLed the platform team") << what;
+  }
+}
+
 TEST_F(DocumentImport, ReadsAPdfWrittenByCairo) {
   auto doc = import("cv.pdf", test::write_cairo_pdf({{"Jane Doe — Résumé", "Engineer"}, {"Page two"}}));
   ASSERT_TRUE(doc) << doc.error();
@@ -135,6 +161,7 @@ TEST_F(DocumentImport, MakesA240PixelWideThumbnailOfPageOne) {
     if (c.size) {
       EXPECT_EQ(png_size(*doc->thumbnail), *c.size) << c.what;
       EXPECT_EQ(doc->thumbnail->at(25), 6) << "RGBA colour type";
+      EXPECT_EQ(png_chunk_types(*doc->thumbnail), "IHDR IDAT IEND") << c.what;
     }
   }
   auto word = import("cv.docx", hello_docx());
@@ -189,6 +216,21 @@ TEST_F(DocumentImport, RefusesAUserPasswordButOpensAnOwnerOnlyPassword) {
   auto opened = extract_document_text(pdf_engine, clock, owner);
   ASSERT_TRUE(opened) << opened.error();
   EXPECT_EQ(opened->content, "Secret text");
+}
+
+TEST_F(DocumentImport, TellsAnUnknownSecuritySchemeFromAPassword) {
+  std::string plain = file("plain.pdf", test::write_pdf({{595, 842, {"Secret text"}}}));
+  std::string encrypted = (dir.path() / "encrypted.pdf").string();
+  ASSERT_TRUE(test::run(fmt::format("qpdf --encrypt '' ownerpw 256 -- '{}' '{}'", plain, encrypted)));
+  // The same file under a security handler of another vendor, its name as long as the standard one's.
+  std::string bytes = test::read_file(encrypted);
+  auto at = bytes.find("/Filter /Standard");
+  ASSERT_NE(at, std::string::npos);
+  bytes.replace(at, 17, "/Filter /AcmeLock");
+  auto doc = import("vendor.pdf", bytes);
+  ASSERT_FALSE(doc);
+  EXPECT_EQ(doc.error(),
+            "Couldn't open this PDF: the document uses a security scheme this app cannot open (security error)");
 }
 
 TEST_F(DocumentImport, AnEngineThatFailsToLoadIsTriedOnceAndWordStillWorks) {

@@ -15,6 +15,7 @@ struct PdfPage {
   bool image_only = false;         // a grey image filling the page instead of text
   int rotate = 0;                  // the page's /Rotate
   std::string fill;                // "r g b" of a rectangle drawn over the page's lower-left quarter
+  bool turned_text = false;        // the lines run upwards, a quarter turn anticlockwise
 };
 
 inline std::string escape_pdf_text(const std::string& text) {
@@ -24,6 +25,21 @@ inline std::string escape_pdf_text(const std::string& text) {
     out.push_back(c);
   }
   return out;
+}
+
+// The objects numbered from 1, with an exact cross-reference table.
+inline std::string pdf_of_objects(const std::vector<std::string>& objects) {
+  std::string pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+  std::vector<std::size_t> offsets;
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    offsets.push_back(pdf.size());
+    pdf += fmt::format("{} 0 obj\n{}\nendobj\n", i + 1, objects[i]);
+  }
+  std::size_t xref = pdf.size();
+  pdf += fmt::format("xref\n0 {}\n0000000000 65535 f \n", objects.size() + 1);
+  for (auto offset : offsets) pdf += fmt::format("{:010} 00000 n \n", offset);
+  pdf += fmt::format("trailer\n<< /Size {} /Root 1 0 R >>\nstartxref\n{}\n%%EOF\n", objects.size() + 1, xref);
+  return pdf;
 }
 
 inline std::string write_pdf(const std::vector<PdfPage>& pages) {
@@ -43,7 +59,8 @@ inline std::string write_pdf(const std::vector<PdfPage>& pages) {
       resources += fmt::format(" /XObject << /Im1 {} 0 R >>", image);
       content = fmt::format("q {} 0 0 {} 0 0 cm /Im1 Do Q", page.width, page.height);
     } else if (!page.lines.empty()) {
-      content = fmt::format("BT /F1 12 Tf 14 TL 72 {} Td", page.height - 72);
+      content = page.turned_text ? fmt::format("BT /F1 12 Tf 14 TL 0 1 -1 0 {} 72 Tm", page.width - 72)
+                                 : fmt::format("BT /F1 12 Tf 14 TL 72 {} Td", page.height - 72);
       for (const auto& line : page.lines) content += fmt::format(" ({}) Tj T*", escape_pdf_text(line));
       content += " ET";
     }
@@ -59,18 +76,32 @@ inline std::string write_pdf(const std::vector<PdfPage>& pages) {
     kids += fmt::format("{} 0 R ", page_id);
   }
   objects[1] = fmt::format("<< /Type /Pages /Kids [{}] /Count {} >>", kids, pages.size());
+  return pdf_of_objects(objects);
+}
 
-  std::string pdf = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
-  std::vector<std::size_t> offsets;
-  for (std::size_t i = 0; i < objects.size(); ++i) {
-    offsets.push_back(pdf.size());
-    pdf += fmt::format("{} 0 obj\n{}\nendobj\n", i + 1, objects[i]);
+// A one-page PDF whose page draws a form that draws the next form `fanout` times, `depth` forms deep:
+// fanout^(depth-1) words from a file of a few kilobytes.
+inline std::string form_bomb_pdf(int depth, int fanout) {
+  std::vector<std::string> objects{"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [4 0 R] /Count 1 >>",
+                                   "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+                                   "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /XObject << /X "
+                                   "6 0 R >> >> /Contents 5 0 R >>",
+                                   "<< /Length 5 >>\nstream\n/X Do\nendstream"};
+  for (int level = 0; level < depth; ++level) {
+    std::string body, resources;
+    if (level == depth - 1) {
+      body = "BT /F1 12 Tf 72 700 Td (Bomb) Tj ET";
+      resources = "/Font << /F1 3 0 R >>";
+    } else {
+      for (int i = 0; i < fanout; ++i) body += fmt::format("q 1 0 0 1 {} {} cm /X Do Q ", i, i);
+      resources = fmt::format("/XObject << /X {} 0 R >>", objects.size() + 2);
+    }
+    objects.push_back(
+        fmt::format("<< /Type /XObject /Subtype /Form /BBox [0 0 595 842] /Resources << {} >> "
+                    "/Length {} >>\nstream\n{}\nendstream",
+                    resources, body.size(), body));
   }
-  std::size_t xref = pdf.size();
-  pdf += fmt::format("xref\n0 {}\n0000000000 65535 f \n", objects.size() + 1);
-  for (auto offset : offsets) pdf += fmt::format("{:010} 00000 n \n", offset);
-  pdf += fmt::format("trailer\n<< /Size {} /Root 1 0 R >>\nstartxref\n{}\n%%EOF\n", objects.size() + 1, xref);
-  return pdf;
+  return pdf_of_objects(objects);
 }
 
 }  // namespace vorn::test

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <iostream>
+
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_dialog_paths.h"
 #include "fakes/recording_events.h"
 #include "fakes/test_app.h"
 #include "lib/temp_folder.h"
 #include "resume/fixture_files.h"
+#include "resume/pdf_child_reader.h"
 #include "resume/pdf_writer.h"
 #include "resume/resume_store.h"
 #include "resume/zip_writer.h"
@@ -31,9 +35,10 @@ struct ResumeCommands : testing::Test, TestApp {
   TempFolder dir;
   FixedClock clock;
   RecordingDialogPaths dialog;
+  PdfChildReader pdf{VORN_PDF_READER};
 
   void SetUp() override {
-    register_resume_commands(dispatcher, {open_stores_in(dir.path() / "data", clock), dialog, state.pdf_engine});
+    register_resume_commands(dispatcher, {open_stores_in(dir.path() / "data", clock), dialog, pdf});
   }
 
   // A file the user picked in the dialog.
@@ -112,6 +117,28 @@ TEST_F(ResumeCommands, ContextDocumentsKeepTheirIdsAndOrderInThePromptText) {
   EXPECT_TRUE(text.ends_with("Additional context document (plan.pdf):\nPlan")) << text;
   ASSERT_TRUE(call("clear_resume"));
   EXPECT_EQ(call("get_context_attachments").value().size(), 3u);
+}
+
+TEST_F(ResumeCommands, OtherCommandsAnswerWhileAHostilePdfIsRefused) {
+  ASSERT_TRUE(call("upload_resume", {{"filePath", picked("cv.docx", docx_with("Kept"))}}));
+  for (const char* command : {"upload_resume", "upload_context_attachment"}) {
+    auto import = start(command, {{"filePath", picked("bomb.pdf", test::form_bomb_pdf(6, 10))}});
+    // The import runs away from the thread that delivers commands: this one answers during it.
+    auto asked = std::chrono::steady_clock::now();
+    auto status = call("get_resume_status");
+    auto answered = std::chrono::steady_clock::now();
+    EXPECT_EQ(import.wait_for(std::chrono::seconds(0)), std::future_status::timeout) << command;
+    ASSERT_TRUE(status) << status.error();
+    EXPECT_EQ((*status)["fileName"], "cv.docx");
+    auto refused = import.get();
+    ASSERT_FALSE(refused) << command;
+    EXPECT_EQ(refused.error(), kPdfTooDemanding);
+    std::cout << command << ": another command answered in "
+              << std::chrono::duration_cast<std::chrono::microseconds>(answered - asked).count()
+              << " us during the import\n";
+  }
+  EXPECT_EQ(call("get_resume_context").value(), "User's CV/resume:\nKept");
+  EXPECT_EQ(call("get_context_attachments").value(), Json::array());
 }
 
 TEST_F(ResumeCommands, UploadsOnlyPathsPickedInTheDialogAndChecksArguments) {

@@ -5,6 +5,11 @@
 #include <lzma.h>
 #include <zstd.h>
 
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iostream>
+
 #include "lib/temp_folder.h"
 #include "resume/fixture_files.h"
 #include "resume/readers/deflate64_decoder.h"
@@ -178,6 +183,144 @@ TEST(ZipArchive, StopsEveryDecoderAtTheCapWhateverTheEntryDeclares) {
     ASSERT_FALSE(read) << c.what;
     EXPECT_EQ(read.error(), "i/o error: the entry decompresses to more than 1048576 bytes") << c.what;
   }
+}
+
+// Raw Deflate and bzip2 of `size` zero bytes, compressed a mebibyte at a time, with their CRC-32.
+struct Compressed {
+  std::string data;
+  std::uint32_t crc = 0;
+};
+
+const std::string& zero_mebibyte() {
+  static const std::string zeros(1 << 20, '\0');
+  return zeros;
+}
+
+std::uint32_t crc_of_zeros(std::uint64_t size) {
+  uLong crc = 0;
+  for (std::uint64_t done = 0; done < size; done += zero_mebibyte().size())
+    crc = ::crc32(crc, reinterpret_cast<const Bytef*>(zero_mebibyte().data()),
+                  static_cast<uInt>(std::min<std::uint64_t>(size - done, zero_mebibyte().size())));
+  return static_cast<std::uint32_t>(crc);
+}
+
+Compressed deflated_zeros(std::uint64_t size) {
+  z_stream zs{};
+  deflateInit2(&zs, 1, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+  std::string out;
+  char buffer[1 << 16];
+  for (std::uint64_t left = size;;) {
+    auto n = static_cast<uInt>(std::min<std::uint64_t>(left, zero_mebibyte().size()));
+    left -= n;
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zero_mebibyte().data()));
+    zs.avail_in = n;
+    int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+    int rc;
+    do {
+      zs.next_out = reinterpret_cast<Bytef*>(buffer);
+      zs.avail_out = sizeof buffer;
+      rc = deflate(&zs, flush);
+      out.append(buffer, sizeof buffer - zs.avail_out);
+    } while (zs.avail_out == 0 || (flush == Z_FINISH && rc != Z_STREAM_END));
+    if (left == 0) break;
+  }
+  deflateEnd(&zs);
+  return {out, crc_of_zeros(size)};
+}
+
+Compressed bzip2_zeros(std::uint64_t size) {
+  bz_stream bs{};
+  BZ2_bzCompressInit(&bs, 9, 0, 0);
+  std::string out;
+  char buffer[1 << 16];
+  for (std::uint64_t left = size;;) {
+    auto n = static_cast<unsigned>(std::min<std::uint64_t>(left, zero_mebibyte().size()));
+    left -= n;
+    bs.next_in = const_cast<char*>(zero_mebibyte().data());
+    bs.avail_in = n;
+    int action = left == 0 ? BZ_FINISH : BZ_RUN;
+    int rc;
+    do {
+      bs.next_out = buffer;
+      bs.avail_out = sizeof buffer;
+      rc = BZ2_bzCompress(&bs, action);
+      out.append(buffer, sizeof buffer - bs.avail_out);
+    } while (action == BZ_FINISH ? rc != BZ_STREAM_END : bs.avail_in > 0);
+    if (left == 0) break;
+  }
+  BZ2_bzCompressEnd(&bs);
+  return {out, crc_of_zeros(size)};
+}
+
+// How far this process's peak resident memory rises above its resident memory while `work` runs.
+std::int64_t peak_rise(const std::function<void()>& work) {
+  auto status_kib = [](const char* field) -> std::int64_t {
+    std::string status = test::read_file("/proc/self/status");
+    auto at = status.find(field);
+    return at == std::string::npos ? -1 : std::stoll(status.substr(at + std::strlen(field)));
+  };
+  std::ofstream("/proc/self/clear_refs") << "5";  // the peak starts again from here
+  std::int64_t before = status_kib("VmRSS:");
+  work();
+  return (status_kib("VmHWM:") - before) * 1024;
+}
+
+TEST(ZipArchive, HoldsNoMoreThanTheCapForBombsAndOnlyTheOutputForLargeEntries) {
+  constexpr std::size_t kCap = std::size_t{128} << 20;
+  // The decoders' state and the sanitizer's shadow of the output (an eighth of it).
+  constexpr std::int64_t kSlack = std::int64_t{40} << 20;
+  constexpr std::uint64_t kLarge = std::uint64_t{100} << 20;
+  auto deflate_bomb = deflated_zeros(std::uint64_t{2} << 30);
+  auto bzip2_bomb = bzip2_zeros(std::uint64_t{256} << 20);
+  auto large = deflated_zeros(kLarge);
+  struct Case {
+    const char* what;
+    std::string zip;
+    std::optional<std::uint64_t> size;  // of the content read; none: refused at the cap
+  } cases[] = {
+      {"2 GiB Deflate bomb",
+       test::write_zip({{"word/document.xml", "", 8, deflate_bomb.data, 0, deflate_bomb.crc, 0x80000000u}}),
+       std::nullopt},
+      {"bzip2 bomb declaring 8 GiB in ZIP64",
+       test::write_zip(
+           {{"word/document.xml", "", 12, bzip2_bomb.data, 0, bzip2_bomb.crc, std::nullopt, std::uint64_t{8} << 30}}),
+       std::nullopt},
+      {"100 MiB Deflate entry", test::write_zip({{"word/document.xml", "", 8, large.data, 0, large.crc, kLarge}}),
+       kLarge},
+  };
+  for (const auto& c : cases) {
+    std::int64_t rise = peak_rise([&] {
+      auto read = read_entry(c.zip, "word/document.xml", kCap);
+      if (c.size) {
+        ASSERT_TRUE(read) << c.what << ": " << read.error();
+        EXPECT_EQ(read->size(), *c.size) << c.what;
+      } else {
+        ASSERT_FALSE(read) << c.what;
+        EXPECT_EQ(read.error(), "i/o error: the entry decompresses to more than 134217728 bytes") << c.what;
+      }
+    });
+    std::int64_t held = c.size ? static_cast<std::int64_t>(*c.size) : std::int64_t{kCap};
+    EXPECT_LE(rise, held + kSlack) << c.what;
+    std::cout << c.what << ": " << c.zip.size() << " bytes, peak memory +" << (rise >> 10) << " KiB\n";
+  }
+}
+
+TEST(ZipArchive, ReadsAnLzmaEntryWithoutEndMarkerThatCompressesBetterThan64To1) {
+  TempFolder dir;
+  const std::string text = random_words(10'000, 3) + std::string(8 << 20, ' ') + random_words(10'000, 5);
+  test::write_file(dir.path() / "word/document.xml", text);
+  ASSERT_TRUE(
+      test::run(fmt::format("cd '{}' && 7zz a -tzip -mm=LZMA:eos=off out.zip word/document.xml", dir.path().string())));
+  std::string zip = test::read_file(dir.path() / "out.zip");
+  auto archive = ZipArchive::open(bytes_of(zip));
+  ASSERT_TRUE(archive) << archive.error();
+  auto entry = archive->open_entry("word/document.xml");
+  ASSERT_TRUE(entry) << entry.error();
+  ASSERT_EQ(entry->entry->flags & 2, 0) << "the entry has an end marker";
+  ASSERT_GT(text.size(), entry->data.size() * 64);
+  auto read = ZipArchive::read(*entry, 64 << 20);
+  ASSERT_TRUE(read) << read.error();
+  EXPECT_EQ(*read, text);
 }
 
 // Writes deflate bits: plain values least significant bit first, Huffman codes most significant first.

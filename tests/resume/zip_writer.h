@@ -16,8 +16,9 @@ struct ZipFixtureEntry {
   std::uint16_t method = 8;               // 0 stored, 8 deflated here; any other: `compressed` is used as is
   std::optional<std::string> compressed;  // data for other methods (or to override)
   std::uint16_t flags = 0;
-  std::optional<std::uint32_t> crc;   // override of the CRC-32
-  std::optional<std::uint32_t> size;  // override of the declared uncompressed size
+  std::optional<std::uint32_t> crc;         // override of the CRC-32
+  std::optional<std::uint32_t> size;        // override of the declared uncompressed size
+  std::optional<std::uint64_t> zip64_size;  // declared in a ZIP64 extra field instead
 };
 
 inline std::string deflate_raw(const std::string& data) {
@@ -49,7 +50,14 @@ inline std::string write_zip(const std::vector<ZipFixtureEntry>& entries) {
     std::string data = e.compressed ? *e.compressed : e.method == 8 ? deflate_raw(e.content) : e.content;
     auto crc = e.crc.value_or(static_cast<std::uint32_t>(
         ::crc32(0, reinterpret_cast<const Bytef*>(e.content.data()), static_cast<uInt>(e.content.size()))));
-    auto size = e.size.value_or(static_cast<std::uint32_t>(e.content.size()));
+    auto size = e.zip64_size ? 0xffffffffu : e.size.value_or(static_cast<std::uint32_t>(e.content.size()));
+    std::string extra;
+    if (e.zip64_size) {
+      put16(extra, 0x0001);
+      put16(extra, 8);
+      put32(extra, static_cast<std::uint32_t>(*e.zip64_size));
+      put32(extra, static_cast<std::uint32_t>(*e.zip64_size >> 32));
+    }
     auto offset = static_cast<std::uint32_t>(out.size());
     std::string common;
     put16(common, 20);
@@ -60,9 +68,9 @@ inline std::string write_zip(const std::vector<ZipFixtureEntry>& entries) {
     put32(common, static_cast<std::uint32_t>(data.size()));
     put32(common, size);
     put16(common, static_cast<std::uint32_t>(e.name.size()));
-    put16(common, 0);  // extra length
+    put16(common, static_cast<std::uint32_t>(extra.size()));
     put32(out, 0x04034b50);
-    out += common + e.name + data;
+    out += common + e.name + extra + data;
     put32(central, 0x02014b50);
     put16(central, 20);
     central += common;
@@ -71,7 +79,7 @@ inline std::string write_zip(const std::vector<ZipFixtureEntry>& entries) {
     put16(central, 0);  // internal attributes
     put32(central, 0);  // external attributes
     put32(central, offset);
-    central += e.name;
+    central += e.name + extra;
   }
   auto cd_offset = static_cast<std::uint32_t>(out.size());
   out += central;

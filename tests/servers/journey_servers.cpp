@@ -6,8 +6,9 @@
 // Answers a screenshot analysis and a chat that carries the live transcript (Ask), and reports what each
 // received: {"vision": {prompt, jpeg, length}} and {"ask": messages}.
 // Commands on stdin, one per line:
-//   bench COUNT INTERVAL_MS [PARAGRAPH]   COUNT answer deltas "w<i> ", each reported with its wall-clock
-//   send time; with PARAGRAPH, every PARAGRAPH-th delta ends its paragraph, as real answers do
+//   bench COUNT INTERVAL_MS [SHAPE]   COUNT answer deltas, each carrying its number "w<i>" and reported
+//   with its wall-clock send time; SHAPE is how the answer is laid out: paragraph (one growing paragraph,
+//   the default), paragraphs, bullets, code (one fenced block) or table
 // Exits when stdin closes.
 #include <fmt/format.h>
 
@@ -17,6 +18,7 @@
 #include <functional>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -110,11 +112,24 @@ void answer(vorn::test::TestRealtimeServer& server) {
   report({{"played", "answer"}});
 }
 
-void bench(vorn::test::TestRealtimeServer& server, int count, int interval_ms, int paragraph) {
+// Delta i of a COUNT-delta answer laid out as SHAPE, or nothing for an unknown shape.
+std::optional<std::string> bench_delta(const std::string& shape, int i, int count) {
+  auto word = fmt::format("w{}", i);
+  if (shape == "paragraph") return word + " ";
+  if (shape == "paragraphs") return word + (i % 20 == 19 ? "\n\n" : " ");
+  if (shape == "bullets") return (i % 10 == 0 ? "- " : "") + word + (i % 10 == 9 ? "\n" : " ");
+  if (shape == "code")
+    return (i == 0 ? "```python\n" : "") + word + (i % 10 == 9 ? "\n" : " ") + (i == count - 1 ? "\n```" : "");
+  if (shape == "table")
+    return (i == 0 ? "| a | b | c | d |\n| - | - | - | - |\n" : "") + std::string(i % 4 == 0 ? "| " : "") + word +
+           (i % 4 == 3 ? " |\n" : " | ");
+  return std::nullopt;
+}
+
+void bench(vorn::test::TestRealtimeServer& server, int count, int interval_ms, const std::string& shape) {
   for (int i = 0; i < count; ++i) {
-    auto delta = fmt::format("w{}{}", i, paragraph > 0 && (i + 1) % paragraph == 0 ? "\n\n" : " ");
     double at = wall_ms();
-    server.send(event("response.output_text.delta", "delta", delta));
+    server.send(event("response.output_text.delta", "delta", *bench_delta(shape, i, count)));
     report({{"delta", i}, {"at", at}});
     std::this_thread::sleep_for(std::chrono::milliseconds(interval_ms));
   }
@@ -210,10 +225,12 @@ int main() {
     std::string command;
     int count = 0;
     int interval_ms = 0;
-    int paragraph = 0;
+    std::string shape;
     if (words >> command >> count >> interval_ms && command == "bench" && count > 0 && interval_ms >= 0) {
-      words >> paragraph;
-      player.play([&server, count, interval_ms, paragraph] { bench(server, count, interval_ms, paragraph); });
+      if (!(words >> shape)) shape = "paragraph";
+    }
+    if (!shape.empty() && bench_delta(shape, 0, count)) {
+      player.play([&server, count, interval_ms, shape] { bench(server, count, interval_ms, shape); });
     } else
       report({{"error", "unknown command: " + line}});
   }

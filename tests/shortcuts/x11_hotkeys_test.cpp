@@ -3,8 +3,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <future>
 
+#include "core/dispatcher.h"
 #include "lib/app_settings.h"
+#include "lib/command_table.h"
 #include "log_capture.h"
 #include "shortcut_fixture.h"
 #include "shortcuts/window_layer_actions.h"
@@ -167,6 +170,37 @@ TEST_F(X11Shortcuts, RebindingAndClearingChangeWhichKeysAct) {
   EXPECT_EQ(press_for_event("ctrl+1").name, "select-suggestion-by-index");
   EXPECT_EQ(events.names(), (std::vector<std::string>{"select-suggestion-by-index", "toggle-background-opacity",
                                                       "select-suggestion-by-index"}));
+}
+
+// What the settings panel does on the X server: one shortcut changed through the command, then "Reset
+// settings" registering the thirteen defaults through it again.
+TEST_F(X11Shortcuts, APanelChangeMovesTheGrabAndAResetRestoresTheDefaults) {
+  register_default_shortcuts(app, map, hide_state, shortcut_bindings(default_shortcut_map()));
+  Dispatcher dispatcher(app, kCommandTable);
+  register_shortcut_commands(dispatcher);
+  auto register_app_shortcut = [&](std::string_view type, std::string_view accelerator) {
+    std::promise<Result<Json>> answer;
+    auto future = answer.get_future();
+    EXPECT_TRUE(
+        dispatcher.invoke(CommandCall{"register_app_shortcut",
+                                      {{"shortcutType", std::string(type)}, {"accelerator", std::string(accelerator)}},
+                                      false,
+                                      "panel"},
+                          [&answer](Result<Json> r) { answer.set_value(std::move(r)); }));
+    return future.get();
+  };
+
+  ASSERT_TRUE(register_app_shortcut("listen", "Control+Shift+K"));
+  OtherClient other;
+  EXPECT_FALSE(other.grab("Control+Shift+K"));
+  EXPECT_TRUE(other.grab("CommandOrControl+Shift+L"));  // the old key is free again
+  other.release_all();
+
+  for (const auto& binding : shortcut_bindings(default_shortcut_map()))
+    ASSERT_TRUE(register_app_shortcut(binding.type, binding.accelerator)) << binding.type;
+  for (const auto& binding : shortcut_bindings(default_shortcut_map()))
+    EXPECT_FALSE(other.grab(binding.accelerator)) << binding.type;
+  EXPECT_TRUE(other.grab("Control+Shift+K"));
 }
 
 // The real window layer behind the shortcuts, over the recording windows.

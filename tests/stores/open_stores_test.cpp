@@ -69,6 +69,26 @@ TEST_F(OpenStoresTest, FreshFolderGetsThreeStoresWithTheFullSchema) {
   EXPECT_EQ(orphan.error(), "FOREIGN KEY constraint failed");
 }
 
+TEST_F(OpenStoresTest, StoresAndTheirJournalsAreTheUsersAloneNewOrOld) {
+  auto mode = [](const std::filesystem::path& p) { return std::filesystem::status(p).permissions(); };
+  const auto owner_rw = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+  auto dir = tmp.path() / "com.vorn.app";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "notes.db-wal");  // left by an older version, readable by all
+  std::filesystem::permissions(dir / "notes.db-wal", owner_rw | std::filesystem::perms::others_read);
+  {
+    auto stores = open_stores(dir, clock);
+    ASSERT_TRUE(stores) << stores.error();
+    auto notes = (*stores)->notes.lock().value();
+    ASSERT_TRUE(execute_batch(*notes, "INSERT INTO notes (id, createdAt, updatedAt) VALUES ('n', 1, 1)"));
+    for (const char* file : {"notes.db", "notes.db-wal", "notes.db-shm", "resume.db", "conversations.db"})
+      EXPECT_EQ(mode(dir / file), owner_rw) << file;
+  }
+  std::filesystem::permissions(dir / "resume.db", owner_rw | std::filesystem::perms::group_read);
+  ASSERT_TRUE(open_stores(dir, clock));
+  EXPECT_EQ(mode(dir / "resume.db"), owner_rw);
+}
+
 TEST_F(OpenStoresTest, OlderFilesGainTheMissingColumnsAndKeepTheirRows) {
   {
     auto notes = raw_open(tmp.path() / "notes.db");

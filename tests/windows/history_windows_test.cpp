@@ -41,7 +41,7 @@ TEST_F(HistoryWindows, FirstOpeningPlacesItLeftOfItsParentWithTheParentsHeight) 
     const auto& w = windows->window("inputhistory");
     EXPECT_EQ(w.window_spec.url, "vorn-app://localhost/#/inputhistory") << c.name;
     EXPECT_EQ(w.window_spec.init_script,
-              "window.location.hash = '#/inputhistory'; window.__conversationHistoryInitialType = 'ask';");
+              R"(window.location.hash = "#/inputhistory"; window.__conversationHistoryInitialType = "ask";)");
     EXPECT_TRUE(w.visible && w.panel) << c.name;
     EXPECT_EQ(w.parent, "input") << c.name;
     EXPECT_EQ(w.position.x, c.at.x) << c.name;
@@ -57,7 +57,7 @@ TEST_F(HistoryWindows, WithoutItsParentItIsLeftWhereTheShellPutsItAndAttachedToN
   ASSERT_TRUE(open_history_window(app, kContextHistory));
   const auto& w = windows->window("contexthistory");
   EXPECT_EQ(w.window_spec.init_script,
-            "window.location.hash = '#/contexthistory'; window.__conversationHistoryInitialType = 'vision';");
+            R"(window.location.hash = "#/contexthistory"; window.__conversationHistoryInitialType = "vision";)");
   EXPECT_EQ(w.size.width, 320);
   EXPECT_EQ(w.size.height, 500);
   EXPECT_FALSE(w.parent);

@@ -47,7 +47,7 @@ TEST_P(ChatWindows, FirstOpeningBuildsAPanelCentredAndDockedUnderMain) {
 
   const auto& w = windows->window(chat.label);
   EXPECT_EQ(w.window_spec.url, "vorn-app://localhost/#/" + chat.label);
-  EXPECT_EQ(w.window_spec.init_script, "window.location.hash = '#/" + chat.label + "';");
+  EXPECT_EQ(w.window_spec.init_script, "window.location.hash = \"#/" + chat.label + "\";");
   EXPECT_EQ(w.window_spec.width, 600);
   EXPECT_EQ(w.window_spec.height, 400);
   EXPECT_FALSE(w.window_spec.visible || w.window_spec.resizable || w.window_spec.decorations);

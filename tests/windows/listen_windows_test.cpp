@@ -25,7 +25,7 @@ TEST_F(ListenWindows, FirstOpeningBuildsAPanelShowsItAndDocksIt) {
 
   const auto& listen = windows->window("listen");
   EXPECT_EQ(listen.window_spec.url, "vorn-app://localhost/#/listen");
-  EXPECT_EQ(listen.window_spec.init_script, "window.location.hash = '#/listen';");
+  EXPECT_EQ(listen.window_spec.init_script, R"(window.location.hash = "#/listen";)");
   EXPECT_FALSE(listen.window_spec.visible);
   EXPECT_FALSE(listen.window_spec.resizable);
   EXPECT_FALSE(listen.window_spec.decorations);

@@ -35,7 +35,7 @@ TEST_F(OverlayWindows, FirstOpeningBuildsTheOverlayCentredUnderMainAndAttachesIt
 
   const auto& panel = windows->window("panel");
   EXPECT_EQ(panel.window_spec.url, "vorn-app://localhost/#/panel");
-  EXPECT_EQ(panel.window_spec.init_script, "window.location.hash = '#/panel';");
+  EXPECT_EQ(panel.window_spec.init_script, R"(window.location.hash = "#/panel";)");
   EXPECT_EQ(panel.size.width, 1800);
   EXPECT_EQ(panel.size.height, 1200);
   // Logical (-140, 118): no clamping to the screen.
@@ -215,7 +215,8 @@ TEST_F(OverlayWindows, SignOutForgetsTheRecordWithoutShowingAnything) {
   ASSERT_TRUE(open_panel_window_impl(app, memory()));
   windows->clear_log();
   events.clear();
-  ASSERT_TRUE(AppSignOutEffects(app, memory(), dock()).forget_overlay_memory());
+  LiveSession live;  // none running: only the overlay memory matters here
+  ASSERT_TRUE(AppSignOutEffects(app, live, memory(), dock()).forget_overlay_memory());
   auto cleared = record();
   EXPECT_FALSE(cleared.listen || cleared.listen_rail || cleared.context || cleared.input || cleared.saved);
   EXPECT_TRUE(windows->log().empty());

@@ -77,7 +77,7 @@ class GtkHarness final : public Harness {
  public:
   GtkHarness()
       : router_(state_, [](CommandCall, BridgeReply) {}),
-        engine_(assets_, data_.path, gtk::AutomationMode::off, router_, main_) {
+        engine_(assets_, data_.path, gtk::AutomationMode::off, page_content_security_policy(""), router_, main_) {
     system_.start(engine_);
   }
   WindowSystem& windows() override { return system_; }
@@ -422,8 +422,13 @@ TEST_P(WindowContract, PanelsAreAboveOnEveryDesktopAndOutliveAClose) {
   plain.label = plain.title = "plain";
   plain.url = "about:blank";
   ASSERT_TRUE(w().create(plain));
+  std::vector<WindowEventKind> heard;
+  ASSERT_TRUE(w().on_event("plain", [&](const WindowEvent& e) { heard.push_back(e.kind); }));
   harness->close_by_window_manager("plain");
   EXPECT_FALSE(w().exists("plain"));
+  // What tells a close by the user from one by the program: the window's end reaches its handlers.
+  ASSERT_FALSE(heard.empty());
+  EXPECT_EQ(heard.back(), WindowEventKind::destroyed);
 }
 
 // A compositing manager of the rig's desktop, started for one test and stopped with it.

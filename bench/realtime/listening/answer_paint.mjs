@@ -1,9 +1,11 @@
 #!/usr/bin/env node
 // Answer latency through the whole event path of the real app: from the stand-in realtime provider
 // sending an answer delta to that text being painted in the Listen view, over COUNT deltas.
-// Run inside the rig: tests/rig/run node bench/realtime/listening/answer_paint.mjs <build folder> [count] [interval ms] [paragraph]
-// With a paragraph length (in deltas) the answer is cut into paragraphs as real answers are; without one
-// it is a single paragraph, the worst case for the Markdown renderer, which redoes a block on each change.
+// Run inside the rig: tests/rig/run node bench/realtime/listening/answer_paint.mjs <build folder> [count] [interval ms] [shapes] [runs]
+// Shapes (comma-separated, all by default) are how the answer is laid out: paragraph (one growing
+// paragraph, the worst case for a renderer that redoes a block on each change), paragraphs, bullets,
+// code (one fenced block) and table. Each shape runs RUNS times (3 by default) in a fresh app; every run
+// prints its figures, then one line per shape gives the medians over its runs.
 //
 // Each delta carries its number ("w<i> "). The provider notes its wall-clock send time just before the
 // frame goes out. In the page a MutationObserver sees the answer change; at the next animation frame
@@ -11,17 +13,19 @@
 // frame (style, layout, paint) is done: that moment is the paint time of every delta the frame newly
 // shows. Page times are performance.now() shifted onto the wall clock by an offset measured against
 // Date.now() right before the run, so both sides read one clock.
+import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { AppProcess, Driver, startJourneyServers, until } from '../../../tests/e2e/webdriver.mjs';
 
-const [build, countArg, intervalArg, paragraphArg] = process.argv.slice(2);
+const [build, countArg, intervalArg, shapesArg, runsArg] = process.argv.slice(2);
 if (!build || !process.env.VORN_RIG) {
-  console.error('usage (inside the rig): tests/rig/run node bench/realtime/listening/answer_paint.mjs <build folder> [count] [interval ms] [paragraph]');
+  console.error('usage (inside the rig): tests/rig/run node bench/realtime/listening/answer_paint.mjs <build folder> [count] [interval ms] [shapes] [runs]');
   process.exit(2);
 }
 const count = Number(countArg || 1000);
 const interval = Number(intervalArg || 20);
-const paragraph = Number(paragraphArg || 0);
+const shapes = (shapesArg || 'paragraph,paragraphs,bullets,code,table').split(',');
+const runs = Number(runsArg || 3);
 
 const OBSERVE = `
   const samples = [];
@@ -66,62 +70,77 @@ const OBSERVE = `
 
 const quantile = (sorted, q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
 
-const servers = await startJourneyServers(join(build, 'tests/servers/vorn_journey_servers'));
-const driver = await Driver.start();
-const app = new AppProcess();
-try {
-  await driver.newSession(join(build, 'vorn'), ['--automation']);
-  await driver.windowLabelled('main');
-  await app.find();
-  app.moveLauncher(700, 40);
-  await until('the launcher bar', () => driver.run(`return document.querySelector('[data-view="HUB"]')?.dataset.entered === 'true'`));
-  await driver.click('button[aria-label="Listen"]');
-  await driver.windowLabelled('listen');
-  await until('the Listen view', () => driver.run(`return document.querySelector('[data-testid="listen-start"]') !== null`));
-  await driver.click('[data-testid="listen-start"]');
-  await until('"Listening"', async () => (await driver.run(`return document.querySelector('[data-testid="listen-status"]')?.textContent`)) === 'Listening');
+async function measure(shape) {
+  const servers = await startJourneyServers(join(build, 'tests/servers/vorn_journey_servers'));
+  const driver = await Driver.start();
+  const app = new AppProcess();
+  try {
+    await driver.newSession(join(build, 'vorn'), ['--automation']);
+    await app.find();
+    app.moveLauncher(700, 40);
+    await driver.launcherBar();
+    await driver.click('button[aria-label="Listen"]');
+    await driver.windowLabelled('listen');
+    await until('the Listen view', () => driver.run(`return document.querySelector('[data-testid="listen-start"]') !== null`));
+    await driver.click('[data-testid="listen-start"]');
+    await until('"Listening"', async () => (await driver.run(`return document.querySelector('[data-testid="listen-status"]')?.textContent`)) === 'Listening');
 
-  await driver.run(OBSERVE);
-  servers.command(`bench ${count} ${interval} ${paragraph}`);
-  await until('every delta sent', () => servers.played().includes('bench'), { timeout: count * interval * 3 + 30000 });
-  await until('the last delta painted', async () => (await driver.run('return window.__painted.length')) >= count, { timeout: 10000 });
-  const painted = await driver.run('return window.__painted');
-  const received = await driver.run('return window.__received');
-  const committed = await driver.run('return window.__committed');
-  const sent = servers.lines.filter((l) => typeof l.delta === 'number');
-  const latencies = sent.map(({ delta, at }) => painted[delta] - at).filter((ms) => Number.isFinite(ms)).sort((a, b) => a - b);
-  const frames = new Set(painted).size;
-  const median = (values) => {
-    const sorted = values.filter((ms) => Number.isFinite(ms)).sort((a, b) => a - b);
-    return Number(quantile(sorted, 0.5).toFixed(2));
-  };
-  const arrival = sent.map(({ delta, at }) => received[delta] - at).filter((ms) => Number.isFinite(ms)).sort((a, b) => a - b);
-  const byPart = (from, to) => {
-    const part = sent.slice(from, to).map(({ delta, at }) => painted[delta] - at).sort((a, b) => a - b);
-    return Number(quantile(part, 0.5).toFixed(2));
-  };
-  const figures = {
-    deltas: count,
-    intervalMs: interval,
-    paragraphDeltas: paragraph,
-    measured: latencies.length,
-    framesPainted: frames,
-    medianMs: Number(quantile(latencies, 0.5).toFixed(2)),
-    p99Ms: Number(quantile(latencies, 0.99).toFixed(2)),
-    minMs: Number(latencies[0].toFixed(2)),
-    maxMs: Number(latencies[latencies.length - 1].toFixed(2)),
-    // Where the time goes: the event reaching the page, and the median over the first and last tenth.
-    receivedMedianMs: Number(quantile(arrival, 0.5).toFixed(2)),
-    receivedP99Ms: Number(quantile(arrival, 0.99).toFixed(2)),
-    receivedToCommitMedianMs: median(sent.map(({ delta }) => committed[delta] - received[delta])),
-    commitToPaintMedianMs: median(sent.map(({ delta }) => painted[delta] - committed[delta])),
-    firstTenthMedianMs: byPart(0, count / 10),
-    lastTenthMedianMs: byPart(count - count / 10, count),
-  };
-  console.log(JSON.stringify(figures));
-  console.log(`answer delta -> painted in Listen: median ${figures.medianMs} ms, p99 ${figures.p99Ms} ms over ${figures.measured} deltas (target: median < 16 ms)`);
-} finally {
-  await driver.stop();
-  app.stop();
-  servers.stop();
+    await driver.run(OBSERVE);
+    servers.command(`bench ${count} ${interval} ${shape}`);
+    await until('every delta sent', () => servers.played().includes('bench'), { timeout: count * interval * 3 + 30000 });
+    await until('the last delta painted', async () => (await driver.run('return window.__painted.length')) >= count, { timeout: 10000 });
+    const painted = await driver.run('return window.__painted');
+    const received = await driver.run('return window.__received');
+    const committed = await driver.run('return window.__committed');
+    const sent = servers.lines.filter((l) => typeof l.delta === 'number');
+    const latencies = sent.map(({ delta, at }) => painted[delta] - at).filter((ms) => Number.isFinite(ms)).sort((a, b) => a - b);
+    const frames = new Set(painted).size;
+    const median = (values) => {
+      const sorted = values.filter((ms) => Number.isFinite(ms)).sort((a, b) => a - b);
+      return Number(quantile(sorted, 0.5).toFixed(2));
+    };
+    const arrival = sent.map(({ delta, at }) => received[delta] - at).filter((ms) => Number.isFinite(ms)).sort((a, b) => a - b);
+    const byPart = (from, to) => {
+      const part = sent.slice(from, to).map(({ delta, at }) => painted[delta] - at).sort((a, b) => a - b);
+      return Number(quantile(part, 0.5).toFixed(2));
+    };
+    const figures = {
+      deltas: count,
+      intervalMs: interval,
+      shape,
+      measured: latencies.length,
+      framesPainted: frames,
+      medianMs: Number(quantile(latencies, 0.5).toFixed(2)),
+      p99Ms: Number(quantile(latencies, 0.99).toFixed(2)),
+      minMs: Number(latencies[0].toFixed(2)),
+      maxMs: Number(latencies[latencies.length - 1].toFixed(2)),
+      // Where the time goes: the event reaching the page, and the median over the first and last tenth.
+      receivedMedianMs: Number(quantile(arrival, 0.5).toFixed(2)),
+      receivedP99Ms: Number(quantile(arrival, 0.99).toFixed(2)),
+      receivedToCommitMedianMs: median(sent.map(({ delta }) => committed[delta] - received[delta])),
+      commitToPaintMedianMs: median(sent.map(({ delta }) => painted[delta] - committed[delta])),
+      firstTenthMedianMs: byPart(0, count / 10),
+      lastTenthMedianMs: byPart(count - count / 10, count),
+    };
+    console.log(JSON.stringify(figures));
+    return figures;
+  } finally {
+    await driver.stop();
+    app.stop();
+    servers.stop();
+  }
+}
+
+const middle = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const load = () => readFileSync('/proc/loadavg', 'utf8').split(' ')[0];
+for (const shape of shapes) {
+  const all = [];
+  const loads = [];
+  for (let run = 0; run < runs; run++) {
+    loads.push(Number(load()));
+    all.push(await measure(shape));
+  }
+  const of = (key) => middle(all.map((f) => f[key]));
+  console.log(`${shape}: answer delta -> painted in Listen, median of ${runs} runs: median ${of('medianMs')} ms, p99 ${of('p99Ms')} ms, `
+    + `first tenth ${of('firstTenthMedianMs')} ms, last tenth ${of('lastTenthMedianMs')} ms (target: median <= 16, p99 <= 50); load average ${middle(loads)}`);
 }

@@ -8,8 +8,9 @@
 
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
+#include "fakes/recording_usage_reporter.h"
 #include "lib/temp_folder.h"
-#include "realtime/listening/listening_hooks.h"
+#include "realtime/listening/session_listening.h"
 #include "realtime/session_lifecycle.h"
 #include "servers/test_backend.h"
 #include "servers/test_certificates.h"
@@ -50,9 +51,11 @@ void TranscriptionToResponseCreateOnTheWire(benchmark::State& state) {
     state.SkipWithError(stores.error().c_str());
     return;
   }
-  install_listening_hooks(app, (*stores)->resume);
+  LiveSession live;
+  RecordingUsageReporter no_reports;  // the reports are not measured
+  live.listening = make_session_listening(app, (*stores)->resume, no_reports);
   RealtimeEndpoint endpoint{provider.url(), certs.ca_file};
-  if (auto started = start_live_session(app, {"tok", std::nullopt, std::nullopt}, endpoint); !started) {
+  if (auto started = start_live_session(app, live, {"tok", std::nullopt, std::nullopt}, endpoint); !started) {
     state.SkipWithError(started.error().c_str());
     return;
   }
@@ -61,7 +64,7 @@ void TranscriptionToResponseCreateOnTheWire(benchmark::State& state) {
   std::vector<double> samples;
   for (auto _ : state) {
     // A fresh exchange: no promotion or answer request in the windows.
-    (void)realtime_session_of(app)->with([](RealtimeSession& s) {
+    (void)live.record->with([](RealtimeSession& s) {
       s.current_question.reset();
       s.last_promoted_question.reset();
       s.last_promotion_at.reset();
@@ -78,7 +81,7 @@ void TranscriptionToResponseCreateOnTheWire(benchmark::State& state) {
     }
     samples.push_back(std::chrono::duration<double, std::micro>(last_arrival - sent_at).count());
   }
-  (void)stop_live_session(app);
+  (void)stop_live_session(live);
   runtime.shutdown();
   unsetenv("VORN_API_URL_DEV");
   if (samples.empty()) return;

@@ -17,7 +17,7 @@ describe("event fan-out", () => {
   it.each([
     ["broadcast", null, true, true],
     ["addressed to this window", "context", true, true],
-    ["addressed to another window", "input", true, false],
+    ["addressed to another window", "input", false, false],
   ])("%s: global hears %s, window hears %s", async (_label, target, globalHears, windowHears) => {
     const heard: string[] = [];
     offs.push(await listen("x", () => heard.push("global")));
@@ -29,10 +29,10 @@ describe("event fan-out", () => {
   it("passes payload and target, numbers events, and stops after unlisten", async () => {
     const seen: unknown[] = [];
     const off = await listen<{ a: number }>("y", (e) => seen.push([e.payload, e.target, typeof e.id]));
-    deliver({ event: "y", payload: { a: 1 }, target: "main" });
+    deliver({ event: "y", payload: { a: 1 }, target: "context" });
     off();
     deliver({ event: "y", payload: { a: 2 }, target: null });
-    expect(seen).toEqual([[{ a: 1 }, "main", "number"]]);
+    expect(seen).toEqual([[{ a: 1 }, "context", "number"]]);
   });
 
   it("ignores malformed envelopes and survives a throwing listener", async () => {

@@ -6,8 +6,7 @@ export type BridgeEvent<T = unknown> = { event: string; payload: T; id: number; 
 export type EventCallback<T = unknown> = (event: BridgeEvent<T>) => void;
 export type Unlisten = () => void;
 
-type Scope = "global" | "window";
-type Listener = { callback: EventCallback<never>; scope: Scope };
+type Listener = { callback: EventCallback<never> };
 
 let transport: Promise<Transport> | null = null;
 const listeners = new Map<string, Set<Listener>>();
@@ -54,15 +53,15 @@ function isEnvelope(value: unknown): value is EventEnvelope {
   return typeof v.event === "string" && (v.target === null || v.target === undefined || typeof v.target === "string");
 }
 
-/** Fans one envelope out: global listeners hear everything, window listeners broadcasts and their own window. */
+/** Fans one envelope meant for this page (a broadcast or one addressed to its window) out to its listeners. */
 export function deliver(envelope: unknown): void {
   if (!isEnvelope(envelope)) return;
   const target = envelope.target ?? null;
+  if (target !== null && target !== ownWindowLabel()) return;
   const set = listeners.get(envelope.event);
   if (!set || set.size === 0) return;
   const event: BridgeEvent<unknown> = { event: envelope.event, payload: envelope.payload, id: nextEventId++, target };
   for (const listener of [...set]) {
-    if (listener.scope === "window" && target !== null && target !== ownWindowLabel()) continue;
     try {
       (listener.callback as EventCallback<unknown>)(event);
     } catch (error) {
@@ -78,9 +77,10 @@ function installHub(): void {
   window.addEventListener(EVENT_DOM_NAME, (e) => deliver((e as CustomEvent<unknown>).detail));
 }
 
-function addListener<T>(name: string, callback: EventCallback<T>, scope: Scope): Promise<Unlisten> {
+/** Hears broadcasts and events addressed to this page's window: a page never hears another window's events. */
+export function listen<T>(name: string, callback: EventCallback<T>): Promise<Unlisten> {
   installHub();
-  const listener: Listener = { callback: callback as EventCallback<never>, scope };
+  const listener: Listener = { callback: callback as EventCallback<never> };
   let set = listeners.get(name);
   if (!set) listeners.set(name, (set = new Set()));
   set.add(listener);
@@ -92,15 +92,8 @@ function addListener<T>(name: string, callback: EventCallback<T>, scope: Scope):
   });
 }
 
-/** Hears the event whatever window it was addressed to. */
-export function listen<T>(name: string, callback: EventCallback<T>): Promise<Unlisten> {
-  return addListener(name, callback, "global");
-}
-
-/** Hears broadcasts and events addressed to this page's window only. */
-export function listenWindow<T>(name: string, callback: EventCallback<T>): Promise<Unlisten> {
-  return addListener(name, callback, "window");
-}
+/** The window-scoped name of `listen`, which hears the same events. */
+export const listenWindow = listen;
 
 export function emit(event: string, payload?: unknown): Promise<void> {
   return invoke<void>("plugin:event|emit", { event, payload });

@@ -29,6 +29,12 @@ const CASES: [EventName, unknown, unknown][] = [
   ["notes:cleanup", { count: 3 }, { count: 3 }],
   ["notesrail:select", { selection: "calendar" }, { selection: "calendar" }],
   ["notes:selection-state", { selection: "everything" }, "refused"],
+  ["notch:notification", { message: "Saved", notifType: "success", durationMs: 4000 }, { message: "Saved", notifType: "success", durationMs: 4000 }],
+  // An unknown type shows as information, and no bubble stays for ever.
+  ["notch:notification", { message: "Hm", notifType: "celebration", durationMs: 4000 }, { message: "Hm", notifType: "info", durationMs: 4000 }],
+  ["notch:notification", { message: "Long", notifType: "error", durationMs: 3_600_000 }, { message: "Long", notifType: "error", durationMs: 15000 }],
+  ["notch:notification", { message: "Odd", notifType: "warning", durationMs: "soon" }, { message: "Odd", notifType: "warning", durationMs: 4000 }],
+  ["notch:notification", { notifType: "info", durationMs: 100 }, "refused"],
   ["text-chat-chunk", "Hel", "Hel"],
   ["text-chat-chunk", { text: "Hel" }, "refused"],
   ["text-chat-end", { model: null, success: true, usage: { prompt_tokens: 3, total_tokens: 12 } }, { success: true, usage: { total_tokens: 12 } }],

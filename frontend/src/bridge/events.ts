@@ -32,6 +32,22 @@ const chatEnd = (p: unknown): Parsed<ChatEnd> => {
   return end;
 };
 
+export type UpdateProgress = { percent: number | null };
+export type NotchNotification = { message: string; notifType: "success" | "error" | "warning" | "info"; durationMs: number };
+const NOTCH_TYPES = ["success", "error", "warning", "info"] as const;
+// However long a sender asks for, a bubble covers the top of the screen for a bounded time.
+const NOTCH_DURATION_MS = { fallback: 4000, min: 500, max: 15000 };
+
+const notchNotification = (p: unknown): Parsed<NotchNotification> => {
+  const r = record(p);
+  const message = text(r?.message);
+  if (message === null) return undefined;
+  const type = NOTCH_TYPES.find((t) => t === r?.notifType) ?? "info";
+  const asked = r?.durationMs;
+  const duration = typeof asked === "number" && Number.isFinite(asked) && asked >= 0 ? asked : NOTCH_DURATION_MS.fallback;
+  return { message, notifType: type, durationMs: Math.min(NOTCH_DURATION_MS.max, Math.max(NOTCH_DURATION_MS.min, duration)) };
+};
+
 const question = (p: unknown): Parsed<{ question: string }> => ({ question: text(record(p)?.question) ?? "" });
 
 /**
@@ -55,6 +71,18 @@ export const EVENTS = {
   "listenrail:open-content": (p: unknown): Parsed<{ content: string | null }> => ({ content: text(record(p)?.content) }),
   "listencontext:cleared": nothing,
   "tutorial:restart": nothing,
+  "permissions:onboarding-complete": nothing,
+  "update:found": nothing,
+  "update:onboarding-complete": nothing,
+  "auth:callback-success": nothing,
+  "auth:callback-error": (p: unknown): Parsed<string> => text(p) ?? text(record(p)?.message) ?? "",
+  "auth:signed-out": nothing,
+  // Without a known length the download reports no percentage.
+  "update:progress": (p: unknown): Parsed<UpdateProgress> => {
+    const percent = record(p)?.percent;
+    return { percent: typeof percent === "number" && Number.isFinite(percent) ? Math.min(100, Math.max(0, percent)) : null };
+  },
+  "update:ready": nothing,
   "dock-zone-changed": (p: unknown): Parsed<DockZone> => {
     const r = record(p) ?? {};
     return { windowType: text(r.windowType), inZone: r.inZone === true, dragEnded: r.dragEnded === true };
@@ -110,6 +138,7 @@ export const EVENTS = {
     const selection = toSelection(p);
     return selection ? { selection } : undefined;
   },
+  "notch:notification": notchNotification,
   // A chat stream's pieces and its end, addressed to the window that asked.
   "text-chat-chunk": (p: unknown): Parsed<string> => text(p) ?? undefined,
   "text-chat-end": chatEnd,

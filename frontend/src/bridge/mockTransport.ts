@@ -110,6 +110,8 @@ declare global {
     __vornMock?: MockTransport;
     /** Answers a test driver sets before the page's scripts run. */
     __vornMockAnswers?: Record<string, unknown>;
+    /** Events the "native side" sends once a command has answered, as another window of the app would. */
+    __vornMockFollowUps?: Record<string, { event: string; payload?: unknown }[]>;
     __vornBridge?: Pick<typeof import("./bridge"), "invoke" | "listen" | "listenWindow" | "emit" | "emitTo">;
   }
 }
@@ -118,7 +120,14 @@ declare global {
 export function installMockTransport(): MockTransport {
   if (window.__vornMock) return window.__vornMock;
   const mock = createMockTransport(typeof window.__vornWindowLabel === "string" ? window.__vornWindowLabel : "main");
-  for (const [cmd, answer] of Object.entries(window.__vornMockAnswers ?? {})) mock.answer(cmd, answer);
+  const answers = window.__vornMockAnswers ?? {};
+  for (const [cmd, answer] of Object.entries(answers)) mock.answer(cmd, answer);
+  for (const [cmd, events] of Object.entries(window.__vornMockFollowUps ?? {})) {
+    mock.answer(cmd, () => {
+      setTimeout(() => events.forEach(({ event, payload }) => mock.emitNative(event, payload)));
+      return answers[cmd] ?? null;
+    });
+  }
   window.__vornMock = mock;
   // Test drivers reach the page's own fan-out through the same functions the views use.
   void import("./bridge").then((b) => {

@@ -5,9 +5,7 @@ import { logger } from "../lib/logger";
 import { ErrorBoundary } from "./common/errors/ErrorBoundary";
 import { ErrorToast } from "./common/errors/ErrorToast";
 import AuthComponent from "./layout/windows/AuthComponent";
-import HelpWindow from "./layout/windows/HelpWindow";
 import HUB from "./layout/windows/HUB";
-import NotchNotification from "./layout/windows/NotchNotification";
 import PermissionsWindowRoute from "./layout/windows/PermissionsWindowRoute";
 import UpdateWindowRoute from "./layout/windows/UpdateWindowRoute";
 import type { ViewProps } from "./layout/windows/viewProps";
@@ -19,6 +17,8 @@ const loadContextWindow = () => import("./layout/windows/ContextWindow");
 const loadInputWindow = () => import("./layout/windows/InputWindow");
 const loadConversationHistoryWindow = () => import("./layout/windows/ConversationHistoryWindow");
 const loadPanelWindow = () => import("./layout/windows/PanelWindow");
+const loadHelpWindow = () => import("./layout/windows/HelpWindow");
+const loadNotchNotification = () => import("./layout/windows/NotchNotification");
 const loadSuggestionsWindow = () => import("./layout/windows/SuggestionsWindow");
 const loadNotesWindow = () => import("./layout/windows/NotesWindow");
 const loadNotesRailWindow = () => import("./layout/windows/NotesRailWindow");
@@ -47,7 +47,7 @@ const closing = (what: string, close: () => Promise<unknown>) => () =>
 // One entry per route: the view, whether its code is fetched on demand, and whether the error toast sits beside it.
 const VIEWS: Record<Route["name"], ViewEntry> = {
   main: eager(HUB, true),
-  notch: eager(NotchNotification, false),
+  notch: lazyView(loadNotchNotification, false),
   context: lazyView(loadContextWindow, true, (_, __, chats) => ({ vision: chats.vision, onClose: closing("Vision", windowApi.closeContextWindow) })),
   input: lazyView(loadInputWindow, true, (_, __, chats) => ({ ask: chats.ask, onClose: closing("Ask", windowApi.closeInputWindow) })),
   listen: lazyView(loadListenWindow, true, (_, isDragging) => ({ isDragging, onClose: closing("Listen", windowApi.requestListenWindowClose) })),
@@ -55,7 +55,7 @@ const VIEWS: Record<Route["name"], ViewEntry> = {
   listentranscript: lazyView(loadListenTranscriptWindow, false),
   inputhistory: lazyView(loadConversationHistoryWindow, false),
   contexthistory: lazyView(loadConversationHistoryWindow, false),
-  help: eager(HelpWindow, true),
+  help: lazyView(loadHelpWindow, true),
   panel: lazyView(loadPanelWindow, true, () => ({ onClose: closing("the panel", windowApi.closePanelWindow) })),
   suggestions: lazyView(loadSuggestionsWindow, true, (_, isDragging) => ({ isDragging })),
   notes: lazyView(loadNotesWindow, true, (_, isDragging) => ({ isDragging, onClose: closing("notes", windowApi.closeNotesWindow) })),

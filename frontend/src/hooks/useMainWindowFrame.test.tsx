@@ -1,4 +1,4 @@
-import { act, cleanup, render, screen } from "@testing-library/react";
+import { act, cleanup, render, screen, waitFor } from "@testing-library/react";
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { App } from "../App";
 import { deliver, setTransport } from "../bridge/bridge";
@@ -7,11 +7,25 @@ import { fillScreen } from "./useMainWindowFrame";
 
 let mock: MockTransport;
 const windowCalls = () => mock.calls.filter((c) => c.cmd.startsWith("plugin:window|")).map((c) => [c.cmd.slice(14), c.args]);
-const settle = () => act(() => new Promise((r) => setTimeout(r, 20)));
+
+// Walks the onboarding to the bar: the update window is opened, reports that no update was found, and
+// the main window is shown again as the bar.
+const onboard = async () => {
+  const from = mock.calls.length;
+  const since = () => mock.calls.slice(from).map((c) => c.cmd);
+  await waitFor(() => expect(since()).toContain("open_update_window"));
+  act(() => deliver({ event: "update:onboarding-complete", target: null }));
+  await waitFor(() => expect(since().at(-1)).toBe("plugin:window|show"));
+};
 
 beforeEach(() => {
   window.location.hash = "";
   mock = createMockTransport("main");
+  // A returning user, signed in, with a microphone: the onboarding goes straight to the update check.
+  mock.answer("get_settings", { hasSeenTutorial: true });
+  mock.answer("get_auth_state", { isAuthenticated: true, token: null });
+  mock.answer("get_permissions_status", { screen: "granted", accessibility: "granted", platform: "linux", sessionType: "x11" });
+  mock.answer("get_microphone_status", "granted");
   setTransport(mock);
 });
 afterEach(cleanup);
@@ -19,8 +33,9 @@ afterEach(cleanup);
 describe("main window frame", () => {
   it("after onboarding the window becomes the 420 x 58 bar, centred, shown after the bar rendered", async () => {
     render(<App />);
-    await settle();
-    expect(windowCalls()).toEqual([
+    await onboard();
+    expect(mock.calls.map((c) => c.cmd).filter((cmd) => cmd.endsWith("_update_window"))).toEqual(["open_update_window", "close_update_window"]);
+    expect(windowCalls().slice(-4)).toEqual([
       ["hide", { label: "main" }],
       ["set_size", { label: "main", width: 420, height: 58, unit: "logical" }],
       ["center", { label: "main" }],
@@ -31,12 +46,14 @@ describe("main window frame", () => {
 
   it("signing out brings the onboarding back", async () => {
     render(<App />);
-    await settle();
+    await onboard();
     const before = mock.calls.length;
     act(() => deliver({ event: "auth:signed-out", target: null }));
-    await settle();
-    // The bar reads the sign-in state when it mounts again; only the window sequence matters here.
-    expect(mock.calls.slice(before).map((c) => c.cmd).filter((cmd) => cmd.startsWith("plugin:window|"))).toEqual(["plugin:window|hide", "plugin:window|set_size", "plugin:window|center", "plugin:window|show"]);
+    await onboard();
+    // Hidden for the update window's step, then shrunk to the bar and shown.
+    expect(mock.calls.slice(before).map((c) => c.cmd).filter((cmd) => cmd.startsWith("plugin:window|"))).toEqual([
+      "plugin:window|hide", "plugin:window|hide", "plugin:window|set_size", "plugin:window|center", "plugin:window|show",
+    ]);
   });
 
   it("fills the current monitor, falling back to the primary one", async () => {

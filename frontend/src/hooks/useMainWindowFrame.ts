@@ -4,8 +4,8 @@ import { currentWindowApi, type Monitor } from "../bridge/api/currentWindowApi";
 import { onEvent } from "../bridge/api/pageEventsApi";
 import { windowApi } from "../bridge/api/windowApi";
 import { logFailure, logger } from "../lib/logger";
+import type { OnboardingStep } from "../lib/onboarding/steps";
 
-export type OnboardingStep = "loading" | "tutorial" | "auth" | "permissions" | "update" | "done";
 
 const MONITOR_RETRIES = 10;
 const MONITOR_RETRY_MS = 100;

@@ -48,6 +48,9 @@ export const PACK_KEYS: Record<string, readonly string[]> = {
     "solid_mode_active", "transparent_mode_active", "toggle_background", "background_toggle_description",
     "transparent_mode", "solid_mode", "toggle_background_mode", "background_opacity",
   ],
+  styles: [
+    "active", "apply", "default",
+  ],
   tabs: [
     "settings", "styles", "shortcuts", "account",
   ],
@@ -148,7 +151,7 @@ export const PACK_KEYS: Record<string, readonly string[]> = {
   shortcuts_tab: [
     "press_combination", "click_to_change", "restore_default", "clear_shortcut", "error_requires_modifier",
     "error_requires_primary_key", "error_system_reserved", "error_already_used", "shortcuts_help", "reset_shortcuts",
-    "confirm_reset_title", "confirm_reset_message", "shortcuts_tips", "mac_pc_tip", "avoid_system_shortcuts",
+    "confirm_reset_title", "confirm_reset_message", "shortcuts_tips", "keyboard_shortcuts", "mac_pc_tip", "avoid_system_shortcuts",
     "click_and_press", "background_opacity_toggle", "background_opacity_toggle_desc", "visual_settings",
     "background_color_toggle", "background_color_toggle_desc", "suggestions_selection", "select_suggestion_1",
     "select_suggestion_1_desc", "select_suggestion_2", "select_suggestion_2_desc", "select_suggestion_3",
@@ -242,10 +245,15 @@ export const PACK_KEYS: Record<string, readonly string[]> = {
     "capturing", "analyzing", "responding", "thinking", "still_analyzing", "first_token_slow", "waiting_first_analysis",
     "listen_context_on", "listen_context_off", "history_open", "history_close", "refresh", "model_choice", "send",
   ],
+  auth: [
+    "subtitle", "sign_in", "waiting", "waiting_hint", "retry",
+  ],
+  permissions: [
+    "heading", "refresh", "refreshing", "microphone_title", "allow_microphone", "requesting", "granted",
+    "requesting_microphone", "microphone_request_sent", "microphone_settings_opened", "microphone_settings_failed",
+    "microphone_request_failed", "linux_note", "wayland_title", "wayland_body", "wayland_action",
+  ],
 };
-
-/** Namespaces only the French pack carries. */
-export const FRENCH_ONLY_NAMESPACES = ["import"];
 
 /** `notes` keys only the French and English packs carry. */
 export const NOTES_KEYS_FR_EN_ONLY = [

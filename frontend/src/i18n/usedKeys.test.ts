@@ -3,7 +3,6 @@ import { join, relative } from "node:path";
 import { describe, expect, it } from "vitest";
 import en from "./packs/en";
 import fr from "./packs/fr";
-import { FRENCH_ONLY_NAMESPACES } from "./packKeys.fixture";
 import type { TextPack, TextTree } from "./translate";
 
 const SRC = join(__dirname, "..");
@@ -52,10 +51,8 @@ describe("texts used by the page", () => {
     expect(used.get("errors.listen_signin_required")).toBeDefined();
   });
 
-  // The namespaces that only French carries are read from French in every language.
-  it.each([["fr", fr], ["en", en]] as const)("every key used in src exists in the %s pack", (code, pack) => {
-    const own = [...used].filter(([key]) => code === "fr" || !FRENCH_ONLY_NAMESPACES.includes(key.split(".")[0]!));
-    const missing = own.filter(([key]) => !has(pack, key)).map(([key, file]) => `${key} (${file})`);
+  it.each([["fr", fr], ["en", en]] as const)("every key used in src exists in the %s pack", (_code, pack) => {
+    const missing = [...used].filter(([key]) => !has(pack, key)).map(([key, file]) => `${key} (${file})`);
     expect(missing).toEqual([]);
   });
 });

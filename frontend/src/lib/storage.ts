@@ -10,6 +10,7 @@ export const STORAGE_KEYS = {
   listenAudioSourceOverride: "vorn.listen.debug.audioSourceOverride",
   notesViewMode: "vorn.notes.viewMode.v2",
   notesViewModeLegacy: "vorn.notes.viewMode",
+  panelLastTab: "panel-last-tab",
 } as const;
 
 /** A note's edits that could not be saved yet, kept until a save succeeds. */

@@ -120,10 +120,10 @@ describe("shortcut setters", () => {
   });
 
   it("registers the normalised accelerator and reverts record and mirror on refusal", async () => {
-    vi.spyOn(console, "error").mockImplementation(() => undefined);
     vi.spyOn(console, "warn").mockImplementation(() => undefined);
     mock.fail("register_app_shortcut", "Shortcut 'CommandOrControl+Shift+K' is already in use");
-    expect(await settingsStore.getState().setShortcut("shortcutListen", "cmd+shift+k")).toBe(false);
+    expect(await settingsStore.getState().setShortcut("shortcutListen", "cmd+shift+k"))
+      .toEqual({ success: false, error: "Shortcut 'CommandOrControl+Shift+K' is already in use" });
     const register = mock.calls.find((c) => c.cmd === "register_app_shortcut")!;
     expect(register.args).toEqual({ shortcutType: "listen", accelerator: "CommandOrControl+Shift+K" });
     expect(settingsStore.getState().shortcutListen).toBe("CommandOrControl+Shift+L");
@@ -141,8 +141,21 @@ describe("resets", () => {
     expect(saved().at(-1)).toMatchObject({ qualityMode: "balanced" });
   });
 
+  it("resetSettings registers the default hot keys again and fails when one is refused", async () => {
+    settingsStore.getState().saveSettings({ shortcutListen: "Alt+L" });
+    mock.answer("register_app_shortcut", (args: Record<string, unknown>) => {
+      if (args.shortcutType === "notes") throw "taken";
+      return null;
+    });
+    expect(await settingsStore.getState().resetSettings()).toBe(false);
+    const registered = mock.calls.filter((c) => c.cmd === "register_app_shortcut").map((c) => c.args);
+    expect(registered).toHaveLength(13);
+    expect(registered).toContainEqual({ shortcutType: "listen", accelerator: "CommandOrControl+Shift+L" });
+    expect(settingsStore.getState().shortcutListen).toBe("CommandOrControl+Shift+L");
+  });
+
   it("resetShortcutSettings registers all thirteen defaults and reports a partial failure", async () => {
-    const warn = vi.spyOn(console, "warn").mockImplementation(() => undefined);
+    vi.spyOn(console, "warn").mockImplementation(() => undefined);
     mock.answer("register_app_shortcut", (args: Record<string, unknown>) => {
       if (args.shortcutType === "hide") throw "taken";
       return null;
@@ -151,7 +164,6 @@ describe("resets", () => {
     const types = mock.calls.filter((c) => c.cmd === "register_app_shortcut").map((c) => c.args.shortcutType);
     expect(types).toEqual(["listen", "answer", "panel", "notes", "context", "opacity", "opacity_up", "opacity_down", "hide",
       "suggestion1", "suggestion2", "suggestion3", "suggestion4"]);
-    expect(warn.mock.calls.some((c) => String(c[0]).startsWith("🟡 Toast: "))).toBe(true);
   });
 
   it("setAutoDeleteDays cleans up only for a positive value", async () => {

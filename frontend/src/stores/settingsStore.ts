@@ -55,7 +55,7 @@ type Actions = {
   setVisionModelChoice(v: string): void;
   setNotchNotificationMode(v: string): void;
   setAutoDeleteDays(days: number): Promise<void>;
-  setShortcut(field: ShortcutField, value: string): Promise<boolean>;
+  setShortcut(field: ShortcutField, value: string): Promise<ShortcutResult>;
   resetSettings(): Promise<boolean>;
   resetAudioSettings(): Promise<boolean>;
   resetShortcutSettings(): Promise<boolean>;
@@ -110,6 +110,12 @@ export const useSettingsStore = create<SettingsState>()((set, get) => {
 
   async function registerShortcut(type: ShortcutType, accelerator: string) {
     return effects.registerShortcut(type, String(normalizeAccelerator(accelerator)));
+  }
+
+  // All thirteen at once, judged together; a refused one is not reverted.
+  async function registerDefaultShortcuts(): Promise<boolean> {
+    const results = await Promise.all(SHORTCUTS.map(({ type, field }) => registerShortcut(type, DEFAULT_SHORTCUTS[field])));
+    return results.every((r) => r.success);
   }
 
   return {
@@ -184,27 +190,27 @@ export const useSettingsStore = create<SettingsState>()((set, get) => {
 
     async setShortcut(field, value) {
       const entry = SHORTCUTS.find((s) => s.field === field);
-      if (!entry) return false;
+      if (!entry) return { success: false, error: `Unknown shortcut ${field}` };
       const language = messageLanguage(record());
       const old = get()[field];
       get().saveSettings({ [field]: value });
       await mirror().catch(() => null);
-      const revert = async (text: string, warning: string) => {
+      // A refusal puts the previous shortcut back, in the page and on the native side, and says why.
+      const revert = async (error: string, warning: string): Promise<ShortcutResult> => {
         get().saveSettings({ [field]: old });
         await mirror().catch(() => null);
-        console.error(`🔴 Toast: ${text}`);
-        logger.warn(warning);
+        logger.warn(warning, { error });
+        return { success: false, error };
       };
       try {
         const result = await registerShortcut(entry.type, value);
-        if (result.success) return true;
-        await revert(result.error || translate(language, "settings", "toast_shortcut_register_failed",
+        if (result.success) return result;
+        return await revert(result.error || translate(language, "settings", "toast_shortcut_register_failed",
           "Unable to register this shortcut. It may already be in use."), `Shortcut registration failed for ${entry.type}, reverting value`);
       } catch {
-        await revert(translate(language, "settings", "toast_shortcut_register_failed_now", "Unable to register this shortcut right now."),
+        return await revert(translate(language, "settings", "toast_shortcut_register_failed_now", "Unable to register this shortcut right now."),
           `Shortcut registration crashed for ${entry.type}, reverting value`);
       }
-      return false;
     },
 
     async resetSettings() {
@@ -212,11 +218,12 @@ export const useSettingsStore = create<SettingsState>()((set, get) => {
       get().saveSettings({ ...DEFAULT_SETTINGS, selectedModels: {} });
       try {
         await mirror();
-        return true;
       } catch (error) {
         logger.error("Failed to reset settings", { error });
         return false;
       }
+      // The hot keys follow at once, so that the keys shown are the keys that act.
+      return registerDefaultShortcuts();
     },
 
     async resetAudioSettings() {
@@ -235,11 +242,9 @@ export const useSettingsStore = create<SettingsState>()((set, get) => {
       const language = messageLanguage(record());
       get().saveSettings({ ...DEFAULT_SHORTCUTS });
       await mirror().catch(() => null);
-      const results = await Promise.all(SHORTCUTS.map(({ type, field }) => registerShortcut(type, DEFAULT_SHORTCUTS[field])));
-      const allOk = results.every((r) => r.success);
+      const allOk = await registerDefaultShortcuts();
       if (!allOk) {
-        console.warn(`🟡 Toast: ${translate(language, "shortcuts_tab", "toast_reset_partial",
-          "Some shortcuts could not be restored. Please review conflicts.")}`);
+        logger.warn(translate(language, "shortcuts_tab", "toast_reset_partial", "Some shortcuts could not be restored. Please review conflicts."));
       }
       return allOk;
     },
@@ -265,4 +270,4 @@ export const settingsStore = useSettingsStore;
 /** Setter per shortcut field, by the names the settings panel uses. */
 export const shortcutSetters = Object.fromEntries(
   SHORTCUTS.map(({ field }) => [`set${field[0]!.toUpperCase()}${field.slice(1)}`, (v: string) => settingsStore.getState().setShortcut(field, v)]),
-) as Record<`set${Capitalize<ShortcutField>}`, (v: string) => Promise<boolean>>;
+) as Record<`set${Capitalize<ShortcutField>}`, (v: string) => Promise<ShortcutResult>>;

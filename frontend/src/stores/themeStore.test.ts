@@ -1,4 +1,4 @@
-import { afterEach, beforeEach, describe, expect, it } from "vitest";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { setTransport } from "../bridge/bridge";
 import { createMockTransport, type MockTransport } from "../bridge/mockTransport";
 import { adjustedOpacity, paintTheme, themeStore, THEME_SOURCE_ID, toggledOpacity } from "./themeStore";
@@ -14,7 +14,7 @@ beforeEach(() => {
   setTransport(mock);
   root().className = "";
   root().removeAttribute("style");
-  themeStore.setState({ currentMode: "dark", currentTheme: dark, backgroundOpacity: 20, customThemes: [] });
+  themeStore.setState({ currentMode: "dark", currentTheme: dark, override: null, backgroundOpacity: 20, customThemes: [] });
 });
 
 // A test that changed the theme leaves the store's deferred paint (50 ms) pending: a timer due later
@@ -84,5 +84,20 @@ describe("theme store", () => {
     themeStore.getState().deleteCustomTheme(id);
     expect(themeStore.getState().currentTheme.id).toBe("dark");
     expect(themeStore.getState().getAllThemes().map((t) => t.id)).toEqual(["dark", "light"]);
+  });
+});
+
+describe("a passing override", () => {
+  it("paints over the chosen theme without storing or broadcasting it, and gives it back", async () => {
+    themeStore.getState().setMode("light");
+    await vi.waitFor(() => expect(root().classList.contains("theme-light")).toBe(true));
+    const stored = localStorage.getItem("vorn-theme-storage");
+    const before = mock.calls.length;
+    themeStore.getState().setOverride(dark);
+    await vi.waitFor(() => expect(root().classList.contains("theme-dark")).toBe(true));
+    expect(localStorage.getItem("vorn-theme-storage")).toBe(stored);
+    expect(mock.calls.slice(before).filter((c) => c.cmd === "plugin:event|emit")).toEqual([]);
+    themeStore.getState().setOverride(null);
+    await vi.waitFor(() => expect(root().classList.contains("theme-light")).toBe(true));
   });
 });

@@ -16,6 +16,8 @@ export type ThemeSync = {
 type ThemeState = {
   currentMode: ThemeMode;
   currentTheme: Theme;
+  /** A theme painted instead of the chosen one for a while (the tour's dark); never stored or broadcast. */
+  override: Theme | null;
   backgroundOpacity: number;
   customThemes: Theme[];
   setMode(mode: ThemeMode): void;
@@ -29,6 +31,7 @@ type ThemeState = {
   getAllThemes(): Theme[];
   applySystemTheme(): void;
   applyThemeToDOM(skipBroadcast?: boolean): void;
+  setOverride(theme: Theme | null): void;
   broadcastThemeSync(): void;
   applySync(sync: ThemeSync): void;
 };
@@ -108,6 +111,7 @@ export const useThemeStore = create<ThemeState>()(
     (set, get) => ({
       currentMode: "system",
       currentTheme: BUILT_IN_THEMES[0]!,
+      override: null,
       backgroundOpacity: 20,
       customThemes: [],
 
@@ -194,10 +198,15 @@ export const useThemeStore = create<ThemeState>()(
         // A burst of changes paints only the latest state.
         applyTimer = setTimeout(() => {
           applyTimer = null;
-          const { currentTheme, backgroundOpacity } = get();
-          paintTheme(document.documentElement, currentTheme, backgroundOpacity ?? 20, interfaceOpacity);
+          const { currentTheme, override, backgroundOpacity } = get();
+          paintTheme(document.documentElement, override ?? currentTheme, backgroundOpacity ?? 20, interfaceOpacity);
         }, APPLY_DELAY_MS);
         if (!skipBroadcast) get().broadcastThemeSync();
+      },
+
+      setOverride(theme) {
+        set({ override: theme });
+        get().applyThemeToDOM(true);
       },
 
       broadcastThemeSync() {

@@ -8,6 +8,8 @@ namespace {
 
 // Enough for any error document; only its first 500 characters and its code are used.
 constexpr std::size_t kMaxRefusalBytes = 1u << 20;
+// A long answer streams for minutes; a server that goes quiet fails at the idle deadline long before.
+constexpr std::chrono::minutes kStreamDeadline{15};
 
 }  // namespace
 
@@ -19,6 +21,7 @@ Result<StreamReply> post_backend_stream(std::string_view path, std::string_view 
   request.headers = {http::bearer(token), http::app_client()};
   request.body = body.dump();
   request.cancelled = cancelled;
+  request.timeout = kStreamDeadline;
 
   StreamReply reply;
   SseReader reader;
@@ -34,6 +37,7 @@ Result<StreamReply> post_backend_stream(std::string_view path, std::string_view 
     });
   };
   reply.head = VORN_TRY(http::send_streamed(request, on_chunk));
+  if (reader.failure()) return fail(*reader.failure());
   return reply;
 }
 

@@ -72,6 +72,8 @@ Result<HeaderList> header_list(const Request& request) {
 struct Transfer {
   CURL* easy;
   const ChunkFn* on_chunk;
+  std::size_t max_body_bytes;
+  std::size_t received = 0;
   ResponseHead head;
   bool stopped = false;
   std::optional<std::string> failure;
@@ -106,6 +108,11 @@ size_t write_trampoline(char* data, size_t size, size_t count, void* user) {
   auto& t = *static_cast<Transfer*>(user);
   try {
     curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &t.head.status);
+    t.received += size * count;
+    if (t.received > t.max_body_bytes) {
+      t.failure = fmt::format("response body longer than {} bytes", t.max_body_bytes);
+      return CURL_WRITEFUNC_ERROR;
+    }
     if ((*t.on_chunk)(t.head, std::string_view(data, size * count))) return size * count;
     t.stopped = true;
   } catch (const std::exception& e) {
@@ -118,6 +125,16 @@ size_t write_trampoline(char* data, size_t size, size_t count, void* user) {
 
 int progress_trampoline(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return static_cast<const std::atomic<bool>*>(user)->load() ? 1 : 0;
+}
+
+// The text of a deadline that ended the exchange, by libcurl's own message: the server's silence or
+// the whole exchange (a connect timeout keeps libcurl's text).
+std::string timeout_text(const Request& request, std::string_view curl_error) {
+  if (curl_error.starts_with("Operation too slow"))
+    return fmt::format("the server sent nothing for {} s", request.idle_timeout.count());
+  if (curl_error.starts_with("Operation timed out"))
+    return fmt::format("the server did not finish answering within {} ms", request.timeout.count());
+  return std::string(curl_error);
 }
 
 template <class T>
@@ -134,7 +151,7 @@ Result<ResponseHead> perform(const Request& request, const ChunkFn& on_chunk) {
   if (!easy) return fail("failed to create an HTTP client");
   CURL* e = easy.get();
   char error[CURL_ERROR_SIZE] = {};
-  Transfer transfer{e, &on_chunk};
+  Transfer transfer{e, &on_chunk, request.max_body_bytes};
   VORN_TRY_VOID(set(e, CURLOPT_ERRORBUFFER, error));
   VORN_TRY_VOID(set(e, CURLOPT_URL, request.url.c_str()));
   VORN_TRY_VOID(set(e, CURLOPT_PROTOCOLS_STR, "http,https"));
@@ -144,7 +161,10 @@ Result<ResponseHead> perform(const Request& request, const ChunkFn& on_chunk) {
   if (request.ca_file) VORN_TRY_VOID(set(e, CURLOPT_CAINFO, request.ca_file->c_str()));
   VORN_TRY_VOID(set(e, CURLOPT_NOSIGNAL, 1L));
   VORN_TRY_VOID(set(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connect_timeout.count())));
-  if (request.timeout) VORN_TRY_VOID(set(e, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout->count())));
+  VORN_TRY_VOID(set(e, CURLOPT_TIMEOUT_MS, static_cast<long>(request.timeout.count())));
+  // Less than one byte a second over the idle time: the server has stalled.
+  VORN_TRY_VOID(set(e, CURLOPT_LOW_SPEED_LIMIT, 1L));
+  VORN_TRY_VOID(set(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(request.idle_timeout.count())));
   VORN_TRY_VOID(set(e, CURLOPT_HTTPHEADER, headers.get()));
   VORN_TRY_VOID(set(e, CURLOPT_HEADERFUNCTION, &header_trampoline));
   VORN_TRY_VOID(set(e, CURLOPT_HEADERDATA, static_cast<void*>(&transfer)));
@@ -168,6 +188,7 @@ Result<ResponseHead> perform(const Request& request, const ChunkFn& on_chunk) {
   CURLcode code = curl_easy_perform(e);
   if (transfer.failure) return fail(*transfer.failure);
   if (request.cancelled && request.cancelled->load()) return fail("request cancelled");
+  if (code == CURLE_OPERATION_TIMEDOUT) return fail(timeout_text(request, error));
   if (code != CURLE_OK && !(code == CURLE_WRITE_ERROR && transfer.stopped))
     return fail(error[0] ? std::string(error) : std::string(curl_easy_strerror(code)));
   curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &transfer.head.status);
@@ -184,14 +205,11 @@ std::optional<std::string_view> ResponseHead::header(std::string_view name) cons
 
 Result<Response> send(const Request& request) {
   Response response;
-  bool too_long = false;
   ChunkFn collect = [&](const ResponseHead&, std::string_view chunk) {
-    too_long = response.body.size() + chunk.size() > request.max_body_bytes;
-    if (!too_long) response.body.append(chunk);
-    return !too_long;
+    response.body.append(chunk);
+    return true;
   };
   static_cast<ResponseHead&>(response) = VORN_TRY(perform(request, collect));
-  if (too_long) return fail(fmt::format("response body longer than {} bytes", request.max_body_bytes));
   return response;
 }
 

@@ -28,8 +28,10 @@ struct Request {
   std::vector<Header> headers;      // sent in this order
   std::optional<std::string> body;  // JSON text; adds "Content-Type: application/json" when none is given
   std::chrono::milliseconds connect_timeout{30'000};
-  std::optional<std::chrono::milliseconds> timeout;  // the whole exchange; none by default
-  std::size_t max_body_bytes = 16u << 20;            // for send(): a longer reply fails
+  std::chrono::milliseconds timeout{120'000};  // the whole exchange, however busy the server keeps it
+  // The exchange fails when the server sends nothing for this long, also after the head.
+  std::chrono::seconds idle_timeout{60};
+  std::size_t max_body_bytes = 16u << 20;  // a longer reply fails, streamed or not
   // When given and set, the transfer stops within about a second, also while waiting for the head,
   // and fails with "request cancelled".
   const std::atomic<bool>* cancelled = nullptr;
@@ -56,7 +58,8 @@ using ChunkFn = std::function<bool(const ResponseHead& head, std::string_view ch
 // value holding a control character such as CR, LF or NUL (nothing is sent then). Any status is a
 // response, not an error.
 [[nodiscard]] Result<Response> send(const Request& request);
-// Sends and streams the body into on_chunk; returns the head.
+// Sends and streams the body into on_chunk; returns the head. Fails like send(), and when the body
+// passes max_body_bytes.
 [[nodiscard]] Result<ResponseHead> send_streamed(const Request& request, const ChunkFn& on_chunk);
 
 // The request convention's headers.

@@ -1,5 +1,7 @@
 #include "account/http/sse_reader.h"
 
+#include <fmt/format.h>
+
 #include "core/utf8.h"
 
 namespace vorn {
@@ -13,18 +15,23 @@ bool SseReader::feed(std::string_view chunk, const PayloadFn& on_payload) {
   auto cut = utf8::append_lossy(buffer_, bytes, /*final=*/false);
   carry_ = bytes.substr(bytes.size() - cut);
 
+  auto end_stream = [&](std::optional<std::string> failure) {
+    ended_ = true;
+    failure_ = std::move(failure);
+    buffer_.clear();
+    carry_.clear();
+    return false;
+  };
+  auto too_long = [] { return fmt::format("the server sent a stream line longer than {} bytes", kMaxLineBytes); };
   std::size_t start = 0;
   for (auto end = buffer_.find('\n', scanned); end != std::string::npos; end = buffer_.find('\n', start)) {
+    if (end - start > kMaxLineBytes) return end_stream(too_long());
     bool more = handle(utf8::trim(std::string_view(buffer_).substr(start, end - start)), on_payload);
     start = end + 1;
-    if (!more) {
-      ended_ = true;
-      buffer_.clear();
-      carry_.clear();
-      return false;
-    }
+    if (!more) return end_stream(std::nullopt);
   }
   buffer_.erase(0, start);
+  if (buffer_.size() > kMaxLineBytes) return end_stream(too_long());
   return true;
 }
 

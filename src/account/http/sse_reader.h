@@ -3,8 +3,10 @@
 // as UTF-8 (invalid sequences become U+FFFD; a character cut between chunks waits for the rest),
 // lines end at line feeds and are trimmed of Unicode white space; empty lines, lines not beginning
 // "data: " and payloads that are not JSON are skipped; the payload "[DONE]" ends the stream at once.
-// A last line without a line feed is never handed on.
+// A last line without a line feed is never handed on; a line longer than kMaxLineBytes ends the stream
+// with a failure.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +16,8 @@ namespace vorn {
 
 class SseReader {
  public:
+  static constexpr std::size_t kMaxLineBytes = 1u << 20;
+
   // Returning false ends the stream as "[DONE]" does.
   using PayloadFn = std::function<bool(const Json& payload)>;
 
@@ -21,6 +25,8 @@ class SseReader {
   // has ended; later chunks are then ignored.
   bool feed(std::string_view chunk, const PayloadFn& on_payload);
   bool ended() const { return ended_; }
+  // Why the stream ended early, when it did.
+  const std::optional<std::string>& failure() const { return failure_; }
 
  private:
   bool handle(std::string_view line, const PayloadFn& on_payload);
@@ -28,6 +34,7 @@ class SseReader {
   std::string carry_;   // the bytes of a character cut at the end of the last chunk
   std::string buffer_;  // decoded text after the last line feed
   bool ended_ = false;
+  std::optional<std::string> failure_;
 };
 
 }  // namespace vorn

@@ -10,7 +10,7 @@ namespace {
 
 // The reply as the JSON text the page parses; text the command already wrote goes as it stands.
 JSCValue* reply_value(JSCContext* context, const Json& result) {
-  if (!is_written_json(result)) return jsc_value_new_string(context, result.dump().c_str());
+  if (!is_written_json(result)) return jsc_value_new_string(context, reply_text(result).c_str());
   auto text = written_json_view(result);
   Owned<GBytes, g_bytes_unref> bytes(g_bytes_new_static(text.data(), text.size()));
   return jsc_value_new_string_from_bytes(context, bytes.get());

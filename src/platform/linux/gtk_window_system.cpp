@@ -97,7 +97,10 @@ Status GtkWindowSystem::create(const WindowSpec& window_spec) {
   gtk_window_set_resizable(GTK_WINDOW(window), window_spec.resizable);
   gtk_window_set_keep_above(GTK_WINDOW(window), window_spec.always_on_top);
   gtk_window_set_focus_on_map(GTK_WINDOW(window), window_spec.focus);
-  if (!window_spec.resizable) gtk_widget_set_size_request(window, window_spec.width, window_spec.height);
+  if (!window_spec.resizable)
+    gtk_widget_set_size_request(window, window_spec.width, window_spec.height);
+  else if (window_spec.min_width > 0 || window_spec.min_height > 0)
+    gtk_widget_set_size_request(window, window_spec.min_width, window_spec.min_height);
   entry->view_spec = ViewSpec{window_spec.label, window_spec.url, window_spec.init_script, window_spec.transparent};
   // The visual is fixed at realize: choose it now.
   follow_composition(*entry);
@@ -415,10 +418,11 @@ void GtkWindowSystem::on_any_window_event(WindowEventHandler handler) {
   any_window_handlers_.push_back(std::move(handler));
 }
 
-void GtkWindowSystem::evaluate_everywhere(const std::string& script) {
+void GtkWindowSystem::evaluate_everywhere(const std::string& script, std::optional<std::string_view> only) {
   for (const auto& [label, entry] : windows_)
-    webkit_web_view_evaluate_javascript(entry->view.get(), script.c_str(), static_cast<gssize>(script.size()), nullptr,
-                                        nullptr, nullptr, nullptr, nullptr);
+    if (!only || label == *only)
+      webkit_web_view_evaluate_javascript(entry->view.get(), script.c_str(), static_cast<gssize>(script.size()),
+                                          nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 WebKitWebView* GtkWindowSystem::automation_view() {

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/linux/gobject_ptr.h"
@@ -55,8 +56,8 @@ class GtkWindowSystem final : public WindowSystem {
   GtkWindow* toplevel(std::string_view label) const;
   void on_any_window_event(WindowEventHandler handler) override;
 
-  // Runs `script` in the page of every window, in label order.
-  void evaluate_everywhere(const std::string& script);
+  // Runs `script` in the page of every window, in label order, or only in the page of window `only`.
+  void evaluate_everywhere(const std::string& script, std::optional<std::string_view> only = std::nullopt);
 
  private:
   struct Entry {

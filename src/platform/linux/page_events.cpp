@@ -16,16 +16,18 @@ std::string dispatch_script(std::string_view event, const std::optional<Json>& p
 }
 
 void PageEvents::emit_to_all(std::string_view event, std::optional<Json> payload) {
-  deliver(dispatch_script(event, payload, std::nullopt));
+  deliver(dispatch_script(event, payload, std::nullopt), std::nullopt);
 }
 
 void PageEvents::emit_to(std::string_view window, std::string_view event, std::optional<Json> payload) {
-  deliver(dispatch_script(event, payload, window));
+  deliver(dispatch_script(event, payload, window), std::string(window));
 }
 
-void PageEvents::deliver(std::string script) {
+void PageEvents::deliver(std::string script, std::optional<std::string> window) {
   // Posted even from the main thread, so that an event never overtakes one queued before it.
-  (void)main_.post([this, script = std::move(script)] { windows_.evaluate_everywhere(script); });
+  (void)main_.post([this, script = std::move(script), window = std::move(window)] {
+    windows_.evaluate_everywhere(script, window ? std::optional<std::string_view>(*window) : std::nullopt);
+  });
 }
 
 }  // namespace vorn::gtk

@@ -1,6 +1,6 @@
 #pragma once
-// Events into the pages: window.__vornDispatch({"event", "payload", "target"}) evaluated in every page,
-// on the main thread, in the order emitted.
+// Events into the pages: window.__vornDispatch({"event", "payload", "target"}) evaluated in every page
+// (or, for an event sent to one window, only in that window's page), on the main thread, in the order emitted.
 #include "core/events.h"
 #include "core/main_thread.h"
 
@@ -19,7 +19,7 @@ class PageEvents final : public EventSink {
   void emit_to(std::string_view window, std::string_view event, std::optional<Json> payload) override;
 
  private:
-  void deliver(std::string script);
+  void deliver(std::string script, std::optional<std::string> window);
   GtkWindowSystem& windows_;
   MainThread& main_;
 };

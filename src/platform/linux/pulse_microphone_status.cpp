@@ -21,7 +21,8 @@ struct Probe {
 
 void on_source(pa_context*, const pa_source_info* info, int eol, void* data) {
   auto* probe = static_cast<Probe*>(data);
-  if (info) probe->usable = true;
+  // A sink's monitor records what the speakers play, not what the user says: it is no microphone.
+  if (info && info->monitor_of_sink == PA_INVALID_INDEX) probe->usable = true;
   if (eol != 0) probe->finish();
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
+#include <limits>
 
 #include "account/http/http_client.h"
 #include "config/build_settings.h"
@@ -64,6 +65,7 @@ Result<std::string> ReleaseUpdater::download(const UpdateOffer& offer, const Chu
   request.headers = {http::app_client()};
   request.ca_file = settings_.ca_file;
   request.timeout = settings_.download_timeout;
+  request.max_body_bytes = std::numeric_limits<std::size_t>::max();  // `limit` below, with its own text
   std::string package;
   std::optional<std::string> refused;
   auto refuse = [&](std::string text) {

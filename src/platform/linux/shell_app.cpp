@@ -157,9 +157,9 @@ void ShellApp::Impl::on_startup(GApplication* application, gpointer self_ptr) {
   try {
     auto data_dir = app_data_dir();
     if (!data_dir) fatal(fmt::format("error while running the application: {}", data_dir.error()));
-    self->engine = std::make_unique<WebEngine>(*self->context->assets, *data_dir,
-                                               self->options.automation ? AutomationMode::on : AutomationMode::off,
-                                               self->router, self->main);
+    self->engine = std::make_unique<WebEngine>(
+        *self->context->assets, *data_dir, self->options.automation ? AutomationMode::on : AutomationMode::off,
+        page_content_security_policy(self->options.backend_url), self->router, self->main);
     self->engine->set_opener(self->opener.get());
     self->windows.start(*self->engine);
     g_application_hold(application);  // the process ends by its own commands, not with its last window

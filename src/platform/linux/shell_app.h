@@ -18,6 +18,7 @@ namespace vorn::gtk {
 
 struct ShellOptions {
   bool automation = false;  // lets WebKitWebDriver drive the windows (--automation)
+  std::string backend_url;  // the one remote origin the pages may connect to
 };
 
 // Reads the shell's own options from the command line.

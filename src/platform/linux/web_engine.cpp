@@ -8,6 +8,8 @@
 #include "core/log.h"
 #include "core/main_thread.h"
 #include "platform/app_scheme.h"
+#include "platform/bridge_request.h"
+#include "platform/link_parts.h"
 #include "platform/linux/bridge_reply.h"
 #include "platform/linux/page_scripts.h"
 #include "platform/opener.h"
@@ -44,7 +46,7 @@ void add_user_script(WebKitUserContentManager* manager, std::string_view source,
 void add_page_scripts(WebKitUserContentManager* manager, const ViewSpec& window_spec) {
   add_user_script(manager, top_frame_prelude(window_spec.label, window_spec.opaque_page) + window_spec.init_script,
                   WEBKIT_USER_CONTENT_INJECT_TOP_FRAME);
-  add_user_script(manager, sub_frame_guard(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES);
+  add_user_script(manager, frame_guard(), WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES);
 }
 
 // The bytes of a body without a copy: the GBytes owns the vector from here on.
@@ -60,15 +62,20 @@ bool is_external_link(std::string_view uri) {
   return uri.starts_with("http://") || uri.starts_with("https://") || uri.starts_with("mailto:");
 }
 
+// Where a page may go: the app's own origin, exactly. The page has no frames, so no srcdoc document.
 bool is_app_uri(std::string_view uri) {
-  return uri.starts_with(kAppOrigin) || uri == "about:blank" || uri == "about:srcdoc";
+  return is_app_origin(uri) || uri == "about:blank";
 }
 
 }  // namespace
 
 WebEngine::WebEngine(const AssetTable& assets, const std::filesystem::path& data_dir, AutomationMode automation,
-                     BridgeRouter& router, MainThread& main)
-    : assets_(assets), automation_(automation), router_(router), main_(main) {
+                     std::string content_security_policy, BridgeRouter& router, MainThread& main)
+    : assets_(assets),
+      automation_(automation),
+      content_security_policy_(std::move(content_security_policy)),
+      router_(router),
+      main_(main) {
   std::string data = (data_dir / "webkit").string(), cache = (data_dir / "webkit-cache").string();
   data_manager_ = GObjectPtr<WebKitWebsiteDataManager>(
       WEBKIT_WEBSITE_DATA_MANAGER(g_object_new(WEBKIT_TYPE_WEBSITE_DATA_MANAGER, "base-data-directory", data.c_str(),
@@ -162,8 +169,7 @@ void WebEngine::on_scheme_request(WebKitURISchemeRequest* request, gpointer self
     soup_message_headers_append(headers, "Content-Type", served->content_type.c_str());
     soup_message_headers_append(headers, "Access-Control-Allow-Origin", origin.c_str());
     if (served->is_page) {
-      std::string csp(kPageContentSecurityPolicy);
-      soup_message_headers_append(headers, "Content-Security-Policy", csp.c_str());
+      soup_message_headers_append(headers, "Content-Security-Policy", self->content_security_policy_.c_str());
     }
     webkit_uri_scheme_response_set_http_headers(response.get(), headers);  // takes the headers
     webkit_uri_scheme_request_finish_with_response(request, response.get());
@@ -191,7 +197,7 @@ gboolean WebEngine::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decis
     if (clicked && is_external_link(uri) && self->opener_)
       (void)self->opener_->open(uri);
     else
-      log::app()->warn("refused navigation to {}", std::string(uri.substr(0, uri.find_first_of("?#"))));
+      log::app()->warn("refused navigation to {}", scheme_and_host(uri));
   } catch (...) {
     webkit_policy_decision_ignore(decision);
   }

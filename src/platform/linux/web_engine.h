@@ -31,8 +31,9 @@ struct ViewSpec {
 
 class WebEngine {
  public:
+  // `content_security_policy` goes with every HTML document the app's scheme serves.
   WebEngine(const AssetTable& assets, const std::filesystem::path& data_dir, AutomationMode automation,
-            BridgeRouter& router, MainThread& main);
+            std::string content_security_policy, BridgeRouter& router, MainThread& main);
   ~WebEngine();
   WebEngine(const WebEngine&) = delete;
   WebEngine& operator=(const WebEngine&) = delete;
@@ -58,6 +59,7 @@ class WebEngine {
 
   const AssetTable& assets_;
   AutomationMode automation_;
+  std::string content_security_policy_;
   BridgeRouter& router_;
   MainThread& main_;
   UrlOpener* opener_ = nullptr;

@@ -4,8 +4,7 @@
 
 namespace vorn {
 
-void report_live_usage(const RealtimeUsageReporter& reporter, const LiveUsage& usage) {
-  if (!reporter.report) return;
+void report_live_usage(LiveUsageReporter& reporter, const LiveUsage& usage) {
   auto outcome = reporter.report(usage);
   auto logger = log::target("app_lib::realtime");
   if (!outcome)

@@ -93,10 +93,16 @@ constexpr std::array<std::uint8_t, 32> kDistExtra = {0, 0, 0, 0, 1, 1, 2,  2,  3
 
 class Inflater {
  public:
-  Inflater(std::span<const std::uint8_t> in, InflateVariant variant, std::size_t max_bytes)
-      : br_(in), deflate64_(variant == InflateVariant::deflate64), max_(max_bytes) {}
+  // Keeps only the window of the output (`out` none) or all of it, in `out`.
+  Inflater(std::span<const std::uint8_t> in, InflateVariant variant, std::size_t max_bytes, std::string* out)
+      : br_(in),
+        deflate64_(variant == InflateVariant::deflate64),
+        max_(max_bytes),
+        out_(out ? *out : window_),
+        windowed_(!out) {}
 
-  Result<std::string> run() {
+  // The number of bytes the stream decodes to.
+  Result<std::size_t> run() {
     std::uint32_t last = 0;
     do {
       std::uint32_t type;
@@ -104,7 +110,7 @@ class Inflater {
       Status block = type == 0 ? stored() : type == 1 ? fixed() : type == 2 ? dynamic() : fail(kCorrupt);
       if (!block) return std::unexpected(block.error());
     } while (!last);
-    return std::move(out_);
+    return produced();
   }
 
  private:
@@ -115,9 +121,10 @@ class Inflater {
     unsigned len = rest[0] | (rest[1] << 8);
     unsigned nlen = rest[2] | (rest[3] << 8);
     if (len != (~nlen & 0xffffu) || rest.size() < 4 + std::size_t{len}) return fail(kCorrupt);
-    if (out_.size() + len > max_) return fail(decompressed_limit_text(max_));
+    if (produced() + len > max_) return fail(decompressed_limit_text(max_));
     out_.append(reinterpret_cast<const char*>(rest.data() + 4), len);
     br_.skip(4 + std::size_t{len});
+    slide();
     return {};
   }
 
@@ -188,8 +195,9 @@ class Inflater {
       int symbol = decode(br_, lit);
       if (symbol < 0) return fail(kCorrupt);
       if (symbol < 256) {
-        if (out_.size() >= max_) return fail(decompressed_limit_text(max_));
+        if (produced() >= max_) return fail(decompressed_limit_text(max_));
         out_.push_back(static_cast<char>(symbol));
+        slide();
         continue;
       }
       if (symbol == 256) return {};
@@ -209,22 +217,44 @@ class Inflater {
       if (!br_.bits(kDistExtra[dsym], extra)) return fail(kCorrupt);
       std::size_t distance = kDistBase[dsym] + std::size_t{extra};
       if (distance > out_.size()) return fail(kCorrupt);
-      if (out_.size() + length > max_) return fail(decompressed_limit_text(max_));
+      if (produced() + length > max_) return fail(decompressed_limit_text(max_));
       std::size_t from = out_.size() - distance;
       for (std::size_t i = 0; i < length; ++i) out_.push_back(out_[from + i]);
+      slide();
     }
   }
 
+  std::size_t produced() const { return dropped_ + out_.size(); }
+
+  // While counting, only the last 64 KiB (the farthest a distance reaches) are kept.
+  void slide() {
+    if (!windowed_ || out_.size() < 4 * kWindow) return;
+    std::size_t drop = out_.size() - kWindow;
+    out_.erase(0, drop);
+    dropped_ += drop;
+  }
+
+  static constexpr std::size_t kWindow = 65536;
   BitReader br_;
   bool deflate64_;
   std::size_t max_;
-  std::string out_;
+  std::string window_;
+  std::string& out_;
+  bool windowed_;
+  std::size_t dropped_ = 0;
 };
 
 }  // namespace
 
+// Decoded twice, counting first, so that the output is allocated once at its size and a stream
+// beyond the cap is refused holding only the window.
 Result<std::string> inflate_raw(std::span<const std::uint8_t> in, InflateVariant variant, std::size_t max_bytes) {
-  return Inflater(in, variant, max_bytes).run();
+  std::size_t size = VORN_TRY(Inflater(in, variant, max_bytes, nullptr).run());
+  std::string out;
+  out.reserve(size);
+  std::size_t filled = VORN_TRY(Inflater(in, variant, max_bytes, &out).run());
+  if (filled != size) return fail(kCorrupt);
+  return out;
 }
 
 }  // namespace vorn

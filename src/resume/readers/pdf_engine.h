@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/result.h"
+#include "resume/readers/pdf_reader.h"
 
 namespace vorn {
 
@@ -40,8 +41,8 @@ class PdfEngine {
  public:
   virtual ~PdfEngine() = default;
   // Opens a document from memory; the bytes must stay alive and unchanged while it is open. A
-  // document that needs a user password fails here, before any page is read. The error is a short
-  // description of what is wrong with the file.
+  // document that needs a user password, or a security handler the engine lacks, fails here, before
+  // any page is read. The error is a short description of what is wrong with the file.
   [[nodiscard]] virtual Result<std::unique_ptr<PdfDocument>> open(std::span<const std::uint8_t> bytes) = 0;
 };
 
@@ -53,12 +54,14 @@ struct PdfEngineLoad {
 // Binds poppler's C++ interface.
 PdfEngineLoad poppler_engine_load();
 
-class PdfEngineSlot {
+// Reads PDFs in this process.
+class PdfEngineSlot final : public PdfReader {
  public:
   explicit PdfEngineSlot(PdfEngineLoad loader = poppler_engine_load()) : loader_(std::move(loader)) {}
 
   // The engine, loaded by the first caller (others wait for that load); nullptr when it failed.
   PdfEngine* get();
+  Result<PdfImport> read(std::span<const std::uint8_t> bytes) override;
 
  private:
   std::once_flag once_;

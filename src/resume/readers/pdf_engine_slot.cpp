@@ -1,5 +1,6 @@
 #include "core/log.h"
 #include "resume/readers/pdf_engine.h"
+#include "resume/readers/pdf_text.h"
 
 namespace vorn {
 
@@ -13,6 +14,12 @@ PdfEngine* PdfEngineSlot::get() {
     }
   });
   return engine_.get();
+}
+
+Result<PdfImport> PdfEngineSlot::read(std::span<const std::uint8_t> bytes) {
+  PdfEngine* engine = get();
+  if (!engine) return fail(kPdfEngineUnavailable);
+  return extract_pdf(*engine, bytes);
 }
 
 }  // namespace vorn

@@ -6,10 +6,8 @@
 
 namespace vorn {
 
-Result<PdfImport> extract_pdf(PdfEngineSlot& slot, std::span<const std::uint8_t> bytes) {
-  PdfEngine* engine = slot.get();
-  if (!engine) return fail(kPdfEngineUnavailable);
-  auto doc = engine->open(bytes);
+Result<PdfImport> extract_pdf(PdfEngine& engine, std::span<const std::uint8_t> bytes) {
+  auto doc = engine.open(bytes);
   if (!doc) return fail(fmt::format("Couldn't open this PDF: {}", doc.error()));
 
   PdfImport result;

@@ -2,8 +2,10 @@
 
 #include <vips/vips.h>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
+#include <string_view>
 
 namespace vorn {
 namespace {
@@ -16,6 +18,22 @@ using ImagePtr = std::unique_ptr<VipsImage, Unref>;
 struct GFree {
   void operator()(void* p) const { g_free(p); }
 };
+
+// The PNG with its ancillary chunks (pHYs, tEXt, …) left out: image header, palette, data and end
+// only. Chunks are read as laid out: length (4 bytes, big-endian), type (4), data, CRC (4).
+std::vector<std::uint8_t> critical_chunks_only(const std::uint8_t* png, std::size_t size) {
+  constexpr std::size_t kSignature = 8;
+  std::vector<std::uint8_t> out(png, png + std::min(size, kSignature));
+  for (std::size_t at = kSignature; at + 12 <= size;) {
+    std::size_t length = (std::size_t{png[at]} << 24) | (png[at + 1] << 16) | (png[at + 2] << 8) | png[at + 3];
+    if (length > size - at - 12) break;
+    std::string_view type(reinterpret_cast<const char*>(png + at + 4), 4);
+    if (type == "IHDR" || type == "PLTE" || type == "IDAT" || type == "IEND")
+      out.insert(out.end(), png + at, png + at + 12 + length);
+    at += 12 + length;
+  }
+  return out;
+}
 
 bool vips_ready() {
   static const bool ready = [] {
@@ -58,8 +76,7 @@ std::optional<std::vector<std::uint8_t>> encode_png(const RgbaImage& image, int 
     return std::nullopt;
   }
   std::unique_ptr<void, GFree> owned(buffer);
-  const auto* bytes = static_cast<const std::uint8_t*>(buffer);
-  return std::vector<std::uint8_t>(bytes, bytes + length);
+  return critical_chunks_only(static_cast<const std::uint8_t*>(buffer), length);
 }
 
 }  // namespace vorn

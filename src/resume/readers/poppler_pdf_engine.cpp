@@ -4,21 +4,45 @@
 #include <poppler/cpp/poppler-page-renderer.h>
 #include <poppler/cpp/poppler-page.h>
 
+#include <algorithm>
 #include <climits>
+#include <string_view>
+#include <vector>
 
-#include "core/log.h"
 #include "core/utf8.h"
 #include "resume/readers/pdf_engine.h"
 
 namespace vorn {
 namespace {
 
-// poppler reports every oddity of a damaged file on standard error unless given a handler.
+// poppler reports every oddity of a damaged file on standard error unless given a handler. While a
+// document opens on this thread, its messages are kept: they tell why a locked document is locked.
+thread_local std::vector<std::string>* opening_messages = nullptr;
+
 void poppler_message(const std::string& message, void*) {
   try {
-    log::target("app_lib::resume")->debug("poppler: {}", message);
+    if (opening_messages) opening_messages->push_back(message);
   } catch (...) {
   }
+}
+
+// poppler locks a document whose security handler it lacks ("Couldn't find the 'X' security
+// handler") or whose standard handler has a version it cannot read, as it locks one that needs a
+// password; only its messages tell the two apart.
+bool names_unsupported_security(const std::vector<std::string>& messages) {
+  return std::ranges::any_of(messages, [](std::string_view m) {
+    return m.find(" security handler") != std::string_view::npos &&
+           (m.find("Couldn't find the ") != std::string_view::npos || m.find("Unsupported ") != std::string_view::npos);
+  });
+}
+
+// Raw order joins the words of a line only when the line runs left to right on the upright page; a
+// turned page or turned words come out one word per line. Those pages are read in reading order,
+// which keeps each visual line whole.
+bool reads_turned(const poppler::page& page) {
+  if (page.orientation() != poppler::page::portrait) return true;
+  auto words = page.text_list();
+  return std::ranges::any_of(words, [](const poppler::text_box& word) { return word.rotation() != 0; });
 }
 
 class PopplerDocument final : public PdfDocument {
@@ -30,7 +54,8 @@ class PopplerDocument final : public PdfDocument {
   std::optional<std::string> page_text(int index) override {
     std::unique_ptr<poppler::page> page(doc_->create_page(index));
     if (!page) return std::nullopt;
-    poppler::ustring units = page->text(poppler::rectf(), poppler::page::raw_order_layout);
+    auto layout = reads_turned(*page) ? poppler::page::non_raw_non_physical_layout : poppler::page::raw_order_layout;
+    poppler::ustring units = page->text(poppler::rectf(), layout);
     auto decoded = utf8::from_utf16({reinterpret_cast<const char16_t*>(units.data()), units.size()});
     // Text that is not valid UTF-16 counts as an empty page.
     std::string text = decoded ? std::move(*decoded) : std::string();
@@ -85,9 +110,14 @@ class PopplerEngine final : public PdfEngine {
  public:
   Result<std::unique_ptr<PdfDocument>> open(std::span<const std::uint8_t> bytes) override {
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) return fail("the file is too large to open (file error)");
+    std::vector<std::string> messages;
+    opening_messages = &messages;
     std::unique_ptr<poppler::document> doc(poppler::document::load_from_raw_data(
         reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size())));
+    opening_messages = nullptr;
     if (!doc) return fail("the file is not a PDF or is damaged (format error)");
+    if (doc->is_locked() && names_unsupported_security(messages))
+      return fail("the document uses a security scheme this app cannot open (security error)");
     if (doc->is_locked()) return fail("the document needs a password to be opened (password error)");
     return std::make_unique<PopplerDocument>(std::move(doc));
   }

@@ -138,10 +138,7 @@ Result<OpenedZipEntry> ZipArchive::open_entry(std::string_view name) const {
 
 Result<std::string> ZipArchive::read(const OpenedZipEntry& opened, std::size_t max_bytes) {
   const ZipEntry& e = *opened.entry;
-  // The declared size only reserves memory, and only as much as the data could plausibly expand to.
-  std::uint64_t plausible = std::uint64_t{opened.data.size()} * 64 + 65536;
-  auto hint = static_cast<std::size_t>(std::min<std::uint64_t>({e.uncompressed_size, plausible, max_bytes}));
-  std::string out = VORN_TRY(zip_decode(e.method, e.flags, opened.data, hint, max_bytes));
+  std::string out = VORN_TRY(zip_decode(e.method, e.flags, opened.data, e.uncompressed_size, max_bytes));
   std::uint32_t crc = 0;
   for (std::size_t done = 0; done < out.size();) {
     auto n = static_cast<uInt>(std::min<std::size_t>(out.size() - done, 1u << 30));

@@ -1,6 +1,6 @@
 #pragma once
 // Decoders of the ZIP compression methods. Each writes the whole output of one entry and fails
-// once the output would pass `max_bytes`.
+// once the output would pass `max_bytes`, holding no more memory than the output it returns.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -23,9 +23,10 @@ enum class ZipMethod : std::uint16_t {
 bool zip_method_supported(std::uint16_t method);
 
 // `general_flags` are the entry's general-purpose flags (LZMA reads its end-marker bit from them);
-// `size_hint` is the declared uncompressed size, used only to reserve memory.
+// `declared_size` is the entry's declared uncompressed size, read only where the data has no end of
+// its own (LZMA without an end marker).
 [[nodiscard]] Result<std::string> zip_decode(std::uint16_t method, std::uint16_t general_flags,
-                                             std::span<const std::uint8_t> in, std::size_t size_hint,
+                                             std::span<const std::uint8_t> in, std::uint64_t declared_size,
                                              std::size_t max_bytes);
 
 std::string decompressed_limit_text(std::size_t max_bytes);

@@ -159,6 +159,18 @@ TEST_F(StreamTest, ChatDroppedMidStreamKeepsTheSentPiecesAndHasNoEnd) {
   EXPECT_TRUE(requests_to("/api/usage/finalize").empty());
 }
 
+TEST_F(StreamTest, ChatWithAnEndlessLineFailsClearlyAfterTheLinesBeforeIt) {
+  std::vector<std::string> pieces{"data: " + delta("first") + "\n\ndata: "};
+  for (int i = 0; i < 20; ++i) pieces.push_back(std::string(64 * 1024, 'x'));  // 1.25 MiB without a line feed
+  backend.enqueue(test::Reply::sse(pieces));
+  auto answer = call("stream_chat", chat_args());
+  ASSERT_FALSE(answer);
+  EXPECT_EQ(answer.error(), "the server sent a stream line longer than 1048576 bytes");
+  settle();
+  EXPECT_EQ(chunks(), std::vector<std::string>{"first"});
+  EXPECT_TRUE(named("text-chat-end").empty());
+}
+
 TEST_F(StreamTest, ChatTransportAndArgumentFailures) {
   auto bad = call("stream_chat", chat_args({{"model", 5}}));
   ASSERT_FALSE(bad);

@@ -20,7 +20,9 @@ struct ListenContextCommands : testing::Test, TestApp {
   TempFolder dir;
   OutgoingQueue queue = make_outgoing_queue();
 
-  void SetUp() override { register_listen_context_commands(dispatcher, open_stores_in(dir.path() / "data").resume); }
+  void SetUp() override {
+    register_listen_context_commands(dispatcher, state.live, open_stores_in(dir.path() / "data").resume);
+  }
 
   Result<Json> call(const std::string& name, Json args = Json::object()) {
     return call_command(dispatcher, name, args);
@@ -31,7 +33,7 @@ struct ListenContextCommands : testing::Test, TestApp {
     return answer.value_or(Json("failed"));
   }
   void go_live() {
-    realtime_session_of(app)
+    state.live.record
         ->with([&](RealtimeSession& s) {
           s.is_active = true;
           s.ws_sender = queue.sender;
@@ -46,7 +48,7 @@ struct ListenContextCommands : testing::Test, TestApp {
     return out;
   }
   std::uint32_t budget() {
-    return realtime_session_of(app)->with([](RealtimeSession& s) { return s.reply_token_budget; }).value();
+    return state.live.record->with([](RealtimeSession& s) { return s.reply_token_budget; }).value();
   }
 };
 
@@ -199,21 +201,21 @@ TEST_F(ListenContextCommands, ClearAndSetDuringASessionSendNothing) {
 TEST_F(ListenContextCommands, RecentTranscriptHoldsTheLastTenUntilStop) {
   EXPECT_EQ(ok("get_recent_transcript"), Json::array());
   go_live();
-  SessionTicket ticket{realtime_session_of(app), 0};
+  SessionTicket ticket{state.live.record, 0};
   SteadyClock clock;
   DetectionEnv env{events, clock, "http://127.0.0.1:9"};
   for (int i = 1; i <= 12; ++i) detect_question(ticket, env, fmt::format("part {}", i));
   Json expected = Json::array();
   for (int i = 3; i <= 12; ++i) expected.push_back(fmt::format("part {}", i));
   EXPECT_EQ(ok("get_recent_transcript"), expected);
-  ASSERT_TRUE(stop_live_session(app));
+  ASSERT_TRUE(stop_live_session(state.live));
   EXPECT_EQ(ok("get_recent_transcript"), Json::array());
   EXPECT_EQ(budget(), 0u);
 }
 
 TEST_F(ListenContextCommands, PoisonedLocksFailTheCommands) {
   try {
-    listen_context_store_of(app)->with([](auto&) { throw std::runtime_error("boom"); }).value();
+    state.live.listen_context.with([](auto&) { throw std::runtime_error("boom"); }).value();
   } catch (const std::runtime_error&) {
   }
   for (const auto& name : {"get_listen_context", "clear_listen_context"}) {
@@ -229,7 +231,7 @@ TEST_F(ListenContextCommands, PoisonedLocksFailTheCommands) {
 
 TEST_F(ListenContextCommands, PoisonedSessionFailsTheUpdateAfterTheStoreChanged) {
   try {
-    realtime_session_of(app)->with([](auto&) { throw std::runtime_error("boom"); }).value();
+    state.live.record->with([](auto&) { throw std::runtime_error("boom"); }).value();
   } catch (const std::runtime_error&) {
   }
   auto update = call("update_listen_context", {{"context", {{"mode", "meeting"}}}});

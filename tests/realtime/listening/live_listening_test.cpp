@@ -7,13 +7,12 @@
 #include <thread>
 
 #include "core/dispatcher.h"
-#include "fakes/inline_main_thread.h"
-#include "fakes/recording_events.h"
+#include "fakes/recording_usage_reporter.h"
+#include "fakes/test_app.h"
 #include "lib/temp_folder.h"
 #include "realtime/listening/answer_instructions.h"
 #include "realtime/listening/listen_context_commands.h"
-#include "realtime/listening/listening_hooks.h"
-#include "realtime/session_hooks.h"
+#include "realtime/listening/session_listening.h"
 #include "realtime/session_lifecycle.h"
 #include "resume/resume_store.h"
 #include "servers/test_backend.h"
@@ -27,19 +26,13 @@ namespace {
 using namespace std::chrono_literals;
 using test::Reply;
 
-struct LiveListening : testing::Test {
+struct LiveListening : testing::Test, TestApp {
+  LiveListening() : TestApp(2, 4) {}
   test::TestBackend backend;
   const test::TestCertificates& certs = test::TestCertificates::shared();
   test::TestRealtimeServer provider{{certs.signed_by_ca.cert_file, certs.signed_by_ca.key_file}};
-  RecordingEvents events;
-  Runtime runtime{2, 4};
-  InlineMainThread main;
-  App app{events, runtime, main};
   TempFolder dir;
-  SystemWallClock clock;
-  std::unique_ptr<LocalStores> stores;
-  std::mutex reports_mutex;
-  std::vector<std::uint64_t> reports;
+  std::shared_ptr<RecordingUsageReporter> usage = std::make_shared<RecordingUsageReporter>();
 
   void SetUp() override {
     setenv("VORN_API_URL_DEV", backend.url().c_str(), 1);
@@ -48,15 +41,9 @@ struct LiveListening : testing::Test {
         return Reply::json(R"({"client_secret":{"value":"ek-1"},"reservationId":"res-9"})");
       return Reply::json(R"({"content":"{\"decision\":\"ignore\"}"})");
     });
-    auto opened = open_stores(dir.path() / "data", clock);
-    ASSERT_TRUE(opened) << opened.error();
-    stores = std::move(*opened);
-    app.state.emplace<RealtimeUsageReporter>(RealtimeUsageReporter{[this](const LiveUsage& usage) -> Status {
-      std::lock_guard lock(reports_mutex);
-      reports.push_back(usage.total_tokens);
-      return {};
-    }});
-    install_listening_hooks(app, stores->resume);
+    auto& stores = open_stores_in(dir.path() / "data");
+    state.live.usage = usage;
+    state.live.listening = make_session_listening(app, stores.resume, *usage);
   }
   void TearDown() override { unsetenv("VORN_API_URL_DEV"); }
 
@@ -74,22 +61,23 @@ struct LiveListening : testing::Test {
     return std::nullopt;
   }
   std::vector<std::uint64_t> reported() {
-    std::lock_guard lock(reports_mutex);
-    return reports;
+    std::vector<std::uint64_t> totals;
+    for (const auto& report : usage->reports()) totals.push_back(report.total_tokens);
+    return totals;
   }
 };
 
 TEST_F(LiveListening, SpokenQuestionToStreamedAnswer) {
   ExtractedDocument cv{"cv.pdf", "Led the payments team for four years.", std::nullopt, 1};
-  ASSERT_TRUE(store_resume(stores->resume, cv));
+  ASSERT_TRUE(store_resume(state.stores->resume, cv));
   ListenContext context;
   context.mode = "interview";
   context.description = "Staff engineer loop";
   context.response_length = "short";
-  ASSERT_TRUE(update_listen_context(app, stores->resume, context));
+  ASSERT_TRUE(update_listen_context(state.live, state.stores->resume, context));
 
-  auto started =
-      start_live_session(app, {"tok-1", std::nullopt, std::nullopt}, RealtimeEndpoint{provider.url(), certs.ca_file});
+  auto started = start_live_session(app, state.live, {"tok-1", std::nullopt, std::nullopt},
+                                    RealtimeEndpoint{provider.url(), certs.ca_file});
   ASSERT_TRUE(started) << started.error();
   ASSERT_TRUE(provider.wait_for_frames(1));
   Json update = Json::parse(provider.texts().at(0));
@@ -119,7 +107,7 @@ TEST_F(LiveListening, SpokenQuestionToStreamedAnswer) {
     std::this_thread::sleep_for(5ms);
   EXPECT_EQ(reported(), std::vector<std::uint64_t>{120});
 
-  ASSERT_TRUE(stop_live_session(app));
+  ASSERT_TRUE(stop_live_session(state.live));
   EXPECT_EQ(reported(), (std::vector<std::uint64_t>{120, 120}));
   for (const auto& request : backend.requests()) EXPECT_NE(request.target, "/api/ai/openai/question-detection");
 }

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "core/log.h"
+#include "fakes/recording_usage_reporter.h"
 
 namespace vorn {
 namespace {
@@ -24,16 +25,17 @@ TEST(LiveUsage, ReportsTheCumulativeTotalAndLogsEachOutcome) {
   auto file = dir / "vorn.log";
   ASSERT_TRUE(log::init(file));
 
-  std::vector<std::tuple<std::string, std::string, std::uint64_t>> calls;
-  RealtimeUsageReporter reporter{[&](const LiveUsage& usage) -> Status {
-    calls.emplace_back(usage.token, usage.reservation_id, usage.total_tokens);
+  RecordingUsageReporter reporter([](const LiveUsage& usage) -> Status {
     if (usage.total_tokens == 350) return fail("Realtime usage report failed: 401 Unauthorized nope");
     return {};
-  }};
+  });
   std::uint64_t total = 0;
   for (std::uint64_t answer : {100u, 250u, 50u}) report_live_usage(reporter, {"tok", "res-1", total += answer});
 
   using Call = std::tuple<std::string, std::string, std::uint64_t>;
+  std::vector<Call> calls;
+  for (const auto& usage : reporter.reports())
+    calls.emplace_back(usage.token, usage.reservation_id, usage.total_tokens);
   EXPECT_EQ(calls, (std::vector<Call>{{"tok", "res-1", 100}, {"tok", "res-1", 350}, {"tok", "res-1", 400}}));
   auto text = read_all(file);
   EXPECT_NE(text.find("[app_lib::realtime][INFO] [realtime][usage] Report réussi (totalTokens=100)\n"),

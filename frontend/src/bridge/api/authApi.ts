@@ -1,4 +1,5 @@
-import { invoke, listen } from "../bridge";
+import { invoke } from "../bridge";
+import { onEvent } from "../events";
 
 export type AuthState = { isAuthenticated: boolean; token: string | null };
 
@@ -10,8 +11,8 @@ export const authApi = {
   signOut: () => invoke<null>("sign_out"),
   validateToken: (token: string) => invoke<Record<string, unknown>>("validate_token", { token }),
   refreshToken: (token: string) => invoke<string>("refresh_token", { token }),
-  onCallbackSuccess: (handler: (token: string) => void) =>
-    listen<{ token: string }>("auth:callback-success", (e) => handler(e.payload?.token)),
-  onCallbackError: (handler: (error: string) => void) => listen<string>("auth:callback-error", (e) => handler(e.payload)),
-  onSignedOut: (handler: () => void) => listen("auth:signed-out", () => handler()),
+  /** A deep-link sign-in completed; the token itself stays on the native side. */
+  onCallbackSuccess: (handler: (payload: null) => void) => onEvent("auth:callback-success", handler),
+  onCallbackError: (handler: (error: string) => void) => onEvent("auth:callback-error", handler),
+  onSignedOut: (handler: (payload: null) => void) => onEvent("auth:signed-out", handler),
 };

@@ -1,7 +1,9 @@
-import { invoke, listen } from "../bridge";
+import { invoke } from "../bridge";
+import { onEvent, type NotchNotification } from "../events";
+
+export type { NotchNotification };
 
 export type DockedWindow = "context" | "input" | "listen";
-export type NotchNotification = { message: string; notifType: "success" | "error" | "warning" | "info"; durationMs: number };
 
 export const dockApi = {
   getState: () => invoke<Record<DockedWindow, boolean>>("dock_get_state"),
@@ -21,6 +23,5 @@ export const notchApi = {
   hasNotch: () => invoke<boolean>("has_notch"),
   showNotification: (n: NotchNotification) => invoke<null>("show_notch_notification", { ...n }),
   setInteractive: (interactive: boolean) => invoke<null>("set_notch_interactive", { interactive }),
-  onNotification: (handler: (n: NotchNotification) => void) =>
-    listen<NotchNotification>("notch:notification", (e) => handler(e.payload)),
+  onNotification: (handler: (n: NotchNotification) => void) => onEvent("notch:notification", handler),
 };

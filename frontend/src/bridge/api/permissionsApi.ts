@@ -1,7 +1,8 @@
 import { invoke } from "../bridge";
 import { getMicrophoneStatus, requestMicrophone } from "../microphone";
 
-export type PermissionsStatus = { screen: string; accessibility: string; platform: string };
+/** `sessionType` is the desktop session the app runs in on Linux ("x11" or "wayland"); absent elsewhere. */
+export type PermissionsStatus = { screen: string; accessibility: string; platform: string; sessionType?: string };
 export type SettingsPane = "screen" | "microphone" | "accessibility";
 
 export const permissionsApi = {

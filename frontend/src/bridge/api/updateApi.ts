@@ -1,4 +1,7 @@
-import { invoke, listen } from "../bridge";
+import { invoke } from "../bridge";
+import { onEvent, type UpdateProgress } from "../events";
+
+export type { UpdateProgress };
 
 export type UpdateCheck = { available: boolean; version: string | null; body: string | null };
 
@@ -6,7 +9,7 @@ export const updateApi = {
   checkForUpdate: () => invoke<UpdateCheck>("check_for_update"),
   /** Downloads, installs and restarts; callers must not rely on this resolving first. */
   installUpdate: () => invoke<null>("install_update"),
-  onProgress: (handler: (percent: number) => void) =>
-    listen<{ percent: number }>("update:progress", (e) => handler(e.payload?.percent)),
-  onReady: (handler: () => void) => listen("update:ready", () => handler()),
+  /** `percent` is null while the download's length is unknown. */
+  onProgress: (handler: (progress: UpdateProgress) => void) => onEvent("update:progress", handler),
+  onReady: (handler: (payload: null) => void) => onEvent("update:ready", handler),
 };

@@ -5,8 +5,8 @@ import { useTranslation } from "../../i18n/useTranslation";
 import { trackEvent } from "../../lib/analytics";
 import { copyText } from "../../lib/clipboard";
 import { logger } from "../../lib/logger";
-import { mailUrl, markdownExport, printDocument, type ExportedNote } from "../../lib/notes/noteExport";
-import { printInFrame } from "../../lib/printFrame";
+import { mailUrl, markdownExport, printSheetHtml, type ExportedNote } from "../../lib/notes/noteExport";
+import { printSheet } from "../../lib/printSheet";
 
 /** The export menu's actions, on the note as currently edited. */
 export function useNoteExport() {
@@ -36,7 +36,7 @@ export function useNoteExport() {
 
   const exportPDF = useCallback((note: ExportedNote) => {
     try {
-      if (!printInFrame(printDocument(note, language))) {
+      if (!printSheet(note.title, printSheetHtml(note, language))) {
         toast.error(t("notes", "pdf_error", "PDF export error"));
         return;
       }

@@ -39,6 +39,39 @@ export function extractKeywords(text: string): string[] {
   return found;
 }
 
+/**
+ * A streamed answer is presented again on every delta, but only its last line changes: what its other
+ * lines hold (their keywords, their highlighted text) is remembered. No keyword spans a line, so the
+ * keywords of the lines together are those of the whole text.
+ */
+const MAX_REMEMBERED_LINES = 1000;
+const keywordsOfLine = new Map<string, readonly string[]>();
+const highlightedLine = new Map<string, string>();
+
+function remembered<T>(cache: Map<string, T>, key: string, compute: () => T): T {
+  const known = cache.get(key);
+  if (known !== undefined) return known;
+  const value = compute();
+  if (cache.size >= MAX_REMEMBERED_LINES) cache.clear();
+  cache.set(key, value);
+  return value;
+}
+
+function keywordsOfLines(lines: readonly string[]): string[] {
+  const present = new Set<string>();
+  lines.forEach((line, i) => {
+    const inLine = () => KEYWORD_TESTS.filter(({ anywhere, wholeWord }) => anywhere.test(line) && wholeWord.test(line)).map((k) => k.lower);
+    // The last line is still growing: it is read anew each time, never remembered.
+    for (const keyword of i === lines.length - 1 ? inLine() : remembered(keywordsOfLine, line, inLine)) present.add(keyword);
+  });
+  const found: string[] = [];
+  for (const { lower } of KEYWORD_TESTS) {
+    if (found.length >= MAX_KEYWORDS) break;
+    if (!found.includes(lower) && present.has(lower)) found.push(lower);
+  }
+  return found;
+}
+
 /** Wraps each whole-word occurrence of the first keywords found in "**", keeping its spelling. */
 export function highlightKeywords(text: string, keywords = extractKeywords(text)): string {
   const sorted = [...keywords].sort((a, b) => b.length - a.length);
@@ -149,8 +182,12 @@ export function presentAnswer(text: string): AnswerSections {
   const answer = extractSection(trimmed, "ANSWER") || trimmed;
   const units = answerUnits(answer);
   // Keywords are looked for, and marked, in the prose only: code and maths are shown as written.
-  const prose = units.filter((u) => !u.block).map((u) => u.text).join("\n");
-  const keywords = extractKeywords(prose);
-  const marked = units.map((u) => (u.block ? u : { ...u, text: highlightKeywords(u.text, keywords) }));
+  const keywords = keywordsOfLines(units.filter((u) => !u.block).map((u) => u.text));
+  const key = keywords.join("\n");
+  const marked = units.map((u, i) => {
+    if (u.block) return u;
+    const highlight = () => highlightKeywords(u.text, keywords);
+    return { ...u, text: i === units.length - 1 ? highlight() : remembered(highlightedLine, `${key}\u0000${u.text}`, highlight) };
+  });
   return splitAnswerSections(joinUnits(marked, "\n"));
 }

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { exportDate, mailUrl, markdownExport, printDocument, type ExportedNote } from "./noteExport";
+import { exportDate, mailUrl, markdownExport, printSheetHtml, type ExportedNote } from "./noteExport";
 
 const base: ExportedNote = { title: "Sync", content: "<p>Agenda</p>", transcript: null, duration: null, createdAt: new Date(2026, 11, 16, 9).getTime() };
 
@@ -14,16 +14,16 @@ describe("exports", () => {
     expect([exportDate(base.createdAt, "fr"), exportDate(base.createdAt, "en")]).toEqual(["16/12/2026", "12/16/2026"]);
   });
 
-  it("the print page shows a transcript's tags as text and the title escaped", () => {
-    const page = printDocument({ ...base, title: "A <b>&", content: "", transcript: "<script>alert(1)</script>", duration: 300 }, "fr");
-    expect(page).toContain("<title>A &lt;b&gt;&amp;</title>");
+  it("the print sheet shows a transcript's tags as text and the title escaped", () => {
+    const page = printSheetHtml({ ...base, title: "A <b>&", content: "", transcript: "<script>alert(1)</script>", duration: 300 }, "fr");
+    expect(page).toContain("<h1>A &lt;b&gt;&amp;</h1>");
     expect(page).toContain("<p>&lt;script&gt;alert(1)&lt;/script&gt;</p>");
     expect(page).toContain('<div class="meta">16/12/2026 · 5 min</div>');
     expect(page).not.toContain("<script>");
   });
 
-  it("the print page cleans stored content again", () => {
-    const page = printDocument({ ...base, content: '<p onclick="x()">hi</p><img src="https://tracker/p.gif"><script>1</script>' }, "en");
+  it("the print sheet cleans stored content again", () => {
+    const page = printSheetHtml({ ...base, content: '<p onclick="x()">hi</p><img src="https://tracker/p.gif"><script>1</script>' }, "en");
     expect(page).toContain("<p>hi</p>");
     expect(page).not.toMatch(/onclick|tracker|<script>1/);
   });

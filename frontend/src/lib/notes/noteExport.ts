@@ -19,23 +19,11 @@ export function markdownExport(note: ExportedNote, language: string): string {
   return lines.join("\n");
 }
 
-/** The printable page; it is shown in a frame where no script runs, and its content is cleaned again here. */
-export function printDocument(note: ExportedNote, language: string): string {
+/** What the print export shows: the title, a date line, then the content cleaned again (or the transcript as text). */
+export function printSheetHtml(note: ExportedNote, language: string): string {
   const duration = note.duration ? ` · ${Math.round(note.duration / 60)} min` : "";
   const main = note.content ? cleanNoteHtml(note.content) : `<p>${escapeText(note.transcript ?? "")}</p>`;
-  return [
-    "<!DOCTYPE html>",
-    "<html><head><meta charset=\"UTF-8\">",
-    "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; img-src data:; style-src 'unsafe-inline'\">",
-    `<title>${escapeText(note.title)}</title>`,
-    "<style>body{font-family:system-ui,-apple-system,sans-serif;padding:32px;color:#1a1a1a}",
-    "h1{font-size:20px;margin:0 0 4px}.meta{color:#666;font-size:12px;margin-bottom:20px}</style>",
-    "</head><body>",
-    `<h1>${escapeText(note.title)}</h1>`,
-    `<div class="meta">${exportDate(note.createdAt, language)}${duration}</div>`,
-    main,
-    "</body></html>",
-  ].join("");
+  return `<h1>${escapeText(note.title)}</h1><div class="meta">${exportDate(note.createdAt, language)}${duration}</div>${main}`;
 }
 
 export function mailUrl(note: ExportedNote, language: string): string {

@@ -3,9 +3,9 @@ import { Streamdown, type Components } from "streamdown";
 import { appApi } from "../../../bridge/api/appApi";
 import { logger } from "../../../lib/logger";
 import { cn } from "../../ui/cn";
-import { answerBlocks } from "./answerBlocks";
 import { safeAnswerUrl } from "./answerLinks";
 import { ensurePlugins, loadedPlugins, pluginNeeds, pluginsVersion, subscribePlugins } from "./answerPlugins";
+import { streamedBlocks } from "./streamedBlocks";
 
 type Props = { text: string; streaming?: boolean; className?: string; strongClassName?: string };
 
@@ -49,13 +49,16 @@ function AnswerMarkdownView({ text, streaming = false, className, strongClassNam
     img: RefusedImage as Components["img"],
     ...(strongClassName ? { strong: ({ children }: { children?: ReactNode }) => <strong className={strongClassName}>{children}</strong> } : {}),
   }), [strongClassName]);
+  // Closes unfinished Markdown itself, on the growing blocks only, so the renderer is told not to.
+  const blocksOf = useMemo(() => streamedBlocks(), []);
 
   return (
     <div data-testid="answer-markdown" className={cn("answer-markdown text-sm leading-relaxed", className)}>
       <Streamdown
         mode={streaming ? "streaming" : "static"}
         skipHtml
-        parseMarkdownIntoBlocksFn={answerBlocks}
+        parseIncompleteMarkdown={false}
+        parseMarkdownIntoBlocksFn={blocksOf}
         rehypePlugins={NO_REHYPE_PLUGINS}
         urlTransform={urlTransform}
         linkSafety={{ enabled: false }}

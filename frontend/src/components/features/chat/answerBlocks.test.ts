@@ -10,6 +10,10 @@ describe("answer blocks", () => {
     expect(blocks.join("")).toBe(parseMarkdownIntoBlocks(text).join(""));
   });
 
+  it("cuts a list whose next item has only its marker yet", () => {
+    expect(answerBlocks("- a\n- b\n-")).toEqual(["- a\n", "- b\n", "-"]);
+  });
+
   it("keeps an earlier item's block unchanged while the last one grows", () => {
     const before = answerBlocks("- a\n- b\n- gr");
     const after = answerBlocks("- a\n- b\n- growing");

@@ -3,6 +3,8 @@ import { parseMarkdownIntoBlocks } from "streamdown";
 // A bullet item on one line. Numbered items stay together: a list cut apart would number each piece anew.
 const ITEM = /^([-*+])[ \t]+\S/;
 const markerOf = (line: string) => ITEM.exec(line)?.[1] ?? null;
+// A streamed list's last line may be its next item's marker alone, its text still to come.
+const BARE_MARKER = /^([-*+])[ \t]*$/;
 
 /**
  * The answer's Markdown blocks, with a tight list of one-line items cut into one block per item.
@@ -18,7 +20,9 @@ function splitTightList(block: string): string[] {
   const lines = body.split("\n");
   if (lines.length < 2) return [block];
   const marker = markerOf(lines[0] ?? "");
-  if (!marker || !lines.every((line) => markerOf(line) === marker)) return [block];
+  const last = lines.length - 1;
+  const sameItem = (line: string, i: number) => markerOf(line) === marker || (i === last && BARE_MARKER.exec(line)?.[1] === marker);
+  if (!marker || !lines.every(sameItem)) return [block];
   // Every piece but the last ends its line, as the block did.
   return lines.map((line, i) => (i < lines.length - 1 ? `${line}\n` : line + block.slice(body.length)));
 }

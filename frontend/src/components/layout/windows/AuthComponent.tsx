@@ -1,6 +1,80 @@
-import type { ViewProps } from "./viewProps";
-import { ViewPlaceholder } from "./ViewPlaceholder";
+import { useEffect, useState } from "react";
+import { authApi } from "../../../bridge/api/authApi";
+import { useAuth } from "../../../hooks/useAuth";
+import { useTranslation } from "../../../i18n/useTranslation";
+import { trackEvent } from "../../../lib/analytics";
+import { logger } from "../../../lib/logger";
+import { OnboardingScreen } from "../../features/onboarding/OnboardingScreen";
 
-export default function AuthComponent(_props: ViewProps) {
-  return <ViewPlaceholder view="AuthComponent" />;
+export const RETRY_AFTER_MS = 8_000;
+export const WAIT_RESET_MS = 30_000;
+
+/**
+ * The sign-in window: opens the browser's sign-in page and waits for the deep link. It never closes itself;
+ * the main window's onboarding sees the sign-in and moves on.
+ */
+export default function AuthComponent() {
+  const { t } = useTranslation();
+  const { error } = useAuth();
+  const [waiting, setWaiting] = useState(false);
+  const [showRetry, setShowRetry] = useState(false);
+  // Each press starts the waiting timers afresh.
+  const [attempt, setAttempt] = useState(0);
+
+  useEffect(() => {
+    if (!waiting) return;
+    const retry = setTimeout(() => setShowRetry(true), RETRY_AFTER_MS);
+    const reset = setTimeout(() => {
+      setWaiting(false);
+      setShowRetry(false);
+    }, WAIT_RESET_MS);
+    return () => {
+      clearTimeout(retry);
+      clearTimeout(reset);
+    };
+  }, [waiting, attempt]);
+
+  const signIn = async () => {
+    setAttempt((n) => n + 1);
+    setWaiting(true);
+    setShowRetry(false);
+    trackEvent("auth.sign_in_clicked");
+    try {
+      await authApi.signIn();
+    } catch (reason) {
+      logger.error("❌ Failed to open sign-in page", { error: reason });
+      trackEvent("auth.sign_in_failed", { stage: "open_browser" });
+      setWaiting(false);
+    }
+  };
+
+  return (
+    <OnboardingScreen view="AuthComponent">
+      <p className="text-base text-white/80">{t("auth", "subtitle", "Sign in to continue")}</p>
+      {error && (
+        <p role="alert" data-testid="auth-error" className="w-full max-w-xs rounded-lg border border-rose-400/40 bg-rose-500/10 px-3 py-2 text-center text-sm text-rose-200">
+          {error}
+        </p>
+      )}
+      <button
+        type="button"
+        data-testid="auth-sign-in"
+        disabled={waiting}
+        onClick={() => void signIn()}
+        className="w-full max-w-xs rounded-xl bg-white px-5 py-3 text-sm font-semibold text-black transition hover:bg-white/90 disabled:cursor-wait disabled:bg-white/60"
+      >
+        {waiting ? t("auth", "waiting", "Waiting for browser...") : t("auth", "sign_in", "Sign in")}
+      </button>
+      {waiting && (
+        <p className="max-w-xs text-center text-xs leading-relaxed text-white/60">
+          {t("auth", "waiting_hint", "Complete sign-in in your browser — you'll be redirected back automatically.")}
+        </p>
+      )}
+      {showRetry && (
+        <button type="button" data-testid="auth-retry" onClick={() => void signIn()} className="text-xs text-white/70 underline underline-offset-4 hover:text-white">
+          {t("auth", "retry", "Didn't work? Try again")}
+        </button>
+      )}
+    </OnboardingScreen>
+  );
 }

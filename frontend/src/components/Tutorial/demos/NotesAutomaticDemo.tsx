@@ -1,0 +1,94 @@
+import { Check } from "lucide-react";
+import { useRef, useState } from "react";
+import { useTranslation } from "../../../i18n/useTranslation";
+import { useDemoLoop } from "../useDemoLoop";
+import { ListenLiveDemo } from "./ListenLiveDemo";
+import { MockWindow } from "./MockWindow";
+import { NoteText } from "./NoteText";
+import { Spotlight } from "./Spotlight";
+import { TutorialHud } from "./TutorialHud";
+
+type Phase = "listening" | "stopping" | "movingToNotes" | "shown" | "done";
+
+const STOPPING_MS = 4_000;
+const MOVING_MS = 1_800;
+const NOTIFY_AT_MS = 3_680;
+const TERMS = ["next month", "Budget", "Two new hires", "job offers", "customer survey", "launch plan"];
+
+/** A Listen session stopped, the note written by itself, and found in the notes. */
+export function NotesAutomaticDemo() {
+  const { t, language } = useTranslation();
+  const n = (key: string) => t("tutorial", key, "");
+  const terms = language === "en" ? TERMS : [];
+  const [phase, setPhase] = useState<Phase>("listening");
+  const [notified, setNotified] = useState(false);
+  const stage = useRef<HTMLDivElement>(null);
+  const stop = useRef<HTMLElement | null>(null);
+  const notes = useRef<HTMLSpanElement>(null);
+  const note = useRef<HTMLDivElement>(null);
+
+  useDemoLoop(async (clock) => {
+    setPhase("listening");
+    await clock.wait(1_200);
+    setPhase("stopping");
+    await clock.wait(NOTIFY_AT_MS);
+    setNotified(true);
+    await clock.wait(STOPPING_MS - NOTIFY_AT_MS);
+    setPhase("movingToNotes");
+    await clock.wait(MOVING_MS);
+    setNotified(false);
+    setPhase("shown");
+    await clock.wait(700);
+    for (let step = 1; step <= 112; step++) {
+      await clock.wait(16);
+      const el = note.current;
+      if (el) el.scrollTop = (1 - (1 - step / 112) ** 2) * (el.scrollHeight - el.clientHeight);
+    }
+    await clock.wait(3_600 - 700 - 1_800);
+    setPhase("done");
+    await clock.wait(500);
+  });
+
+  const hudActive = phase === "listening" || phase === "stopping" ? "listen" : phase === "movingToNotes" ? null : "notes";
+  return (
+    <div data-testid="demo-notes-automatic" data-phase={phase} className="flex h-full flex-col items-center gap-3">
+      <TutorialHud active={hudActive} notesRef={notes} />
+      <div ref={stage} className="relative h-[540px] max-h-full w-full max-w-[760px]">
+        {phase === "shown" || phase === "done" ? (
+          <MockWindow className="h-full">
+            <div className="flex gap-1 border-b border-white/10 px-4 pt-3 text-xs">
+              <span className="rounded-t-lg bg-white/15 px-3 py-1.5 font-semibold">{t("notes", "tab_automatic", "Automatic")}</span>
+              <span className="px-3 py-1.5 text-white/60">{t("notes", "tab_manual", "Manual")}</span>
+            </div>
+            <div ref={note} className="flex-1 space-y-3 overflow-hidden p-5 text-sm leading-relaxed">
+              <h3 className="text-lg font-semibold">{n("notes_demo_auto_title")}</h3>
+              <p className="text-xs text-white/55">{n("notes_demo_date")}</p>
+              <p className="text-white/85"><NoteText text={n("notes_demo_auto_summary")} terms={terms} /></p>
+              <h4 className="pt-2 font-semibold">{n("notes_demo_key_points")}</h4>
+              <ul className="list-disc space-y-1 ps-5 text-white/85">
+                {[1, 2, 3, 4].map((i) => <li key={i}><NoteText text={n(`notes_demo_auto_point_${i}`)} terms={terms} /></li>)}
+              </ul>
+              <h4 className="pt-2 font-semibold">{n("notes_demo_action_items")}</h4>
+              <ul className="space-y-1 text-white/85">
+                {[1, 2, 3].map((i) => (
+                  <li key={i} className="flex items-center gap-2"><span className="size-3.5 rounded border border-white/40" /><NoteText text={n(`notes_demo_auto_action_${i}`)} terms={terms} /></li>
+                ))}
+              </ul>
+            </div>
+          </MockWindow>
+        ) : (
+          <ListenLiveDemo still stopRef={(el) => (stop.current = el)} />
+        )}
+        {phase === "stopping" && <Spotlight stage={stage} target={stop} durationMs={STOPPING_MS} ellipse={{ width: 100, height: 65 }} />}
+        {phase === "movingToNotes" && <Spotlight stage={stage} target={notes} durationMs={MOVING_MS} ellipse={{ width: 60, height: 60 }} veil={false} />}
+      </div>
+      {notified && (
+        <div data-testid="tutorial-notch" className="fixed top-0 left-1/2 z-30 flex h-[100px] w-[300px] items-center justify-center gap-3 rounded-b-3xl bg-black text-white"
+          style={{ animation: "tutorial-notch-pop 0.4s ease-out both" }}>
+          <span className="flex size-7 items-center justify-center rounded-full bg-emerald-500"><Check className="size-4" aria-hidden /></span>
+          <span className="text-sm font-semibold">{t("toasts", "note_generated", "Note generated")}</span>
+        </div>
+      )}
+    </div>
+  );
+}

@@ -1,0 +1,31 @@
+/** What the permission checklist knows, read from the native answers whatever their shape. */
+export type SessionType = "x11" | "wayland" | "unknown";
+
+export type Permissions = {
+  screen: string;
+  accessibility: string;
+  microphone: string;
+  platform: string;
+  /** Linux only: on Wayland the app runs through XWayland, where shortcuts and screen grabs are limited. */
+  sessionType: SessionType;
+};
+
+const word = (v: unknown, fallback: string) => (typeof v === "string" && v ? v : fallback);
+
+export function readPermissions(status: unknown, microphone: unknown): Permissions {
+  const r = status && typeof status === "object" ? (status as Record<string, unknown>) : {};
+  const session = r.sessionType;
+  return {
+    screen: word(r.screen, "unknown"),
+    accessibility: word(r.accessibility, "unknown"),
+    microphone: word(microphone, "not-determined"),
+    platform: word(r.platform, "unknown"),
+    sessionType: session === "x11" || session === "wayland" ? session : "unknown",
+  };
+}
+
+/** On macOS every gate must be open; elsewhere only the microphone is a real permission. */
+export function canContinue(p: Permissions): boolean {
+  if (p.platform !== "darwin") return p.microphone === "granted";
+  return p.screen === "granted" && p.microphone === "granted" && p.accessibility === "granted";
+}

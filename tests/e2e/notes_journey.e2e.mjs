@@ -1,0 +1,139 @@
+// Notes in the real app under the rig: the launcher bar opens the notes window and its rail, a manual
+// note is written and autosaved into notes.db, then detached into a window of its own, edited there and
+// closed mid-edit; the last edit is in notes.db and in the library. The detached window is shot in
+// French and English.
+// Usage: node notes_journey.e2e.mjs <app binary> <journey servers binary> <screenshot folder>
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdirSync } from 'node:fs';
+import { join } from 'node:path';
+import { AppProcess, geometry, runE2e, screenShot, startJourneyServers, until, x11 } from './webdriver.mjs';
+
+const [app, serversBinary, shots] = process.argv.slice(2);
+const appProcess = new AppProcess();
+let servers;
+const step = (what) => console.log(`notes journey: ${what}`);
+
+async function prepare() {
+  mkdirSync(shots, { recursive: true });
+  servers = await startJourneyServers(serversBinary);
+}
+
+// What notes.db holds, read by sqlite3 beside the app.
+const stored = (sql) =>
+  execFileSync('sqlite3', [join(process.env.XDG_DATA_HOME, 'com.vorn.app', 'notes.db'), sql], { encoding: 'utf8' }).trim();
+
+// Keys typed into an element as the user types them (WebDriver's element send keys).
+async function type(driver, css, text) {
+  const element = await driver.find(css);
+  await driver.call('POST', `${driver.session}/element/${element}/value`, { text });
+}
+
+// Sets an input's value the way React hears typing.
+const fill = (driver, css, value) =>
+  driver.run(`const box = document.querySelector(arguments[0]);
+    Object.getOwnPropertyDescriptor(HTMLInputElement.prototype, 'value').set.call(box, arguments[1]);
+    box.dispatchEvent(new Event('input', { bubbles: true }));`, [css, value]);
+
+// The X windows whose title is exactly `title`, visible ones only.
+const windowsTitled = async (title) => {
+  try {
+    return (await x11('xdotool', 'search', '--onlyvisible', '--name', `^${title}$`)).split('\n').filter(Boolean);
+  } catch {
+    return [];
+  }
+};
+
+// One window as the user sees it on the screen (the driver's own screenshot waits forever on a
+// transparent window).
+function windowShot({ x, y, width, height }, path) {
+  execFileSync('bash', ['-c', 'xwd -root -silent | xwdtopnm 2>/dev/null | pnmcut -left "$1" -top "$2" -width "$3" -height "$4" | pnmtopng >"$5"',
+    'shot', String(x), String(y), String(width), String(height), path]);
+}
+
+// Reloads the current page in a language (the settings are shared by every window); the close button's
+// label tells which pack the page shows.
+const CLOSE = { fr: 'fermer', en: 'close' };
+async function showIn(driver, language) {
+  await driver.run(`const settings = JSON.parse(localStorage.getItem('vorn-app-settings') ?? '{}');
+    localStorage.setItem('vorn-app-settings', JSON.stringify({ ...settings, appLanguage: arguments[0] }));
+    setTimeout(() => location.reload(), 0);`, [language]);
+  await until(`the page in ${language}`, async () => (await driver.run('return document.readyState')) === 'complete'
+    && (await driver.present('[data-testid="note-editor"]'))
+    && (await driver.run(`return document.querySelector('[data-testid="window-titlebar"] button')?.getAttribute('aria-label')`)) === CLOSE[language]);
+}
+
+await runE2e('notes journey end-to-end', async (run) => {
+  const { driver } = run;
+  await driver.newSession(app, ['--automation']);
+
+  step('the launcher bar opens the notes window and its rail');
+  const main = await driver.launcherBar();
+  await appProcess.find();
+  run.appPid = appProcess.pid;
+  appProcess.moveLauncher(700, 40);
+  await driver.click('[data-view="HUB"] button[aria-label="Notes"]');
+  await driver.windowLabelled('notesrail');
+  await until('the rail', () => driver.present('[data-testid="rail-manual"]'));
+  await driver.click('[data-testid="rail-manual"]');
+  const notes = await driver.windowLabelled('notes');
+  await until('the manual notes', () => driver.present('[data-testid="create-note"]'));
+
+  step('a manual note is written and autosaved');
+  await driver.click('[data-testid="create-note"]');
+  await until('the create view', () => driver.present('[data-testid="create-title"]'));
+  await fill(driver, '[data-testid="create-title"]', 'Journey plan');
+  await type(driver, '[data-testid="note-editor"]', 'First line');
+  await until('the create button', () => driver.run(`return !document.querySelector('[data-testid="create-submit"]').disabled`));
+  await driver.click('[data-testid="create-submit"]');
+  const id = await until('the note in notes.db', () => stored("SELECT id FROM notes WHERE title = 'Journey plan'"));
+  assert.match(stored(`SELECT content FROM notes WHERE id = '${id}'`), /First line/);
+  await until('its card', async () => (await driver.texts('[data-testid="note-card"]'))?.includes('Journey plan'));
+  await driver.click(`[data-testid="note-card"][data-note-id="${id}"]`);
+  await until('the detail view', () => driver.present(`[data-testid="note-detail"][data-note-id="${id}"] [data-testid="note-editor"]`));
+  await type(driver, '[data-testid="note-editor"]', ', then autosaved');
+  await until('the autosave in notes.db', () => /then autosaved/.test(stored(`SELECT content FROM notes WHERE id = '${id}'`)));
+  await until('"Note saved"', async () => (await driver.run(`return document.querySelector('[data-testid="save-state"]')?.dataset.state`)) === 'saved');
+
+  step('the note is detached into its own window');
+  await driver.click('[data-testid="detail-detach"]');
+  const detached = await driver.windowLabelled(`detached-note-${id}`);
+  await until('the detached editor', () => driver.present('[data-testid="note-editor"]'));
+  assert.equal(await driver.run('return window.location.hash'), `#/detached-note?noteId=${id}`);
+  const [frame] = await until('its window', () => windowsTitled('Journey plan'));
+  const placed = await x11('xdotool', 'getwindowgeometry', frame);
+  assert.match(placed, /Geometry: 600x700/);
+  // Asked again, the same window comes forward as it was: the reply comes once any build is done.
+  const handles = (await driver.handles()).length;
+  await driver.switchTo(notes);
+  assert.equal(await driver.result('open_detached_note_window', { noteId: id, title: 'Another title' }), null);
+  assert.equal((await driver.handles()).length, handles);
+  assert.deepEqual(await windowsTitled('Journey plan'), [frame]);
+  await driver.switchTo(detached);
+
+  for (const language of ['fr', 'en']) {
+    await showIn(driver, language);
+    await x11('xdotool', 'windowraise', frame);
+    windowShot(await geometry(frame), join(shots, `notes-journey-detached-${language}.png`));
+  }
+  screenShot(join(shots, 'notes-journey-desktop.png'));
+
+  step('edited there and closed mid-edit');
+  await fill(driver, '[data-testid="note-title"]', 'Journey plan, detached');
+  await type(driver, '[data-testid="note-editor"]', ' and the last words');
+  await driver.click('[data-testid="window-titlebar"] button');
+  await until('the detached window gone', async () => !(await driver.handles()).includes(detached));
+  assert.deepEqual(await windowsTitled('Journey plan'), []);
+  assert.equal(stored(`SELECT title FROM notes WHERE id = '${id}'`), 'Journey plan, detached');
+  // Typing starts where the editor puts the caret; every part of it is stored.
+  for (const part of ['First line', 'then autosaved', 'and the last words'])
+    assert.ok(stored(`SELECT content FROM notes WHERE id = '${id}'`).includes(part), part);
+
+  step('the library shows the change');
+  await driver.switchTo(notes);
+  await driver.click('[data-testid="back-to-list"]');
+  await until('the card renamed', async () => (await driver.texts('[data-testid="note-card"]'))?.includes('Journey plan, detached'));
+  const answer = (await driver.result('get_manual_notes')).find((n) => n.id === id);
+  assert.match(answer.content, /and the last words/);
+  await driver.switchTo(main);
+}, { prepare, cleanup: () => servers?.stop() });

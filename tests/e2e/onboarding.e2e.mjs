@@ -1,0 +1,156 @@
+// The real app's first start under the rig: the tour in "main", the sign-in window answered by the
+// site's vorn://auth link from the recording browser, the permissions window waiting for a microphone
+// until one is connected, then the launcher bar. Then a signed-out start whose sign-in window the user
+// closes: the app ends, with status 0.
+// Runs inside tests/rig/with-keyring (the token lands in a real Secret Service), beside a sound server
+// of its own that has no microphone until the test connects one.
+// Usage: node onboarding.e2e.mjs <app binary> <vorn_signin_backend binary> <screenshot folder> [language]
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { createInterface } from 'node:readline';
+import { installRecordingBrowser, runE2e, screenShot, until, windowPid, x11 } from './webdriver.mjs';
+
+const [app, backendBinary, shots, language = 'en'] = process.argv.slice(2);
+const token = `e2e-onboarding-token-${process.pid}`;
+const work = mkdtempSync(join(tmpdir(), 'vorn-onboarding-e2e-'));
+delete process.env.VORN_DEV_AUTH_TOKEN;
+
+// A sound server with a null sink and no source: the microphone is missing until connectMicrophone.
+let sound;
+function startSoundServer() {
+  const folder = join(work, 'pulse');
+  for (const sub of ['', 'home', 'runtime', 'state']) mkdirSync(join(folder, sub), { recursive: true, mode: 0o700 });
+  const socket = join(folder, 'native');
+  writeFileSync(
+    join(folder, 'default.pa'),
+    `load-module module-native-protocol-unix auth-anonymous=1 socket=${socket}\n` +
+      'load-module module-null-sink sink_name=e2e_out\nset-default-sink e2e_out\n',
+  );
+  const env = { ...process.env, HOME: join(folder, 'home'), XDG_RUNTIME_DIR: join(folder, 'runtime'), PULSE_STATE_PATH: join(folder, 'state') };
+  delete env.DBUS_SESSION_BUS_ADDRESS;
+  delete env.DISPLAY;
+  sound = spawn('pulseaudio', ['-n', '-F', join(folder, 'default.pa'), '--daemonize=no', '--exit-idle-time=-1',
+    '--disallow-exit', '--use-pid-file=no', '--log-target=stderr', '--log-level=error'], { env, stdio: 'inherit' });
+  process.env.PULSE_SERVER = `unix:${socket}`;
+  return until('the sound server', () => x11('pactl', 'info').then(() => true));
+}
+async function connectMicrophone() {
+  await x11('pactl', 'load-module', 'module-null-source', 'source_name=e2e_mic');
+  await x11('pactl', 'set-default-source', 'e2e_mic');
+}
+
+let backend;
+let browser;
+async function prepare() {
+  mkdirSync(shots, { recursive: true });
+  browser = installRecordingBrowser(work);
+  await startSoundServer();
+  backend = spawn(backendBinary, [token], { stdio: ['pipe', 'pipe', 'inherit'] });
+  const lines = createInterface({ input: backend.stdout });
+  process.env.VORN_API_URL_DEV = await new Promise((ok) => lines.once('line', ok));
+}
+const cleanup = () => {
+  backend?.kill('SIGTERM');
+  sound?.kill('SIGTERM');
+  rmSync(work, { recursive: true, force: true });
+};
+
+const running = (pid) => {
+  try {
+    return !/^\d+ \(.*\) Z/.test(readFileSync(`/proc/${pid}/stat`, 'utf8'));
+  } catch {
+    return false;
+  }
+};
+
+await runE2e(
+  'onboarding end-to-end',
+  async (run) => {
+    const { driver } = run;
+    const shot = (name) => screenShot(join(shots, `onboarding-${name}-${language}.png`));
+    const step = () => driver.run(`return document.querySelector('[data-view="LoadingScreen"]')?.dataset.step ?? null`);
+    const onStep = (name) => until(`the onboarding step ${name}`, async () => (await step()) === name);
+
+    await driver.openApp(app);
+    // The interface language is the pages' shared storage: every window after this one reads it.
+    await driver.run(`localStorage.setItem('vorn-app-settings', JSON.stringify({ appLanguage: arguments[0] })); location.reload();`, [language]);
+    await driver.pageLoaded();
+    run.appPid = await windowPid('^Vorn$');
+
+    // The tour, step by step, to its last button.
+    const tourStep = () => driver.run(`return document.querySelector('[data-testid="tutorial-step"]')?.dataset.step ?? null`);
+    const seen = [];
+    for (let at = await until('the tour', tourStep); ; ) {
+      seen.push(at);
+      if (at === 'welcome' || at === 'ready') shot(`tour-${at}`);
+      await driver.click('[data-testid="tutorial-next"]');
+      if (at === 'ready') break;
+      const before = at;
+      at = await until(`the tour past ${before}`, async () => {
+        const now = await tourStep();
+        return now !== before && now;
+      });
+    }
+    assert.deepEqual(seen, ['welcome', 'listen', 'vision-live', 'ask-live', 'notes-automatic', 'notes-manual', 'ready']);
+    await onStep('auth');
+    assert.equal((await driver.result('get_settings')).hasSeenTutorial, true);
+
+    // Sign-in: the button hands the site to the browser; its link comes back through a second launch.
+    await driver.windowLabelled('auth');
+    await until('the sign-in button', () => driver.present('[data-testid="auth-sign-in"]'));
+    shot('sign-in');
+    await driver.click('[data-testid="auth-sign-in"]');
+    await until('the browser to be given the sign-in page', async () => browser.visited().length === 1);
+    assert.deepEqual(browser.visited(), [`${process.env.VORN_API_URL_DEV}/signin?redirect=electron`]);
+    const launched = await new Promise((ok) => spawn(app, [`vorn://auth?token=${token}`], { stdio: 'inherit' }).on('exit', ok));
+    assert.equal(launched, 0);
+
+    // No microphone yet: the permissions window waits for one, and moves on once it is connected.
+    await driver.windowLabelled('permissions');
+    await until('the missing microphone', async () =>
+      (await driver.run(`return document.querySelector('[data-testid="permission-microphone"]')?.dataset.status`)) === 'restricted');
+    shot('permissions');
+    await driver.windowLabelled('main');
+    assert.equal(await step(), 'permissions');
+    assert.equal(await x11('secret-tool', 'lookup', 'service', 'vorn-app', 'account', 'session-token'), token);
+    await connectMicrophone();
+
+    // The update check finds updates off and ends the onboarding: the launcher bar, the step windows gone.
+    await driver.launcherBar();
+    shot('launcher');
+    const labels = async () => {
+      const found = [];
+      for (const handle of await driver.handles()) {
+        await driver.switchTo(handle);
+        found.push(await driver.label());
+      }
+      return found;
+    };
+    await until('the step windows to close', async () => !(await labels()).some((l) => ['auth', 'permissions', 'update'].includes(l)));
+    await driver.windowLabelled('main');
+    assert.ok(running(run.appPid), 'the program closes of the step windows leave the app running');
+    assert.deepEqual(await driver.result('get_auth_state'), { isAuthenticated: true, token });
+
+    // A later start, signed out: the user closes the sign-in window, and the app ends with status 0.
+    await driver.stop();
+    run.driver = undefined;
+    if (running(run.appPid)) process.kill(run.appPid, 'SIGTERM');
+    await until('the first app to end', () => !running(run.appPid));
+    run.appPid = 0;
+    await x11('secret-tool', 'clear', 'service', 'vorn-app', 'account', 'session-token');
+    const second = spawn(app, [], { stdio: 'inherit' });
+    const ended = new Promise((ok) => second.on('exit', (status, signal) => ok({ status, signal })));
+    run.appPid = second.pid;
+    const pid = await windowPid('^Sign in$');
+    assert.equal(pid, second.pid, 'the sign-in window is the new process');
+    const [id] = (await x11('xdotool', 'search', '--onlyvisible', '--name', '^Sign in$')).split('\n');
+    await x11('xdotool', 'windowactivate', '--sync', id);
+    await x11('xdotool', 'key', '--clearmodifiers', 'alt+F4');
+    assert.deepEqual(await ended, { status: 0, signal: null });
+    run.appPid = 0;
+  },
+  { prepare, cleanup, firstStart: true },
+);
