@@ -121,15 +121,7 @@ await runE2e(
     // The update check finds updates off and ends the onboarding: the launcher bar, the step windows gone.
     await driver.launcherBar();
     shot('launcher');
-    const labels = async () => {
-      const found = [];
-      for (const handle of await driver.handles()) {
-        await driver.switchTo(handle);
-        found.push(await driver.label());
-      }
-      return found;
-    };
-    await until('the step windows to close', async () => !(await labels()).some((l) => ['auth', 'permissions', 'update'].includes(l)));
+    await driver.stepWindowsClosed();
     await driver.windowLabelled('main');
     assert.ok(running(run.appPid), 'the program closes of the step windows leave the app running');
     assert.deepEqual(await driver.result('get_auth_state'), { isAuthenticated: true, token });

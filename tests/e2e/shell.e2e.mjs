@@ -157,6 +157,12 @@ await runE2e('shell end-to-end', async (run) => {
     return active !== ids[0] && active;
   });
   assert.ok(other);
+  // The new page goes through the start-up steps too, and a second launch leaves "main" where it is
+  // while a step window is shown: wait until that page is the launcher bar and its steps are closed.
+  await driver.switchTo(created.handle);
+  await driver.launcherBarEntered();
+  await driver.stepWindowsClosed();
+  await driver.windowLabelled('main');
   await driver.run(`window.__authEvents = [];
     window.addEventListener('vorn:event', (e) => e.detail.event.startsWith('auth:') && window.__authEvents.push(e.detail));`);
   const second = spawn(app, ['vorn://auth/callback?code=e2e'], { stdio: 'inherit' });

@@ -282,8 +282,26 @@ export class Driver {
   // Switches to "main" once its launcher bar has played its entrance; returns its handle.
   async launcherBar() {
     const main = await this.windowLabelled('main');
-    await until('the launcher bar', async () => (await this.run(`return document.querySelector('[data-view="HUB"]')?.dataset.entered`)) === 'true');
+    await this.launcherBarEntered();
     return main;
+  }
+  // Once the current window's page has gone through its start-up steps to the launcher bar.
+  launcherBarEntered() {
+    return until('the launcher bar', async () => (await this.run(`return document.querySelector('[data-view="HUB"]')?.dataset.entered`)) === 'true');
+  }
+  // The labels of every window, each read from its own page (leaves the last one current).
+  async labels() {
+    const found = [];
+    for (const handle of await this.handles()) {
+      await this.switchTo(handle);
+      found.push(await this.label());
+    }
+    return found;
+  }
+  // Once no start-up step window (sign-in, permissions, update) is left.
+  stepWindowsClosed() {
+    const steps = ['auth', 'permissions', 'update'];
+    return until('the step windows to close', async () => !(await this.labels()).some((l) => steps.includes(l)));
   }
   async find(css) {
     const found = await this.call('POST', `${this.session}/element`, { using: 'css selector', value: css });
