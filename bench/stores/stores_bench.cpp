@@ -1,9 +1,9 @@
-// List, search and filter over 10,000 notes, and the listing of 100 conversations of 500 messages,
-// through the store commands (rows read into records and written as JSON text), each against the same
-// SQL run by the sqlite3 command-line tool in JSON output mode on the same files. The CLI's own
-// start-up is measured once and subtracted. Prints the ratio store / CLI for each query at the end,
-// both up to the reply's JSON text (what the page receives) and up to the JSON value (the store's
-// own part; writing the text is the bridge's). Run with --benchmark_repetitions=5 for medians.
+// Every note list, search and filter over 10,000 notes, and the listing of 100 conversations of 500
+// messages (all, and one type), through the store commands up to the reply's JSON text as the page
+// receives it, each against the same SQL run by the sqlite3 command-line tool in JSON output mode on the
+// same files. The CLI's own start-up is measured once and subtracted. Prints the ratio store / CLI for
+// each query at the end, with the part of the store's time spent taking the reply's text. Run with
+// --benchmark_repetitions=5 for medians.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -15,6 +15,7 @@
 #include <map>
 
 #include "core/dispatcher.h"
+#include "core/json_text.h"
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
 #include "lib/command_table.h"
@@ -85,8 +86,8 @@ struct Fixture {
       conversation_ids.push_back(id);
       (void)execute_statement(*db,
                               "INSERT INTO conversations (id, title, type, createdAt, updatedAt, totalTokens, pinned) "
-                              "VALUES (?1, 'Chat', 'chat', ?2, ?2, 0, ?3)",
-                              {id, std::int64_t{c}, std::int64_t{c % 10 == 0}});
+                              "VALUES (?1, 'Chat', ?2, ?3, ?3, 0, ?4)",
+                              {id, c % 2 ? "listen" : "chat", std::int64_t{c}, std::int64_t{c % 10 == 0}});
       for (int m = 0; m < kMessagesEach; ++m)
         (void)execute_statement(
             *db,
@@ -117,14 +118,14 @@ struct Fixture {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
 
-  // Runs the command and writes its reply as JSON text, as the bridge does; returns the seconds spent
-  // writing the text.
+  // Runs the command and takes its reply as JSON text, as the bridge does; returns the seconds spent
+  // on the text after the command returned.
   double command(const char* name, Json args) {
     double dump_s = 0;
     dispatcher.invoke({name, std::move(args)}, [&](Result<Json> r) {
       if (!r) std::abort();
       auto start = std::chrono::steady_clock::now();
-      benchmark::DoNotOptimize(r->dump());
+      benchmark::DoNotOptimize(reply_text(*r));
       dump_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     });
     return dump_s;
@@ -148,14 +149,26 @@ struct Query {
   std::string sql;
 };
 
-std::vector<Query> queries() {
-  std::string conversations = "SELECT id FROM conversations ORDER BY pinned DESC, updatedAt DESC;\n";
-  for (const auto& id : fixture().conversation_ids)
-    conversations += fmt::format(
+// The statements get_conversations runs: the ids in order, then each conversation's head and messages.
+std::string conversation_script(const std::string& ids_sql, std::string_view type) {
+  std::string script = ids_sql;
+  const auto& ids = fixture().conversation_ids;
+  for (std::size_t c = 0; c < ids.size(); ++c) {
+    if (!type.empty() && (type == "listen") != (c % 2 == 1)) continue;
+    const auto& id = ids[c];
+    script += fmt::format(
         "SELECT title, type, createdAt, updatedAt, totalTokens, noteIds, tags, pinned FROM conversations WHERE id = "
         "'{0}';\nSELECT id, conversationId, role, content, type, timestamp, tokensUsed, audioUrl, imageUrl, model FROM "
         "conversation_messages WHERE conversationId = '{0}' ORDER BY timestamp ASC;\n",
         id);
+  }
+  return script;
+}
+
+std::vector<Query> queries() {
+  auto conversations = conversation_script("SELECT id FROM conversations ORDER BY pinned DESC, updatedAt DESC;\n", "");
+  auto listen_conversations = conversation_script(
+      "SELECT id FROM conversations WHERE type = 'listen' ORDER BY pinned DESC, updatedAt DESC;\n", "listen");
   return {
       {"list_notes", "get_notes", Json::object(), "notes.db", kNoteColumns + " ORDER BY createdAt DESC;\n"},
       {"search_notes",
@@ -170,7 +183,21 @@ std::vector<Query> queries() {
        {{"noteType", "automatic"}, {"status", "ready"}},
        "notes.db",
        kNoteColumns + " WHERE noteType = 'automatic' AND status = 'ready' ORDER BY createdAt DESC;\n"},
+      {"automatic_notes", "get_automatic_notes", Json::object(), "notes.db",
+       kNoteColumns + " WHERE noteType = 'automatic' ORDER BY createdAt DESC;\n"},
+      {"manual_notes", "get_manual_notes", Json::object(), "notes.db",
+       kNoteColumns + " WHERE noteType = 'manual' ORDER BY createdAt DESC;\n"},
+      {"filter_status",
+       "filter_notes",
+       {{"status", "processing"}},
+       "notes.db",
+       kNoteColumns + " WHERE status = 'processing' ORDER BY createdAt DESC;\n"},
       {"list_conversations", "get_conversations", Json::object(), "conversations.db", conversations},
+      {"listen_conversations",
+       "get_conversations",
+       {{"conversationType", "listen"}},
+       "conversations.db",
+       listen_conversations},
   };
 }
 
@@ -201,21 +228,19 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\nratio store / sqlite3 CLI in JSON mode (target: at most 1.5)\n");
-    std::printf("  %-20s %10s %10s %12s %12s %10s\n", "query", "to text", "to value", "store ms", "of it text",
-                "CLI ms");
+    std::printf("\nratio store / sqlite3 CLI in JSON mode (target: at most 1.3)\n");
+    std::printf("  %-20s %10s %12s %12s %10s\n", "query", "ratio", "store ms", "of it text", "CLI ms");
     for (const auto& q : queries()) {
       auto store = find("store/" + std::string(q.name));
       auto cli = find("cli/" + std::string(q.name));
-      std::printf("  %-20s %10.2f %10.2f %12.2f %12.2f %10.2f\n", q.name, store.ms / cli.ms,
-                  (store.ms - store.text_ms) / cli.ms, store.ms, store.text_ms, cli.ms);
+      std::printf("  %-20s %10.2f %12.2f %12.2f %10.2f\n", q.name, store.ms / cli.ms, store.ms, store.text_ms, cli.ms);
     }
   }
 
  private:
   struct Times {
     double ms = 0;       // the whole run
-    double text_ms = 0;  // of it, writing the reply as JSON text
+    double text_ms = 0;  // of it, taking the reply's JSON text
   };
   Times find(const std::string& prefix) const {
     for (const auto& [name, t] : times_)

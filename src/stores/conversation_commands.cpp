@@ -21,15 +21,18 @@ Result<Json> get_conversations(LocalStores& stores, App&, const CommandCall& cal
                                          "updatedAt DESC",
                                          {*type}))
                  : VORN_TRY(select_texts(*db, "SELECT id FROM conversations ORDER BY pinned DESC, updatedAt DESC", {}));
-  Json list = Json::array();
-  for (const auto& id : ids) list.push_back(conversation_json(VORN_TRY(load_conversation(*db, id))));
-  return list;
+  auto writer = VORN_TRY(ConversationTextWriter::prepare(*db));
+  JsonWriter out;
+  out.begin_array();
+  for (const auto& id : ids) VORN_TRY_VOID(writer.write(out, id));
+  out.end_array();
+  return std::move(out).reply();
 }
 
 Result<Json> get_conversation(LocalStores& stores, App&, const CommandCall& call) {
   auto id = VORN_TRY(Args(call).get<std::string>("id"));
   auto db = VORN_TRY(stores.conversations.lock());
-  return conversation_json(VORN_TRY(load_conversation(*db, id)));
+  return conversation_reply(*db, id);
 }
 
 Result<std::int64_t> insert_message(SqliteConnection& db, const std::string& id, const std::string& conversation_id,
@@ -113,7 +116,7 @@ Result<Json> rename_conversation(LocalStores& stores, App& app, const CommandCal
   auto now = VORN_TRY(now_ms(stores.clock));
   VORN_TRY(
       execute_statement(*db, "UPDATE conversations SET title = ?1, updatedAt = ?2 WHERE id = ?3", {title, now, id}));
-  auto conversation = conversation_json(VORN_TRY(load_conversation(*db, id)));
+  auto conversation = VORN_TRY(conversation_reply(*db, id));
   app.events.emit_to_all("conversations:updated", Json{{"conversationId", id}});
   return conversation;
 }

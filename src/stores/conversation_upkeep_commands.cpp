@@ -14,7 +14,7 @@ Result<Json> toggle_pin(LocalStores& stores, App& app, const CommandCall& call) 
   auto db = VORN_TRY(stores.conversations.lock());
   VORN_TRY(execute_statement(
       *db, "UPDATE conversations SET pinned = CASE WHEN pinned = 0 THEN 1 ELSE 0 END WHERE id = ?1", {id}));
-  auto conversation = conversation_json(VORN_TRY(load_conversation(*db, id)));
+  auto conversation = VORN_TRY(conversation_reply(*db, id));
   app.events.emit_to_all("conversations:updated", Json{{"conversationId", id}});
   return conversation;
 }
@@ -40,7 +40,7 @@ Result<Json> link_conversation_to_note(LocalStores& stores, App& app, const Comm
   auto now = VORN_TRY(now_ms(stores.clock));
   VORN_TRY(execute_statement(*db, "UPDATE conversations SET noteIds = ?1, updatedAt = ?2 WHERE id = ?3",
                              {Json(note_ids).dump(), now, id}));
-  auto conversation = conversation_json(VORN_TRY(load_conversation(*db, id)));
+  auto conversation = VORN_TRY(conversation_reply(*db, id));
   app.events.emit_to_all("conversations:updated", Json{{"conversationId", id}});
   return conversation;
 }

@@ -1,5 +1,7 @@
 #include "stores/note.h"
 
+#include "stores/row_json.h"
+
 namespace vorn {
 namespace {
 
@@ -47,6 +49,27 @@ Result<Note> read_note_row(const SqliteStatement& row) {
   note.color = VORN_TRY(row.optional_text(12));
   note.type_label = VORN_TRY(row.optional_text(13));
   return note;
+}
+
+Status write_note_row(JsonWriter& out, const SqliteStatement& row) {
+  RowWriter columns(out, row);
+  out.begin_object();
+  VORN_TRY_VOID(columns.text("id", 0));
+  VORN_TRY_VOID(columns.text("title", 1));
+  VORN_TRY_VOID(columns.text("content", 2));
+  VORN_TRY_VOID(columns.optional_text("tags", 3));
+  VORN_TRY_VOID(columns.text("noteType", 4));
+  VORN_TRY_VOID(columns.text("status", 5));
+  VORN_TRY_VOID(columns.optional_text("transcript", 6));
+  VORN_TRY_VOID(columns.optional_integer("duration", 7));
+  VORN_TRY_VOID(columns.integer("createdAt", 8));
+  VORN_TRY_VOID(columns.integer("updatedAt", 9));
+  VORN_TRY_VOID(columns.flag("favorite", 10));
+  VORN_TRY_VOID(columns.flag("archived", 11));
+  VORN_TRY_VOID(columns.optional_text("color", 12));
+  VORN_TRY_VOID(columns.optional_text("typeLabel", 13));
+  out.end_object();
+  return {};
 }
 
 }  // namespace vorn

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/json.h"
+#include "core/json_text.h"
 #include "stores/sqlite_statement.h"
 
 namespace vorn {
@@ -36,5 +37,7 @@ inline constexpr std::string_view kNoteSelect =
 Json note_json(Note note);
 // Reads the current row of a query that selected the columns of kNoteSelect.
 [[nodiscard]] Result<Note> read_note_row(const SqliteStatement& row);
+// Writes that row as note_json would write it, straight from the row, with the same checks.
+[[nodiscard]] Status write_note_row(JsonWriter& out, const SqliteStatement& row);
 
 }  // namespace vorn

@@ -67,11 +67,10 @@ Result<Json> update_note(LocalStores& stores, App& app, const CommandCall& call)
                              "UPDATE notes SET color = NULL WHERE id = ?1"));
   VORN_TRY_VOID(set_or_clear(*db, type_label, id, "UPDATE notes SET typeLabel = ?1 WHERE id = ?2",
                              "UPDATE notes SET typeLabel = NULL WHERE id = ?1"));
-  auto found = VORN_TRY(query_notes(*db, " WHERE id = ?1", {id}));
-  if (found.empty()) return fail(kQueryReturnedNoRows);
+  auto note = note_json(VORN_TRY(read_note(*db, id)));
   VORN_TRY_VOID(transaction.commit());
-  app.events.emit_to_all("notes:updated", found[0]);
-  return found[0];
+  app.events.emit_to_all("notes:updated", note);
+  return note;
 }
 
 Result<Json> delete_note(LocalStores& stores, App& app, const CommandCall& call) {

@@ -34,10 +34,19 @@ Result<Json> query_notes(SqliteConnection& db, std::string_view where_and_order,
   sql += where_and_order;
   auto statement = VORN_TRY(db.prepare(sql));
   VORN_TRY_VOID(statement.bind(values));
-  Json notes = Json::array();
-  while (VORN_TRY(statement.step())) notes.push_back(note_json(VORN_TRY(read_note_row(statement))));
+  JsonWriter out;
+  out.begin_array();
+  while (VORN_TRY(statement.step())) VORN_TRY_VOID(write_note_row(out, statement));
+  out.end_array();
   statement.finish();
-  return notes;
+  return std::move(out).reply();
+}
+
+Result<Note> read_note(SqliteConnection& db, const std::string& id) {
+  auto statement = VORN_TRY(db.prepare(std::string(kNoteSelect) + " WHERE id = ?1"));
+  VORN_TRY_VOID(statement.bind({id}));
+  if (!VORN_TRY(statement.step())) return fail(kQueryReturnedNoRows);
+  return read_note_row(statement);
 }
 
 }  // namespace vorn

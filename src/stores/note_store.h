@@ -25,9 +25,12 @@ struct NewNote {
 // Stores a new note under the notes lock and sends "notes:created" with it to every page.
 [[nodiscard]] Result<Note> insert_note(LocalStores& stores, EventSink& events, const NewNote& note);
 
-// Runs `kNoteSelect + where_and_order` with `values` bound and returns the notes as a JSON array;
-// a row that cannot be read fails the whole list.
+// Runs `kNoteSelect + where_and_order` with `values` bound and returns the notes as a JSON array
+// written straight from the rows; a row that cannot be read fails the whole list.
 [[nodiscard]] Result<Json> query_notes(SqliteConnection& db, std::string_view where_and_order,
                                        std::initializer_list<SqlValue> values);
+
+// The note with this id; "Query returned no rows" when there is none.
+[[nodiscard]] Result<Note> read_note(SqliteConnection& db, const std::string& id);
 
 }  // namespace vorn

@@ -68,24 +68,34 @@ std::string SqliteStatement::column_type_error(int column) const {
                      type_name(sqlite3_column_type(stmt_.get(), column)), column, name ? name : "");
 }
 
-Result<std::optional<std::string>> SqliteStatement::optional_text(int column) const {
+Result<std::optional<std::string_view>> SqliteStatement::optional_text_view(int column) const {
   auto* s = stmt_.get();
   int type = sqlite3_column_type(s, column);
-  if (type == SQLITE_NULL) return std::optional<std::string>{};
+  if (type == SQLITE_NULL) return std::optional<std::string_view>{};
   if (type != SQLITE_TEXT) return fail(column_type_error(column));
   const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
-  std::string text(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(s, column)));
+  std::string_view text(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_column_bytes(s, column)));
   if (!utf8::is_valid(text)) {
     const char* name = sqlite3_column_name(s, column);
     return fail(fmt::format("Invalid UTF-8 text at index: {}, name: {}", column, name ? name : ""));
   }
-  return std::optional<std::string>(std::move(text));
+  return std::optional<std::string_view>(text);
+}
+
+Result<std::string_view> SqliteStatement::text_view(int column) const {
+  auto value = VORN_TRY(optional_text_view(column));
+  if (!value) return fail(column_type_error(column));
+  return *value;
+}
+
+Result<std::optional<std::string>> SqliteStatement::optional_text(int column) const {
+  auto value = VORN_TRY(optional_text_view(column));
+  if (!value) return std::optional<std::string>{};
+  return std::optional<std::string>(std::string(*value));
 }
 
 Result<std::string> SqliteStatement::text(int column) const {
-  auto value = VORN_TRY(optional_text(column));
-  if (!value) return fail(column_type_error(column));
-  return std::move(*value);
+  return std::string(VORN_TRY(text_view(column)));
 }
 
 Result<std::optional<std::int64_t>> SqliteStatement::optional_integer(int column) const {

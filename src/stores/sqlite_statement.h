@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/result.h"
@@ -30,6 +31,9 @@ class SqliteStatement {
 
   [[nodiscard]] Result<std::string> text(int column) const;
   [[nodiscard]] Result<std::optional<std::string>> optional_text(int column) const;
+  // The same checks without a copy: the text stays valid until the next step.
+  [[nodiscard]] Result<std::string_view> text_view(int column) const;
+  [[nodiscard]] Result<std::optional<std::string_view>> optional_text_view(int column) const;
   [[nodiscard]] Result<std::int64_t> integer(int column) const;
   [[nodiscard]] Result<std::optional<std::int64_t>> optional_integer(int column) const;
   [[nodiscard]] Result<std::optional<std::vector<std::uint8_t>>> optional_blob(int column) const;

@@ -3,6 +3,7 @@
 // and a wall clock the test sets.
 #include <gtest/gtest.h>
 
+#include "core/json_text.h"
 #include "fakes/test_app.h"
 #include "lib/temp_folder.h"
 #include "stores/store_commands.h"
@@ -24,6 +25,14 @@ struct StoreTest : testing::Test, TestApp {
   void SetUp() override { register_store_commands(dispatcher, open_stores_in(tmp.path(), *clock)); }
 
   std::int64_t now() const { return clock->t.count(); }
+
+  // Calls a command and reads its reply as the page does: a reply written as JSON text is parsed, so a
+  // text that is not JSON fails the test.
+  Result<Json> call(std::string name, Json args = Json::object()) {
+    auto reply = TestApp::call(std::move(name), std::move(args));
+    if (reply && is_written_json(*reply)) return Json::parse(written_json_view(*reply));
+    return reply;
+  }
 
   Json ok(const std::string& name, Json args = Json::object()) {
     auto answer = call(name, args);

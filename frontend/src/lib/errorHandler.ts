@@ -15,7 +15,6 @@ export type ErrorRecord = {
 };
 
 const MAX_RECORDS = 50;
-const PRUNE_EVERY_MS = 300_000;
 const MAX_AGE_MS = 3_600_000;
 const SIGNS: Record<Severity, string> = { low: "🟡", medium: "🟠", high: "🔴", critical: "💀" };
 
@@ -36,6 +35,8 @@ export class ErrorHandler {
       timestamp: this.now(),
       stack: error.stack ?? "",
     };
+    // Records age out when the record is used, so that nothing wakes the page while it is idle.
+    this.prune();
     this.records.unshift(record);
     this.records.length = Math.min(this.records.length, MAX_RECORDS);
     console.groupCollapsed?.(`${SIGNS[severity]} [${type.toUpperCase()}] ${message}`);
@@ -57,6 +58,7 @@ export class ErrorHandler {
   }
 
   recent(): readonly ErrorRecord[] {
+    this.prune();
     return this.records;
   }
 
@@ -67,4 +69,3 @@ export class ErrorHandler {
 }
 
 export const errorHandler = new ErrorHandler();
-if (typeof window !== "undefined") window.setInterval(() => errorHandler.prune(), PRUNE_EVERY_MS);

@@ -1,8 +1,22 @@
 #include "platform/linux/bridge_reply.h"
 
+#include "core/json_text.h"
+
 namespace vorn::gtk {
 
 inline constexpr const char* kNoAnswer = "the command ended without an answer";
+
+namespace {
+
+// The reply as the JSON text the page parses; text the command already wrote goes as it stands.
+JSCValue* reply_value(JSCContext* context, const Json& result) {
+  if (!is_written_json(result)) return jsc_value_new_string(context, reply_text(result).c_str());
+  auto text = written_json_view(result);
+  Owned<GBytes, g_bytes_unref> bytes(g_bytes_new_static(text.data(), text.size()));
+  return jsc_value_new_string_from_bytes(context, bytes.get());
+}
+
+}  // namespace
 
 std::shared_ptr<BridgeReplySlot> BridgeReplySlot::create(WebKitScriptMessageReply* reply, JSCContext* context,
                                                          MainThread& main) {
@@ -14,10 +28,7 @@ BridgeReplySlot::BridgeReplySlot(Key, Handles handles, MainThread& main) : handl
 
 void BridgeReplySlot::send(Handles handles, Result<Json> result) {
   if (result) {
-    // Bytes that are not UTF-8 (a file name, a value from a store) become U+FFFD instead of throwing:
-    // a reply always settles the page's promise.
-    std::string text = result->dump(-1, ' ', false, Json::error_handler_t::replace);
-    GObjectPtr<JSCValue> value(jsc_value_new_string(handles.context.get(), text.c_str()));
+    GObjectPtr<JSCValue> value(reply_value(handles.context.get(), *result));
     webkit_script_message_reply_return_value(handles.reply.get(), value.get());
   } else {
     webkit_script_message_reply_return_error_message(handles.reply.get(), result.error().c_str());
