@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "account/backend_auth.h"
 #include "account/sign_in_flow.h"
@@ -34,12 +35,14 @@ TEST_F(AccountTest, SecretsNeverReachTheLog) {
 
   ASSERT_TRUE(sign_in(account(), *opener));
   links->deliver({"vorn://auth?token=" + kSecret});  // success
+  ASSERT_TRUE(keychain->wait_for_item(kSecret));     // the token is stored on the pool
   links->deliver({"vorn://auth?token=" + kSecret});  // no sign-in pending any more
   links->deliver({"vorn://auth?" + kSecret + "&x=" + kSecret, "vorn auth " + kSecret, "vorn://au th?token=" + kSecret});
 
   keychain->write_error = "keychain locked";
   ASSERT_TRUE(sign_in(account(), *opener));
   links->deliver({"vorn://auth?token=" + kSecret});
+  ASSERT_TRUE(keychain->wait_for_writes(2));
   keychain->write_error.reset();
 
   for (auto reply : {Reply::json("{\"token\":\"" + kSecret + "\"}"), Reply::json(kSecret + "{", 200),
@@ -58,13 +61,17 @@ TEST_F(AccountTest, SecretsNeverReachTheLog) {
   EXPECT_FALSE(validate_token(kSecret));
   EXPECT_FALSE(validate_token(kSecret + "\n"));
 
+  // The failed write is logged by the pool task that tried it, after the keychain answered.
+  const std::string locked_line = "[app_lib][ERROR] Échec de l'écriture du token dans le trousseau: keychain locked";
+  for (auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+       read_file(log_file).find(locked_line) == std::string::npos && std::chrono::steady_clock::now() < give_up;)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::string console = testing::internal::GetCapturedStdout();
   std::string file = read_file(log_file);
   std::filesystem::remove_all(log_file.parent_path());
 
   EXPECT_NE(file.find("[app_lib][INFO] Deep link reçu: vorn://auth clés [token]"), std::string::npos) << file;
-  EXPECT_NE(file.find("[app_lib][ERROR] Échec de l'écriture du token dans le trousseau: keychain locked"),
-            std::string::npos);
+  EXPECT_NE(file.find(locked_line), std::string::npos);
   EXPECT_NE(file.find("[app_lib][WARN] Code exchange failed: Code exchange failed: 401 Unauthorized"),
             std::string::npos);
   EXPECT_NE(file.find("[app_lib][WARN] Lecture du token depuis le trousseau échouée: invalid utf-8 sequence of 1 "

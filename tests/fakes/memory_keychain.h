@@ -21,6 +21,8 @@ class MemoryKeychain final : public Keychain {
   }
   Status write_token(std::string_view token) override {
     std::lock_guard lock(mutex_);
+    ++writes;
+    changed_.notify_all();
     if (write_error) return fail(*write_error);
     item = std::string(token);
     changed_.notify_all();
@@ -37,11 +39,16 @@ class MemoryKeychain final : public Keychain {
   std::optional<std::string> item;
   std::optional<std::string> read_error, write_error, delete_error;
   int reads = 0;
+  int writes = 0;  // tried, failed ones included
 
   // For writes made on another thread: true once the item holds `expected`.
   bool wait_for_item(const std::optional<std::string>& expected) {
     std::unique_lock lock(mutex_);
-    return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return item == expected; });
+    return changed_.wait_for(lock, std::chrono::seconds(30), [&] { return item == expected; });
+  }
+  bool wait_for_writes(int count) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(30), [&] { return writes >= count; });
   }
 
  private:

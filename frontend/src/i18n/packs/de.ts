@@ -650,7 +650,7 @@ const pack: TextPack = {
     confirm_reset_message: "Alle Tastenkürzel werden auf ihren Standard zurückgesetzt.",
     shortcuts_tips: "Kurzhilfe",
     keyboard_shortcuts: "Tastenkürzel",
-    mac_pc_tip: "CommandOrControl ist Cmd auf dem Mac und sonst Ctrl.",
+    mac_pc_tip: "Unter Linux ist CommandOrControl die Ctrl-Taste.",
     avoid_system_shortcuts: "Vermeiden Sie Tastenkürzel, die Ihr System bereits verwendet.",
     click_and_press: "Klicken und dann die Tasten drücken",
     background_opacity_toggle: "Hintergrunddeckkraft umschalten",

@@ -661,7 +661,7 @@ const pack: TextPack = {
     confirm_reset_message: "Every shortcut will return to its default.",
     shortcuts_tips: "Quick Help",
     keyboard_shortcuts: "Keyboard Shortcuts",
-    mac_pc_tip: "CommandOrControl is Cmd on a Mac and Ctrl elsewhere.",
+    mac_pc_tip: "On Linux, CommandOrControl is the Ctrl key.",
     avoid_system_shortcuts: "Avoid shortcuts your system already uses.",
     click_and_press: "Click, then press the keys",
     background_opacity_toggle: "Toggle background opacity",

@@ -650,7 +650,7 @@ const pack: TextPack = {
     confirm_reset_message: "Todos los atajos volverán a su valor predeterminado.",
     shortcuts_tips: "Ayuda rápida",
     keyboard_shortcuts: "Atajos de teclado",
-    mac_pc_tip: "CommandOrControl es Cmd en un Mac y Ctrl en los demás sistemas.",
+    mac_pc_tip: "En Linux, CommandOrControl es la tecla Ctrl.",
     avoid_system_shortcuts: "Evita los atajos que ya usa tu sistema.",
     click_and_press: "Haz clic y pulsa las teclas",
     background_opacity_toggle: "Alternar la opacidad del fondo",

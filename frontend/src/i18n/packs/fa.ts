@@ -650,7 +650,7 @@ const pack: TextPack = {
     confirm_reset_message: "همه میان‌برها به حالت پیش‌فرض برمی‌گردند.",
     shortcuts_tips: "راهنمای سریع",
     keyboard_shortcuts: "میانبرهای صفحه‌کلید",
-    mac_pc_tip: "CommandOrControl در Mac همان Cmd و در جاهای دیگر Ctrl است.",
+    mac_pc_tip: "در Linux، CommandOrControl همان کلید Ctrl است.",
     avoid_system_shortcuts: "از میان‌برهایی که سیستم شما استفاده می‌کند پرهیز کنید.",
     click_and_press: "کلیک کنید، سپس کلیدها را فشار دهید",
     background_opacity_toggle: "تغییر کدری پس‌زمینه",

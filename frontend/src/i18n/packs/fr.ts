@@ -661,7 +661,7 @@ const pack: TextPack = {
     confirm_reset_message: "Chaque raccourci reviendra à sa valeur par défaut.",
     shortcuts_tips: "Aide rapide",
     keyboard_shortcuts: "Raccourcis clavier",
-    mac_pc_tip: "CommandOrControl correspond à Cmd sur Mac et à Ctrl ailleurs.",
+    mac_pc_tip: "Sous Linux, CommandOrControl correspond à la touche Ctrl.",
     avoid_system_shortcuts: "Évitez les raccourcis déjà utilisés par le système.",
     click_and_press: "Cliquez, puis appuyez sur les touches",
     background_opacity_toggle: "Basculer l'opacité du fond",

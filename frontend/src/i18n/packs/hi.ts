@@ -650,7 +650,7 @@ const pack: TextPack = {
     confirm_reset_message: "हर शॉर्टकट अपने डिफ़ॉल्ट पर लौट आएगा।",
     shortcuts_tips: "त्वरित सहायता",
     keyboard_shortcuts: "कीबोर्ड शॉर्टकट",
-    mac_pc_tip: "CommandOrControl का मतलब Mac पर Cmd और बाकी जगह Ctrl है।",
+    mac_pc_tip: "Linux पर CommandOrControl का मतलब Ctrl कुंजी है।",
     avoid_system_shortcuts: "ऐसे शॉर्टकट से बचें जिन्हें आपका सिस्टम पहले से उपयोग करता है।",
     click_and_press: "क्लिक करें, फिर कुंजियाँ दबाएँ",
     background_opacity_toggle: "बैकग्राउंड की अपारदर्शिता बदलें",

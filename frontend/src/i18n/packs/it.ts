@@ -650,7 +650,7 @@ const pack: TextPack = {
     confirm_reset_message: "Ogni scorciatoia tornerà al suo valore predefinito.",
     shortcuts_tips: "Guida rapida",
     keyboard_shortcuts: "Scorciatoie da tastiera",
-    mac_pc_tip: "CommandOrControl corrisponde a Cmd su Mac e a Ctrl altrove.",
+    mac_pc_tip: "Su Linux, CommandOrControl è il tasto Ctrl.",
     avoid_system_shortcuts: "Evita le scorciatoie già usate dal sistema.",
     click_and_press: "Fai clic, poi premi i tasti",
     background_opacity_toggle: "Alterna l'opacità dello sfondo",

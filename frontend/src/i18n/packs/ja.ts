@@ -650,7 +650,7 @@ const pack: TextPack = {
     confirm_reset_message: "すべてのショートカットが既定に戻ります。",
     shortcuts_tips: "クイックヘルプ",
     keyboard_shortcuts: "キーボードショートカット",
-    mac_pc_tip: "CommandOrControl は Mac では Cmd、それ以外では Ctrl です。",
+    mac_pc_tip: "Linux では CommandOrControl は Ctrl キーです。",
     avoid_system_shortcuts: "システムがすでに使っているショートカットは避けてください。",
     click_and_press: "クリックしてからキーを押します",
     background_opacity_toggle: "背景の不透明度を切り替え",

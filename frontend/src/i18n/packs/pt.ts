@@ -650,7 +650,7 @@ const pack: TextPack = {
     confirm_reset_message: "Todos os atalhos voltarão ao padrão.",
     shortcuts_tips: "Ajuda rápida",
     keyboard_shortcuts: "Atalhos de teclado",
-    mac_pc_tip: "CommandOrControl é Cmd no Mac e Ctrl nos demais sistemas.",
+    mac_pc_tip: "No Linux, CommandOrControl é a tecla Ctrl.",
     avoid_system_shortcuts: "Evite atalhos que o seu sistema já usa.",
     click_and_press: "Clique e pressione as teclas",
     background_opacity_toggle: "Alternar opacidade do fundo",

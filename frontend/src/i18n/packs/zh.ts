@@ -650,7 +650,7 @@ const pack: TextPack = {
     confirm_reset_message: "所有快捷键都将恢复为默认值。",
     shortcuts_tips: "快速帮助",
     keyboard_shortcuts: "键盘快捷键",
-    mac_pc_tip: "CommandOrControl 在 Mac 上是 Cmd，在其他系统上是 Ctrl。",
+    mac_pc_tip: "在 Linux 上，CommandOrControl 即 Ctrl 键。",
     avoid_system_shortcuts: "避免使用系统已占用的快捷键。",
     click_and_press: "点击后按下按键",
     background_opacity_toggle: "切换背景不透明度",
