@@ -1,3 +1,4 @@
+import { ChevronDown } from "lucide-react";
 import { LANGUAGE_NAMES, isRtlLanguage } from "../../i18n/languages";
 import { useTranslation } from "../../i18n/useTranslation";
 import { useSettingsStore } from "../../stores/settingsStore";
@@ -45,15 +46,19 @@ export function WelcomeStep({ onNext }: { onNext(): void }) {
       <div className="absolute inset-0 bg-black/20" />
       <div className="absolute inset-0 bg-gradient-to-t from-black/85 via-black/45 to-black/10" />
       <div className="absolute end-8 top-8 flex flex-col items-end gap-3">
-        <select
-          aria-label="Language"
-          data-testid="tutorial-language"
-          value={language}
-          onChange={(e) => setAppLanguage(e.target.value)}
-          className="w-[150px] rounded-lg border border-white/20 bg-black/60 px-3 py-2 text-sm text-white backdrop-blur"
-        >
-          {Object.entries(LANGUAGE_NAMES).map(([code, name]) => <option key={code} value={code}>{name}</option>)}
-        </select>
+        {/* Drawn by us: the toolkit's own box is white, under white text. */}
+        <div className="relative">
+          <select
+            aria-label="Language"
+            data-testid="tutorial-language"
+            value={language}
+            onChange={(e) => setAppLanguage(e.target.value)}
+            className="w-[150px] appearance-none rounded-lg border border-white/20 bg-black/60 py-2 ps-3 pe-8 text-sm text-white backdrop-blur"
+          >
+            {Object.entries(LANGUAGE_NAMES).map(([code, name]) => <option key={code} value={code}>{name}</option>)}
+          </select>
+          <ChevronDown aria-hidden className="pointer-events-none absolute end-2.5 top-1/2 h-4 w-4 -translate-y-1/2 text-white/70" />
+        </div>
         <LanguageCallout text={callout} rtl={isRtlLanguage(language)} />
       </div>
       <div className="absolute inset-x-0 bottom-0 flex flex-col items-center gap-6 pb-12">
