@@ -2,7 +2,7 @@ import { useEffect } from "react";
 import { onEvent, type EventName, type EventPayload } from "../bridge/api/pageEventsApi";
 import type { Unlisten } from "../bridge/bridge";
 import { logger } from "../lib/logger";
-import { adjustedOpacity, themeStore, toggledOpacity, type ThemeSync } from "../stores/themeStore";
+import { adjustedOpacity, themeStore, toThemeSync, toggledOpacity } from "../stores/themeStore";
 
 function useListen<N extends EventName>(name: N, handler: (payload: EventPayload<N>) => void, failure?: string): void {
   useEffect(() => {
@@ -19,7 +19,11 @@ function useListen<N extends EventName>(name: N, handler: (payload: EventPayload
   }, [name, handler, failure]);
 }
 
-const onThemeSync = (payload: Record<string, unknown>) => themeStore.getState().applySync(payload as ThemeSync);
+const onThemeSync = (payload: Record<string, unknown>) => {
+  const sync = toThemeSync(payload);
+  if (sync) themeStore.getState().applySync(sync);
+  else logger.warn("Ignored a theme-sync message without a mode, a theme or a sender");
+};
 const onToggle = () => {
   const s = themeStore.getState();
   s.setBackgroundOpacity(toggledOpacity(s.backgroundOpacity));

@@ -107,6 +107,8 @@ export function useVisionAnalysis(): VisionAnalysis {
     show("");
     removeItem(STORAGE_KEYS.visionLastResponse);
     setIsCapturing(true);
+    // Asked for beside the capture and awaited after it, where its failure is reported: until then a
+    // rejection must not count as unhandled.
     const token = sessionToken();
     token.catch(() => undefined);
     try {

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { setTransport } from "../bridge/bridge";
 import { createMockTransport, type MockTransport } from "../bridge/mockTransport";
-import { adjustedOpacity, paintTheme, themeStore, THEME_SOURCE_ID, toggledOpacity } from "./themeStore";
+import { adjustedOpacity, paintTheme, themeStore, THEME_SOURCE_ID, toggledOpacity, toThemeSync } from "./themeStore";
 import { BUILT_IN_THEMES, withAlpha, type Theme } from "./themes";
 
 let mock: MockTransport;
@@ -84,6 +84,25 @@ describe("theme store", () => {
     themeStore.getState().deleteCustomTheme(id);
     expect(themeStore.getState().currentTheme.id).toBe("dark");
     expect(themeStore.getState().getAllThemes().map((t) => t.id)).toEqual(["dark", "light"]);
+  });
+});
+
+describe("another window's theme-sync", () => {
+  const mine = custom("custom-1", { backgroundSolid: "#123456" });
+  it.each([
+    ["a whole message", { currentMode: "custom", currentTheme: mine, backgroundOpacity: 40, customThemes: [mine], sourceId: "w" },
+      { currentMode: "custom", currentTheme: mine, backgroundOpacity: 40, customThemes: [mine], sourceId: "w" }],
+    ["a built-in is its own definition, the opacity clamped, unreadable themes dropped",
+      { currentMode: "dark", currentTheme: { id: "dark", colors: {} }, backgroundOpacity: 250, customThemes: [mine, { id: 3 }, null], sourceId: "w" },
+      { currentMode: "dark", currentTheme: dark, backgroundOpacity: 100, customThemes: [mine], sourceId: "w" }],
+    ["defaults for what is missing", { currentMode: "light", currentTheme: mine, sourceId: "w" },
+      { currentMode: "light", currentTheme: mine, backgroundOpacity: 20, customThemes: [], sourceId: "w" }],
+    ["no mode", { currentTheme: mine, sourceId: "w" }, undefined],
+    ["an unknown mode", { currentMode: "neon", currentTheme: mine, sourceId: "w" }, undefined],
+    ["a theme without colours", { currentMode: "dark", currentTheme: { id: "x" }, sourceId: "w" }, undefined],
+    ["no sender", { currentMode: "dark", currentTheme: mine }, undefined],
+  ])("%s", (_name, payload, expected) => {
+    expect(toThemeSync(payload as Record<string, unknown>)).toEqual(expected);
   });
 });
 

@@ -5,7 +5,7 @@ import { logger } from "../lib/logger";
 import { storeStorage } from "../lib/storage";
 import { settingsStore } from "./settingsStore";
 import {
-  BUILT_IN_THEMES, COLOR_KEYS, builtIn, clampOpacity, kebab, opacityAlphas, withAlpha,
+  BUILT_IN_THEMES, COLOR_KEYS, builtIn, clampOpacity, kebab, opacityAlphas, readThemeFields, withAlpha,
   type Theme, type ThemeColors, type ThemeMode,
 } from "./themes";
 
@@ -85,23 +85,12 @@ export function paintTheme(root: HTMLElement, theme: Theme, backgroundOpacity: n
   void root.offsetHeight;
 }
 
-/** A stored built-in is replaced by its definition; anything unreadable falls back to the defaults. */
-function restoreThemeState(persisted: unknown): Partial<ThemeState> {
-  if (!persisted || typeof persisted !== "object") return {};
-  const p = persisted as Record<string, unknown>;
-  const out: Partial<ThemeState> = {};
-  if (typeof p.currentMode === "string" && ["system", "light", "dark", "custom"].includes(p.currentMode)) {
-    out.currentMode = p.currentMode as ThemeMode;
-  }
-  const theme = p.currentTheme as Theme | undefined;
-  if (theme && typeof theme.id === "string" && theme.colors && typeof theme.colors === "object") {
-    out.currentTheme = builtIn(theme.id) ?? theme;
-  }
-  if (typeof p.backgroundOpacity === "number") out.backgroundOpacity = clampOpacity(p.backgroundOpacity);
-  if (Array.isArray(p.customThemes)) {
-    out.customThemes = p.customThemes.filter((t): t is Theme => !!t && typeof t.id === "string" && !!t.colors);
-  }
-  return out;
+/** Another window's theme, or nothing when it lacks the mode, the theme or its sender. */
+export function toThemeSync(payload: Record<string, unknown>): ThemeSync | undefined {
+  const { currentMode, currentTheme, backgroundOpacity = 20, customThemes = [] } = readThemeFields(payload);
+  const sourceId = payload.sourceId;
+  if (!currentMode || !currentTheme || typeof sourceId !== "string") return undefined;
+  return { currentMode, currentTheme, backgroundOpacity, customThemes, sourceId };
 }
 
 let applyTimer: ReturnType<typeof setTimeout> | null = null;
@@ -217,12 +206,8 @@ export const useThemeStore = create<ThemeState>()(
 
       applySync(sync) {
         if (sync.sourceId === THEME_SOURCE_ID) return;
-        set({
-          currentMode: sync.currentMode,
-          currentTheme: builtIn(sync.currentTheme?.id) ?? sync.currentTheme,
-          backgroundOpacity: typeof sync.backgroundOpacity === "number" ? clampOpacity(sync.backgroundOpacity) : 20,
-          customThemes: Array.isArray(sync.customThemes) ? sync.customThemes : [],
-        });
+        const { currentMode, currentTheme, backgroundOpacity, customThemes } = sync;
+        set({ currentMode, currentTheme, backgroundOpacity, customThemes });
         get().applyThemeToDOM(true);
       },
     }),
@@ -231,7 +216,7 @@ export const useThemeStore = create<ThemeState>()(
       version: 0,
       storage: createJSONStorage(() => storeStorage),
       partialize: (s) => ({ currentMode: s.currentMode, currentTheme: s.currentTheme, backgroundOpacity: s.backgroundOpacity, customThemes: s.customThemes }),
-      merge: (persisted, current) => ({ ...current, ...restoreThemeState(persisted) }),
+      merge: (persisted, current) => ({ ...current, ...readThemeFields(persisted) }),
     },
   ),
 );

@@ -24,6 +24,29 @@ export const BUILT_IN_THEMES: readonly Theme[] = [
 
 export const builtIn = (id: string) => BUILT_IN_THEMES.find((t) => t.id === id);
 
+const MODES: readonly string[] = ["system", "light", "dark", "custom"];
+const isTheme = (t: unknown): t is Theme => {
+  const r = typeof t === "object" && t !== null ? (t as Record<string, unknown>) : undefined;
+  return typeof r?.id === "string" && typeof r.colors === "object" && r.colors !== null;
+};
+
+export type ThemeFields = { currentMode?: ThemeMode; currentTheme?: Theme; backgroundOpacity?: number; customThemes?: Theme[] };
+
+/**
+ * The theme fields of a stored record or of another window's "theme-sync": a built-in is replaced by
+ * its definition, and whatever cannot be read is left out.
+ */
+export function readThemeFields(value: unknown): ThemeFields {
+  if (typeof value !== "object" || value === null) return {};
+  const p = value as Record<string, unknown>;
+  const out: ThemeFields = {};
+  if (typeof p.currentMode === "string" && MODES.includes(p.currentMode)) out.currentMode = p.currentMode as ThemeMode;
+  if (isTheme(p.currentTheme)) out.currentTheme = builtIn(p.currentTheme.id) ?? p.currentTheme;
+  if (typeof p.backgroundOpacity === "number") out.backgroundOpacity = clampOpacity(p.backgroundOpacity);
+  if (Array.isArray(p.customThemes)) out.customThemes = p.customThemes.filter(isTheme);
+  return out;
+}
+
 export const kebab = (key: string) => key.replace(/[A-Z]/g, (c) => `-${c.toLowerCase()}`);
 
 /** "#abc" or "#aabbcc" with an alpha → "rgba(r, g, b, a)"; null for anything else. */
