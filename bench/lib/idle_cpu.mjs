@@ -3,17 +3,19 @@
 // CPU time of the app and its WebKit processes over a window (utime+stime from /proc/<pid>/stat, and the
 // run time in nanoseconds of each thread from /proc/<pid>/task/<tid>/schedstat). Prints the share of one
 // core, and the threads that ran most with their wake-ups (context switches), to show what wakes up.
-// Run inside the rig: tests/rig/run node bench/lib/idle_cpu.mjs <build folder> [seconds] [runs]
+// Run inside the rig: tests/rig/run node bench/lib/idle_cpu.mjs <build folder> [seconds] [runs] [settle seconds]
+// The window starts SETTLE seconds (5 by default) after the page of "main" has loaded; the first half
+// minute still holds the JavaScript engine's collections and compilations after the page's start.
 import { spawn } from 'node:child_process';
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { cpuTicks, family, threadTimes, ticksPerSecond } from './process_figures.mjs';
 
-const [build, secondsArg, runsArg] = process.argv.slice(2);
+const [build, secondsArg, runsArg, settleArg] = process.argv.slice(2);
 const windowMs = Number(secondsArg || 60) * 1000;
 const runs = Number(runsArg || 3);
-const settleMs = 5000;
+const settleMs = Number(settleArg || 5) * 1000;
 const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
 
 // CPU ticks of each process (its dead threads included) and run time and wake-ups of each live thread.
@@ -25,7 +27,9 @@ async function measure() {
   const data = mkdtempSync(join(tmpdir(), 'vorn-idle-'));
   // A returning user's app: signed in, the tutorial seen, so "main" shows the launcher bar at once.
   mkdirSync(join(data, 'com.vorn.app'));
-  const settings = { audioSource: 'mic', hasSeenTutorial: true, shortcuts: {} };
+  const settings = {
+    audioSource: 'mic', qualityMode: 'balanced', alwaysOnTop: true, autoDeleteDays: 30, enableNotifications: true, hasSeenTutorial: true, shortcuts: {},
+  };
   writeFileSync(join(data, 'com.vorn.app', 'vorn-settings.json'), JSON.stringify({ settings }));
   const env = { VORN_DEV_AUTH_TOKEN: 'idle-user-token', ...process.env, XDG_DATA_HOME: data, XDG_CACHE_HOME: data, XDG_CONFIG_HOME: data };
   const proc = spawn(join(build, 'vorn'), [], { env, stdio: ['ignore', 'pipe', 'ignore'] });
