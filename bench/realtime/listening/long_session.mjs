@@ -8,15 +8,17 @@
 // it is painted there. Prints, for each 10-minute stretch, the memory at its end, the CPU time per
 // transcription and the median time from the provider sending a transcription to its paint in the rail;
 // then the growth over the session and the last stretch against the first. After Stop it checks that
-// the session note was asked for with the whole transcript.
+// the session note was asked for with the whole transcript, and leaves a screenshot of the screen at the
+// end of the session in the temporary folder.
 // Run inside the rig:
 //   tests/rig/run node bench/realtime/listening/long_session.mjs <build folder> [minutes] [interval ms] [audio source]
 // (audio source: mic, the default, shows the transcript as one growing bubble; system, one bubble per
 // pause longer than 3.5 s, which compressed time never makes).
 import { readFileSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { cpuTicks, family, loadAverage, processName, pssKib, ticksPerSecond } from '../../lib/process_figures.mjs';
-import { AppProcess, MicFeed, runE2e, startJourneyServers, until } from '../../../tests/e2e/webdriver.mjs';
+import { AppProcess, MicFeed, runE2e, screenShot, startJourneyServers, until } from '../../../tests/e2e/webdriver.mjs';
 
 const [build, minutesArg, intervalArg, sourceArg] = process.argv.slice(2);
 if (!build) {
@@ -178,6 +180,10 @@ await runE2e('long session', async (run) => {
       `last ${STRETCH_MINUTES} minutes against the first: CPU per transcription ${(last.cpuMs / first.cpuMs).toFixed(2)}x, ` +
       `sent->painted median ${(last.median / first.median).toFixed(2)}x (goal: at most 1.1x); load average ${loadAverage()} at the end`,
   );
+
+  const shot = join(tmpdir(), 'vorn-long-session.png');
+  screenShot(shot);
+  console.log(`the screen at the end of the session: ${shot}`);
 
   // Stop: the note is asked for with every line of the session, the opening's two included.
   await driver.switchTo(listen);
