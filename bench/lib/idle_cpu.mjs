@@ -1,59 +1,37 @@
 #!/usr/bin/env node
-// Idle CPU of the app with only its launcher bar shown: starts the app, lets it settle, then reads the
+// Idle CPU of the app with only its launcher bar shown: starts the app as a returning user's, lets it settle, then reads the
 // CPU time of the app and its WebKit processes over a window (utime+stime from /proc/<pid>/stat, and the
 // run time in nanoseconds of each thread from /proc/<pid>/task/<tid>/schedstat). Prints the share of one
 // core, and the threads that ran most with their wake-ups (context switches), to show what wakes up.
-// Run inside the rig: tests/rig/run node bench/lib/idle_cpu.mjs <build folder> [seconds] [runs]
+// Run inside the rig: tests/rig/run node bench/lib/idle_cpu.mjs <build folder> [seconds] [runs] [settle seconds]
+// The window starts SETTLE seconds (5 by default) after the page of "main" has loaded; the first half
+// minute still holds the JavaScript engine's collections and compilations after the page's start.
 import { spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { cpuTicks, family, threadTimes, ticksPerSecond } from './process_figures.mjs';
 
-const [build, secondsArg, runsArg] = process.argv.slice(2);
+const [build, secondsArg, runsArg, settleArg] = process.argv.slice(2);
 const windowMs = Number(secondsArg || 60) * 1000;
 const runs = Number(runsArg || 3);
-const settleMs = 5000;
-const ticksPerSecond = 100;
+const settleMs = Number(settleArg || 5) * 1000;
 const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
-const read = (path) => {
-  try {
-    return readFileSync(path, 'utf8');
-  } catch {
-    return '';
-  }
-};
-const statFields = (text) => text.slice(text.lastIndexOf(')') + 2).split(' ');
-
-function family(pid) {
-  const out = [pid];
-  for (const name of readdirSync('/proc')) {
-    if (!/^\d+$/.test(name)) continue;
-    if (Number(statFields(read(`/proc/${name}/stat`))[1]) === pid) out.push(...family(Number(name)));
-  }
-  return out;
-}
 
 // CPU ticks of each process (its dead threads included) and run time and wake-ups of each live thread.
 function sample(pids) {
-  const ticks = new Map();
-  const threads = new Map();
-  for (const pid of pids) {
-    const f = statFields(read(`/proc/${pid}/stat`));
-    if (f.length > 13) ticks.set(pid, Number(f[11]) + Number(f[12]));
-    const process = read(`/proc/${pid}/comm`).trim();
-    for (const tid of readdirSync(`/proc/${pid}/task`, { throwIfNoEntry: false }) ?? []) {
-      const ns = Number(read(`/proc/${pid}/task/${tid}/schedstat`).split(' ')[0] || 0);
-      const status = read(`/proc/${pid}/task/${tid}/status`);
-      const switches = [...status.matchAll(/ctxt_switches:\s+(\d+)/g)].reduce((s, m) => s + Number(m[1]), 0);
-      threads.set(`${pid}/${tid}`, { name: `${process}:${read(`/proc/${pid}/task/${tid}/comm`).trim()}`, ns, switches });
-    }
-  }
-  return { ticks, threads };
+  return { ticks: new Map(pids.map((pid) => [pid, cpuTicks(pid)])), threads: threadTimes(pids) };
 }
 
 async function measure() {
   const data = mkdtempSync(join(tmpdir(), 'vorn-idle-'));
-  const env = { ...process.env, XDG_DATA_HOME: data, XDG_CACHE_HOME: data };
+  // A returning user's app: signed in, the tutorial seen, so "main" shows the launcher bar at once.
+  mkdirSync(join(data, 'com.vorn.app'));
+  const settings = {
+    audioSource: 'mic', qualityMode: 'balanced', alwaysOnTop: true, autoDeleteDays: 30, enableNotifications: true, hasSeenTutorial: true, shortcuts: {},
+  };
+  writeFileSync(join(data, 'com.vorn.app', 'vorn-settings.json'), JSON.stringify({ settings }));
+  const env = { VORN_DEV_AUTH_TOKEN: 'idle-user-token', ...process.env, XDG_DATA_HOME: data, XDG_CACHE_HOME: data, XDG_CONFIG_HOME: data };
   const proc = spawn(join(build, 'vorn'), [], { env, stdio: ['ignore', 'pipe', 'ignore'] });
   await new Promise((ok, fail) => {
     let text = '';

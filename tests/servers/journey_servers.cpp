@@ -9,6 +9,9 @@
 //   bench COUNT INTERVAL_MS [SHAPE]   COUNT answer deltas, each carrying its number "w<i>" and reported
 //   with its wall-clock send time; SHAPE is how the answer is laid out: paragraph (one growing paragraph,
 //   the default), paragraphs, bullets, code (one fenced block) or table
+//   session COUNT INTERVAL_MS ANSWER_EVERY ANSWER_DELTAS   a long live session: COUNT finished
+//   transcriptions INTERVAL_MS apart, each carrying its number "t<i>" and reported with its send time,
+//   and after every ANSWER_EVERY-th one an answer of ANSWER_DELTAS deltas 20 ms apart, as if asked for
 // Exits when stdin closes.
 #include <fmt/format.h>
 
@@ -137,6 +140,38 @@ void bench(vorn::test::TestRealtimeServer& server, int count, int interval_ms, c
   report({{"played", "bench"}});
 }
 
+// One sentence of everyday meeting talk, about five seconds of speech, never a question.
+std::string spoken_line(int i) {
+  static const std::vector<std::string> kLines = {
+      "and then we went through the figures for the second quarter with the whole team",
+      "the migration of the billing service is planned for the week after the release",
+      "we agreed to keep the old dashboard running until every customer has moved over",
+      "the load tests showed that the cache takes most of the pressure off the database",
+      "I will send the notes from the design review to everyone before the end of the day",
+      "the support queue went down after we fixed the sign in problem on the mobile app",
+  };
+  return fmt::format("t{} {}", i, kLines[static_cast<std::size_t>(i) % kLines.size()]);
+}
+
+void session(vorn::test::TestRealtimeServer& server, int count, int interval_ms, int answer_every, int answer_deltas) {
+  for (int i = 0; i < count; ++i) {
+    std::string line = spoken_line(i);
+    server.send(event("conversation.item.input_audio_transcription.delta", "delta", line));
+    double at = wall_ms();
+    server.send(event("conversation.item.input_audio_transcription.completed", "transcript", line));
+    report({{"transcript", i}, {"at", at}});
+    std::this_thread::sleep_for(std::chrono::milliseconds(interval_ms));
+    if ((i + 1) % answer_every != 0) continue;
+    for (int d = 0; d < answer_deltas; ++d) {
+      server.send(event("response.output_text.delta", "delta", *bench_delta("paragraphs", d, answer_deltas)));
+      std::this_thread::sleep_for(20ms);
+    }
+    server.send(R"({"type":"response.done","response":{"usage":{"total_tokens":250}}})");
+    report({{"answer", (i + 1) / answer_every}, {"at", wall_ms()}});
+  }
+  report({{"played", "session"}});
+}
+
 const std::vector<std::string> kVisionAnswer = {"A terminal ", "on a dark desktop, ", "waiting for **input**."};
 const std::vector<std::string> kAskAnswer = {"Shard by tenant ", "once the replicas ", "are not enough."};
 
@@ -226,7 +261,17 @@ int main() {
     int count = 0;
     int interval_ms = 0;
     std::string shape;
-    if (words >> command >> count >> interval_ms && command == "bench" && count > 0 && interval_ms >= 0) {
+    int answer_every = 0;
+    int answer_deltas = 0;
+    bool read = static_cast<bool>(words >> command >> count >> interval_ms) && count > 0 && interval_ms >= 0;
+    if (read && command == "session" && words >> answer_every >> answer_deltas && answer_every > 0 &&
+        answer_deltas > 0) {
+      player.play([&server, count, interval_ms, answer_every, answer_deltas] {
+        session(server, count, interval_ms, answer_every, answer_deltas);
+      });
+      continue;
+    }
+    if (read && command == "bench") {
       if (!(words >> shape)) shape = "paragraph";
     }
     if (!shape.empty() && bench_delta(shape, 0, count)) {

@@ -5,6 +5,7 @@ import { setTransport } from "../bridge/bridge";
 import { createMockTransport, type MockTransport } from "../bridge/mockTransport";
 import { ToastProvider } from "../components/ui/toast/ToastProvider";
 import { loadLanguagePack } from "../i18n/translate";
+import { SHOWN_TRANSCRIPT_ENTRIES } from "../lib/listen/transcript";
 import { settingsStore } from "../stores/settingsStore";
 import { DEFAULT_SETTINGS } from "../stores/settingsRecord";
 import { useListenSession } from "./useListenSession";
@@ -120,6 +121,17 @@ describe("Listen session", () => {
     await native("realtime:disconnected");
     await flush();
     expect(calls("generate_note_from_transcript")).toEqual([{ transcript: "USER: hello", token: "tok", durationSec: 65, sessionStartedAt: startedAt }]);
+  });
+
+  it("gives the note every line of a session longer than the transcript views show", async () => {
+    await act(async () => void held.session?.startListening());
+    await flush();
+    const lines = Array.from({ length: SHOWN_TRANSCRIPT_ENTRIES * 3 }, (_, i) => `line ${i}`);
+    for (const text of lines) await native("realtime:transcript-final", { text, isFinal: true });
+    await act(async () => void held.session?.stopListening());
+    await native("realtime:disconnected");
+    expect(calls("generate_note_from_transcript").map((a) => (a as { transcript: string }).transcript))
+      .toEqual([lines.map((l) => `USER: ${l}`).join("\n")]);
   });
 
   it("asks for no note when nothing was transcribed", async () => {

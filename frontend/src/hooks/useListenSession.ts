@@ -34,12 +34,12 @@ export function useListenSession(onRefit: (delayMs: number) => void) {
   const [isListening, setListening] = useState(false);
   const [isStarting, setStarting] = useState(false);
   const [isPaused, setPaused] = useState(false);
-  const [transcript, setTranscript] = useState<TranscriptEntry[]>([]);
   const [level, setLevel] = useState(0);
 
   const starting = useRef(false);
   // Set when the view is closed while a start is still on its way: the session it opens is stopped at once.
   const endWhenStarted = useRef(false);
+  // The whole transcript of the session, for its note; no view shows it, so it is not state.
   const transcriptRef = useRef<TranscriptEntry[]>([]);
   const listeningRef = useRef(false);
   const pausedRef = useRef(false);
@@ -141,7 +141,6 @@ export function useListenSession(onRefit: (delayMs: number) => void) {
     answer.clear();
     becomeListening(true);
     transcriptRef.current = [];
-    setTranscript([]);
     sessionConversation.startNew();
   });
   useBridgeListener(realtimeApi.onDisconnected, () => {
@@ -152,8 +151,7 @@ export function useListenSession(onRefit: (delayMs: number) => void) {
     void makeNote(transcriptRef.current, takeEnded());
   });
   useBridgeListener(realtimeApi.onTranscriptFinal, (p) => {
-    transcriptRef.current = [...transcriptRef.current, makeTranscriptEntry(p.text)];
-    setTranscript(transcriptRef.current);
+    transcriptRef.current.push(makeTranscriptEntry(p.text));
     onRefit(100);
   });
   useBridgeListener(realtimeApi.onMicLevel, (v) => {
@@ -165,7 +163,7 @@ export function useListenSession(onRefit: (delayMs: number) => void) {
   const { isAnswering, currentQuestion, currentAnswer } = answer;
   const { sessionStartedAt, elapsedSeconds } = sessionClock;
   return {
-    isListening, isStarting, isPaused, isAnswering, currentQuestion, currentAnswer, transcript, sessionStartedAt,
+    isListening, isStarting, isPaused, isAnswering, currentQuestion, currentAnswer, sessionStartedAt,
     elapsedSeconds, level, startListening, stopListening, endSession, togglePause,
   };
 }

@@ -1,12 +1,12 @@
 import { useState } from "react";
 import { realtimeApi } from "../bridge/api/realtimeApi";
-import { makeTranscriptEntry, type TranscriptEntry } from "../lib/listen/transcript";
+import { appendShown, makeTranscriptEntry, type TranscriptEntry } from "../lib/listen/transcript";
 import { useBridgeListener } from "./useBridgeListener";
 
-/** The live transcript as a page beside Listen sees it: emptied at each connect, one entry per final. */
+/** The live transcript as a page beside Listen shows it: emptied at each connect, one entry per final, the latest kept. */
 export function useTranscriptFeed() {
   const [entries, setEntries] = useState<TranscriptEntry[]>([]);
   useBridgeListener(realtimeApi.onConnected, () => setEntries([]));
-  useBridgeListener(realtimeApi.onTranscriptFinal, (p) => setEntries((list) => [...list, makeTranscriptEntry(String(p?.text ?? ""))]));
+  useBridgeListener(realtimeApi.onTranscriptFinal, (p) => setEntries((list) => appendShown(list, makeTranscriptEntry(String(p?.text ?? "")))));
   return entries;
 }

@@ -60,9 +60,20 @@ std::shared_ptr<T> borrowed(T& value) {
   return std::shared_ptr<T>(&value, [](T*) {});
 }
 
+// WebKit's environment, set before the runtime's threads start (setenv is not safe beside other threads).
+struct WebKitEnvironment {
+  WebKitEnvironment() {
+    // WebKit's memory pressure monitor wakes every few seconds for the app's whole life to read the
+    // system's memory figures: most of what the app did while idle. Each web process still checks its
+    // own footprint against its limits. A value already in the environment is kept.
+    ::setenv("WEBKIT_DISABLE_MEMORY_PRESSURE_MONITOR", "1", 0);
+  }
+};
+
 }  // namespace
 
 struct ShellApp::Impl {
+  WebKitEnvironment webkit_environment;  // first: before the runtime's threads
   ShellOptions options;
   GtkMainThread main;
   Runtime runtime;

@@ -4,6 +4,21 @@ export type TranscriptBubble = { id: string; text: string; source: string; times
 
 const SYSTEM_AUDIO_GAP_MS = 3500;
 
+/**
+ * How many of the latest entries a transcript view keeps and shows: about eight minutes of speech. Hours of
+ * meeting would otherwise make every new line cost more to lay out than the one before; the session note
+ * still gets the whole transcript (`useListenSession` keeps it apart).
+ */
+export const SHOWN_TRANSCRIPT_ENTRIES = 100;
+
+/** The shown entries with one more at the end, the oldest dropped beyond the cap. */
+export function appendShown(shown: readonly TranscriptEntry[], entry: TranscriptEntry): TranscriptEntry[] {
+  const from = Math.max(0, shown.length + 1 - SHOWN_TRANSCRIPT_ENTRIES);
+  const next = shown.slice(from);
+  next.push(entry);
+  return next;
+}
+
 export function makeTranscriptEntry(text: string, now = Date.now(), source = "user"): TranscriptEntry {
   const random = Math.random().toString(36).slice(2, 7).padEnd(5, "0");
   return { id: `${now}-${random}`, text, source, timestamp: now };

@@ -1,0 +1,203 @@
+#!/usr/bin/env node
+// A long live session through the real app: the stand-in realtime provider plays MINUTES of meeting (a
+// finished transcription every 5 s of meeting time and an answer every minute, 40 deltas 20 ms apart)
+// while the rig's microphone feeds the app and the rail's transcript panel is open beside Listen.
+// Meeting time is compressed: one transcription every INTERVAL ms (250 by default: two hours in about
+// eight minutes). At each 10-minute mark of meeting time it reads the memory (PSS) of the app and of its
+// WebKit processes and their CPU time; the rail notes when each transcription reaches its page and when
+// it is painted there. Prints, for each 10-minute stretch, the memory at its end, the CPU time per
+// transcription and the median time from the provider sending a transcription to its paint in the rail;
+// then the growth over the session and the last stretch against the first. After Stop it checks that
+// the session note was asked for with the whole transcript, and leaves a screenshot of the screen at the
+// end of the session in the temporary folder.
+// Run inside the rig:
+//   tests/rig/run node bench/realtime/listening/long_session.mjs <build folder> [minutes] [interval ms] [audio source]
+// (audio source: mic, the default, shows the transcript as one growing bubble; system, one bubble per
+// pause longer than 3.5 s, which compressed time never makes).
+import { readFileSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { cpuTicks, family, loadAverage, processName, pssKib, ticksPerSecond } from '../../lib/process_figures.mjs';
+import { AppProcess, MicFeed, runE2e, screenShot, startJourneyServers, until } from '../../../tests/e2e/webdriver.mjs';
+
+const [build, minutesArg, intervalArg, sourceArg] = process.argv.slice(2);
+if (!build) {
+  console.error('usage (inside the rig): tests/rig/run node bench/realtime/listening/long_session.mjs <build folder> [minutes] [interval ms] [audio source]');
+  process.exit(2);
+}
+const minutes = Number(minutesArg || 120);
+const interval = Number(intervalArg || 250);
+const audioSource = sourceArg || 'mic';
+const PER_MINUTE = 12;  // one transcription every 5 s
+const STRETCH_MINUTES = 10;
+const ANSWER_DELTAS = 40;
+const transcriptions = minutes * PER_MINUTE;
+const perStretch = STRETCH_MINUTES * PER_MINUTE;
+
+// In the rail's page: when each numbered transcription ("t<i> ...") arrives, and when the frame that
+// first shows it is painted (a message posted from that frame's animation callback runs once the frame
+// is done). Page times are put on the wall clock as in answer_paint.mjs.
+const OBSERVE = `
+  const samples = [];
+  for (let i = 0; i < 50; i++) samples.push(Date.now() - performance.now());
+  samples.sort((a, b) => a - b);
+  const base = samples[25];
+  const painted = (window.__painted = []);
+  const received = (window.__received = []);
+  window.addEventListener('vorn:event', (e) => {
+    if (e.detail.event !== 'realtime:transcript-final') return;
+    const m = /^t(\\d+) /.exec(String(e.detail.payload?.text ?? ''));
+    if (m) received[Number(m[1])] = performance.now() + base;
+  });
+  const newest = () => {
+    const all = document.querySelectorAll('[data-testid="transcript-bubble"]');
+    const found = (all.length ? all[all.length - 1].textContent.slice(-400) : '').match(/t(\\d+) /g);
+    return found ? Number(found[found.length - 1].slice(1)) : -1;
+  };
+  let last = -1;
+  let shown = -1;
+  let pending = false;
+  const after = new MessageChannel();
+  after.port1.onmessage = () => {
+    const at = performance.now() + base;
+    for (let i = last + 1; i <= shown; i++) painted[i] = at;
+    last = Math.max(last, shown);
+  };
+  new MutationObserver(() => {
+    if (pending) return;
+    pending = true;
+    requestAnimationFrame(() => {
+      pending = false;
+      shown = newest();
+      after.port2.postMessage(0);
+    });
+  }).observe(document.body, { subtree: true, childList: true, characterData: true });`;
+
+const mic = new MicFeed();
+const app = new AppProcess();
+let servers;
+
+async function prepare() {
+  const file = join(process.env.XDG_DATA_HOME, 'com.vorn.app', 'vorn-settings.json');
+  const saved = JSON.parse(readFileSync(file, 'utf8'));
+  writeFileSync(file, JSON.stringify({ settings: { ...saved.settings, audioSource } }));
+  servers = await startJourneyServers(join(build, 'tests/servers/vorn_journey_servers'));
+}
+
+// Memory and CPU ticks of the app and each process below it, at one mark.
+function mark(appPid, minute) {
+  const pids = family(appPid);
+  return {
+    minute,
+    at: Date.now(),
+    processes: pids.map((pid) => ({ pid, name: processName(pid), pssKib: pssKib(pid), ticks: cpuTicks(pid) })),
+  };
+}
+
+const mib = (kib) => (kib / 1024).toFixed(1);
+const median = (values) => {
+  const sorted = values.filter((v) => Number.isFinite(v)).sort((a, b) => a - b);
+  return sorted.length ? sorted[Math.floor(sorted.length / 2)] : NaN;
+};
+const quantile = (values, q) => {
+  const sorted = values.filter((v) => Number.isFinite(v)).sort((a, b) => a - b);
+  return sorted.length ? sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))] : NaN;
+};
+
+await runE2e('long session', async (run) => {
+  const { driver } = run;
+  const loadAtStart = loadAverage();
+  await driver.newSession(join(build, 'vorn'), ['--automation']);
+  await driver.launcherBar();
+  await app.find();
+  run.appPid = app.pid;
+  app.moveLauncher(700, 40);
+  await driver.click('[data-view="HUB"] button[aria-label="Listen"]');
+  const listen = await driver.windowLabelled('listen');
+  await until('the Listen view', () => driver.present('[data-testid="listen-start"]'));
+  const rail = await driver.windowLabelled('listenrail');
+  await until('the rail', () => driver.present('button[aria-label="Transcript"]'));
+  await driver.click('button[aria-label="Transcript"]');
+  await until('the transcript panel', () => driver.present('[data-testid="rail-transcript"]'));
+  await driver.run(OBSERVE);
+
+  await driver.switchTo(listen);
+  mic.start();
+  await driver.click('[data-testid="listen-start"]');
+  await until('"Listening"', async () => (await driver.text('[data-testid="listen-status"]')) === 'Listening');
+  // The provider's own opening (two lines, a question and its answer) first, then the long session.
+  await until('the opening answer', () => servers.played().includes('answer'));
+
+  const sent = () => servers.lines.filter((l) => typeof l.transcript === 'number');
+  const marks = [mark(app.pid, 0)];
+  servers.command(`session ${transcriptions} ${interval} ${PER_MINUTE} ${ANSWER_DELTAS}`);
+  const expectedMs = transcriptions * interval + (transcriptions / PER_MINUTE) * ANSWER_DELTAS * 25;
+  await until('the whole session played', () => {
+    const count = sent().length;
+    while (count >= marks.length * perStretch) marks.push(mark(app.pid, marks.length * STRETCH_MINUTES));
+    return servers.played().includes('session');
+  }, { timeout: expectedMs * 3 + 60000, every: 20 });
+  if ((marks.length - 1) * perStretch < transcriptions) marks.push(mark(app.pid, minutes));
+
+  await driver.switchTo(rail);
+  await until('the last transcription painted', async () => (await driver.run('return window.__painted.length')) >= transcriptions, { timeout: 30000 });
+  const painted = await driver.run('return window.__painted');
+  const received = await driver.run('return window.__received');
+  const sentAt = [];
+  for (const { transcript, at } of sent()) sentAt[transcript] = at;
+
+  const total = (m, pick) => m.processes.reduce((s, p) => s + pick(p), 0);
+  const byName = (m, name) => m.processes.filter((p) => p.name.startsWith(name)).reduce((s, p) => s + p.pssKib, 0);
+  const stretches = [];
+  console.log(`long session: ${minutes} min of meeting, a transcription every ${interval} ms (5 s of meeting), audio source ${audioSource}, load average ${loadAtStart} at the start`);
+  console.log('minute   app MiB   web MiB   all MiB   CPU ms/transcription   sent->painted median / p90 ms   sent->received median ms');
+  for (let i = 0; i < marks.length; i++) {
+    const m = marks[i];
+    let line = `${String(m.minute).padStart(6)}   ${mib(byName(m, 'vorn')).padStart(7)}   ${mib(byName(m, 'WebKitWebProces')).padStart(7)}   ${mib(total(m, (p) => p.pssKib)).padStart(7)}`;
+    if (i > 0) {
+      const from = (i - 1) * perStretch;
+      const to = Math.min(i * perStretch, transcriptions);
+      const earlier = marks[i - 1];
+      const ticks = total(m, (p) => p.ticks) - earlier.processes.filter((p) => m.processes.some((q) => q.pid === p.pid)).reduce((s, p) => s + p.ticks, 0);
+      const cpuMs = (ticks * 1000) / ticksPerSecond / (to - from);
+      const latency = [];
+      const arrival = [];
+      for (let n = from; n < to; n++) {
+        latency.push(painted[n] - sentAt[n]);
+        arrival.push(received[n] - sentAt[n]);
+      }
+      const s = { cpuMs, median: median(latency), p90: quantile(latency, 0.9), arrival: median(arrival) };
+      stretches.push(s);
+      line += `   ${s.cpuMs.toFixed(2).padStart(20)}   ${s.median.toFixed(1).padStart(14)} / ${s.p90.toFixed(1).padEnd(14)}   ${s.arrival.toFixed(1).padStart(10)}`;
+    }
+    console.log(line);
+  }
+  const [first, last] = [stretches[0], stretches[stretches.length - 1]];
+  const allPss = (m) => total(m, (p) => p.pssKib);
+  console.log(
+    `growth over the session: ${mib(allPss(marks[marks.length - 1]) - allPss(marks[0]))} MiB from the start, ` +
+      `${mib(allPss(marks[marks.length - 1]) - allPss(marks[1]))} MiB from minute ${STRETCH_MINUTES} (goal: at most 10 MB); ` +
+      `last ${STRETCH_MINUTES} minutes against the first: CPU per transcription ${(last.cpuMs / first.cpuMs).toFixed(2)}x, ` +
+      `sent->painted median ${(last.median / first.median).toFixed(2)}x (goal: at most 1.1x); load average ${loadAverage()} at the end`,
+  );
+
+  const shot = join(tmpdir(), 'vorn-long-session.png');
+  screenShot(shot);
+  console.log(`the screen at the end of the session: ${shot}`);
+
+  // Stop: the note is asked for with every line of the session, the opening's two included.
+  await driver.switchTo(listen);
+  await driver.click('[data-testid="listen-stop"]');
+  mic.stop();
+  const note = await until('the session note', async () => (await driver.result('get_automatic_notes'))[0], { timeout: 60000 });
+  const lines = note.transcript.split('\n').length;
+  if (lines !== transcriptions + 2) throw new Error(`the note's transcript has ${lines} lines, not ${transcriptions + 2}`);
+  console.log(`the session note holds the whole transcript: ${lines} lines`);
+}, {
+  timeout: transcriptions * interval * 4 + 600000,
+  prepare,
+  cleanup: () => {
+    mic.stop();
+    servers?.stop();
+  },
+});
