@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -118,14 +119,17 @@ struct Fixture {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   }
 
-  // Runs the command and takes its reply as JSON text, as the bridge does; returns the seconds spent
-  // on the text after the command returned.
+  // Runs the command and takes its reply as JSON text, as the bridge does (written text as it stands,
+  // any other value dumped); returns the seconds spent on the text after the command returned.
   double command(const char* name, Json args) {
     double dump_s = 0;
     dispatcher.invoke({name, std::move(args)}, [&](Result<Json> r) {
       if (!r) std::abort();
       auto start = std::chrono::steady_clock::now();
-      benchmark::DoNotOptimize(reply_text(*r));
+      if (is_written_json(*r))
+        benchmark::DoNotOptimize(written_json_view(*r).data());
+      else
+        benchmark::DoNotOptimize(reply_text(*r));
       dump_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     });
     return dump_s;
@@ -201,10 +205,20 @@ std::vector<Query> queries() {
   };
 }
 
+long minor_faults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
 void store_query(benchmark::State& state, Query q) {
   double dump_s = 0;
+  long faults = minor_faults();
   for (auto _ : state) dump_s += fixture().command(q.command, q.args);
   state.counters["text_ms"] = benchmark::Counter(dump_s * 1000, benchmark::Counter::kAvgIterations);
+  // Page faults are a steady measure of the memory a reply touches afresh, whatever the load.
+  state.counters["faults"] =
+      benchmark::Counter(static_cast<double>(minor_faults() - faults), benchmark::Counter::kAvgIterations);
 }
 
 void cli_query(benchmark::State& state, Query q) {
