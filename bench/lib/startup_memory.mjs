@@ -3,36 +3,15 @@
 // its WebKit children), for the app and for the minimal one-window program; prints both and the ratios.
 // Run inside the rig: tests/rig/run node bench/lib/startup_memory.mjs <build folder> [runs]
 import { spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, readdirSync, rmSync } from 'node:fs';
+import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { familyMemory } from './process_memory.mjs';
 
 const [build, runsArg] = process.argv.slice(2);
 const runs = Number(runsArg || 5);
 const idleMs = 4000;
 const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
-
-function children(pid) {
-  const out = [];
-  for (const name of readdirSync('/proc')) {
-    if (!/^\d+$/.test(name)) continue;
-    try {
-      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
-      const ppid = Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
-      if (ppid === pid) out.push(Number(name), ...children(Number(name)));
-    } catch {}
-  }
-  return out;
-}
-
-function pssKiB(pid) {
-  try {
-    const m = readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8').match(/^Pss:\s+(\d+) kB/m);
-    return m ? Number(m[1]) : 0;
-  } catch {
-    return 0;
-  }
-}
 
 async function measure(binary, args, readyLine) {
   const data = mkdtempSync(join(tmpdir(), 'vorn-bench-'));
@@ -51,8 +30,7 @@ async function measure(binary, args, readyLine) {
     });
   });
   await sleep(idleMs);
-  const family = [proc.pid, ...children(proc.pid)];
-  const kib = family.reduce((sum, pid) => sum + pssKiB(pid), 0);
+  const { family, mib } = familyMemory(proc.pid);
   const exited = new Promise((ok) => proc.on('exit', ok));
   for (const pid of family.reverse()) {
     try {
@@ -62,7 +40,7 @@ async function measure(binary, args, readyLine) {
   await exited;
   await sleep(300);
   rmSync(data, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
-  return { ms, mib: kib / 1024 };
+  return { ms, mib };
 }
 
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];

@@ -2,11 +2,13 @@
 // messages (all, and one type), through the store commands up to the reply's JSON text as the page
 // receives it, each against the same SQL run by the sqlite3 command-line tool in JSON output mode on the
 // same files. The CLI's own start-up is measured once and subtracted. Prints the ratio store / CLI for
-// each query at the end, with the part of the store's time spent taking the reply's text. Run with
-// --benchmark_repetitions=5 for medians.
+// each query at the end, with the part of the store's time spent taking the reply's text, and the same
+// ratio in CPU time (the process's own, the tool's read from wait4), which a loaded machine disturbs
+// less than the elapsed time. Run with --benchmark_repetitions=5 for medians.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,7 +51,11 @@ struct Fixture {
   std::unique_ptr<LocalStores> stores;
   Dispatcher dispatcher{app, kCommandTable};
   std::vector<std::string> conversation_ids;
-  double cli_startup_s = 0;
+  struct CliTimes {
+    double wall_s = 0;
+    double cpu_s = 0;
+  };
+  CliTimes cli_startup;
 
   Fixture() {
     auto opened = open_stores(tmp.path(), clock);
@@ -96,11 +102,11 @@ struct Fixture {
             {fmt::format("{}-m{:03}", id, m), id, m % 2 ? "assistant" : "user", body, std::int64_t{m}});
     }
     (void)execute_sql(*db, "COMMIT");
-    cli_startup_s = run_cli("notes.db", "");
+    cli_startup = run_cli("notes.db", "");
   }
 
-  // Seconds the sqlite3 tool takes to run `script` on `file`, output discarded.
-  double run_cli(const char* file, const std::string& script) {
+  // Seconds the sqlite3 tool takes to run `script` on `file`, output discarded: elapsed and CPU.
+  CliTimes run_cli(const char* file, const std::string& script) {
     auto script_path = tmp.path() / "script.sql";
     std::ofstream(script_path) << ".mode json\n" << script;
     posix_spawn_file_actions_t actions;
@@ -113,19 +119,25 @@ struct Fixture {
     pid_t pid = 0;
     if (posix_spawnp(&pid, "sqlite3", &actions, nullptr, argv, environ) != 0) std::abort();
     int status = 0;
-    ::waitpid(pid, &status, 0);
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
     posix_spawn_file_actions_destroy(&actions);
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    auto seconds = [](timeval t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+            seconds(usage.ru_utime) + seconds(usage.ru_stime)};
   }
 
-  // Runs the command and takes its reply as JSON text, as the bridge does; returns the seconds spent
-  // on the text after the command returned.
+  // Runs the command and takes its reply as JSON text, as the bridge does (written text as it stands,
+  // any other value dumped); returns the seconds spent on the text after the command returned.
   double command(const char* name, Json args) {
     double dump_s = 0;
     dispatcher.invoke({name, std::move(args)}, [&](Result<Json> r) {
       if (!r) std::abort();
       auto start = std::chrono::steady_clock::now();
-      benchmark::DoNotOptimize(reply_text(*r));
+      if (is_written_json(*r))
+        benchmark::DoNotOptimize(written_json_view(*r).data());
+      else
+        benchmark::DoNotOptimize(reply_text(*r));
       dump_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     });
     return dump_s;
@@ -201,17 +213,33 @@ std::vector<Query> queries() {
   };
 }
 
+long minor_faults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
 void store_query(benchmark::State& state, Query q) {
   double dump_s = 0;
+  long faults = minor_faults();
   for (auto _ : state) dump_s += fixture().command(q.command, q.args);
   state.counters["text_ms"] = benchmark::Counter(dump_s * 1000, benchmark::Counter::kAvgIterations);
+  // Page faults are a steady measure of the memory a reply touches afresh, whatever the load.
+  state.counters["faults"] =
+      benchmark::Counter(static_cast<double>(minor_faults() - faults), benchmark::Counter::kAvgIterations);
 }
 
 void cli_query(benchmark::State& state, Query q) {
   std::string script;
   for (int i = 0; i < kCliRepeats; ++i) script += q.sql;
-  for (auto _ : state)
-    state.SetIterationTime((fixture().run_cli(q.file, script) - fixture().cli_startup_s) / kCliRepeats);
+  double cpu_s = 0;
+  for (auto _ : state) {
+    auto times = fixture().run_cli(q.file, script);
+    const auto& startup = fixture().cli_startup;
+    state.SetIterationTime((times.wall_s - startup.wall_s) / kCliRepeats);
+    cpu_s += (times.cpu_s - startup.cpu_s) / kCliRepeats;
+  }
+  state.counters["cpu_ms"] = benchmark::Counter(cpu_s * 1000, benchmark::Counter::kAvgIterations);
 }
 
 // Prints the usual table, then store time / CLI time for each query.
@@ -222,18 +250,25 @@ class RatioReporter : public benchmark::ConsoleReporter {
     // With repetitions the median stands for the benchmark; otherwise its one run.
     for (const auto& run : runs)
       if (run.run_type == Run::RT_Iteration ? !times_.contains(run.run_name.str()) : run.aggregate_name == "median") {
-        auto text = run.counters.find("text_ms");
-        times_[run.run_name.str()] = {run.GetAdjustedRealTime(), text == run.counters.end() ? 0.0 : text->second.value};
+        auto counter = [&](const char* name) {
+          auto found = run.counters.find(name);
+          return found == run.counters.end() ? 0.0 : found->second.value;
+        };
+        // The CLI's CPU time is its child's, counted by hand; the store's is this process's own.
+        double cpu = run.counters.contains("cpu_ms") ? counter("cpu_ms") : run.GetAdjustedCPUTime();
+        times_[run.run_name.str()] = {run.GetAdjustedRealTime(), counter("text_ms"), cpu};
       }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
     std::printf("\nratio store / sqlite3 CLI in JSON mode (target: at most 1.3)\n");
-    std::printf("  %-20s %10s %12s %12s %10s\n", "query", "ratio", "store ms", "of it text", "CLI ms");
+    std::printf("  %-20s %10s %12s %12s %10s %10s %12s %10s\n", "query", "ratio", "store ms", "of it text", "CLI ms",
+                "CPU ratio", "store CPU ms", "CLI CPU ms");
     for (const auto& q : queries()) {
       auto store = find("store/" + std::string(q.name));
       auto cli = find("cli/" + std::string(q.name));
-      std::printf("  %-20s %10.2f %12.2f %12.2f %10.2f\n", q.name, store.ms / cli.ms, store.ms, store.text_ms, cli.ms);
+      std::printf("  %-20s %10.2f %12.2f %12.2f %10.2f %10.2f %12.2f %10.2f\n", q.name, store.ms / cli.ms, store.ms,
+                  store.text_ms, cli.ms, store.cpu_ms / cli.cpu_ms, store.cpu_ms, cli.cpu_ms);
     }
   }
 
@@ -241,6 +276,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   struct Times {
     double ms = 0;       // the whole run
     double text_ms = 0;  // of it, taking the reply's JSON text
+    double cpu_ms = 0;
   };
   Times find(const std::string& prefix) const {
     for (const auto& [name, t] : times_)

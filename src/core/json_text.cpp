@@ -1,6 +1,7 @@
 #include "core/json_text.h"
 
 #include <charconv>
+#include <cstring>
 
 namespace vorn {
 namespace {
@@ -12,6 +13,14 @@ constexpr std::uint64_t kWrittenJsonSubtype = 0x4a53;
 // Bytes written as they stand inside a JSON string.
 constexpr bool plain(unsigned char c) {
   return c >= 0x20 && c != '"' && c != '\\';
+}
+
+// True when one of the eight bytes must be escaped: a control byte, a quote or a backslash. Stored
+// texts are long and mostly plain, so they are scanned eight bytes at a time.
+constexpr bool any_to_escape(std::uint64_t eight) {
+  constexpr std::uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+  auto any_below = [](std::uint64_t v, std::uint64_t n) { return (v - ones * n) & ~v & highs; };
+  return any_below(eight, 0x20) | any_below(eight ^ (ones * '"'), 1) | any_below(eight ^ (ones * '\\'), 1);
 }
 
 }  // namespace
@@ -49,6 +58,9 @@ void JsonWriter::escaped(std::string_view text) {
   static constexpr char kHex[] = "0123456789abcdef";
   std::size_t run = 0;  // start of the plain bytes not yet copied
   for (std::size_t i = 0; i < text.size(); ++i) {
+    std::uint64_t eight = 0;
+    while (i + 8 <= text.size() && (std::memcpy(&eight, text.data() + i, 8), !any_to_escape(eight))) i += 8;
+    if (i == text.size()) break;
     auto c = static_cast<unsigned char>(text[i]);
     if (plain(c)) continue;
     append(text.substr(run, i - run));

@@ -15,6 +15,11 @@ namespace vorn {
 // included) as it stands. Strings must be valid UTF-8; the caller checks.
 class JsonWriter {
  public:
+  JsonWriter() = default;
+  // Reserves room for a reply of up to `bytes`. The pages of a large reservation are backed only as
+  // the text reaches them, so a long list grows without being copied as it doubles.
+  explicit JsonWriter(std::size_t bytes) { out_.reserve(bytes); }
+
   void begin_array() { open('['); }
   void end_array() { close(']'); }
   void begin_object() { open('{'); }
@@ -32,12 +37,19 @@ class JsonWriter {
   void open(char bracket);
   void close(char bracket);
   void separate();
-  void append(std::string_view text) { out_.insert(out_.end(), text.begin(), text.end()); }
+  void append(std::string_view text) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    out_.insert(out_.end(), bytes, bytes + text.size());
+  }
   void escaped(std::string_view text);
 
   std::vector<std::uint8_t> out_;
   bool after_value_ = false;  // the next value or key needs a comma first
 };
+
+// The room a list reply reserves: address space only (an allocation this large gets its own mapping,
+// returned whole once the reply is sent), enough for the longest lists a user's stores hold.
+inline constexpr std::size_t kListReplyReserve = std::size_t{64} << 20;
 
 // True for a reply made by JsonWriter::reply().
 [[nodiscard]] bool is_written_json(const Json& reply);

@@ -22,7 +22,7 @@ Result<Json> get_conversations(LocalStores& stores, App&, const CommandCall& cal
                                          {*type}))
                  : VORN_TRY(select_texts(*db, "SELECT id FROM conversations ORDER BY pinned DESC, updatedAt DESC", {}));
   auto writer = VORN_TRY(ConversationTextWriter::prepare(*db));
-  JsonWriter out;
+  JsonWriter out(kListReplyReserve);
   out.begin_array();
   for (const auto& id : ids) VORN_TRY_VOID(writer.write(out, id));
   out.end_array();

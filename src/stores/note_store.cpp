@@ -34,7 +34,7 @@ Result<Json> query_notes(SqliteConnection& db, std::string_view where_and_order,
   sql += where_and_order;
   auto statement = VORN_TRY(db.prepare(sql));
   VORN_TRY_VOID(statement.bind(values));
-  JsonWriter out;
+  JsonWriter out(kListReplyReserve);
   out.begin_array();
   while (VORN_TRY(statement.step())) VORN_TRY_VOID(write_note_row(out, statement));
   out.end_array();

@@ -20,6 +20,20 @@ TEST(JsonWriter, WritesEveryAsciiCharacterAsDumpDoes) {
   }
 }
 
+// Long texts are scanned eight bytes at a time: a character to escape must be found wherever it
+// falls in a block, and in the short tail after the last whole block.
+TEST(JsonWriter, FindsEveryEscapeAtEveryPlaceInALongText) {
+  for (int c = 0; c < 0x80; ++c)
+    for (std::size_t at = 0; at < 19; ++at) {
+      // A non-ASCII character in the second block, unless the one to escape goes in its place.
+      std::string text = at == 8 || at == 9 ? "abcdefghrsijklmnopq" : "abcdefgh\xc3\xa9ijklmnopq";
+      text[at] = static_cast<char>(c);
+      JsonWriter out;
+      out.string(text);
+      EXPECT_EQ(written(std::move(out)), Json(text).dump()) << "character " << c << " at " << at;
+    }
+}
+
 TEST(JsonWriter, WritesNestedValuesAsDumpDoes) {
   const std::string awkward = "\"quoted\" \\ é 日本 😀 \u2028\x7f";
   Json value = Json::array();

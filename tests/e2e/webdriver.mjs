@@ -186,7 +186,7 @@ export function installRecordingBrowser(folder) {
 }
 
 // The settings a returning user's app has saved: the whole record, the tutorial seen.
-function seenTutorial() {
+export function seenTutorial() {
   const folder = join(process.env.XDG_DATA_HOME, 'com.vorn.app');
   mkdirSync(folder, { recursive: true });
   const settings = {

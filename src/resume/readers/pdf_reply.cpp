@@ -35,6 +35,10 @@ std::string encode_pdf_reply(const Result<PdfImport>& reply) {
   return out;
 }
 
+// GCC 12 at -O3 takes the thumbnail moved out of `result` for uninitialised (a false positive that
+// fails the release build under -Werror).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 std::optional<Result<PdfImport>> decode_pdf_reply(std::string_view in) {
   if (in.empty()) return std::nullopt;
   char kind = in.front();
@@ -56,5 +60,6 @@ std::optional<Result<PdfImport>> decode_pdf_reply(std::string_view in) {
   if (!in.empty()) return std::nullopt;
   return Result<PdfImport>(std::move(result));
 }
+#pragma GCC diagnostic pop
 
 }  // namespace vorn
