@@ -54,3 +54,10 @@ export function threadTimes(pids) {
 }
 
 export const loadAverage = () => read('/proc/loadavg').split(' ')[0];
+
+// MiB of the process and everything below it, and each one's share by its name.
+export function familyMemory(pid) {
+  const members = family(pid);
+  const parts = members.map((p) => ({ pid: p, name: processName(p) || '?', mib: pssKib(p) / 1024 }));
+  return { family: members, mib: parts.reduce((sum, p) => sum + p.mib, 0), parts };
+}

@@ -6,7 +6,7 @@ import { spawn } from 'node:child_process';
 import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { familyMemory } from './process_memory.mjs';
+import { familyMemory } from './process_figures.mjs';
 
 const [build, runsArg] = process.argv.slice(2);
 const runs = Number(runsArg || 5);

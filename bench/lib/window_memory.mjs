@@ -9,7 +9,7 @@ import { spawn } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { AppProcess, Driver, seenTutorial, sleep, until } from '../../tests/e2e/webdriver.mjs';
-import { familyMemory } from './process_memory.mjs';
+import { familyMemory } from './process_figures.mjs';
 
 const [build, runsArg] = process.argv.slice(2);
 if (!build || !process.env.VORN_RIG) {
