@@ -151,6 +151,18 @@ describe("sign-in window", () => {
     await auth.close();
   });
 
+  it("says plainly when the desktop's keyring is out of reach", async () => {
+    const unreachable = "The name org.freedesktop.secrets was not provided by any .service files";
+    for (const [language, line] of [["en", /keyring can't be reached/], ["fr", /trousseau de clés/]]) {
+      const auth = await openStepWindow("auth", { language, answers: { get_auth_state: { isAuthenticated: false, token: null, keychainError: unreachable } } });
+      await auth.getByTestId("auth-keychain").waitFor();
+      assert.match(await auth.getByTestId("auth-keychain").textContent(), line);
+      assert.equal(await auth.getByTestId("auth-keychain-detail").textContent(), unreachable);
+      await shoot(auth, `auth-keychain-${language}-dark`);
+      await auth.close();
+    }
+  });
+
   for (const [language, scheme] of COMBOS) {
     it(`looks right in ${language}, ${scheme}`, async () => {
       const auth = await openStepWindow("auth", { language, scheme });

@@ -1,7 +1,9 @@
 // The real app's first start under the rig: the tour in "main", the sign-in window answered by the
 // site's vorn://auth link from the recording browser, the permissions window waiting for a microphone
 // until one is connected, then the launcher bar. Then a signed-out start whose sign-in window the user
-// closes: the app ends, with status 0.
+// closes: the app ends, with status 0. Every window the user meets must be painted on the X server (a
+// mapped window that the toolkit does not draw stays black there, whatever its page shows), and each
+// step is shot as the user sees the whole screen, once its page has settled.
 // Runs inside tests/rig/with-keyring (the token lands in a real Secret Service), beside a sound server
 // of its own that has no microphone until the test connects one.
 // Usage: node onboarding.e2e.mjs <app binary> <vorn_signin_backend binary> <screenshot folder> [language]
@@ -11,7 +13,7 @@ import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'nod
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { createInterface } from 'node:readline';
-import { installRecordingBrowser, runE2e, screenShot, until, windowPid, x11 } from './webdriver.mjs';
+import { installRecordingBrowser, paintedShare, runE2e, screenShot, until, windowPid, x11 } from './webdriver.mjs';
 
 const [app, backendBinary, shots, language = 'en'] = process.argv.slice(2);
 const token = `e2e-onboarding-token-${process.pid}`;
@@ -66,11 +68,43 @@ const running = (pid) => {
   }
 };
 
+// The X window titled `title` once the X server shows it painted: black is what a window that was
+// never drawn shows, and no view of the app is mostly black.
+async function painted(title) {
+  const id = await until(`the window "${title}"`, async () => (await x11('xdotool', 'search', '--onlyvisible', '--name', `^${title}$`)).split('\n')[0]);
+  await until(`the window "${title}" painted on the X server`, async () => (await paintedShare(id)) > 0.5);
+  return id;
+}
+
+// WebDriver's own first window (the app's only other window at this point) holds a second main page, which plays the tour for ever over
+// the whole screen: a start without the driver has no such window, and under it the X server shows the
+// step windows and the launcher bar black. It is taken off the screen.
+async function unmapDriverWindow(pid) {
+  const id = await until('the driver window', async () => {
+    for (const w of (await x11('xprop', '-root', '_NET_CLIENT_LIST')).match(/0x[0-9a-f]+/g) ?? []) {
+      const [name, owner] = await Promise.all([x11('xdotool', 'getwindowname', w), x11('xdotool', 'getwindowpid', w).catch(() => '')]);
+      if (Number(owner) === pid && name !== 'Vorn') return w;
+    }
+  });
+  await x11('xdotool', 'windowunmap', '--sync', id);
+}
+
+// What each demonstration shows at its fullest: its shot waits for that phase.
+const FULLEST = {
+  listen: ['demo-listen', 'answering'], 'vision-live': ['demo-vision', 'done'], 'ask-live': ['demo-ask', 'done'],
+  'notes-automatic': ['demo-notes-automatic', 'shown'], 'notes-manual': ['demo-notes-manual', 'detail'],
+};
+
 await runE2e(
   'onboarding end-to-end',
   async (run) => {
     const { driver } = run;
-    const shot = (name) => screenShot(join(shots, `onboarding-${name}-${language}.png`));
+    // The whole screen, once the current page has settled and the window titled `title` is painted.
+    const shot = async (name, title) => {
+      await driver.pageSettled();
+      await painted(title);
+      screenShot(join(shots, `onboarding-${name}-${language}.png`));
+    };
     const step = () => driver.run(`return document.querySelector('[data-view="LoadingScreen"]')?.dataset.step ?? null`);
     const onStep = (name) => until(`the onboarding step ${name}`, async () => (await step()) === name);
 
@@ -79,13 +113,26 @@ await runE2e(
     await driver.run(`localStorage.setItem('vorn-app-settings', JSON.stringify({ appLanguage: arguments[0] })); location.reload();`, [language]);
     await driver.pageLoaded();
     run.appPid = await windowPid('^Vorn$');
+    await unmapDriverWindow(run.appPid);
+    // The first step draws nothing over the desktop and lasts only until the sign-in state is read.
+    if ((await step()) === 'loading') screenShot(join(shots, `onboarding-loading-${language}.png`));
 
-    // The tour, step by step, to its last button.
+    // The tour, step by step, to its last button; each step shot at its fullest.
     const tourStep = () => driver.run(`return document.querySelector('[data-testid="tutorial-step"]')?.dataset.step ?? null`);
     const seen = [];
     for (let at = await until('the tour', tourStep); ; ) {
       seen.push(at);
-      if (at === 'welcome' || at === 'ready') shot(`tour-${at}`);
+      if (FULLEST[at]) {
+        const [demo, phase] = FULLEST[at];
+        await until(`the ${at} demonstration at ${phase}`, async () =>
+          (await driver.run('return document.querySelector(`[data-testid="${arguments[0]}"]`)?.dataset.phase', [demo])) === phase);
+      }
+      await shot(`tour-${at}`, 'Vorn');
+      if (at === 'welcome') {
+        // The tour's handwriting is the bundled face here: a Linux desktop has none of the others in its stack.
+        const faces = await driver.run(`return [...document.fonts].filter((f) => f.status === 'loaded').map((f) => f.family.replace(/"/g, ''))`);
+        assert.ok(faces.includes('Comic Neue'), JSON.stringify(faces));
+      }
       await driver.click('[data-testid="tutorial-next"]');
       if (at === 'ready') break;
       const before = at;
@@ -101,10 +148,17 @@ await runE2e(
     // Sign-in: the button hands the site to the browser; its link comes back through a second launch.
     await driver.windowLabelled('auth');
     await until('the sign-in button', () => driver.present('[data-testid="auth-sign-in"]'));
-    shot('sign-in');
+    await shot('sign-in', 'Sign in');
+    // A link without its code is refused, and the window says so.
+    const linkWithoutCode = await new Promise((ok) => spawn(app, ['vorn://auth'], { stdio: 'inherit' }).on('exit', ok));
+    assert.equal(linkWithoutCode, 0);
+    await until('the sign-in error', () => driver.present('[data-testid="auth-error"]'));
+    await shot('sign-in-error', 'Sign in');
     await driver.click('[data-testid="auth-sign-in"]');
     await until('the browser to be given the sign-in page', async () => browser.visited().length === 1);
     assert.deepEqual(browser.visited(), [`${process.env.VORN_API_URL_DEV}/signin?redirect=electron`]);
+    await until('the offer to try again', () => driver.present('[data-testid="auth-retry"]'));
+    await shot('sign-in-retry', 'Sign in');
     const launched = await new Promise((ok) => spawn(app, [`vorn://auth?token=${token}`], { stdio: 'inherit' }).on('exit', ok));
     assert.equal(launched, 0);
 
@@ -112,7 +166,7 @@ await runE2e(
     await driver.windowLabelled('permissions');
     await until('the missing microphone', async () =>
       (await driver.run(`return document.querySelector('[data-testid="permission-microphone"]')?.dataset.status`)) === 'restricted');
-    shot('permissions');
+    await shot('permissions', 'Permissions');
     await driver.windowLabelled('main');
     assert.equal(await step(), 'permissions');
     assert.equal(await x11('secret-tool', 'lookup', 'service', 'vorn-app', 'account', 'session-token'), token);
@@ -120,7 +174,7 @@ await runE2e(
 
     // The update check finds updates off and ends the onboarding: the launcher bar, the step windows gone.
     await driver.launcherBar();
-    shot('launcher');
+    await shot('launcher', 'Vorn');
     await driver.stepWindowsClosed();
     await driver.windowLabelled('main');
     assert.ok(running(run.appPid), 'the program closes of the step windows leave the app running');
@@ -138,7 +192,7 @@ await runE2e(
     run.appPid = second.pid;
     const pid = await windowPid('^Sign in$');
     assert.equal(pid, second.pid, 'the sign-in window is the new process');
-    const [id] = (await x11('xdotool', 'search', '--onlyvisible', '--name', '^Sign in$')).split('\n');
+    const id = await painted('Sign in');
     await x11('xdotool', 'windowactivate', '--sync', id);
     await x11('xdotool', 'key', '--clearmodifiers', 'alt+F4');
     assert.deepEqual(await ended, { status: 0, signal: null });

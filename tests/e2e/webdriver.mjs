@@ -289,6 +289,14 @@ export class Driver {
   launcherBarEntered() {
     return until('the launcher bar', async () => (await this.run(`return document.querySelector('[data-view="HUB"]')?.dataset.entered`)) === 'true');
   }
+  // Once the current page is as a user would see it at rest: its fonts loaded and its entrance animations
+  // played (those that loop for ever aside).
+  pageSettled() {
+    return until('the page to settle', () =>
+      this.runAsync(`const done = arguments[arguments.length - 1];
+        document.fonts.ready.then(() => done(document.fonts.status === 'loaded' && document.getAnimations().every((a) =>
+          a.playState !== 'running' || a.effect?.getComputedTiming().iterations === Infinity)));`));
+  }
   // The labels of every window, each read from its own page (leaves the last one current).
   async labels() {
     const found = [];
@@ -447,6 +455,29 @@ export class Compositor {
 // The whole screen as the user sees it (every window of the app together), as a PNG file.
 export function screenShot(path) {
   execFileSync('bash', ['-c', 'xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$1"', 'xwd', path]);
+}
+
+// The share of pixels other than pure black (0 to 1) that the screen shows where window `id` lies: a
+// window that nothing has drawn on the screen is black there. Read from the root window, as the user sees
+// it: the window's own contents can be painted while the screen shows something else in its place.
+export async function paintedShare(id) {
+  const { x, y, width, height } = await geometry(id);
+  const ppm = execFileSync('bash', ['-c', 'xwd -root -silent | xwdtopnm 2>/dev/null | pnmcut "$@"', 'xwd', String(x), String(y), String(width), String(height)],
+    { maxBuffer: 64 << 20 });
+  // P6 header: magic, width, height, maximum value, each followed by one whitespace byte.
+  let at = 0;
+  const fields = [];
+  while (fields.length < 4) {
+    while (/\s/.test(String.fromCharCode(ppm[at]))) at++;
+    const from = at;
+    while (!/\s/.test(String.fromCharCode(ppm[at]))) at++;
+    fields.push(ppm.subarray(from, at).toString());
+  }
+  const pixels = ppm.subarray(at + 1);
+  const count = Number(fields[1]) * Number(fields[2]);
+  let lit = 0;
+  for (let i = 0; i + 2 < pixels.length; i += 3) if (pixels[i] || pixels[i + 1] || pixels[i + 2]) lit++;
+  return count ? lit / count : 0;
 }
 
 // A one-page PDF with one line of text.

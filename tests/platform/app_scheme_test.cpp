@@ -112,6 +112,8 @@ TEST(AppScheme, PolicyAllowsNoFrameNoFormAndConnectsOnlyToTheBackendOrigin) {
     EXPECT_NE(policy.find("frame-src 'none'; child-src 'none'; form-action 'none'; frame-ancestors 'none'"),
               std::string::npos);
     EXPECT_NE(policy.find("script-src 'self' 'wasm-unsafe-eval';"), std::string::npos);
+    // Remote videos play as media only: connections stay with the backend's origin (above).
+    EXPECT_NE(policy.find("media-src 'self' data: blob: https:;"), std::string::npos);
   }
 }
 

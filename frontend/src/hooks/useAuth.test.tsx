@@ -23,7 +23,7 @@ describe("useAuth", () => {
     mock.answer("get_auth_state", () => ({ isAuthenticated: signedIn, token: null }));
     const { result } = renderHook(() => useAuth());
     await act(() => vi.advanceTimersByTimeAsync(0));
-    expect(result.current).toEqual({ isAuthenticated: false, isLoading: false, user: null, error: null });
+    expect(result.current).toEqual({ isAuthenticated: false, isLoading: false, user: null, error: null, keychainError: null });
     await act(() => vi.advanceTimersByTimeAsync(AUTH_POLL_MS * 2));
     expect(asks()).toBe(3);
     signedIn = true;
@@ -40,7 +40,18 @@ describe("useAuth", () => {
     expect(result.current.isLoading).toBe(true);
     await act(() => vi.advanceTimersByTimeAsync(AUTH_POLL_MS * 5));
     expect(asks()).toBe(AUTH_POLL_ATTEMPTS);
-    expect(result.current).toEqual({ isAuthenticated: false, isLoading: false, user: null, error: "Failed to get auth state" });
+    expect(result.current).toEqual({ isAuthenticated: false, isLoading: false, user: null, error: "Failed to get auth state", keychainError: null });
+  });
+
+  it("says why the user is signed out while the secret store is out of reach, until it answers again", async () => {
+    const unreachable = "Cannot autolaunch D-Bus without X11 $DISPLAY";
+    mock.answer("get_auth_state", { isAuthenticated: false, token: null, keychainError: unreachable });
+    const { result } = renderHook(() => useAuth());
+    await act(() => vi.advanceTimersByTimeAsync(0));
+    expect(result.current).toEqual({ isAuthenticated: false, isLoading: false, user: null, error: null, keychainError: unreachable });
+    mock.answer("get_auth_state", { isAuthenticated: false, token: null });
+    await act(() => vi.advanceTimersByTimeAsync(AUTH_POLL_MS));
+    expect(result.current.keychainError).toBeNull();
   });
 
   it("follows the sign-in events", async () => {
@@ -52,8 +63,8 @@ describe("useAuth", () => {
     mock.answer("get_auth_state", { isAuthenticated: true, token: null });
     await act(async () => deliver({ event: "auth:callback-success", payload: null, target: null }));
     await act(() => vi.advanceTimersByTimeAsync(0));
-    expect(result.current).toEqual({ isAuthenticated: true, isLoading: false, user: null, error: null });
+    expect(result.current).toEqual({ isAuthenticated: true, isLoading: false, user: null, error: null, keychainError: null });
     act(() => deliver({ event: "auth:signed-out", payload: null, target: null }));
-    expect(result.current).toEqual({ isAuthenticated: false, isLoading: false, user: null, error: null });
+    expect(result.current).toEqual({ isAuthenticated: false, isLoading: false, user: null, error: null, keychainError: null });
   });
 });

@@ -1,14 +1,18 @@
 import { useEffect, useState } from "react";
-import { authApi } from "../bridge/api/authApi";
+import { authApi, type AuthState } from "../bridge/api/authApi";
 import { useBridgeListener } from "./useBridgeListener";
 import { logger } from "../lib/logger";
 
-export type AuthStatus = { isAuthenticated: boolean; isLoading: boolean; user: null; error: string | null };
+/** `keychainError`: why the user is signed out when the desktop's secret store is out of reach. */
+export type AuthStatus = { isAuthenticated: boolean; isLoading: boolean; user: null; error: string | null; keychainError: string | null };
 
 export const AUTH_POLL_MS = 1_000;
 export const AUTH_POLL_ATTEMPTS = 30;
 
-const initial: AuthStatus = { isAuthenticated: false, isLoading: true, user: null, error: null };
+const initial: AuthStatus = { isAuthenticated: false, isLoading: true, user: null, error: null, keychainError: null };
+
+const keychainErrorOf = (answer: AuthState | null | undefined) =>
+  typeof answer?.keychainError === "string" && answer.keychainError !== "" ? answer.keychainError : null;
 
 /**
  * The sign-in state: asked at once and then every second until the first signed-in answer or the thirtieth
@@ -26,10 +30,10 @@ export function useAuth(): AuthStatus {
       try {
         const answer = await authApi.getAuthState();
         signedIn = answer?.isAuthenticated === true;
-        if (!gone) setStatus((s) => ({ ...s, isAuthenticated: signedIn, isLoading: false }));
+        if (!gone) setStatus((s) => ({ ...s, isAuthenticated: signedIn, isLoading: false, keychainError: keychainErrorOf(answer) }));
       } catch {
         if (!gone && n === AUTH_POLL_ATTEMPTS) {
-          setStatus({ isAuthenticated: false, isLoading: false, user: null, error: "Failed to get auth state" });
+          setStatus({ isAuthenticated: false, isLoading: false, user: null, error: "Failed to get auth state", keychainError: null });
         }
       }
       if (!gone && !signedIn && n < AUTH_POLL_ATTEMPTS) timer = setTimeout(() => void attempt(n + 1), AUTH_POLL_MS);
@@ -43,12 +47,13 @@ export function useAuth(): AuthStatus {
 
   useBridgeListener(authApi.onCallbackSuccess, () => {
     authApi.getAuthState().then(
-      (answer) => setStatus({ isAuthenticated: answer?.isAuthenticated === true, isLoading: false, user: null, error: null }),
+      (answer) =>
+        setStatus({ isAuthenticated: answer?.isAuthenticated === true, isLoading: false, user: null, error: null, keychainError: keychainErrorOf(answer) }),
       (error: unknown) => logger.error("[useAuth] Failed to read the sign-in after the callback", { error }),
     );
   });
   useBridgeListener(authApi.onCallbackError, (error) => setStatus((s) => ({ ...s, isLoading: false, error })));
-  useBridgeListener(authApi.onSignedOut, () => setStatus({ isAuthenticated: false, isLoading: false, user: null, error: null }));
+  useBridgeListener(authApi.onSignedOut, () => setStatus({ isAuthenticated: false, isLoading: false, user: null, error: null, keychainError: null }));
 
   return status;
 }

@@ -246,7 +246,7 @@ export const PACK_KEYS: Record<string, readonly string[]> = {
     "listen_context_on", "listen_context_off", "history_open", "history_close", "refresh", "model_choice", "send",
   ],
   auth: [
-    "subtitle", "sign_in", "waiting", "waiting_hint", "retry",
+    "subtitle", "sign_in", "waiting", "waiting_hint", "retry", "keychain_unreachable",
   ],
   permissions: [
     "heading", "refresh", "refreshing", "microphone_title", "allow_microphone", "requesting", "granted",

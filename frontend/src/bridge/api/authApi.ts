@@ -1,7 +1,8 @@
 import { invoke } from "../bridge";
 import { onEvent } from "../events";
 
-export type AuthState = { isAuthenticated: boolean; token: string | null };
+/** `keychainError`: the secret store's own text while it cannot be reached (the user is then signed out). */
+export type AuthState = { isAuthenticated: boolean; token: string | null; keychainError?: string };
 
 export const authApi = {
   getAuthState: () => invoke<AuthState>("get_auth_state"),

@@ -1034,6 +1034,7 @@ const pack: TextPack = {
     waiting: "Warte auf den Browser...",
     waiting_hint: "Schließen Sie die Anmeldung im Browser ab – Sie werden automatisch hierher zurückgeleitet.",
     retry: "Hat nicht geklappt? Erneut versuchen",
+    keychain_unreachable: "Der Schlüsselbund Ihres Desktops ist nicht erreichbar, daher kann Vorn Sie nicht angemeldet halten.",
   },
   permissions: {
     heading: "Richten wir alles ein.",

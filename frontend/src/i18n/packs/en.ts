@@ -1045,6 +1045,7 @@ const pack: TextPack = {
     waiting: "Waiting for browser...",
     waiting_hint: "Complete sign-in in your browser — you'll be redirected back automatically.",
     retry: "Didn't work? Try again",
+    keychain_unreachable: "Your desktop's keyring can't be reached, so Vorn can't keep you signed in.",
   },
   permissions: {
     heading: "Let’s get your setup ready.",

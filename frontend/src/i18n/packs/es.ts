@@ -1034,6 +1034,7 @@ const pack: TextPack = {
     waiting: "Esperando al navegador...",
     waiting_hint: "Completa el inicio de sesión en tu navegador: volverás aquí automáticamente.",
     retry: "¿No funcionó? Inténtalo de nuevo",
+    keychain_unreachable: "No se puede acceder al llavero de tu escritorio, así que Vorn no puede mantener tu sesión iniciada.",
   },
   permissions: {
     heading: "Preparemos tu configuración.",

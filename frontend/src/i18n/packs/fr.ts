@@ -1045,6 +1045,7 @@ const pack: TextPack = {
     waiting: "En attente du navigateur...",
     waiting_hint: "Terminez la connexion dans votre navigateur — vous serez ramené ici automatiquement.",
     retry: "Ça n'a pas marché ? Réessayer",
+    keychain_unreachable: "Le trousseau de clés de votre bureau est injoignable : Vorn ne peut pas garder votre connexion.",
   },
   permissions: {
     heading: "Préparons votre configuration.",

@@ -1034,6 +1034,7 @@ const pack: TextPack = {
     waiting: "In attesa del browser...",
     waiting_hint: "Completa l'accesso nel browser: verrai riportato qui automaticamente.",
     retry: "Non ha funzionato? Riprova",
+    keychain_unreachable: "Il portachiavi del desktop non è raggiungibile, quindi Vorn non può mantenere l'accesso.",
   },
   permissions: {
     heading: "Prepariamo la tua configurazione.",

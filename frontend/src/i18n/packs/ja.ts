@@ -1034,6 +1034,7 @@ const pack: TextPack = {
     waiting: "ブラウザを待っています...",
     waiting_hint: "ブラウザでサインインを完了してください。自動的にここへ戻ります。",
     retry: "うまくいきませんか？もう一度試す",
+    keychain_unreachable: "デスクトップのキーリングに接続できないため、Vorn はサインイン状態を保てません。",
   },
   permissions: {
     heading: "準備を整えましょう。",

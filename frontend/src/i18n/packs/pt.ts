@@ -1034,6 +1034,7 @@ const pack: TextPack = {
     waiting: "Aguardando o navegador...",
     waiting_hint: "Conclua o início de sessão no navegador — você voltará aqui automaticamente.",
     retry: "Não funcionou? Tentar de novo",
+    keychain_unreachable: "Não é possível acessar o chaveiro da sua área de trabalho, por isso o Vorn não consegue manter sua sessão iniciada.",
   },
   permissions: {
     heading: "Vamos preparar sua configuração.",

@@ -1034,6 +1034,7 @@ const pack: TextPack = {
     waiting: "正在等待浏览器...",
     waiting_hint: "请在浏览器中完成登录——完成后会自动返回这里。",
     retry: "没有成功？再试一次",
+    keychain_unreachable: "无法访问桌面的密钥环，因此 Vorn 无法保持您的登录状态。",
   },
   permissions: {
     heading: "让我们把设置准备好。",

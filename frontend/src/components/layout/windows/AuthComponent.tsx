@@ -15,7 +15,7 @@ export const WAIT_RESET_MS = 30_000;
  */
 export default function AuthComponent() {
   const { t } = useTranslation();
-  const { error } = useAuth();
+  const { error, keychainError } = useAuth();
   const [waiting, setWaiting] = useState(false);
   const [showRetry, setShowRetry] = useState(false);
   // Each press starts the waiting timers afresh.
@@ -51,6 +51,12 @@ export default function AuthComponent() {
   return (
     <OnboardingScreen view="AuthComponent">
       <p className="text-base text-white/80">{t("auth", "subtitle", "Sign in to continue")}</p>
+      {keychainError && (
+        <div role="status" data-testid="auth-keychain" className="w-full max-w-xs rounded-lg border border-amber-300/40 bg-amber-400/10 px-3 py-2 text-center text-sm text-amber-100">
+          <p>{t("auth", "keychain_unreachable", "Your desktop's keyring can't be reached, so Vorn can't keep you signed in.")}</p>
+          <p data-testid="auth-keychain-detail" className="mt-1 break-words text-xs text-amber-100/70">{keychainError}</p>
+        </div>
+      )}
       {error && (
         <p role="alert" data-testid="auth-error" className="w-full max-w-xs rounded-lg border border-rose-400/40 bg-rose-500/10 px-3 py-2 text-center text-sm text-rose-200">
           {error}
