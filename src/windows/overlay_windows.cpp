@@ -1,9 +1,11 @@
 #include "windows/overlay_windows.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/window_table.h"
 #include "windows/dock_layout.h"
+#include "windows/notes_rail_window.h"
 #include "windows/panel_window.h"
 #include "windows/window_geometry.h"
 #include "windows/window_primitives.h"
@@ -76,6 +78,36 @@ void restore_working_windows(WindowApp& app, WindowVisibility& windows, const Ov
     show_and_report(app, windows, label_of(AppWindow::input));
 }
 
+// Room kept free left of the overlay for a window that stands beside it there: the notes rail.
+double left_companion_width(OverlayKind kind) {
+  return kind == OverlayKind::notes ? kNotesRailWidth + 10 : 0;
+}
+
+// The work area of the monitor holding "main", in its logical points; none when the display tells none.
+std::optional<LogicalRect> work_area(const WindowGeometry& windows, const LogicalFrame& main) {
+  auto area = windows.monitor_work_area(label_of(AppWindow::main));
+  if (!area || !*area) return std::nullopt;
+  const auto& px = **area;
+  return LogicalRect{px.x / main.scale, px.y / main.scale, px.width / main.scale, px.height / main.scale};
+}
+
+// Centred 10 points under "main". Where the work area has no room below the bar the overlay goes above
+// it, and where it has none there either it is pushed up inside the area; sideways it is pushed inside
+// too. An overlay larger than the area keeps its top left corner, with its title bar, on the screen.
+LogicalPoint overlay_position(const LogicalFrame& main, LogicalSize overlay, std::optional<LogicalRect> area,
+                              double left_reserve) {
+  constexpr double kGap = 10;
+  LogicalPoint at{main.x + (main.width - overlay.width) * 0.5, main.y + main.height + kGap};
+  if (!area) return at;
+  double bottom = area->y + area->height;
+  if (at.y + overlay.height > bottom) {
+    double above = main.y - kGap - overlay.height;
+    at.y = above >= area->y ? above : std::max(area->y, bottom - overlay.height);
+  }
+  at.x = std::max(area->x + left_reserve, std::min(at.x, area->x + area->width - overlay.width));
+  return at;
+}
+
 }  // namespace
 
 AppWindow overlay_window(OverlayKind kind) {
@@ -109,9 +141,8 @@ Status open_overlay_window(WindowApp& app, OverlayKind kind, SharedOverlayMemory
   auto label = label_of(overlay_window(kind));
   if (!windows.exists(label)) return {};
   auto size = VORN_TRY(logical_size(windows, label));
-  // Centred under "main" without clamping: a wide overlay may start left of the screen.
   best_effort(
-      windows.set_position(label, LogicalPoint{main.x + (main.width - size.width) * 0.5, main.y + main.height + 10}));
+      windows.set_position(label, overlay_position(main, size, work_area(windows, main), left_companion_width(kind))));
   return {};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The overlays "panel", "notes" and "help": one at a time, centred 10 points under "main" and attached
-// to it; while one shows, the working windows of a session are put aside and come back when it closes.
+// The overlays "panel", "notes" and "help": one at a time, centred 10 points under "main" (or above it,
+// or inside the screen, where there is no room under it) and attached to it; while one shows, the working
+// windows of a session are put aside and come back when it closes.
 #include <optional>
 #include <string_view>
 
@@ -18,7 +19,7 @@ std::optional<OverlayKind> overlay_kind_of(std::string_view label);
 
 // Main thread, all of them.
 // Hides the other overlays and the working windows, records which of these were visible, and moves
-// the overlay under "main". Shows nothing.
+// the overlay to its place by "main" on the monitor's work area. Shows nothing.
 [[nodiscard]] Status open_overlay_window(WindowApp& app, OverlayKind kind, SharedOverlayMemory& memory);
 // Hides the overlay, brings back what the record holds, clears it and lays out the dock again.
 [[nodiscard]] Status close_overlay_window(WindowApp& app, OverlayKind kind, SharedOverlayMemory& memory,

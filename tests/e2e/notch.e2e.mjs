@@ -1,12 +1,16 @@
 // The real app under the rig with a simulated notch: the strip stands centred under it at the top of the
 // screen and grows the bubble of a notification sent from another window. On the real X server and its
 // window manager, the pointer goes through the strip to the window below until the bubble asks for clicks,
-// and a real click on the bubble sends it away.
-// Usage: node notch.e2e.mjs <app binary>
+// and a real click on the bubble sends it away. The bubble is shot with a French and an English text.
+// Usage: node notch.e2e.mjs <app binary> <screenshot folder>
 import assert from 'node:assert/strict';
-import { geometry, launcherBarShown, mainWindowId, runE2e, until, windowsSized, x11 } from './webdriver.mjs';
+import { mkdirSync } from 'node:fs';
+import { join } from 'node:path';
+import { geometry, launcherBarShown, mainWindowId, painted, runE2e, until, windowShot, windowsSized, x11 } from './webdriver.mjs';
 
-const [app] = process.argv.slice(2);
+const [app, shots] = process.argv.slice(2);
+// What the page's toasts send in each language.
+const MESSAGES = { fr: 'Note enregistrée', en: 'Note saved' };
 // A notch 112 points wide whose left edge is at 700, 32 points deep; the rig's screen has scale 1.
 const NOTCH = { x: 700, width: 112 };
 const STRIP = { x: NOTCH.x + NOTCH.width / 2 - 200, y: 0, width: 400, height: 80 };
@@ -35,11 +39,15 @@ await runE2e('notch strip end-to-end', async (run) => {
   };
   await until('the pointer through the idle strip', async () => !(await stripTakesPointer()));
 
-  assert.deepEqual(await driver.invoke('show_notch_notification', { message: 'Note saved', notifType: 'success', durationMs: 600000 }),
-    { ok: 'null' });
-  await driver.windowLabelled('notch');
-  await until('the bubble shown', async () =>
-    (await driver.run(`return document.querySelector('[data-testid=notch-bubble]')?.dataset.settled === 'true' && document.querySelector('[data-testid=notch-message]').textContent`)) === 'Note saved');
+  const bubbleShows = (message) => until(`the bubble showing ${message}`, async () =>
+    (await driver.run(`return document.querySelector('[data-testid=notch-bubble]')?.dataset.settled === 'true' && document.querySelector('[data-testid=notch-message]').textContent`)) === message);
+  for (const [language, message] of Object.entries(MESSAGES)) {
+    assert.deepEqual(await driver.invoke('show_notch_notification', { message, notifType: 'success', durationMs: 15000 }), { ok: 'null' });
+    await driver.windowLabelled('notch');
+    await bubbleShows(message);
+    await painted(driver);
+    windowShot(placed, join(shots, `notch-bubble-${language}.png`));
+  }
   await until('the strip taking the pointer', stripTakesPointer);
   // A real click on the bubble sends it away, and the strip lets the pointer through again.
   const bubble = await driver.run(`const r = document.querySelector('[data-testid=notch-bubble]').getBoundingClientRect();
@@ -48,4 +56,9 @@ await runE2e('notch strip end-to-end', async (run) => {
   await x11('xdotool', 'click', '1');
   await until('the bubble gone', async () => (await driver.run(`return document.querySelector('[data-testid=notch-bubble]')?.dataset.visible`)) === 'false');
   await until('the pointer through the strip again', async () => !(await stripTakesPointer()));
-}, { prepare: async () => void (process.env.VORN_TEST_NOTCH = `${NOTCH.x},0,${NOTCH.width},32`) });
+}, {
+  prepare: async () => {
+    mkdirSync(shots, { recursive: true });
+    process.env.VORN_TEST_NOTCH = `${NOTCH.x},0,${NOTCH.width},32`;
+  },
+});

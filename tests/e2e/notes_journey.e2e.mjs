@@ -1,13 +1,15 @@
 // Notes in the real app under the rig: the launcher bar opens the notes window and its rail, a manual
 // note is written and autosaved into notes.db, then detached into a window of its own, edited there and
-// closed mid-edit; the last edit is in notes.db and in the library. The detached window is shot in
-// French and English.
+// closed mid-edit; the last edit is in notes.db and in the library. The detached window, the library with
+// its rail, the calendar, the editor and the assistant are shot in French and English.
 // Usage: node notes_journey.e2e.mjs <app binary> <journey servers binary> <screenshot folder>
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { AppProcess, geometry, runE2e, screenShot, startJourneyServers, until, windowsSized, x11 } from './webdriver.mjs';
+import {
+  AppProcess, geometry, painted, reloadIn, runE2e, screenShot, startJourneyServers, switchLanguage, until, windowShot, windowsSized, x11,
+} from './webdriver.mjs';
 
 const [app, serversBinary, shots] = process.argv.slice(2);
 const appProcess = new AppProcess();
@@ -44,23 +46,23 @@ const windowsTitled = async (title) => {
   }
 };
 
-// One window as the user sees it on the screen (the driver's own screenshot waits forever on a
-// transparent window).
-function windowShot({ x, y, width, height }, path) {
-  execFileSync('bash', ['-c', 'xwd -root -silent | xwdtopnm 2>/dev/null | pnmcut -left "$1" -top "$2" -width "$3" -height "$4" | pnmtopng >"$5"',
-    'shot', String(x), String(y), String(width), String(height), path]);
-}
-
-// Reloads the current page in a language (the settings are shared by every window); the close button's
-// label tells which pack the page shows.
+// The detached note in a language; the close button's label tells which pack the page shows.
 const CLOSE = { fr: 'fermer', en: 'close' };
-async function showIn(driver, language) {
-  await driver.run(`const settings = JSON.parse(localStorage.getItem('vorn-app-settings') ?? '{}');
-    localStorage.setItem('vorn-app-settings', JSON.stringify({ ...settings, appLanguage: arguments[0] }));
-    setTimeout(() => location.reload(), 0);`, [language]);
-  await until(`the page in ${language}`, async () => (await driver.run('return document.readyState')) === 'complete'
-    && (await driver.present('[data-testid="note-editor"]'))
+const showIn = (driver, language) =>
+  reloadIn(driver, language, async () => (await driver.present('[data-testid="note-editor"]'))
     && (await driver.run(`return document.querySelector('[data-testid="window-titlebar"] button')?.getAttribute('aria-label')`)) === CLOSE[language]);
+
+// The notes window with its rail, in each language, once `ready()` holds in the notes page.
+async function shootNotes(driver, name, { panel, rail }, ready) {
+  for (const language of ['fr', 'en']) {
+    await switchLanguage(driver, language);
+    await until(`the notes window in ${language}`, async () =>
+      (await driver.run(`return document.querySelector('[data-testid="window-titlebar"] button')?.getAttribute('aria-label')`)) === CLOSE[language]
+      && ready());
+    await painted(driver);
+    const [p, r] = [await geometry(panel), await geometry(rail)];
+    windowShot({ x: r.x, y: p.y, width: p.x + p.width - r.x, height: p.height }, join(shots, `notes-${name}-${language}.png`));
+  }
 }
 
 await runE2e('notes journey end-to-end', async (run) => {
@@ -149,5 +151,22 @@ await runE2e('notes journey end-to-end', async (run) => {
   await until('the card renamed', async () => (await driver.texts('[data-testid="note-card"]'))?.includes('Journey plan, detached'));
   const answer = (await driver.result('get_manual_notes')).find((n) => n.id === id);
   assert.match(answer.content, /and the last words/);
+
+  step('the library, the calendar, the editor and the assistant as the user sees them');
+  const [railWindow] = await windowsSized(56, 640);
+  const seen = { panel: notesPanel, rail: railWindow };
+  await shootNotes(driver, 'library', seen, () => driver.present('[data-testid="note-card"]'));
+  const railHandle = await driver.windowLabelled('notesrail');
+  await driver.click('[data-testid="rail-calendar"]');
+  await driver.switchTo(notes);
+  await shootNotes(driver, 'calendar', seen, () => driver.present('[data-testid="notes-calendar"] [data-testid="calendar-entry"]'));
+  await driver.switchTo(railHandle);
+  await driver.click('[data-testid="rail-manual"]');
+  await driver.switchTo(notes);
+  await until('the manual notes again', () => driver.present(`[data-testid="note-card"][data-note-id="${id}"]`));
+  await driver.click(`[data-testid="note-card"][data-note-id="${id}"]`);
+  await shootNotes(driver, 'editor', seen, () => driver.present('[data-testid="note-detail"] [data-testid="editor-menu"]'));
+  await driver.click('[data-testid="open-assistant"]');
+  await shootNotes(driver, 'assistant', seen, () => driver.present('[data-testid="note-assistant"] [data-testid="assistant-input"]'));
   await driver.switchTo(main);
 }, { prepare, cleanup: () => servers?.stop() });

@@ -1,11 +1,43 @@
-// The real app under the rig: the overlays open centred 10 points under "main", the notes rail stands
-// left of the notes overlay, the brightness popover right of the launcher bar, and the bar's own drag
-// moves "main" with the windows attached to it.
-// Usage: node overlays.e2e.mjs <app binary>
+// The real app under the rig: the overlays open centred 10 points under "main", or inside the screen
+// where there is no room under it, the notes rail stands left of the notes overlay, the brightness popover
+// right of the launcher bar, and the bar's own drag moves "main" with the windows attached to it. The
+// settings panel's tabs, help and the brightness popover are shot in French and English.
+// Usage: node overlays.e2e.mjs <app binary> <screenshot folder>
 import assert from 'node:assert/strict';
-import { geometry, launcherBarShown, mainWindowId, runE2e, until, userMovesMain, windowsSized, x11 } from './webdriver.mjs';
+import { mkdirSync } from 'node:fs';
+import { join } from 'node:path';
+import {
+  geometry, launcherBarShown, mainWindowId, painted, reloadIn, runE2e, until, userMovesMain, windowShot, windowsSized, workArea, x11,
+} from './webdriver.mjs';
 
-const [app] = process.argv.slice(2);
+const [app, shots] = process.argv.slice(2);
+const LANGUAGES = ['fr', 'en'];
+const TABS = ['settings', 'styles', 'shortcuts', 'account'];
+// What tells which pack a page shows: the settings tab's name, and the title bar's close button.
+const SETTINGS = { fr: 'Réglages', en: 'Settings' };
+const CLOSE = { fr: 'fermer', en: 'close' };
+const attribute = (driver, css, name) =>
+  driver.run('return document.querySelector(arguments[0])?.getAttribute(arguments[1]) ?? null', [css, name]);
+
+// Each tab of the panel in each language, as the screen shows it.
+async function shootPanel(driver, id) {
+  for (const language of LANGUAGES) {
+    await reloadIn(driver, language, async () => (await attribute(driver, 'nav [data-tab=settings]', 'aria-label')) === SETTINGS[language]);
+    for (const tab of TABS) {
+      await driver.click(`nav [data-tab=${tab}]`);
+      await until(`the ${tab} tab`, () => driver.present(`[data-testid=panel-content][data-tab=${tab}] [data-testid=${tab}-tab]`));
+      await painted(driver);
+      windowShot(await geometry(id), join(shots, `panel-${tab}-${language}.png`));
+    }
+  }
+}
+
+async function shootView(driver, id, name, ready) {
+  for (const language of LANGUAGES) {
+    await reloadIn(driver, language, () => ready(language));
+    windowShot(await geometry(id), join(shots, `${name}-${language}.png`));
+  }
+}
 
 // The one viewable window of that size, once it stands at the expected place.
 async function windowAt(what, width, height, want) {
@@ -29,10 +61,28 @@ const under = (m, width) => ({ x: round(m.x + (m.width - width) / 2), y: m.y + m
 await runE2e('overlays end-to-end', async (run) => {
   const { driver } = run;
   const invoke = (cmd, args = {}) => driver.invoke(cmd, args);
-  await driver.openApp(app);
+  const mainHandle = await driver.openApp(app);
   const mainId = await mainWindowId();
   run.appPid = Number(await x11('xdotool', 'getwindowpid', mainId));
   await launcherBarShown(mainId);
+
+  // As the app starts the bar stands mid-screen, with no room under it or above it for the panel: the
+  // panel opens inside the work area, centred on the bar.
+  const area = await workArea();
+  const start = await until('the bar centred on the screen', async () => {
+    const g = await geometry(mainId);
+    const centred = (at, size, from, whole) => Math.abs(at + size / 2 - (from + whole / 2)) <= 1;
+    return g.viewable && centred(g.x, g.width, area.x, area.width) && centred(g.y, g.height, area.y, area.height) && g;
+  });
+  assert.ok(start.y + start.height + 10 + 600 > area.y + area.height && start.y - 10 - 600 < area.y, JSON.stringify({ start, area }));
+  assert.deepEqual(await invoke('open_panel_window'), { ok: 'null' });
+  const fitted = await windowAt('"panel" inside the screen', 900, 600, { x: round(start.x + (start.width - 900) / 2), y: area.y + area.height - 600 });
+  await driver.windowLabelled('panel');
+  await shootPanel(driver, fitted);
+  await driver.switchTo(mainHandle);
+  assert.deepEqual(await invoke('close_panel_window'), { ok: 'null' });
+  await hidden('"panel"', fitted);
+
   const main = await userMovesMain(driver, mainId, 300, 40);
   await driver.run(`window.__e2e = []; window.addEventListener('vorn:event', (e) => window.__e2e.push(e.detail));`);
   const reported = (window, visible) =>
@@ -48,11 +98,13 @@ await runE2e('overlays end-to-end', async (run) => {
   await reported('panel', true);
   assert.match(await x11('xprop', '-id', panelId, 'WM_TRANSIENT_FOR'), new RegExp(`0x0*${Number(mainId).toString(16)}`));
 
-  // Notes replaces it; its rail stands 10 to its left, as tall as it, top edges level.
+  // Notes replaces it; its rail stands 10 to its left, as tall as it, top edges level. Centred under
+  // the bar, the rail would stand left of the screen: notes keeps room for it inside the work area.
   assert.deepEqual(await invoke('open_notes_window'), { ok: 'null' });
   await hidden('"panel"', panelId);
   await reported('panel', false);
-  const notesWant = under(main, 960);
+  assert.ok(under(main, 960).x - 10 - 56 < area.x);
+  const notesWant = { x: area.x + 10 + 56, y: under(main, 960).y };
   const notesId = await windowAt('"notes"', 960, 640, notesWant);
   assert.deepEqual(await invoke('open_notes_rail_window'), { ok: 'null' });
   const railId = await windowAt('"notesrail"', 56, 640, { x: notesWant.x - 10 - 56, y: notesWant.y });
@@ -63,12 +115,21 @@ await runE2e('overlays end-to-end', async (run) => {
   // Help toggles.
   assert.deepEqual(await invoke('open_help_window'), { ok: 'null' });
   const helpId = await windowAt('"help"', 460, 420, under(main, 460));
+  await driver.windowLabelled('help');
+  await shootView(driver, helpId, 'help', async (language) =>
+    (await driver.present('[data-testid=help-row]')) && (await attribute(driver, '[data-testid="window-titlebar"] button', 'aria-label')) === CLOSE[language]);
+  await driver.switchTo(mainHandle);
   assert.deepEqual(await invoke('open_help_window'), { ok: 'null' });
   await hidden('"help"', helpId);
 
   // The brightness popover: 4 right of the bar, centred on the card's middle.
   assert.deepEqual(await invoke('open_hub_brightness_window', { contentCenterY: 29 }), { ok: 'null' });
   const popoverId = await windowAt('"hubbrightness"', 240, 40, { x: main.x + main.width + 4, y: main.y + 29 - 20 });
+  await driver.windowLabelled('hubbrightness');
+  await shootView(driver, popoverId, 'brightness', async (language) =>
+    (await driver.present('[data-testid=brightness-value]'))
+    && (await driver.run('return JSON.parse(localStorage.getItem("vorn-app-settings")).appLanguage')) === language);
+  await driver.switchTo(mainHandle);
 
   // The bar's drag: "main" keeps the pointer's offset, the docked "listen" and the popover follow.
   assert.deepEqual(await invoke('open_listen_window'), { ok: 'null' });
@@ -90,4 +151,4 @@ await runE2e('overlays end-to-end', async (run) => {
   const after = await geometry(mainId);
   assert.deepEqual([after.x, after.y], [main.x - 100, main.y + 20]);
   assert.ok((await geometry(listenId)).viewable);
-});
+}, { prepare: async () => mkdirSync(shots, { recursive: true }) });

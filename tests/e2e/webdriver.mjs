@@ -480,6 +480,48 @@ export async function paintedShare(id) {
   return count ? lit / count : 0;
 }
 
+// One window as the user sees it on the screen, from its geometry (the driver's own screenshot waits
+// forever on a transparent window).
+export function windowShot({ x, y, width, height }, path) {
+  execFileSync('bash', ['-c', 'xwd -root -silent | xwdtopnm 2>/dev/null | pnmcut -left "$1" -top "$2" -width "$3" -height "$4" | pnmtopng >"$5"',
+    'shot', String(x), String(y), String(width), String(height), path]);
+}
+
+// The work area of the screen as the window manager publishes it.
+export async function workArea() {
+  const [x, y, width, height] = (await x11('xprop', '-root', '_NET_WORKAREA')).match(/-?\d+/g).map(Number);
+  return { x, y, width, height };
+}
+
+// Reloads the current page in a language (the settings are shared by every window), once the new page's
+// `ready()` says it shows it (the old page is marked, so that it never passes for the new one); then waits
+// for its fonts and two painted frames, so that a shot shows what the user sees.
+export async function reloadIn(driver, language, ready) {
+  await driver.run(`const settings = JSON.parse(localStorage.getItem('vorn-app-settings') ?? '{}');
+    localStorage.setItem('vorn-app-settings', JSON.stringify({ ...settings, appLanguage: arguments[0] }));
+    window.__vornE2eReloading = true;
+    setTimeout(() => location.reload(), 0);`, [language]);
+  await until(`the page in ${language}`, async () =>
+    (await driver.run('return !window.__vornE2eReloading && document.readyState')) === 'complete' && ready());
+  await painted(driver);
+}
+
+// Switches every window to a language as the settings panel does: the record in storage, and the word
+// to the other windows on the settings channel.
+export function switchLanguage(driver, language) {
+  return driver.run(`const settings = JSON.parse(localStorage.getItem('vorn-app-settings') ?? '{}');
+    localStorage.setItem('vorn-app-settings', JSON.stringify({ ...settings, appLanguage: arguments[0] }));
+    const channel = new BroadcastChannel('vorn-settings-sync');
+    channel.postMessage({ type: 'language-change', language: arguments[0] });
+    channel.close();`, [language]);
+}
+
+// Once the current page's fonts are in and two frames were painted since.
+export async function painted(driver) {
+  await until('the fonts', async () => (await driver.run('return document.fonts.status')) === 'loaded');
+  await driver.runAsync('const done = arguments[arguments.length - 1]; requestAnimationFrame(() => requestAnimationFrame(() => done(true)));');
+}
+
 // A one-page PDF with one line of text.
 export function onePagePdf(text) {
   const content = `BT /F1 12 Tf 72 770 Td (${text}) Tj ET`;

@@ -55,6 +55,51 @@ TEST_F(OverlayWindows, FirstOpeningBuildsTheOverlayCentredUnderMainAndAttachesIt
   EXPECT_EQ(named("window-visibility-changed")[0].window, "main");
 }
 
+// Where the monitor's work area has no room under the bar, the overlay goes above it, else it is pushed
+// inside the area; sideways too, keeping room for the notes rail at the left of "notes".
+TEST_F(OverlayWindows, EveryOverlayFitsTheWorkArea) {
+  struct Case {
+    const char* what;
+    OverlayKind kind;
+    PhysicalRect main, area;
+    PhysicalPoint want;
+  };
+  const PhysicalRect screen{0, 0, 1920, 1080};
+  const std::vector<Case> cases{
+      {"room under the bar", OverlayKind::panel, {750, 40, 420, 58}, screen, {510, 108}},
+      {"bar mid-screen", OverlayKind::panel, {750, 511, 420, 58}, screen, {510, 480}},
+      {"bar near the bottom", OverlayKind::help, {750, 900, 420, 58}, screen, {730, 470}},
+      {"bar at the left edge", OverlayKind::panel, {0, 40, 420, 58}, screen, {0, 108}},
+      {"bar at the right edge", OverlayKind::panel, {1500, 40, 420, 58}, screen, {1020, 108}},
+      {"notes keep room for the rail", OverlayKind::notes, {0, 40, 420, 58}, screen, {66, 108}},
+      {"an area with a top bar, lower than the panel",
+       OverlayKind::panel,
+       {750, 200, 420, 58},
+       {0, 27, 1920, 500},
+       {510, 27}},
+      {"a second monitor on the right", OverlayKind::panel, {1930, 40, 420, 58}, {1920, 0, 1280, 1024}, {1920, 108}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    place("main", c.main.x, c.main.y, c.main.width, c.main.height);
+    windows->work_area = c.area;
+    auto overlay = label_of(overlay_window(c.kind));
+    ASSERT_TRUE(open_overlay(app, c.kind, memory()));
+    EXPECT_EQ(windows->window(overlay).position.x, c.want.x);
+    EXPECT_EQ(windows->window(overlay).position.y, c.want.y);
+  }
+}
+
+TEST_F(OverlayWindows, TheWorkAreaIsReadInTheBarsScale) {
+  windows->scale = 2;
+  place("main", 1500, 1800, 840, 116);  // logical (750, 900), 420 x 58
+  windows->work_area = PhysicalRect{0, 0, 3840, 2160};
+  ASSERT_TRUE(open_panel_window_impl(app, memory()));
+  // Logical (510, 290): above the bar.
+  EXPECT_EQ(windows->window("panel").position.x, 1020);
+  EXPECT_EQ(windows->window("panel").position.y, 580);
+}
+
 // Every combination of the four working windows on screen: opening puts aside exactly those, closing
 // brings back exactly those (the rail with "listen" in any case) and reports each reported window.
 TEST_F(OverlayWindows, RoundTripsRestoreExactlyTheWindowsThatWereVisible) {

@@ -22,6 +22,7 @@
 #include "platform/linux/web_engine.h"
 
 // Xlib, last: it defines Status as a macro.
+#include <X11/Xatom.h>
 #include <gdk/gdkx.h>
 #undef Status
 
@@ -42,6 +43,8 @@ struct Harness {
   // Another program moves the window to the logical point (x, y), as a user's drag does.
   virtual void move_as_user(std::string_view label, int x, int y) = 0;
   virtual bool sticky_and_above(std::string_view label) = 0;
+  // A dock of another program takes a strip of that many physical pixels at the bottom of the screen.
+  virtual void reserve_bottom(int pixels) = 0;
   virtual bool rgba(std::string_view label) = 0;
   // Whether a compositing manager blends the screen's windows.
   virtual bool composited() = 0;
@@ -54,7 +57,11 @@ double run_scale() {
 }
 
 struct FakeHarness final : Harness {
-  FakeHarness() { fake.scale = run_scale(); }
+  FakeHarness() {
+    fake.scale = run_scale();
+    auto screen = fake.monitor.value();
+    fake.work_area = PhysicalRect{screen.position.x, screen.position.y, screen.size.width, screen.size.height};
+  }
   RecordingWindows fake;
   WindowSystem& windows() override { return fake; }
   bool settle(const std::function<bool()>& done) override { return done(); }
@@ -67,6 +74,10 @@ struct FakeHarness final : Harness {
   bool sticky_and_above(std::string_view label) override {
     const auto& w = fake.window(label);
     return (w.collection & kOnAllDesktops) && w.on_top;
+  }
+  void reserve_bottom(int pixels) override {
+    auto screen = fake.monitor.value();
+    fake.work_area = PhysicalRect{screen.position.x, screen.position.y, screen.size.width, screen.size.height - pixels};
   }
   bool rgba(std::string_view label) override { return fake.window(label).transparent; }
   bool composited() override { return true; }
@@ -136,6 +147,24 @@ class GtkHarness final : public Harness {
     }
     return out.find("_NET_WM_STATE_ABOVE") != std::string::npos && out.find("= 4294967295") != std::string::npos;
   }
+  void reserve_bottom(int pixels) override {
+    Display* x = other_.get();
+    int screen = DefaultScreen(x), width = DisplayWidth(x, screen), height = DisplayHeight(x, screen);
+    dock_ = XCreateSimpleWindow(x, RootWindow(x, screen), 0, height - pixels, width, pixels, 0, 0, 0);
+    Atom dock_type = XInternAtom(x, "_NET_WM_WINDOW_TYPE_DOCK", False);
+    XChangeProperty(x, dock_, XInternAtom(x, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&dock_type), 1);
+    // left, right, top, bottom, then the start and end of each edge's strip
+    long strut[12] = {0, 0, 0, pixels, 0, 0, 0, 0, 0, 0, 0, width - 1};
+    XChangeProperty(x, dock_, XInternAtom(x, "_NET_WM_STRUT_PARTIAL", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(strut), 12);
+    XMapWindow(x, dock_);
+    XSync(x, False);
+  }
+  ~GtkHarness() override {
+    if (dock_) XDestroyWindow(other_.get(), dock_);
+    XSync(other_.get(), False);
+  }
   bool rgba(std::string_view label) override {
     GtkWindow* window = find(label);
     return window && gdk_visual_get_depth(gtk_widget_get_visual(GTK_WIDGET(window))) == 32;
@@ -184,6 +213,7 @@ class GtkHarness final : public Harness {
   gtk::GtkWindowSystem system_;
   // Another client of the X server, like the window manager or a program that moves windows.
   std::unique_ptr<Display, decltype(&XCloseDisplay)> other_{XOpenDisplay(nullptr), &XCloseDisplay};
+  Window dock_ = 0;
 };
 
 enum class Adapter { fake, gtk };
@@ -330,6 +360,35 @@ TEST_P(WindowContract, MovesAndResizesAFixedSizePanel) {
   ASSERT_TRUE(w().set_frame("a", LogicalRect{40, 50, 260, 90}));
   EXPECT_TRUE(at("a", 40, 50));
   EXPECT_EQ(w().inner_size("a")->height, px(90));
+}
+
+// The work area leaves out what docks reserve, and a panel put flush with its bottom edge stays there:
+// the overlays are placed by it.
+TEST_P(WindowContract, TellsTheWorkAreaADockLeavesAndKeepsAPanelFlushWithIt) {
+  panel("flush", 300, 200);
+  double scale = *w().scale_factor("flush");
+  auto monitor = **w().current_monitor("flush");
+  auto whole = *w().monitor_work_area("flush");
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(whole->width, monitor.size.width);
+  EXPECT_EQ(whole->height, monitor.size.height);
+
+  int reserved = saturating_round(40 * scale);
+  harness->reserve_bottom(reserved);
+  std::optional<PhysicalRect> area;
+  EXPECT_TRUE(harness->settle([&] {
+    area = *w().monitor_work_area("flush");
+    return area && area->height == monitor.size.height - reserved;
+  })) << "work area "
+      << (area ? fmt::format("{}x{}", area->width, area->height) : "none");
+  ASSERT_TRUE(area);
+  EXPECT_EQ(area->x, monitor.position.x);
+  EXPECT_EQ(area->y, monitor.position.y);
+  EXPECT_EQ(area->width, monitor.size.width);
+
+  int bottom = saturating_round((area->y + area->height) / scale);
+  ASSERT_TRUE(w().set_position("flush", LogicalPoint{100, bottom - 200.0}));
+  EXPECT_TRUE(at("flush", 100, bottom - 200));
 }
 
 TEST_P(WindowContract, ChildrenFollowTheirParentAndHideWithIt) {
