@@ -61,7 +61,7 @@ export default function HelpWindow(_props: ViewProps) {
             return (
               <li key={key} data-testid="help-row" data-key={key} className="flex items-center justify-between gap-3 rounded-xl bg-[var(--theme-bg-hover)] px-3 py-2 text-sm">
                 <span className="min-w-0 truncate">{t("shortcuts_tab", key, fallback)}</span>
-                <span className="shrink-0 rounded-full border border-[var(--theme-border)] px-2 py-0.5 text-xs tabular-nums" data-testid="help-keys">
+                <span className="shrink-0 rounded-full border border-[color-mix(in_srgb,var(--theme-text)_30%,transparent)] px-2 py-0.5 text-xs tabular-nums" data-testid="help-keys">
                   {line || t("shortcuts_tab", "not_set", "Not set")}
                 </span>
               </li>
