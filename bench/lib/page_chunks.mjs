@@ -9,7 +9,7 @@ import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { join } from 'node:path';
 import { brotliCompressSync, constants } from 'node:zlib';
-import { AppProcess, Driver, until } from '../../tests/e2e/webdriver.mjs';
+import { AppProcess, Driver, ownFolders, until } from '../../tests/e2e/webdriver.mjs';
 
 const [build, runsArg, pageArg] = process.argv.slice(2);
 if (!build || !process.env.VORN_RIG) {
@@ -48,6 +48,7 @@ const paints = [];
 let entry = null;
 const loaded = { main: new Set(), listen: new Set() };
 for (let run = 0; run < runs; run++) {
+  const removeFolders = ownFolders();
   const driver = await Driver.start();
   const app = new AppProcess();
   try {
@@ -65,6 +66,7 @@ for (let run = 0; run < runs; run++) {
   } finally {
     await driver.stop();
     app.stop();
+    removeFolders();
   }
 }
 
