@@ -25,16 +25,22 @@ function sizes(path) {
   if (!sized.has(path)) {
     const raw = readFileSync(join(page, path));
     const brotli = brotliCompressSync(raw, { params: { [constants.BROTLI_PARAM_QUALITY]: raw.length > 1 << 20 ? 9 : 11 } }).length;
-    const text = raw.toString('latin1');
+    // The names of other chunks (the list of what an import on demand preloads) do not count as their code.
+    const text = raw.toString('latin1').replace(/(["'`])[^"'`\n]*\.(?:js|css)\1/g, '');
     const heavy = Object.keys(HEAVY).filter((name) => HEAVY[name].test(path) || HEAVY[name].test(text.slice(0, 4096)));
     sized.set(path, { raw: raw.length, brotli, heavy });
   }
   return sized.get(path);
 }
 
-// Scripts and style sheets of the page's own assets that this window has fetched, in fetch order.
-const LOADED = `return performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname.replace(/^\\//, ''))
-  .filter((p) => /^assets\\/.*\\.(js|css)$/.test(p))`;
+// Scripts and style sheets of the page's own assets that this window has fetched. WebKit keeps no resource
+// timing for the app's own scheme, so the elements that fetched them count too: the entry's script and
+// style sheet, and the module preloads that the page adds before each import on demand.
+const LOADED = `const fetched = performance.getEntriesByType('resource').map((e) => e.name);
+  const linked = [...document.querySelectorAll('script[src], link[rel=modulepreload][href], link[rel=stylesheet][href]')]
+    .map((e) => e.src || e.href);
+  return [...new Set([...fetched, ...linked].map((u) => new URL(u, location.href).pathname.replace(/^\\//, '')))]
+    .filter((p) => /^assets\\/.*\\.(js|css)$/.test(p))`;
 const PAINT = `const entry = document.querySelector('script[type=module][src]')?.getAttribute('src')?.replace(/^\\.\\//, '');
   const paint = performance.getEntriesByType('paint').find((e) => e.name === 'first-contentful-paint') ?? performance.getEntriesByType('paint')[0];
   return { entry, paintMs: paint ? paint.startTime : null }`;
