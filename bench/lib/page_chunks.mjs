@@ -9,7 +9,7 @@ import { readFileSync } from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { join } from 'node:path';
 import { brotliCompressSync, constants } from 'node:zlib';
-import { AppProcess, Driver, until } from '../../tests/e2e/webdriver.mjs';
+import { AppProcess, Driver, ownFolders, until } from '../../tests/e2e/webdriver.mjs';
 
 const [build, runsArg, pageArg] = process.argv.slice(2);
 if (!build || !process.env.VORN_RIG) {
@@ -25,16 +25,22 @@ function sizes(path) {
   if (!sized.has(path)) {
     const raw = readFileSync(join(page, path));
     const brotli = brotliCompressSync(raw, { params: { [constants.BROTLI_PARAM_QUALITY]: raw.length > 1 << 20 ? 9 : 11 } }).length;
-    const text = raw.toString('latin1');
+    // The names of other chunks (the list of what an import on demand preloads) do not count as their code.
+    const text = raw.toString('latin1').replace(/(["'`])[^"'`\n]*\.(?:js|css)\1/g, '');
     const heavy = Object.keys(HEAVY).filter((name) => HEAVY[name].test(path) || HEAVY[name].test(text.slice(0, 4096)));
     sized.set(path, { raw: raw.length, brotli, heavy });
   }
   return sized.get(path);
 }
 
-// Scripts and style sheets of the page's own assets that this window has fetched, in fetch order.
-const LOADED = `return performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname.replace(/^\\//, ''))
-  .filter((p) => /^assets\\/.*\\.(js|css)$/.test(p))`;
+// Scripts and style sheets of the page's own assets that this window has fetched. WebKit keeps no resource
+// timing for the app's own scheme, so the elements that fetched them count too: the entry's script and
+// style sheet, and the module preloads that the page adds before each import on demand.
+const LOADED = `const fetched = performance.getEntriesByType('resource').map((e) => e.name);
+  const linked = [...document.querySelectorAll('script[src], link[rel=modulepreload][href], link[rel=stylesheet][href]')]
+    .map((e) => e.src || e.href);
+  return [...new Set([...fetched, ...linked].map((u) => new URL(u, location.href).pathname.replace(/^\\//, '')))]
+    .filter((p) => /^assets\\/.*\\.(js|css)$/.test(p))`;
 const PAINT = `const entry = document.querySelector('script[type=module][src]')?.getAttribute('src')?.replace(/^\\.\\//, '');
   const paint = performance.getEntriesByType('paint').find((e) => e.name === 'first-contentful-paint') ?? performance.getEntriesByType('paint')[0];
   return { entry, paintMs: paint ? paint.startTime : null }`;
@@ -48,6 +54,7 @@ const paints = [];
 let entry = null;
 const loaded = { main: new Set(), listen: new Set() };
 for (let run = 0; run < runs; run++) {
+  const removeFolders = ownFolders();
   const driver = await Driver.start();
   const app = new AppProcess();
   try {
@@ -65,6 +72,7 @@ for (let run = 0; run < runs; run++) {
   } finally {
     await driver.stop();
     app.stop();
+    removeFolders();
   }
 }
 

@@ -1,14 +1,20 @@
-import { useEffect, useMemo } from "react";
+import { useEffect, useMemo, type ComponentType } from "react";
 import { RootSwitch } from "./components/RootSwitch";
 import { LoadingScreen } from "./components/layout/windows/LoadingScreen";
 import { useMainWindowFrame } from "./hooks/useMainWindowFrame";
 import { useAppInit } from "./hooks/useAppInit";
-import { useAskChat } from "./hooks/useAskChat";
 import { useDockDrag } from "./hooks/useDockDrag";
-import { useVisionAnalysis } from "./hooks/useVisionAnalysis";
 import { useTranslation } from "./i18n/useTranslation";
 import { parseRoute, type Route } from "./lib/routes";
 import type { DockedWindow } from "./bridge/api/dockApi";
+
+const hasChat = (route: Route) => route.name === "input" || route.name === "context";
+
+// The chats' hooks are fetched with the Ask and Vision windows only, before their first render.
+let ChatRoot: ComponentType<{ route: Route; isDragging: boolean }> | null = null;
+export async function preloadChatRoot(route: Route): Promise<void> {
+  if (hasChat(route) && !ChatRoot) ChatRoot = (await import("./components/ChatRoot")).default;
+}
 
 const dockable = (route: Route): DockedWindow | null =>
   route.name === "context" || route.name === "input" || route.name === "listen" ? route.name : null;
@@ -28,19 +34,6 @@ export function App() {
   }, []);
 
   if (route.name === "main" && !main.hubReady) return <LoadingScreen onStepChange={main.onStepChange} />;
-  if (route.name === "input") return <AskRoot route={route} isDragging={isDragging} />;
-  if (route.name === "context") return <VisionRoot route={route} isDragging={isDragging} />;
+  if (hasChat(route) && ChatRoot) return <ChatRoot route={route} isDragging={isDragging} />;
   return <RootSwitch route={route} isDragging={isDragging} />;
-}
-
-// The chats' state lives at the root of their own window only, so that the views stay thin and no other
-// window carries it.
-function AskRoot({ route, isDragging }: { route: Route; isDragging: boolean }) {
-  const ask = useAskChat();
-  return <RootSwitch route={route} isDragging={isDragging} chats={{ ask }} />;
-}
-
-function VisionRoot({ route, isDragging }: { route: Route; isDragging: boolean }) {
-  const vision = useVisionAnalysis();
-  return <RootSwitch route={route} isDragging={isDragging} chats={{ vision }} />;
 }

@@ -1,6 +1,6 @@
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
-import { App } from "./App";
+import { App, preloadChatRoot } from "./App";
 import { ensureTransport } from "./bridge/bridge";
 import { ErrorBoundary } from "./components/common/errors/ErrorBoundary";
 import { preloadRouteView } from "./components/RootSwitch";
@@ -43,5 +43,6 @@ function render(): void {
 void startAnalytics();
 void ensureTransport();
 installBridgeSettingsEffects();
-// The text pack and the route's view code arrive in parallel; either failing still renders.
-void Promise.allSettled([loadLanguagePack(storedLanguage()), preloadRouteView(parseRoute(window.location.hash))]).then(render);
+// The text pack and the route's code arrive in parallel; any of them failing still renders.
+const route = parseRoute(window.location.hash);
+void Promise.allSettled([loadLanguagePack(storedLanguage()), preloadRouteView(route), preloadChatRoot(route)]).then(render);

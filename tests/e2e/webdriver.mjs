@@ -121,17 +121,10 @@ export async function runE2e(
     cleanup();
     process.exit(77);
   }
-  // Each run starts from data and settings folders of its own, whatever ran before it on the rig.
-  const desktop = mkdtempSync(join(tmpdir(), 'vorn-e2e-'));
-  for (const [name, folder] of [['XDG_DATA_HOME', 'data'], ['XDG_CONFIG_HOME', 'config'], ['XDG_CACHE_HOME', 'cache']]) {
-    process.env[name] = join(desktop, folder);
-    mkdirSync(process.env[name]);
-  }
-  if (!firstStart) seenTutorial();
-  if (!firstStart && signedIn) process.env.VORN_DEV_AUTH_TOKEN ||= 'returning-user-token';
+  const removeFolders = ownFolders({ firstStart, signedIn });
   const finish = () => {
     cleanup();
-    rmSync(desktop, { recursive: true, force: true });
+    removeFolders();
   };
   const run = { driver: undefined, appPid: 0 };
   const stopApp = () => {
@@ -162,6 +155,20 @@ export async function runE2e(
     finish();
   }
   process.exit(failed ? 1 : 0);
+}
+
+// Data, settings and cache folders of the run's own, whatever ran before it on the rig, for the app that
+// the driver starts next: a returning user's (tutorial seen, signed in with a development token unless the
+// environment has one or `signedIn` is false), or a first start's. Answers the function that removes them.
+export function ownFolders({ firstStart = false, signedIn = true } = {}) {
+  const desktop = mkdtempSync(join(tmpdir(), 'vorn-e2e-'));
+  for (const [name, folder] of [['XDG_DATA_HOME', 'data'], ['XDG_CONFIG_HOME', 'config'], ['XDG_CACHE_HOME', 'cache']]) {
+    process.env[name] = join(desktop, folder);
+    mkdirSync(process.env[name]);
+  }
+  if (!firstStart) seenTutorial();
+  if (!firstStart && signedIn) process.env.VORN_DEV_AUTH_TOKEN ||= 'returning-user-token';
+  return () => rmSync(desktop, { recursive: true, force: true });
 }
 
 // In the run's own data and config folders, the desktop's default browser for http and https: a script

@@ -15,7 +15,7 @@
 // Date.now() right before the run, so both sides read one clock.
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { AppProcess, Driver, startJourneyServers, until } from '../../../tests/e2e/webdriver.mjs';
+import { AppProcess, Driver, ownFolders, startJourneyServers, until } from '../../../tests/e2e/webdriver.mjs';
 
 const [build, countArg, intervalArg, shapesArg, runsArg] = process.argv.slice(2);
 if (!build || !process.env.VORN_RIG) {
@@ -72,6 +72,7 @@ const quantile = (sorted, q) => sorted[Math.min(sorted.length - 1, Math.floor(q 
 
 async function measure(shape) {
   const servers = await startJourneyServers(join(build, 'tests/servers/vorn_journey_servers'));
+  const removeFolders = ownFolders();
   const driver = await Driver.start();
   const app = new AppProcess();
   try {
@@ -127,6 +128,7 @@ async function measure(shape) {
   } finally {
     await driver.stop();
     app.stop();
+    removeFolders();
     servers.stop();
   }
 }

@@ -25,6 +25,8 @@ describe("RootSwitch", () => {
     ["#/contexthistory", "ConversationHistoryWindow"],
     ["#/hubbrightness", "HubBrightnessWindow"],
     ["#/auth", "AuthComponent"],
+    ["#/permissions", "PermissionComponent"],
+    ["#/update", "UpdateWindowRoute"],
     ["#/detached-note?noteId=abc", "DetachedNoteWindow"],
   ])("%s shows %s", async (hash, view) => {
     render(<ToastProvider><RootSwitch route={parseRoute(hash)} /></ToastProvider>);

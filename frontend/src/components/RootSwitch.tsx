@@ -4,10 +4,7 @@ import type { Route } from "../lib/routes";
 import { logger } from "../lib/logger";
 import { ErrorBoundary } from "./common/errors/ErrorBoundary";
 import { ErrorToast } from "./common/errors/ErrorToast";
-import AuthComponent from "./layout/windows/AuthComponent";
 import HUB from "./layout/windows/HUB";
-import PermissionsWindowRoute from "./layout/windows/PermissionsWindowRoute";
-import UpdateWindowRoute from "./layout/windows/UpdateWindowRoute";
 import type { ViewProps } from "./layout/windows/viewProps";
 
 const loadListenWindow = () => import("./layout/windows/ListenWindow");
@@ -24,6 +21,10 @@ const loadNotesWindow = () => import("./layout/windows/NotesWindow");
 const loadNotesRailWindow = () => import("./layout/windows/NotesRailWindow");
 const loadHubBrightnessWindow = () => import("./layout/windows/HubBrightnessWindow");
 const loadDetachedNoteWindow = () => import("./layout/windows/DetachedNoteWindow");
+// The onboarding windows have their own routes: the launcher bar never carries their code.
+const loadAuthWindow = () => import("./layout/windows/AuthComponent");
+const loadPermissionsWindow = () => import("./layout/windows/PermissionsWindowRoute");
+const loadUpdateWindow = () => import("./layout/windows/UpdateWindowRoute");
 
 /** The chat state the root holds for the Ask and Vision views. */
 export type Chats = Pick<ViewProps, "ask" | "vision">;
@@ -61,9 +62,9 @@ const VIEWS: Record<Route["name"], ViewEntry> = {
   notes: lazyView(loadNotesWindow, true, (_, isDragging) => ({ isDragging, onClose: closing("notes", windowApi.closeNotesWindow) })),
   notesrail: lazyView(loadNotesRailWindow, false),
   hubbrightness: lazyView(loadHubBrightnessWindow, false),
-  auth: eager(AuthComponent, false),
-  permissions: eager(PermissionsWindowRoute, false),
-  update: eager(UpdateWindowRoute, false),
+  auth: lazyView(loadAuthWindow, false),
+  permissions: lazyView(loadPermissionsWindow, false),
+  update: lazyView(loadUpdateWindow, false),
   "detached-note": lazyView(loadDetachedNoteWindow, false, (route) => {
     const noteId = route.name === "detached-note" ? route.noteId : null;
     if (!noteId) return null;

@@ -1,4 +1,5 @@
 import { Pause, Play, Square } from "lucide-react";
+import { memo } from "react";
 import { useTranslation } from "../../i18n/useTranslation";
 import { displayIntensity, type CaptureMode } from "../../lib/listen/listenModel";
 import { formatElapsed } from "../../lib/listen/transcript";
@@ -13,7 +14,8 @@ type Props = {
 
 const pill = "no-drag flex items-center gap-1.5 rounded-full px-3 py-1.5 text-xs font-medium transition-colors";
 
-export function ListenBottomBar(p: Props) {
+/** Start, pause and stop, the level meter and the clock; renders only when one of them changes, not on each answer delta. */
+export const ListenBottomBar = memo(function ListenBottomBar(p: Props) {
   const { t } = useTranslation();
   if (!p.isListening) {
     const modes: { id: CaptureMode; label: string; description: string }[] = [
@@ -54,4 +56,4 @@ export function ListenBottomBar(p: Props) {
       </button>
     </div>
   );
-}
+});

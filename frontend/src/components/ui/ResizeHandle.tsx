@@ -1,4 +1,4 @@
-import { useEffect, useRef, type MouseEvent as ReactMouseEvent } from "react";
+import { memo, useEffect, useRef, type MouseEvent as ReactMouseEvent } from "react";
 import { currentLogicalSize, liveResize } from "../../bridge/windowSize";
 import { useTranslation } from "../../i18n/useTranslation";
 import { coalescePerFrame } from "../../lib/frameCoalescer";
@@ -15,7 +15,7 @@ type Props = {
 const clamp = (v: number, lo = 0, hi = Number.POSITIVE_INFINITY) => Math.max(lo, Math.min(hi, v));
 
 /** Bottom-end corner that resizes the window by hand, one resize per animation frame. */
-export function ResizeHandle({ minWidth, maxWidth, minHeight, maxHeight, onResizeStart }: Props) {
+export const ResizeHandle = memo(function ResizeHandle({ minWidth, maxWidth, minHeight, maxHeight, onResizeStart }: Props) {
   const { tc } = useTranslation();
   const stop = useRef<(() => void) | null>(null);
   useEffect(() => () => stop.current?.(), []);
@@ -56,4 +56,4 @@ export function ResizeHandle({ minWidth, maxWidth, minHeight, maxHeight, onResiz
       onMouseDown={onMouseDown}
     />
   );
-}
+});

@@ -26,6 +26,8 @@ describe("answer blocks", () => {
     ["an item with a continuation line", "- a\n  more\n- b"],
     ["a loose list, whose items are paragraphs", "- a\n\n- b"],
     ["a paragraph", "just text\nand more"],
+    ...["- one growing item", "# a heading", "| a | b |", "    indented code", "[a]: https://x.test", "<div>html</div>", "  text  ", "**bold *open", "$$x$$ and [^1]"]
+      .map((line) => [`the single line ${JSON.stringify(line)}`, line]),
   ])("leaves %s as the renderer cut it", (_name, text) => {
     expect(answerBlocks(text)).toEqual(parseMarkdownIntoBlocks(text));
   });

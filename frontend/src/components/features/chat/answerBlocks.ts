@@ -5,6 +5,7 @@ const ITEM = /^([-*+])[ \t]+\S/;
 const markerOf = (line: string) => ITEM.exec(line)?.[1] ?? null;
 // A streamed list's last line may be its next item's marker alone, its text still to come.
 const BARE_MARKER = /^([-*+])[ \t]*$/;
+const LINE_BREAK = /[\r\n]/;
 
 /**
  * The answer's Markdown blocks, with a tight list of one-line items cut into one block per item.
@@ -12,6 +13,9 @@ const BARE_MARKER = /^([-*+])[ \t]*$/;
  * made of one long list only renders its last, still growing item again on each change.
  */
 export function answerBlocks(markdown: string): string[] {
+  // One line is one block, whatever it holds: the lexer, whose inline pass runs look-behind patterns that
+  // WebKit only interprets, is spared on a long line growing with each delta.
+  if (!LINE_BREAK.test(markdown) && /\S/.test(markdown)) return [markdown];
   return parseMarkdownIntoBlocks(markdown).flatMap(splitTightList);
 }
 

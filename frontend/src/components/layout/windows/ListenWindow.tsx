@@ -117,12 +117,19 @@ export default function ListenWindow({ onClose }: ViewProps) {
   });
 
   const captureMode = captureModeOf(audioSource);
-  const chooseCaptureMode = async (mode: CaptureMode) => {
+  // Stable handlers, so that the bottom bar and the resize corner skip the renders of each answer delta.
+  const chooseCaptureMode = useCallback((mode: CaptureMode) => {
     if (mode === captureMode) return;
-    const saved = await setAudioSource(CAPTURE_MODES[mode].audioSource);
-    if (!saved) return;
-    realtimeApi.updateListenContext({ mode: CAPTURE_MODES[mode].contextMode }).catch((error: unknown) => logger.error("❌ Capture mode sync failed:", { error }));
-  };
+    void setAudioSource(CAPTURE_MODES[mode].audioSource).then((saved) => {
+      if (!saved) return;
+      realtimeApi.updateListenContext({ mode: CAPTURE_MODES[mode].contextMode }).catch((error: unknown) => logger.error("❌ Capture mode sync failed:", { error }));
+    });
+  }, [captureMode, setAudioSource]);
+  const { startListening, stopListening, togglePause } = session;
+  const onStart = useCallback(() => void startListening(), [startListening]);
+  const onStop = useCallback(() => void stopListening(), [stopListening]);
+  const onTogglePause = useCallback(() => void togglePause(), [togglePause]);
+  const onResizeStart = useCallback(() => (manualResize.current = true), []);
 
   const answerLength = session.currentAnswer.length;
   useAutoResize(() => void fit(), [translation.translationEnabled, Boolean(session.currentQuestion && session.currentAnswer), Math.floor(answerLength / 50)],
@@ -196,10 +203,10 @@ export default function ListenWindow({ onClose }: ViewProps) {
         <SuggestionsCarousel suggestions={suggestions} onSuggestionClick={handleSuggestionClick} isAnswering={suggestionsAnswering} isReadingMode={isReadingMode} />
       )}
       <ListenBottomBar isListening={session.isListening} isStarting={session.isStarting} isPaused={session.isPaused} level={session.level}
-        elapsedSeconds={session.elapsedSeconds} captureMode={captureMode} onCaptureMode={(m) => void chooseCaptureMode(m)}
-        onStart={() => void session.startListening()} onStop={() => void session.stopListening()} onTogglePause={() => void session.togglePause()} />
+        elapsedSeconds={session.elapsedSeconds} captureMode={captureMode} onCaptureMode={chooseCaptureMode}
+        onStart={onStart} onStop={onStop} onTogglePause={onTogglePause} />
       {!contextPanelVisible && (
-        <ResizeHandle minWidth={400} maxWidth={1200} minHeight={200} maxHeight={800} onResizeStart={() => (manualResize.current = true)} />
+        <ResizeHandle minWidth={400} maxWidth={1200} minHeight={200} maxHeight={800} onResizeStart={onResizeStart} />
       )}
     </div>
   );
