@@ -7,16 +7,14 @@
 // The window starts SETTLE seconds (5 by default) after the page of "main" has loaded; the first half
 // minute still holds the JavaScript engine's collections and compilations after the page's start.
 import { spawn } from 'node:child_process';
-import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { ownFolders, sleep } from '../../tests/e2e/webdriver.mjs';
 import { cpuTicks, family, threadTimes, ticksPerSecond } from './process_figures.mjs';
 
 const [build, secondsArg, runsArg, settleArg] = process.argv.slice(2);
 const windowMs = Number(secondsArg || 60) * 1000;
 const runs = Number(runsArg || 3);
 const settleMs = Number(settleArg || 5) * 1000;
-const sleep = (ms) => new Promise((ok) => setTimeout(ok, ms));
 
 // CPU ticks of each process (its dead threads included) and run time and wake-ups of each live thread.
 function sample(pids) {
@@ -24,15 +22,9 @@ function sample(pids) {
 }
 
 async function measure() {
-  const data = mkdtempSync(join(tmpdir(), 'vorn-idle-'));
   // A returning user's app: signed in, the tutorial seen, so "main" shows the launcher bar at once.
-  mkdirSync(join(data, 'com.vorn.app'));
-  const settings = {
-    audioSource: 'mic', qualityMode: 'balanced', alwaysOnTop: true, autoDeleteDays: 30, enableNotifications: true, hasSeenTutorial: true, shortcuts: {},
-  };
-  writeFileSync(join(data, 'com.vorn.app', 'vorn-settings.json'), JSON.stringify({ settings }));
-  const env = { VORN_DEV_AUTH_TOKEN: 'idle-user-token', ...process.env, XDG_DATA_HOME: data, XDG_CACHE_HOME: data, XDG_CONFIG_HOME: data };
-  const proc = spawn(join(build, 'vorn'), [], { env, stdio: ['ignore', 'pipe', 'ignore'] });
+  const removeFolders = ownFolders();
+  const proc = spawn(join(build, 'vorn'), [], { stdio: ['ignore', 'pipe', 'ignore'] });
   await new Promise((ok, fail) => {
     let text = '';
     const timer = setTimeout(() => fail(new Error('no "page of window `main` loaded" within 30 s')), 30000);
@@ -56,7 +48,7 @@ async function measure() {
     } catch {}
   }
   await exited;
-  rmSync(data, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+  removeFolders();
 
   let ticks = 0;
   for (const [pid, t] of after.ticks) ticks += t - (before.ticks.get(pid) ?? 0);
