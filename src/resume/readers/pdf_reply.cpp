@@ -37,8 +37,10 @@ std::string encode_pdf_reply(const Result<PdfImport>& reply) {
 
 // GCC 12 at -O3 takes the thumbnail moved out of `result` for uninitialised (a false positive that
 // fails the release build under -Werror).
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 std::optional<Result<PdfImport>> decode_pdf_reply(std::string_view in) {
   if (in.empty()) return std::nullopt;
   char kind = in.front();
@@ -60,6 +62,8 @@ std::optional<Result<PdfImport>> decode_pdf_reply(std::string_view in) {
   if (!in.empty()) return std::nullopt;
   return Result<PdfImport>(std::move(result));
 }
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
+#endif
 
 }  // namespace vorn
