@@ -5,21 +5,16 @@ import { ensureTransport } from "./bridge/bridge";
 import { ErrorBoundary } from "./components/common/errors/ErrorBoundary";
 import { preloadRouteView } from "./components/RootSwitch";
 import { ToastProvider } from "./components/ui/toast/ToastProvider";
-import { isSupportedLanguage } from "./i18n/languages";
+import { isSupportedLanguage, storedLanguage } from "./i18n/languages";
 import { loadLanguagePack } from "./i18n/translate";
 import { startAnalytics } from "./lib/analytics";
 import { parseRoute } from "./lib/routes";
-import { STORAGE_KEYS, readItem } from "./lib/storage";
 import { installBridgeSettingsEffects } from "./stores/settingsEffects";
 import "./index.css";
 
-function storedLanguage(): string {
-  try {
-    const language: unknown = JSON.parse(readItem(STORAGE_KEYS.settings) ?? "{}")?.appLanguage;
-    return isSupportedLanguage(language) ? language : "en";
-  } catch {
-    return "en";
-  }
+function startLanguage(): string {
+  const language = storedLanguage();
+  return isSupportedLanguage(language) ? language : "en";
 }
 
 function render(): void {
@@ -45,4 +40,4 @@ void ensureTransport();
 installBridgeSettingsEffects();
 // The text pack and the route's code arrive in parallel; any of them failing still renders.
 const route = parseRoute(window.location.hash);
-void Promise.allSettled([loadLanguagePack(storedLanguage()), preloadRouteView(route), preloadChatRoot(route)]).then(render);
+void Promise.allSettled([loadLanguagePack(startLanguage()), preloadRouteView(route), preloadChatRoot(route)]).then(render);

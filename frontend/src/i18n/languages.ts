@@ -1,3 +1,5 @@
+import { STORAGE_KEYS, readItem } from "../lib/storage";
+
 export const LANGUAGE_NAMES = {
   fr: "Français",
   en: "English",
@@ -25,4 +27,13 @@ export function isRtlLanguage(code: string): boolean {
 
 export function applyDirection(code: string, root: HTMLElement = document.documentElement): void {
   root.setAttribute("dir", isRtlLanguage(code) ? "rtl" : "ltr");
+}
+
+/** The interface language the settings record in storage names, whatever the store of this page holds. */
+export function storedLanguage(): unknown {
+  try {
+    return (JSON.parse(readItem(STORAGE_KEYS.settings) ?? "{}") as { appLanguage?: unknown } | null)?.appLanguage;
+  } catch {
+    return undefined;
+  }
 }

@@ -3,7 +3,7 @@ import { logFailure } from "../lib/logger";
 import { onSettingsMessage } from "../lib/settingsChannel";
 import { STORAGE_KEYS } from "../lib/storage";
 import { useSettingsStore } from "../stores/settingsStore";
-import { applyDirection, isSupportedLanguage } from "./languages";
+import { applyDirection, isSupportedLanguage, storedLanguage } from "./languages";
 import { isPackLoaded, loadLanguagePack, onPackLoaded, translate } from "./translate";
 
 let packVersion = 0;
@@ -23,15 +23,12 @@ export function useTranslation() {
       setAppLanguage(language);
     };
     const onStorage = (e: StorageEvent) => {
-      if (e.key !== STORAGE_KEYS.settings || !e.newValue) return;
-      try {
-        adopt((JSON.parse(e.newValue) as { appLanguage?: unknown }).appLanguage);
-      } catch {
-        // a broken record is repaired by the next save
-      }
+      if (e.key === STORAGE_KEYS.settings && e.newValue) adopt(storedLanguage());
     };
     window.addEventListener("storage", onStorage);
     const stop = onSettingsMessage((m) => m.type === "language-change" && adopt(m.language));
+    // A change another window made while this page was starting, before it listened, is caught up now.
+    adopt(storedLanguage());
     return () => {
       window.removeEventListener("storage", onStorage);
       stop();
