@@ -2,7 +2,6 @@
 // toolkit's print dialog comes up for that panel, above it, and a cancel hands the page back.
 // WebKit ignores print() in views controlled by automation, so the app's WebDriver journeys cannot see
 // this; here the views are the app's own, without automation.
-#include <brotli/encode.h>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <unistd.h>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "config/asset_table.h"
+#include "fakes/brotli_bytes.h"
 #include "platform/app_scheme.h"
 #include "platform/bridge_router.h"
 #include "platform/linux/gtk_main_thread.h"
@@ -30,15 +30,6 @@
 
 namespace vorn::gtk {
 namespace {
-
-std::vector<std::uint8_t> brotli(std::string_view text) {
-  std::vector<std::uint8_t> out(BrotliEncoderMaxCompressedSize(text.size()) + 16);
-  std::size_t size = out.size();
-  EXPECT_TRUE(BrotliEncoderCompress(5, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, text.size(),
-                                    reinterpret_cast<const std::uint8_t*>(text.data()), &size, out.data()));
-  out.resize(size);
-  return out;
-}
 
 struct TempDir {
   std::filesystem::path path = std::filesystem::temp_directory_path() / ("vorn-print-" + std::to_string(::getpid()));
