@@ -17,8 +17,8 @@ namespace {
 
 struct Bench {
   Bench() {
-    app.state.emplace<KvStoreFacility>(runtime, [this]() -> Result<std::filesystem::path> { return folder.path(); });
-    register_app_commands(dispatcher, opener, microphone);
+    settings_files.emplace(runtime, [this]() -> Result<std::filesystem::path> { return folder.path(); });
+    register_app_commands(dispatcher, opener, microphone, settings_files);
   }
   Result<Json> call(const char* name, Json args = Json::object()) {
     Result<Json> answer = fail("no answer");
@@ -32,6 +32,7 @@ struct Bench {
   Runtime runtime{1, 1};
   InlineMainThread main;
   App app{events, runtime, main};
+  SettingsFiles settings_files;
   Dispatcher dispatcher{app, kCommandTable};
 };
 

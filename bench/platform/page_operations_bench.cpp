@@ -13,21 +13,17 @@ namespace vorn {
 namespace {
 
 struct Bench {
-  Bench() {
-    (void)windows.create(WindowSpec{.label = "listen"});
-    state.manage<ShellOperations>(
-        std::make_shared<PageOperations>(PageOperationDeps{windows, events, dialog, picked, [] { return Status{}; }}));
-  }
+  Bench() { (void)windows.create(WindowSpec{.label = "listen"}); }
   void route(const char* text) {
     router.route("listen", "vorn-app://localhost/index.html#/listen", text,
                  [](Result<Json> r) { benchmark::DoNotOptimize(r); });
   }
-  StateRegistry state;
   RecordingWindows windows;
   RecordingEvents events;
   AnswerFileDialog dialog{"/nonexistent"};
   PickedPaths picked;
-  BridgeRouter router{state, [](CommandCall, BridgeReply reply) { reply(Json(nullptr)); }};
+  PageOperations operations{PageOperationDeps{windows, events, dialog, picked, [] { return Status{}; }}};
+  BridgeRouter router{&operations, [](CommandCall, BridgeReply reply) { reply(Json(nullptr)); }};
 };
 
 void BM_GrantedWindowOperation(benchmark::State& s) {

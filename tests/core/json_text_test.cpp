@@ -13,7 +13,7 @@ std::string written(JsonWriter out) {
 
 TEST(JsonWriter, WritesEveryAsciiCharacterAsDumpDoes) {
   for (int c = 0; c < 0x80; ++c) {
-    std::string text = "a" + std::string(1, static_cast<char>(c)) + "b";
+    std::string text{'a', static_cast<char>(c), 'b'};
     JsonWriter out;
     out.string(text);
     EXPECT_EQ(written(std::move(out)), Json(text).dump()) << "character " << c;

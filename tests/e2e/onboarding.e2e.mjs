@@ -76,9 +76,9 @@ async function painted(title) {
   return id;
 }
 
-// WebDriver's own first window (the app's only other window at this point) holds a second main page, which plays the tour for ever over
-// the whole screen: a start without the driver has no such window, and under it the X server shows the
-// step windows and the launcher bar black. It is taken off the screen.
+// WebDriver's own first window (the app's only other window at this point) holds a second main page,
+// which plays the tour for ever over the whole screen. A start without the driver has no such window: it
+// is taken off the screen, so that the shots show the desktop a user sees.
 async function unmapDriverWindow(pid) {
   const id = await until('the driver window', async () => {
     for (const w of (await x11('xprop', '-root', '_NET_CLIENT_LIST')).match(/0x[0-9a-f]+/g) ?? []) {

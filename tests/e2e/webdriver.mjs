@@ -7,7 +7,7 @@ import {
 } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
 import { promisify } from 'node:util';
 
 export async function freePort() {
@@ -235,6 +235,7 @@ export class Driver {
   }
 
   async newSession(binary, args) {
+    screenReader = join(dirname(binary), 'vorn-screen-shot');
     const value = await this.call('POST', '/session', {
       capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary, args } } },
     });
@@ -459,18 +460,29 @@ export class Compositor {
   }
 }
 
+// The screen reader built beside the app the last session started (tests/rig/screen_shot.cpp).
+let screenReader = '';
+
+// The screen as the user sees it, or the rectangle `area` of it, as a binary PPM.
+function screenPpm(area) {
+  const bounds = area ? [area.x, area.y, area.width, area.height].map(String) : [];
+  return execFileSync(screenReader, bounds, { maxBuffer: 64 << 20 });
+}
+
+function writePng(ppm, path) {
+  writeFileSync(path, execFileSync('pnmtopng', [], { input: ppm, maxBuffer: 64 << 20, stdio: ['pipe', 'pipe', 'ignore'] }));
+}
+
 // The whole screen as the user sees it (every window of the app together), as a PNG file.
 export function screenShot(path) {
-  execFileSync('bash', ['-c', 'xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >"$1"', 'xwd', path]);
+  writePng(screenPpm(), path);
 }
 
 // The share of pixels other than pure black (0 to 1) that the screen shows where window `id` lies: a
 // window that nothing has drawn on the screen is black there. Read from the root window, as the user sees
 // it: the window's own contents can be painted while the screen shows something else in its place.
 export async function paintedShare(id) {
-  const { x, y, width, height } = await geometry(id);
-  const ppm = execFileSync('bash', ['-c', 'xwd -root -silent | xwdtopnm 2>/dev/null | pnmcut "$@"', 'xwd', String(x), String(y), String(width), String(height)],
-    { maxBuffer: 64 << 20 });
+  const ppm = screenPpm(await geometry(id));
   // P6 header: magic, width, height, maximum value, each followed by one whitespace byte.
   let at = 0;
   const fields = [];
@@ -489,9 +501,8 @@ export async function paintedShare(id) {
 
 // One window as the user sees it on the screen, from its geometry (the driver's own screenshot waits
 // forever on a transparent window).
-export function windowShot({ x, y, width, height }, path) {
-  execFileSync('bash', ['-c', 'xwd -root -silent | xwdtopnm 2>/dev/null | pnmcut -left "$1" -top "$2" -width "$3" -height "$4" | pnmtopng >"$5"',
-    'shot', String(x), String(y), String(width), String(height), path]);
+export function windowShot(area, path) {
+  writePng(screenPpm(area), path);
 }
 
 // The work area of the screen as the window manager publishes it.
