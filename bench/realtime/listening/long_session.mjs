@@ -3,13 +3,13 @@
 // finished transcription every 5 s of meeting time and an answer every minute, 40 deltas 20 ms apart)
 // while the rig's microphone feeds the app and the rail's transcript panel is open beside Listen.
 // Meeting time is compressed: one transcription every INTERVAL ms (250 by default: two hours in about
-// eight minutes). At each 10-minute mark of meeting time it reads the memory (PSS) of the app and of its
-// WebKit processes and their CPU time; the rail notes when each transcription reaches its page and when
-// it is painted there. Prints, for each 10-minute stretch, the memory at its end, the CPU time per
-// transcription and the median time from the provider sending a transcription to its paint in the rail;
-// then the growth over the session and the last stretch against the first. After Stop it checks that
-// the session note was asked for with the whole transcript, and leaves a screenshot of the screen at the
-// end of the session in the temporary folder.
+// eight minutes). At each 10-minute mark of meeting time it reads the memory (PSS and private pages) of
+// the app and of its WebKit processes and their CPU time; the rail notes when each transcription reaches
+// its page and when it is painted there. Prints, for each 10-minute stretch, the memory at its end, the
+// CPU time per transcription and the median time from the provider sending a transcription to its paint
+// in the rail; then the growth over the session and the last stretch against the first. After Stop it
+// checks that the session note was asked for with the whole transcript, and leaves a screenshot of the
+// screen at the end of the session in the temporary folder.
 // Run inside the rig:
 //   tests/rig/run node bench/realtime/listening/long_session.mjs <build folder> [minutes] [interval ms] [audio source]
 // (audio source: mic, the default, shows the transcript as one growing bubble; system, one bubble per
@@ -17,7 +17,7 @@
 import { readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { cpuTicks, family, loadAverage, processName, pssKib, ticksPerSecond } from '../../lib/process_figures.mjs';
+import { cpuTicks, family, loadAverage, processName, pssKib, read, ticksPerSecond } from '../../lib/process_figures.mjs';
 import { AppProcess, MicFeed, runE2e, screenShot, startJourneyServers, until } from '../../../tests/e2e/webdriver.mjs';
 
 const [build, minutesArg, intervalArg, sourceArg] = process.argv.slice(2);
@@ -84,13 +84,19 @@ async function prepare() {
   servers = await startJourneyServers(join(build, 'tests/servers/vorn_journey_servers'));
 }
 
+// The pages only the process itself holds, in KiB. PSS also counts a share of every shared library's pages,
+// and that share moves with whatever else on the machine maps the same libraries (another WebKit program):
+// growth is best read from this one.
+const privateKib = (pid) =>
+  [...read(`/proc/${pid}/smaps_rollup`).matchAll(/^Private_(?:Clean|Dirty):\s+(\d+) kB/gm)].reduce((s, m) => s + Number(m[1]), 0);
+
 // Memory and CPU ticks of the app and each process below it, at one mark.
 function mark(appPid, minute) {
   const pids = family(appPid);
   return {
     minute,
     at: Date.now(),
-    processes: pids.map((pid) => ({ pid, name: processName(pid), pssKib: pssKib(pid), ticks: cpuTicks(pid) })),
+    processes: pids.map((pid) => ({ pid, name: processName(pid), pssKib: pssKib(pid), privateKib: privateKib(pid), ticks: cpuTicks(pid) })),
   };
 }
 
@@ -150,10 +156,10 @@ await runE2e('long session', async (run) => {
   const byName = (m, name) => m.processes.filter((p) => p.name.startsWith(name)).reduce((s, p) => s + p.pssKib, 0);
   const stretches = [];
   console.log(`long session: ${minutes} min of meeting, a transcription every ${interval} ms (5 s of meeting), audio source ${audioSource}, load average ${loadAtStart} at the start`);
-  console.log('minute   app MiB   web MiB   all MiB   CPU ms/transcription   sent->painted median / p90 ms   sent->received median ms');
+  console.log('minute   app MiB   web MiB   all MiB   private MiB   CPU ms/transcription   sent->painted median / p90 ms   sent->received median ms');
   for (let i = 0; i < marks.length; i++) {
     const m = marks[i];
-    let line = `${String(m.minute).padStart(6)}   ${mib(byName(m, 'vorn')).padStart(7)}   ${mib(byName(m, 'WebKitWebProces')).padStart(7)}   ${mib(total(m, (p) => p.pssKib)).padStart(7)}`;
+    let line = `${String(m.minute).padStart(6)}   ${mib(byName(m, 'vorn')).padStart(7)}   ${mib(byName(m, 'WebKitWebProces')).padStart(7)}   ${mib(total(m, (p) => p.pssKib)).padStart(7)}   ${mib(total(m, (p) => p.privateKib)).padStart(11)}`;
     if (i > 0) {
       const from = (i - 1) * perStretch;
       const to = Math.min(i * perStretch, transcriptions);
@@ -174,9 +180,11 @@ await runE2e('long session', async (run) => {
   }
   const [first, last] = [stretches[0], stretches[stretches.length - 1]];
   const allPss = (m) => total(m, (p) => p.pssKib);
+  const allPrivate = (m) => total(m, (p) => p.privateKib);
+  const end = marks[marks.length - 1];
   console.log(
-    `growth over the session: ${mib(allPss(marks[marks.length - 1]) - allPss(marks[0]))} MiB from the start, ` +
-      `${mib(allPss(marks[marks.length - 1]) - allPss(marks[1]))} MiB from minute ${STRETCH_MINUTES} (goal: at most 10 MB); ` +
+    `growth over the session: ${mib(allPss(end) - allPss(marks[0]))} MiB PSS (${mib(allPrivate(end) - allPrivate(marks[0]))} private) from the start, ` +
+      `${mib(allPss(end) - allPss(marks[1]))} MiB PSS (${mib(allPrivate(end) - allPrivate(marks[1]))} private) from minute ${STRETCH_MINUTES} (goal: at most 10 MB); ` +
       `last ${STRETCH_MINUTES} minutes against the first: CPU per transcription ${(last.cpuMs / first.cpuMs).toFixed(2)}x, ` +
       `sent->painted median ${(last.median / first.median).toFixed(2)}x (goal: at most 1.1x); load average ${loadAverage()} at the end`,
   );

@@ -7,6 +7,15 @@ import { conversationService } from "../services/conversationService";
 const messageOf = (error: unknown, fallback: string) => failureMessage(error) || fallback;
 
 /** A view's own copy of the conversation list, loaded once at creation. */
+/** A title for a conversation from its first messages; the default one when none can be made. */
+export function conversationTitle(messages: readonly { role: string; content: string }[]): string {
+  try {
+    return conversationService.generateSmartTitle(messages);
+  } catch {
+    return DEFAULT_TITLE;
+  }
+}
+
 export function useConversations() {
   const [conversations, setConversations] = useState<PageConversation[]>([]);
   const [loading, setLoading] = useState(true);
@@ -107,13 +116,7 @@ export function useConversations() {
     }
   }, [failed]);
 
-  const generateTitle = useCallback((messages: readonly { role: string; content: string }[]) => {
-    try {
-      return conversationService.generateSmartTitle(messages);
-    } catch {
-      return DEFAULT_TITLE;
-    }
-  }, []);
+  const generateTitle = conversationTitle;
 
   return {
     conversations, stats: conversationStats(conversations), loading, error, loadConversations, createConversation, addMessage,

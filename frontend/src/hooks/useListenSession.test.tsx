@@ -83,6 +83,14 @@ describe("Listen session", () => {
     ]);
   });
 
+  it("stores answers without loading the stored conversations, which Listen never shows", async () => {
+    mock.answer("create_conversation", { id: "c1", title: "Q", messages: [] });
+    await native("realtime:connected");
+    await native("realtime:answer-end", { question: "Q?", answer: "A." });
+    expect(calls("add_message")).toHaveLength(1);
+    expect(calls("get_conversations")).toEqual([]);
+  });
+
   it("a blank answer stores nothing and keeps the streamed text", async () => {
     await native("realtime:answer-start", { question: "Q" });
     await native("realtime:answer-chunk", { accumulated: "partial" });

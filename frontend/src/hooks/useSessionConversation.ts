@@ -1,11 +1,18 @@
 import { useCallback, useRef } from "react";
 import type { NewMessage } from "../lib/conversations";
 import { logger } from "../lib/logger";
-import { useConversations } from "./useConversations";
+import { conversationService } from "../services/conversationService";
+import { conversationTitle } from "./useConversations";
 
-/** The "listen" conversation of the running session: its first answer creates it, later ones join it. */
+// A message that fails to store is logged; the other message of its pair is still stored.
+const add = (conversationId: string, message: NewMessage) =>
+  conversationService.addMessage(conversationId, message).catch((error: unknown) => logger.error("❌ Failed to store a Listen message:", { error }));
+
+/**
+ * The "listen" conversation of the running session: its first answer creates it, later ones join it.
+ * Only its id is kept: no view of Listen shows stored conversations, so none is loaded or mirrored here.
+ */
 export function useSessionConversation() {
-  const { createConversation, addMessage, generateTitle } = useConversations();
   // The creation in flight or done for this session: later answers wait on it instead of creating another.
   const conversation = useRef<Promise<string | null> | null>(null);
 
@@ -16,11 +23,14 @@ export function useSessionConversation() {
     try {
       const existing = conversation.current ? await conversation.current : null;
       if (existing) {
-        await addMessage(existing, user);
-        await addMessage(existing, assistant);
+        await add(existing, user);
+        await add(existing, assistant);
         return;
       }
-      const creation = createConversation(generateTitle([user]), "listen", user).then((c) => c?.id ?? null);
+      const creation = conversationService.createConversation(conversationTitle([user]), "listen", user).then((c) => c.id || null, (error: unknown) => {
+        logger.error("❌ Failed to create the Listen conversation:", { error });
+        return null;
+      });
       conversation.current = creation;
       const id = await creation;
       if (!id) {
@@ -28,11 +38,11 @@ export function useSessionConversation() {
         if (conversation.current === creation) conversation.current = null;
         throw new Error("conversation not created");
       }
-      await addMessage(id, assistant);
+      await add(id, assistant);
     } catch (error) {
       logger.error("Failed to persist Listen Q&A pair:", { error });
     }
-  }, [addMessage, createConversation, generateTitle]);
+  }, []);
 
   const startNew = useCallback(() => {
     conversation.current = null;
