@@ -69,10 +69,13 @@ await runE2e('overlays end-to-end', async (run) => {
   // As the app starts the bar stands mid-screen, with no room under it or above it for the panel: the
   // panel opens inside the work area, centred on the bar.
   const area = await workArea();
+  let bar;
   const start = await until('the bar centred on the screen', async () => {
-    const g = await geometry(mainId);
+    const g = (bar = await geometry(mainId));
     const centred = (at, size, from, whole) => Math.abs(at + size / 2 - (from + whole / 2)) <= 1;
     return g.viewable && centred(g.x, g.width, area.x, area.width) && centred(g.y, g.height, area.y, area.height) && g;
+  }).catch((e) => {
+    throw new Error(`${e.message}; last seen ${JSON.stringify(bar)} in ${JSON.stringify(area)}`);
   });
   assert.ok(start.y + start.height + 10 + 600 > area.y + area.height && start.y - 10 - 600 < area.y, JSON.stringify({ start, area }));
   assert.deepEqual(await invoke('open_panel_window'), { ok: 'null' });

@@ -3,7 +3,7 @@ import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { App } from "../App";
 import { deliver, setTransport } from "../bridge/bridge";
 import { createMockTransport, type MockTransport } from "../bridge/mockTransport";
-import { fillScreen } from "./useMainWindowFrame";
+import { becomeLauncherBar, fillScreen } from "./useMainWindowFrame";
 
 let mock: MockTransport;
 const windowCalls = () => mock.calls.filter((c) => c.cmd.startsWith("plugin:window|")).map((c) => [c.cmd.slice(14), c.args]);
@@ -65,5 +65,16 @@ describe("main window frame", () => {
       ["set_size", { label: "main", width: 2560, height: 1440, unit: "physical" }],
       ["set_position", { label: "main", x: 100, y: 0, unit: "physical" }],
     ]);
+  });
+
+  it("a full-screen layout still waiting for its monitor when the bar takes over never moves the bar", async () => {
+    let monitorFound: (monitor: unknown) => void = () => {};
+    mock.answer("plugin:window|current_monitor", () => new Promise((found) => (monitorFound = found)));
+    const layout = fillScreen();
+    const bar = becomeLauncherBar(() => {});
+    await waitFor(() => expect(windowCalls().map(([op]) => op)).toContain("current_monitor"));
+    monitorFound({ size: { width: 1920, height: 1080 }, position: { x: 0, y: 0 } });
+    await Promise.all([layout, bar]);
+    expect(windowCalls().map(([op]) => op)).toEqual(["current_monitor", "set_size", "set_position", "hide", "set_size", "center", "show"]);
   });
 });

@@ -29,18 +29,24 @@ async function findMonitor(): Promise<Monitor | null> {
   return currentWindowApi.primaryMonitor().catch(() => null);
 }
 
+// Changes of main's frame run one after another, each whole: a full-screen layout still waiting for its
+// monitor when the launcher bar takes over would otherwise size and place "main" after the bar was
+// centred, leaving the bar in the screen's corner. Each change logs its own failures and never rejects.
+let frameChanges: Promise<void> = Promise.resolve();
+const inTurn = (change: () => Promise<void>) => (frameChanges = frameChanges.then(change));
+
 /** Sizes "main" to a whole screen for the onboarding. */
-export async function fillScreen(): Promise<void> {
+export const fillScreen = () => inTurn(async () => {
   const monitor = await findMonitor();
   if (!monitor) return logger.error("❌ No monitor found (currentMonitor/primaryMonitor both null)");
   const { width, height } = monitor.size;
   await currentWindowApi.setSize({ width, height }, "physical").catch(logFailure("Failed to size the main window"));
   await currentWindowApi.setPosition(monitor.position, "physical").catch(logFailure("Failed to place the main window"));
   logger.info(`✅ Window resized to screen size (${width}×${height})`);
-}
+});
 
 /** Shrinks "main" to the launcher bar, centred, and shows it once the bar has been painted. */
-export async function becomeLauncherBar(markReady: () => void): Promise<void> {
+export const becomeLauncherBar = (markReady: () => void) => inTurn(async () => {
   const step = (what: string, run: () => Promise<unknown>) =>
     run().catch((error: unknown) => logger.error(`❌ Failed to ${what} main window:`, { error }));
   await step("hide", currentWindowApi.hide);
@@ -49,7 +55,7 @@ export async function becomeLauncherBar(markReady: () => void): Promise<void> {
   markReady();
   await nextTurn();
   await step("show", currentWindowApi.show);
-}
+});
 
 /** The main window's life: onboarding on a full screen, then the launcher bar, and back on restart or sign-out. */
 export function useMainWindowFrame(isMainWindow: boolean) {
