@@ -43,8 +43,8 @@ int main(int argc, char** argv) {
   XWindowAttributes screen;
   XGetWindowAttributes(display.get(), root, &screen);
   int x = 0, y = 0, width = screen.width, height = screen.height;
-  if (argc == 5 && !(read_int(argv[1], x) && read_int(argv[2], y) && read_int(argv[3], width) &&
-                     read_int(argv[4], height))) {
+  if (argc == 5 &&
+      !(read_int(argv[1], x) && read_int(argv[2], y) && read_int(argv[3], width) && read_int(argv[4], height))) {
     std::fputs("vorn-screen-shot: X Y WIDTH HEIGHT must be whole numbers\n", stderr);
     return 2;
   }
