@@ -16,6 +16,7 @@
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { AppProcess, Driver, ownFolders, startJourneyServers, until } from '../../../tests/e2e/webdriver.mjs';
+import { NEWEST_ANSWER_WORD, paintStamps } from '../../lib/paint_stamps.mjs';
 
 const [build, countArg, intervalArg, shapesArg, runsArg] = process.argv.slice(2);
 if (!build || !process.env.VORN_RIG) {
@@ -27,46 +28,15 @@ const interval = Number(intervalArg || 20);
 const shapes = (shapesArg || 'paragraph,paragraphs,bullets,code,table').split(',');
 const runs = Number(runsArg || 3);
 
-const OBSERVE = `
-  const samples = [];
-  for (let i = 0; i < 50; i++) samples.push(Date.now() - performance.now());
-  samples.sort((a, b) => a - b);
-  const base = samples[25];
-  const painted = (window.__painted = []);
-  const received = (window.__received = []);
-  window.addEventListener('vorn:event', (e) => {
-    if (e.detail.event !== 'realtime:answer-chunk') return;
-    const numbers = String(e.detail.payload.accumulated).match(/w(\\d+)/g);
-    if (numbers) received[Number(numbers[numbers.length - 1].slice(1))] = performance.now() + base;
-  });
-  let last = -1;
-  let pending = false;
-  const after = new MessageChannel();
-  let shown = -1;
-  after.port1.onmessage = () => {
-    const at = performance.now() + base;
-    for (let i = last + 1; i <= shown; i++) painted[i] = at;
-    last = Math.max(last, shown);
-  };
-  const committed = (window.__committed = []);
-  let lastCommitted = -1;
-  new MutationObserver(() => {
-    const now = performance.now() + base;
-    const seen = (document.querySelector('[data-testid="listen-answer"]')?.textContent ?? '').match(/w(\\d+)/g);
-    const newest = seen ? Number(seen[seen.length - 1].slice(1)) : -1;
-    for (let i = lastCommitted + 1; i <= newest; i++) committed[i] = now;
-    lastCommitted = Math.max(lastCommitted, newest);
-    if (pending) return;
-    pending = true;
-    requestAnimationFrame(() => {
-      pending = false;
-      const text = document.querySelector('[data-testid="listen-answer"]')?.textContent ?? '';
-      const numbers = text.match(/w(\\d+)/g);
-      shown = numbers ? Number(numbers[numbers.length - 1].slice(1)) : -1;
-      after.port2.postMessage(0);
-    });
-  }).observe(document.body, { subtree: true, childList: true, characterData: true });
-  return base;`;
+const OBSERVE = paintStamps({
+  newest: NEWEST_ANSWER_WORD,
+  event: 'realtime:answer-chunk',
+  arrived: `(payload) => {
+    const numbers = String(payload.accumulated).match(/w(\\d+)/g);
+    return numbers ? Number(numbers[numbers.length - 1].slice(1)) : -1;
+  }`,
+  commits: true,
+});
 
 const quantile = (sorted, q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
 

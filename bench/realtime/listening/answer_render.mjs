@@ -7,6 +7,7 @@
 // Shapes as in answer_paint.mjs: paragraph, paragraphs, bullets, code, table.
 import { readFileSync } from 'node:fs';
 import { launchBrowser, openView, serveDist } from '../../../frontend/browser-tests/harness.mjs';
+import { NEWEST_ANSWER_WORD, paintStamps } from '../../lib/paint_stamps.mjs';
 
 const [countArg, intervalArg, shapesArg, runsArg] = process.argv.slice(2);
 const count = Number(countArg || 1000);
@@ -23,34 +24,12 @@ const DELTA = {
   table: (i) => `${i === 0 ? '| a | b | c | d |\n| - | - | - | - |\n' : ''}${i % 4 === 0 ? '| ' : ''}w${i}${i % 4 === 3 ? ' |\n' : ' | '}`,
 };
 
+const STAMPS = `(() => {${paintStamps({ newest: NEWEST_ANSWER_WORD })}})()`;
+
 const PLAY = async ([pieces, gap]) => {
   const emit = (event, payload) => window.__vornMock.emitNative(event, payload);
   const sentAt = [];
   const scriptMs = [];
-  const painted = [];
-  let shown = -1;
-  let last = -1;
-  let pending = false;
-  const after = new MessageChannel();
-  after.port1.onmessage = () => {
-    const at = performance.now();
-    for (let i = last + 1; i <= shown; i++) painted[i] = at;
-    last = Math.max(last, shown);
-  };
-  const newest = () => {
-    const seen = (document.querySelector('[data-testid="listen-answer"]')?.textContent ?? '').match(/w(\d+)/g);
-    return seen ? Number(seen[seen.length - 1].slice(1)) : -1;
-  };
-  const observer = new MutationObserver(() => {
-    if (pending) return;
-    pending = true;
-    requestAnimationFrame(() => {
-      pending = false;
-      shown = newest();
-      after.port2.postMessage(0);
-    });
-  });
-  observer.observe(document.body, { subtree: true, childList: true, characterData: true });
   emit('realtime:answer-start', { question: 'q' });
   await new Promise((r) => setTimeout(r, 200));
   let accumulated = '';
@@ -60,13 +39,12 @@ const PLAY = async ([pieces, gap]) => {
     while (performance.now() < due) await new Promise((r) => setTimeout(r, Math.max(0, due - performance.now())));
     accumulated += pieces[i];
     const t0 = performance.now();
-    sentAt[i] = t0;
+    sentAt[i] = t0 + window.__paintBase;
     emit('realtime:answer-chunk', { accumulated, question: 'q' });
     scriptMs[i] = performance.now() - t0;
   }
-  while (last < pieces.length - 1) await new Promise((r) => setTimeout(r, 20));
-  observer.disconnect();
-  return { latencies: sentAt.map((t, i) => painted[i] - t), scriptMs };
+  while (window.__painted.length < pieces.length) await new Promise((r) => setTimeout(r, 20));
+  return { latencies: sentAt.map((t, i) => window.__painted[i] - t), scriptMs };
 };
 
 const quantile = (sorted, q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
@@ -88,6 +66,7 @@ try {
       await page.evaluate(() => window.__vornMock.emitNative('realtime:connected'));
       const pieces = Array.from({ length: count }, (_, i) => DELTA[shape](i, count));
       const loadBefore = load();
+      await page.evaluate(STAMPS);
       const { latencies, scriptMs } = await page.evaluate(PLAY, [pieces, interval]);
       const tenth = Math.floor(count / 10);
       console.log(JSON.stringify({

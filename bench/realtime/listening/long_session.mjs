@@ -19,6 +19,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { cpuTicks, family, loadAverage, processName, pssKib, read, ticksPerSecond } from '../../lib/process_figures.mjs';
 import { AppProcess, MicFeed, runE2e, screenShot, startJourneyServers, until } from '../../../tests/e2e/webdriver.mjs';
+import { paintStamps } from '../../lib/paint_stamps.mjs';
 
 const [build, minutesArg, intervalArg, sourceArg] = process.argv.slice(2);
 if (!build) {
@@ -35,43 +36,19 @@ const transcriptions = minutes * PER_MINUTE;
 const perStretch = STRETCH_MINUTES * PER_MINUTE;
 
 // In the rail's page: when each numbered transcription ("t<i> ...") arrives, and when the frame that
-// first shows it is painted (a message posted from that frame's animation callback runs once the frame
-// is done). Page times are put on the wall clock as in answer_paint.mjs.
-const OBSERVE = `
-  const samples = [];
-  for (let i = 0; i < 50; i++) samples.push(Date.now() - performance.now());
-  samples.sort((a, b) => a - b);
-  const base = samples[25];
-  const painted = (window.__painted = []);
-  const received = (window.__received = []);
-  window.addEventListener('vorn:event', (e) => {
-    if (e.detail.event !== 'realtime:transcript-final') return;
-    const m = /^t(\\d+) /.exec(String(e.detail.payload?.text ?? ''));
-    if (m) received[Number(m[1])] = performance.now() + base;
-  });
-  const newest = () => {
+// first shows it is painted.
+const OBSERVE = paintStamps({
+  newest: `() => {
     const all = document.querySelectorAll('[data-testid="transcript-bubble"]');
     const found = (all.length ? all[all.length - 1].textContent.slice(-400) : '').match(/t(\\d+) /g);
     return found ? Number(found[found.length - 1].slice(1)) : -1;
-  };
-  let last = -1;
-  let shown = -1;
-  let pending = false;
-  const after = new MessageChannel();
-  after.port1.onmessage = () => {
-    const at = performance.now() + base;
-    for (let i = last + 1; i <= shown; i++) painted[i] = at;
-    last = Math.max(last, shown);
-  };
-  new MutationObserver(() => {
-    if (pending) return;
-    pending = true;
-    requestAnimationFrame(() => {
-      pending = false;
-      shown = newest();
-      after.port2.postMessage(0);
-    });
-  }).observe(document.body, { subtree: true, childList: true, characterData: true });`;
+  }`,
+  event: 'realtime:transcript-final',
+  arrived: `(payload) => {
+    const m = /^t(\\d+) /.exec(String(payload?.text ?? ''));
+    return m ? Number(m[1]) : -1;
+  }`,
+});
 
 const mic = new MicFeed();
 const app = new AppProcess();
