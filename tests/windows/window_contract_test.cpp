@@ -464,6 +464,27 @@ TEST_P(WindowContract, EndsWhereAskedWhenTheWindowManagerPlacesItByItsOwnRule) {
   EXPECT_TRUE(at("placed-by-manager", 120, 90));
 }
 
+// The launcher bar's entrance: a panel filling the screen is hidden, shrunk, centred and shown in one go,
+// while the window manager's report of it from when it was hidden still waits to be handled.
+TEST_P(WindowContract, ComesBackCentredAfterShrinkingWhileHidden) {
+  panel("shrinks", 300, 200);
+  auto monitor = **w().current_monitor("shrinks");
+  double scale = *w().scale_factor("shrinks");
+  ASSERT_TRUE(w().set_size("shrinks", monitor.size));
+  ASSERT_TRUE(w().set_position("shrinks", monitor.position));
+  ASSERT_TRUE(at("shrinks", monitor.position.x / scale, monitor.position.y / scale));
+  ASSERT_TRUE(harness->settle([&] { return w().inner_size("shrinks")->width == monitor.size.width; }));
+
+  ASSERT_TRUE(w().hide("shrinks"));
+  ASSERT_TRUE(w().set_size("shrinks", LogicalSize{420, 58}));
+  harness->report_late("shrinks", monitor.position.x / scale, monitor.position.y / scale);
+  ASSERT_TRUE(w().center("shrinks"));
+  ASSERT_TRUE(w().show("shrinks"));
+  auto logical = [&](int physical) { return saturating_round(physical / scale); };
+  EXPECT_TRUE(at("shrinks", logical(monitor.position.x) + (logical(monitor.size.width) - 420) / 2,
+                 logical(monitor.position.y) + (logical(monitor.size.height) - 58) / 2));
+}
+
 TEST_P(WindowContract, PanelsAreAboveOnEveryDesktopAndOutliveAClose) {
   panel("p", 100, 100);
   EXPECT_TRUE(harness->settle([&] { return harness->sticky_and_above("p"); }));

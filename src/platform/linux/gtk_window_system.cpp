@@ -153,10 +153,16 @@ std::vector<GtkWindowSystem::Entry*> GtkWindowSystem::children_of(const Entry& p
 Status GtkWindowSystem::show(std::string_view label) {
   auto* entry = VORN_TRY(find(label));
   entry->hidden_with_parent = false;
+  bool was_hidden = !gtk_widget_get_visible(entry->window);
   // A window mapped again is placed anew by the window manager unless it is told where it was.
-  if (entry->requested_position && !gtk_widget_get_visible(entry->window))
+  if (entry->requested_position && was_hidden)
     gtk_window_move(GTK_WINDOW(entry->window), entry->requested_position->x, entry->requested_position->y);
   gtk_widget_show(entry->window);
+  // GTK forgets a place asked for while hidden when a report from the X server is still waiting to be
+  // handled, and maps the window where it last stood. Asked again once mapped, the move goes straight to
+  // the window manager, after the map.
+  if (entry->requested_position && was_hidden)
+    gtk_window_move(GTK_WINDOW(entry->window), entry->requested_position->x, entry->requested_position->y);
   for (auto* child : children_of(*entry))
     if (child->hidden_with_parent) (void)show(child->label);
   return {};
