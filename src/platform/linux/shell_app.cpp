@@ -6,12 +6,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 
 #include "core/fatal.h"
 #include "core/paths.h"
 #include "platform/answer_file_dialog.h"
 #include "platform/app_scheme.h"
+#include "platform/linux/app_registration.h"
+#include "platform/linux/c_owner.h"
 #include "platform/linux/gobject_ptr.h"
 #include "platform/linux/gtk_file_dialog.h"
 #include "platform/linux/gtk_main_thread.h"
@@ -157,7 +160,16 @@ int ShellApp::run(const GeneratedContext& context, int argc, char** argv) {
   impl_->main.serve(G_APPLICATION(application));
   g_signal_connect(application, "startup", G_CALLBACK(&Impl::on_startup), impl_.get());
   g_signal_connect(application, "command-line", G_CALLBACK(&Impl::on_command_line), impl_.get());
-  int status = g_application_run(G_APPLICATION(application), argc, argv);
+  // Named as g_application_run would name it, before the start-up that registration runs.
+  if (!g_get_prgname() && argc > 0) g_set_prgname(std::filesystem::path(argv[0]).filename().c_str());
+  int status = 1;
+  GError* unregistered = nullptr;
+  if (register_application(G_APPLICATION(application), &unregistered)) {
+    status = g_application_run(G_APPLICATION(application), argc, argv);
+  } else {
+    Owned<GError, g_error_free> failure(unregistered);
+    fmt::print(stderr, "Failed to register: {}\n", failure->message);
+  }
   impl_->main.close();
   impl_->main.serve(nullptr);
   return status;
