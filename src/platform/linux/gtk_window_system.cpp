@@ -27,6 +27,16 @@ bool same(PhysicalPoint a, PhysicalPoint b) {
   return a.x == b.x && a.y == b.y;
 }
 
+// Maps a hidden window at a place of its frame: told beforehand, the window manager maps it there instead
+// of placing it by a rule of its own. GTK forgets that place when a report from the X server is still
+// waiting to be handled, and maps the window where it last stood; asked again once mapped, the move goes
+// straight to the window manager, after the map.
+void show_at(GtkWidget* window, PhysicalPoint at) {
+  gtk_window_move(GTK_WINDOW(window), at.x, at.y);
+  gtk_widget_show(window);
+  gtk_window_move(GTK_WINDOW(window), at.x, at.y);
+}
+
 // Where the X server has the window's outer frame now (logical): the reference point of our moves.
 std::optional<PhysicalPoint> frame_origin(GtkWidget* window) {
   GdkWindow* native = gtk_widget_get_window(window);
@@ -153,16 +163,10 @@ std::vector<GtkWindowSystem::Entry*> GtkWindowSystem::children_of(const Entry& p
 Status GtkWindowSystem::show(std::string_view label) {
   auto* entry = VORN_TRY(find(label));
   entry->hidden_with_parent = false;
-  bool was_hidden = !gtk_widget_get_visible(entry->window);
-  // A window mapped again is placed anew by the window manager unless it is told where it was.
-  if (entry->requested_position && was_hidden)
-    gtk_window_move(GTK_WINDOW(entry->window), entry->requested_position->x, entry->requested_position->y);
-  gtk_widget_show(entry->window);
-  // GTK forgets a place asked for while hidden when a report from the X server is still waiting to be
-  // handled, and maps the window where it last stood. Asked again once mapped, the move goes straight to
-  // the window manager, after the map.
-  if (entry->requested_position && was_hidden)
-    gtk_window_move(GTK_WINDOW(entry->window), entry->requested_position->x, entry->requested_position->y);
+  if (entry->requested_position && !gtk_widget_get_visible(entry->window))
+    show_at(entry->window, *entry->requested_position);
+  else
+    gtk_widget_show(entry->window);
   for (auto* child : children_of(*entry))
     if (child->hidden_with_parent) (void)show(child->label);
   return {};
@@ -396,10 +400,7 @@ void GtkWindowSystem::follow_composition(Entry& entry) {
     if (visible) gtk_widget_hide(window);
     if (realized) gtk_widget_unrealize(window);
     gtk_widget_set_visual(window, visual);
-    if (visible) {
-      gtk_window_move(GTK_WINDOW(window), at.x, at.y);
-      gtk_widget_show(window);
-    }
+    if (visible) show_at(window, at);
   }
   bool opaque_page = rgba == nullptr;
   if (entry.view_spec.opaque_page == opaque_page) return;
