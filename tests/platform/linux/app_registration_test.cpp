@@ -43,16 +43,15 @@ class RunningInstance {
     g_main_context_push_thread_default(context.get());
     loop_.reset(g_main_loop_new(context.get(), FALSE));
     Owned<gchar, g_free> address(g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, nullptr));
-    connection_.reset(g_dbus_connection_new_for_address_sync(
-        address.get(),
-        GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                             G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, nullptr));
+    connection_.reset(
+        g_dbus_connection_new_for_address_sync(address.get(),
+                                               GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                                                    G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+                                               nullptr, nullptr, nullptr));
     Owned<GDBusNodeInfo, g_dbus_node_info_unref> node(g_dbus_node_info_new_for_xml(kActionsInterface, nullptr));
     static const GDBusInterfaceVTable vtable{&RunningInstance::on_call, nullptr, nullptr, {}};
-    bool registered = connection_ && g_dbus_connection_register_object(connection_.get(), kPath,
-                                                                       node->interfaces[0], &vtable, this,
-                                                                       nullptr, nullptr) != 0;
+    bool registered = connection_ && g_dbus_connection_register_object(connection_.get(), kPath, node->interfaces[0],
+                                                                       &vtable, this, nullptr, nullptr) != 0;
     Owned<GVariant, g_variant_unref> reply(
         registered ? g_dbus_connection_call_sync(connection_.get(), "org.freedesktop.DBus", "/org/freedesktop/DBus",
                                                  "org.freedesktop.DBus", "RequestName",
