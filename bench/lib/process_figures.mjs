@@ -38,6 +38,12 @@ export function pssKib(pid) {
   return m ? Number(m[1]) : 0;
 }
 
+// The pages only the process itself holds, in KiB. PSS also counts a share of every shared library's pages,
+// and that share moves with whatever else on the machine maps the same libraries (another WebKit program):
+// growth is best read from this one.
+export const privateKib = (pid) =>
+  [...read(`/proc/${pid}/smaps_rollup`).matchAll(/^Private_(?:Clean|Dirty):\s+(\d+) kB/gm)].reduce((s, m) => s + Number(m[1]), 0);
+
 // Run time (ns) and context switches of each live thread, keyed "pid/tid".
 export function threadTimes(pids) {
   const threads = new Map();

@@ -17,7 +17,7 @@
 import { readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { cpuTicks, family, loadAverage, processName, pssKib, read, ticksPerSecond } from '../../lib/process_figures.mjs';
+import { cpuTicks, family, loadAverage, privateKib, processName, pssKib, ticksPerSecond } from '../../lib/process_figures.mjs';
 import { AppProcess, MicFeed, runE2e, screenShot, startJourneyServers, until } from '../../../tests/e2e/webdriver.mjs';
 import { paintStamps } from '../../lib/paint_stamps.mjs';
 
@@ -60,12 +60,6 @@ async function prepare() {
   writeFileSync(file, JSON.stringify({ settings: { ...saved.settings, audioSource } }));
   servers = await startJourneyServers(join(build, 'tests/servers/vorn_journey_servers'));
 }
-
-// The pages only the process itself holds, in KiB. PSS also counts a share of every shared library's pages,
-// and that share moves with whatever else on the machine maps the same libraries (another WebKit program):
-// growth is best read from this one.
-const privateKib = (pid) =>
-  [...read(`/proc/${pid}/smaps_rollup`).matchAll(/^Private_(?:Clean|Dirty):\s+(\d+) kB/gm)].reduce((s, m) => s + Number(m[1]), 0);
 
 // Memory and CPU ticks of the app and each process below it, at one mark.
 function mark(appPid, minute) {

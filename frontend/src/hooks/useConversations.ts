@@ -6,7 +6,6 @@ import { conversationService } from "../services/conversationService";
 
 const messageOf = (error: unknown, fallback: string) => failureMessage(error) || fallback;
 
-/** A view's own copy of the conversation list, loaded once at creation. */
 /** A title for a conversation from its first messages; the default one when none can be made. */
 export function conversationTitle(messages: readonly { role: string; content: string }[]): string {
   try {
@@ -16,6 +15,7 @@ export function conversationTitle(messages: readonly { role: string; content: st
   }
 }
 
+/** A view's own copy of the conversation list, loaded once at creation. */
 export function useConversations() {
   const [conversations, setConversations] = useState<PageConversation[]>([]);
   const [loading, setLoading] = useState(true);

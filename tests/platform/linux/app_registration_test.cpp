@@ -101,15 +101,23 @@ class AppRegistration : public ::testing::Test {
     g_test_dbus_up(bus_.get());
   }
   void TearDown() override { g_test_dbus_down(bus_.get()); }
+  // A new start of the application, registered on the bus; none when registration failed.
+  static Owned<GApplication, g_object_unref> registered() {
+    Owned<GApplication, g_object_unref> app(g_application_new(kId, G_APPLICATION_DEFAULT_FLAGS));
+    GError* error = nullptr;
+    if (gtk::register_application(app.get(), &error)) return app;
+    Owned<GError, g_error_free> failure(error);
+    ADD_FAILURE() << failure->message;
+    return nullptr;
+  }
   Owned<GTestDBus, g_object_unref> bus_;
 };
 
 TEST_F(AppRegistration, TakesOverFromAnInstanceThatQuitsWithoutAnswering) {
   RunningInstance quitting(RunningInstance::Answer::quits_without_answering);
   ASSERT_TRUE(quitting.owns_name());
-  Owned<GApplication, g_object_unref> app(g_application_new(kId, G_APPLICATION_DEFAULT_FLAGS));
-  GError* error = nullptr;
-  ASSERT_TRUE(gtk::register_application(app.get(), &error)) << error->message;
+  auto app = registered();
+  ASSERT_TRUE(app);
   EXPECT_TRUE(quitting.asked());
   EXPECT_FALSE(g_application_get_is_remote(app.get()));
 }
@@ -117,9 +125,8 @@ TEST_F(AppRegistration, TakesOverFromAnInstanceThatQuitsWithoutAnswering) {
 TEST_F(AppRegistration, HandsOverToAnInstanceThatAnswers) {
   RunningInstance running(RunningInstance::Answer::describes_its_actions);
   ASSERT_TRUE(running.owns_name());
-  Owned<GApplication, g_object_unref> app(g_application_new(kId, G_APPLICATION_DEFAULT_FLAGS));
-  GError* error = nullptr;
-  ASSERT_TRUE(gtk::register_application(app.get(), &error)) << error->message;
+  auto app = registered();
+  ASSERT_TRUE(app);
   EXPECT_TRUE(g_application_get_is_remote(app.get()));
 }
 
