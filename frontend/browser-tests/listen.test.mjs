@@ -31,7 +31,7 @@ describe("a whole Listen session in the page", () => {
     await waitFor(listen, () => window.__vornMock.calls.some((c) => c.cmd === "start_realtime_session"));
     assert.deepEqual(await calls(listen, "start_realtime_session"), [{ token: "tok", audioSource: "mic" }]);
     await native(listen, "realtime:connected");
-    await waitFor(listen, () => document.querySelector("[data-testid=listen-status]")?.textContent === "Listening");
+    await waitFor(listen, () => document.querySelector("[data-testid=listen-status]")?.textContent === "Vorn listening...");
 
     await rail.getByRole("button", { name: "Transcript" }).click();
     await rail.getByTestId("rail-transcript").waitFor();
@@ -90,7 +90,7 @@ describe("closing Listen and the rail's transcript mid-session", () => {
     await listen.getByTestId("listen-start").click();
     await native(listen, "realtime:connected");
     await native(listen, "realtime:transcript-final", { text: "Tell me about your last project.", isFinal: true });
-    await waitFor(listen, () => document.querySelector("[data-testid=listen-status]")?.textContent === "Listening");
+    await waitFor(listen, () => document.querySelector("[data-testid=listen-status]")?.textContent === "Vorn listening...");
 
     await listen.evaluate(() => window.__vornMock.emitNative("listen:close-requested", null, "listen"));
     await waitFor(listen, () => window.__vornMock.calls.some((c) => c.cmd === "close_listen_window"));
@@ -256,7 +256,7 @@ describe("the rail's history", () => {
   it("counts with plural rules, previews plain text, and reaches every row action by keyboard", async () => {
     const rail = await open("listenrail", "#/listenrail", "ListenRailWindow", { width: 800, height: 600 });
     await rail.evaluate((c) => window.__vornMock.answer("get_conversations", c), STORED);
-    await rail.getByRole("button", { name: "History" }).click();
+    await rail.getByRole("button", { name: "Conversation history" }).click();
     const row = rail.getByTestId("conversation-row").filter({ hasText: "Kubernetes" });
     await row.waitFor();
     assert.match(await row.textContent(), /Set restartPolicy to Always/);
@@ -280,7 +280,7 @@ describe("the rail's history", () => {
   it("shows a stored answer's table with its borders", async () => {
     const rail = await open("listenrail", "#/listenrail", "ListenRailWindow", { width: 800, height: 600 });
     await rail.evaluate((c) => window.__vornMock.answer("get_conversations", c), STORED);
-    await rail.getByRole("button", { name: "History" }).click();
+    await rail.getByRole("button", { name: "Conversation history" }).click();
     await rail.getByText("Scaling Postgres").click();
     await waitFor(rail, () => document.querySelector("[data-testid=listen-conversation-readonly] td") !== null);
     const borders = await rail.evaluate(() => {

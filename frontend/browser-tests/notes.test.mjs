@@ -118,7 +118,7 @@ describe("notes library", () => {
     await page.getByTestId("note-card").first().waitFor();
     const card = page.locator("[data-testid=note-card]", { hasText: "Team sync" });
     await card.hover();
-    await card.getByRole("button", { name: "Add to favourites" }).click();
+    await card.getByRole("button", { name: "Add to favorites" }).click();
     await waitForCall(page, "update_note", "args.favorite === true");
     await page.getByTestId("filter-menu").click();
     await page.getByTestId("new-tag").fill("a,b");
@@ -352,7 +352,7 @@ describe("rail and detached notes", () => {
     await page.getByTestId("note-editor").waitFor();
     assert.equal(await page.getByTestId("note-title").inputValue(), "Reading list");
     await page.getByTestId("note-title").fill("Reading list, winter");
-    await page.getByRole("button", { name: "close" }).click();
+    await page.getByRole("button", { name: "Close" }).click();
     await waitForCall(page, "close_detached_note_window");
     const order = await page.evaluate(() => window.__vornMock.calls.map((c) => c.cmd).filter((c) => c === "update_note" || c === "close_detached_note_window"));
     assert.deepEqual(order, ["update_note", "close_detached_note_window"]);
@@ -372,7 +372,7 @@ describe("rail and detached notes", () => {
     }, uuid(3));
     await page.getByTestId("note-editor").filter({ hasText: "Generated summary" }).waitFor();
     await page.evaluate(() => window.dispatchEvent(new Event("pagehide")));
-    await page.getByRole("button", { name: "close" }).click();
+    await page.getByRole("button", { name: "Close" }).click();
     await waitForCall(page, "close_detached_note_window");
     assert.deepEqual(await calls(page, "update_note"), [], "nothing changed, nothing saved");
     assert.deepEqual(page.errors, []);

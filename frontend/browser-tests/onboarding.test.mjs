@@ -222,10 +222,11 @@ describe("update window", () => {
     await page.getByTestId("update-prompt").waitFor();
     await waitForCall(page, "show_update_window");
     assert.equal(await emitted(page, "update:found"), 1);
-    assert.equal(await page.getByTestId("update-version").textContent(), "v1.3.0");
+    assert.equal(await page.getByTestId("update-title").textContent(), "Vorn v1.3.0 available");
     await startInstall(page);
     await native(page, "update:progress", { percent: 42.4 });
     await page.waitForFunction(() => document.querySelector("[data-testid=update-percent]")?.textContent === "42%");
+    assert.equal(await page.getByTestId("update-description").textContent(), "Downloading... 42%");
     await shoot(page, "update-downloading-en-dark");
     await native(page, "update:ready", null);
     await page.waitForFunction(() => document.querySelector("[data-testid=update-install]")?.textContent === "Restart and install");

@@ -119,7 +119,7 @@ describe("settings panel", () => {
     await page.getByTestId("opacity-value").getByText("0%").waitFor();
     await page.waitForFunction(() => window.__vornMock.calls.some((c) => c.args?.event === "theme-sync" && c.args.payload.backgroundOpacity === 0));
 
-    await page.getByTestId("styles-tab").locator("button", { hasText: "Customise colours" }).last().click();
+    await page.getByTestId("styles-tab").locator("button", { hasText: "Customize colors" }).last().click();
     await page.getByTestId("preview-banner").waitFor();
     await page.getByTestId("color-dialog").getByLabel("Background (hex)").fill("#123456");
     await page.waitForFunction(() => document.documentElement.style.getPropertyValue("--theme-background") === "#123456");

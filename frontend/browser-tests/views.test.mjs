@@ -32,7 +32,7 @@ describe("main views", () => {
     const page = await open("main", "#/", "HUB", { width: 420, height: 58 });
     await page.waitForFunction(() => document.querySelector("[data-view=HUB]")?.dataset.entered === "true");
     assert.deepEqual(await page.locator("[data-hud-button]").evaluateAll((els) => els.map((e) => e.getAttribute("aria-label"))),
-      ["close", "Listen", "Vision", "Ask", "Notes", "Interface opacity", "Settings"]);
+      ["Close", "Listen", "Vision", "Ask", "Notes", "Interface opacity", "Settings"]);
     await shoot(page, "launcher-bar");
     assert.deepEqual(page.errors, []);
     await page.close();
@@ -61,7 +61,7 @@ describe("main views", () => {
   it("suggestions page shows its empty state", async () => {
     const page = await open("suggestions", "#/suggestions", "SuggestionsWindow", { width: 360, height: 420 });
     await page.getByTestId("suggestions-empty").waitFor();
-    assert.match(await page.getByTestId("suggestions-empty").textContent(), /No suggestions yet/);
+    assert.match(await page.getByTestId("suggestions-empty").textContent(), /No suggestions for now/);
     await shoot(page, "suggestions-empty");
     await page.close();
   });

@@ -92,7 +92,7 @@ await runE2e('listen journey end-to-end', async (run) => {
   await driver.switchTo(listen);
   mic.start();
   await driver.click('[data-testid="listen-start"]');
-  await until('"Listening"', async () => (await driver.text('[data-testid="listen-status"]')) === 'Listening');
+  await until('"Vorn listening..."', async () => (await driver.text('[data-testid="listen-status"]')) === 'Vorn listening...');
   await until('the question', async () => (await driver.text('[data-testid="listen-question"]'))?.includes('scale a Postgres database'));
   await until('the whole answer', async () =>
     (await driver.text('[data-testid="listen-answer"]'))?.includes('such as Redis.') && !(await driver.present('[data-testid="answer-caret"]')));
@@ -116,7 +116,7 @@ await runE2e('listen journey end-to-end', async (run) => {
   // The session in the rail's conversation history, opened read-only.
   step('the history');
   await driver.switchTo(rail);
-  await driver.click('button[aria-label="History"]');
+  await driver.click('button[aria-label="Conversation history"]');
   await until('the session in the history', async () => (await driver.text('[data-testid="conversation-row"]'))?.includes('Postgres'));
   screenShot(join(shots, 'journey-history.png'));
   await driver.click('[data-testid="conversation-row"] button');
@@ -157,7 +157,7 @@ await runE2e('listen journey end-to-end', async (run) => {
   await driver.switchTo(listen);
   mic.start();
   await driver.click('[data-testid="listen-start"]');
-  await until('"Listening" again', async () => (await driver.text('[data-testid="listen-status"]')) === 'Listening');
+  await until('"Vorn listening..." again', async () => (await driver.text('[data-testid="listen-status"]')) === 'Vorn listening...');
   // The answer makes Listen change its own height; the rail beside it follows.
   await until('the provider playing the second answer', () => servers.played().filter((p) => p === 'answer').length === 2);
   await until('the second answer', async () =>

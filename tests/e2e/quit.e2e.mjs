@@ -50,7 +50,7 @@ await runE2e('quit end-to-end', async (run) => {
   await until('the Listen view', () => driver.present('[data-testid="listen-start"]'));
   mic.start();
   await driver.click('[data-testid="listen-start"]');
-  await until('"Listening"', async () => (await driver.text('[data-testid="listen-status"]')) === 'Listening');
+  await until('"Vorn listening..."', async () => (await driver.text('[data-testid="listen-status"]')) === 'Vorn listening...');
   await until('the scripted answer', () => servers.played().includes('answer'));
   servers.command('bench 100000 20');
   await until('the streaming answer shown', async () => (await driver.text('[data-testid="listen-answer"]'))?.includes('w5 '));

@@ -134,10 +134,7 @@ export const PACK_KEYS: Record<string, readonly string[]> = {
     "capture_mode_updated", "capture_mode_switch_failed", "active_capture_mode_hint_interview",
     "active_capture_mode_hint_free", "translate", "translate_responses_to", "no_translation", "select_language",
     "choose_translation_target_language", "original_label", "translation_label", "section_label_intro",
-    "section_label_content", "section_label_conclusion", "transcript_empty_hint", "idle_title", "idle_hint",
-    "start_button", "capture_mode_free_label", "capture_mode_free_description", "capture_mode_interview_label",
-    "capture_mode_interview_description", "pause_transcription_tooltip", "resume_questions_tooltip",
-    "question_prefix", "transcript_panel_hint", "translate_panel_title", "translate_panel_hint",
+    "section_label_content", "section_label_conclusion", "transcript_empty_hint", "transcript_panel_hint", "translate_panel_title", "translate_panel_hint",
   ],
   input: [
     "placeholder", "chat_placeholder", "ai_responding", "vorn_ai", "listen_context_enabled",
@@ -241,9 +238,7 @@ export const PACK_KEYS: Record<string, readonly string[]> = {
     "session_expired", "vision_screen_permission_required_linux", "reply_failed",
   ],
   chat: [
-    "ask_title", "vision_title", "ask_empty_title", "ask_empty_description", "vision_placeholder", "vision_empty_title", "vision_empty_description",
-    "capturing", "analyzing", "responding", "thinking", "still_analyzing", "first_token_slow", "waiting_first_analysis",
-    "listen_context_on", "listen_context_off", "history_open", "history_close", "refresh", "model_choice", "send",
+    "history_open", "history_close", "refresh", "model_choice", "send",
   ],
   auth: [
     "subtitle", "sign_in", "waiting", "waiting_hint", "retry", "keychain_unreachable",
@@ -254,9 +249,3 @@ export const PACK_KEYS: Record<string, readonly string[]> = {
     "microphone_request_failed", "linux_note", "wayland_title", "wayland_body", "wayland_action",
   ],
 };
-
-/** `notes` keys only the French and English packs carry. */
-export const NOTES_KEYS_FR_EN_ONLY = [
-  "column_date", "column_status", "column_tags", "column_type", "columns_button", "no_archived", "no_archived_help",
-  "no_favorites", "no_favorites_help", "no_filtered_notes", "no_filtered_notes_help",
-];

@@ -1,7 +1,7 @@
 import { afterEach, describe, expect, it } from "vitest";
 import en from "./packs/en";
 import fr from "./packs/fr";
-import { NOTES_KEYS_FR_EN_ONLY, PACK_KEYS } from "./packKeys.fixture";
+import { PACK_KEYS } from "./packKeys.fixture";
 import { isRtlLanguage, isSupportedLanguage, LANGUAGE_NAMES } from "./languages";
 import { isPackLoaded, loadLanguagePack, registerPack, translate, type TextPack, type TextTree } from "./translate";
 
@@ -56,8 +56,7 @@ describe("language packs", () => {
     const pack = packFiles[`./packs/${code}.ts`]?.default;
     expect(pack, `${code} pack`).toBeDefined();
     for (const [namespace, keys] of Object.entries(PACK_KEYS)) {
-      const expected = namespace === "notes" && code !== "en" ? keys.filter((k) => !NOTES_KEYS_FR_EN_ONLY.includes(k)) : keys;
-      expect(pack![namespace] && flatKeys(pack![namespace]!), `${code} ${namespace}`).toEqual(expected);
+      expect(pack![namespace] && flatKeys(pack![namespace]!), `${code} ${namespace}`).toEqual(keys);
     }
     expect(Object.keys(pack!)).toEqual(Object.keys(PACK_KEYS));
   });

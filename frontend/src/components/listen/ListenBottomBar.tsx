@@ -19,15 +19,15 @@ export const ListenBottomBar = memo(function ListenBottomBar(p: Props) {
   const { t } = useTranslation();
   if (!p.isListening) {
     const modes: { id: CaptureMode; label: string; description: string }[] = [
-      { id: "free", label: t("listen", "capture_mode_free_label", "Free mode"), description: t("listen", "capture_mode_free_description", "Uses your microphone for open conversation") },
-      { id: "interview", label: t("listen", "capture_mode_interview_label", "Interview / Meeting"), description: t("listen", "capture_mode_interview_description", "Uses system audio from the interview or meeting") },
+      { id: "free", label: t("listen", "capture_mode_free", "Free mode"), description: t("listen", "capture_mode_free_desc", "Uses your microphone for open conversation") },
+      { id: "interview", label: t("listen", "capture_mode_interview", "Interview / Meeting"), description: t("listen", "capture_mode_interview_desc", "Uses system audio from the interview or meeting") },
     ];
     return (
       <div className="flex items-center gap-2 border-t border-[var(--theme-border)] px-3 py-2">
         <button type="button" data-testid="listen-start" disabled={p.isStarting} title={t("listen", "start_tooltip", "Start recording")}
           className={cn(pill, "bg-[var(--button-pill-active-bg)] text-[var(--button-pill-active-fg)] disabled:opacity-60")} onClick={p.onStart}>
           <Play className="h-3.5 w-3.5" aria-hidden />
-          {p.isStarting ? t("listen", "starting", "Starting...") : t("listen", "start_button", "Start")}
+          {p.isStarting ? t("listen", "starting", "Starting...") : t("listen", "start_listen", "Start")}
         </button>
         <div role="radiogroup" aria-label={t("listen", "capture_mode_title", "Capture mode")} className="flex gap-1">
           {modes.map((m) => (
@@ -44,7 +44,7 @@ export const ListenBottomBar = memo(function ListenBottomBar(p: Props) {
   return (
     <div className="flex items-center gap-3 border-t border-[var(--theme-border)] px-3 py-2">
       <button type="button" data-testid="listen-pause" className={cn(pill, "bg-[var(--theme-muted)] text-[var(--theme-text)]")} onClick={p.onTogglePause}
-        title={p.isPaused ? t("listen", "resume_questions_tooltip", "Resume questions/answers") : t("listen", "pause_transcription_tooltip", "Pause (transcription continues)")}>
+        title={p.isPaused ? t("listen", "resume_tooltip", "Resume questions/answers") : t("listen", "pause_tooltip", "Pause (transcription continues)")}>
         {p.isPaused ? <Play className="h-3.5 w-3.5" aria-hidden /> : <Pause className="h-3.5 w-3.5" aria-hidden />}
       </button>
       <LevelMeter intensity={displayIntensity(p.level, !p.isPaused)} />

@@ -10,7 +10,8 @@ type Phase = "typing" | "sent" | "answering" | "done";
 export function AskLiveDemo() {
   const { t } = useTranslation();
   const question = t("tutorial", "ask_demo_question", "Summarize what they just said in 3 points, I wasn't listening");
-  const fullAnswer = t("tutorial", "ask_demo_answer", "");
+  const fullAnswer = t("tutorial", "ask_demo_answer",
+    "- The launch moves two weeks later to give QA more time\n- The budget stays the same, with one new hire in support\n- They want your feedback on the pricing page by Friday");
   const [phase, setPhase] = useState<Phase>("typing");
   const [input, setInput] = useState("");
   const [sent, setSent] = useState("");

@@ -20,7 +20,7 @@ describe("the Listen demonstration", () => {
     expect(phase()).toBe("question");
     // Two characters every 16 ms.
     await act(() => vi.advanceTimersByTimeAsync(16 * 3));
-    expect(screen.getByTestId("demo-listen").textContent).toContain("Parlez");
+    expect(screen.getByTestId("demo-listen").textContent).toContain("Alors");
     await act(() => vi.advanceTimersByTimeAsync(5_000));
     expect(phase()).toBe("answering");
   });

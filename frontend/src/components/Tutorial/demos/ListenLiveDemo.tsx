@@ -1,5 +1,6 @@
-import { AudioLines, History, Languages, Mic, ScrollText, Square } from "lucide-react";
+import { AudioLines, History, Languages, Mic, ScrollText, Square, type LucideIcon } from "lucide-react";
 import { useState } from "react";
+import type { TextEntry } from "../../../i18n/textEntry";
 import { useTranslation } from "../../../i18n/useTranslation";
 import { answerSections } from "../../../lib/tutorial/demoText";
 import { cn } from "../../ui/cn";
@@ -8,19 +9,29 @@ import { Cursor, MockWindow } from "./MockWindow";
 
 type Phase = "listening" | "question" | "answering" | "done";
 
-const PAIRS = [
-  [["tutorial", "demo_question_1", "So, what's your experience with distributed systems?"], ["tutorial", "demo_answer_1", ""]],
-  [["tutorial", "demo_question_2", "How would you handle a sudden traffic spike?"], ["tutorial", "demo_answer_2", ""]],
-] as const;
+const PAIRS: (readonly [question: TextEntry, answer: TextEntry])[] = [
+  [
+    ["tutorial", "demo_question_1", "So, what's your experience with distributed systems?"],
+    ["tutorial", "demo_answer_1", "I've spent four years building distributed systems in production.\n- Designed event-driven services that handle 50,000 messages a second\n- Moved a monolith to microservices with clear service boundaries\n- Added tracing and alerts so incidents are found in minutes\nMy main lesson: keep services small and make failures visible."],
+  ],
+  [
+    ["tutorial", "demo_question_2", "How would you handle a sudden traffic spike?"],
+    ["tutorial", "demo_answer_2", "First I protect the system, then I scale it.\n- Rate-limit the busiest endpoints and queue the rest\n- Scale the stateless services out automatically\n- Serve repeated reads from a cache\nAfterwards, a load test shows where the next limit is."],
+  ],
+];
 
 // A fixed waveform of 96 bars.
 const BARS = Array.from({ length: 96 }, (_, i) => 0.12 + 0.28 * Math.abs(Math.sin(0.7 * i + 1.3)));
-const RAIL = [[Mic, "Listen"], [ScrollText, "Transcript"], [AudioLines, "Context"], [History, "History"], [Languages, "Translate"]] as const;
+const RAIL: readonly (readonly [LucideIcon, TextEntry])[] = [
+  [Mic, ["windows", "listen_title", "Listen"]], [ScrollText, ["listen", "transcript_label", "Transcript"]],
+  [AudioLines, ["listen", "context.button", "Context"]], [History, ["conversations", "title", "History"]],
+  [Languages, ["listen", "translate", "Translate"]],
+];
 
 /** Two questions heard and answered in turn, for ever; `still` shows the first pair whole, without timers. */
 export function ListenLiveDemo({ still = false, stopRef }: { still?: boolean; stopRef?: (el: HTMLElement | null) => void }) {
   const { t } = useTranslation();
-  const texts = PAIRS.map(([q, a]) => ({ question: t(q[0], q[1], q[2]), answer: t(a[0], a[1], a[2]) }));
+  const texts = PAIRS.map(([q, a]) => ({ question: t(...q), answer: t(...a) }));
   const [phase, setPhase] = useState<Phase>(still ? "done" : "listening");
   const [question, setQuestion] = useState(still ? texts[0]!.question : "");
   const [answer, setAnswer] = useState(still ? texts[0]!.answer : "");
@@ -63,7 +74,7 @@ export function ListenLiveDemo({ still = false, stopRef }: { still?: boolean; st
         </div>
         <div className="flex flex-1 flex-col gap-3 overflow-hidden p-4 text-sm">
           <span className={cn("text-xs font-medium", responding ? "text-violet-300" : "text-emerald-300")}>
-            {responding ? t("listen", "status_responding", "Responding...") : t("listen", "status_listening", "Listening...")}
+            {responding ? t("listen", "status_responding", "Vorn responding...") : t("listen", "status_listening", "Vorn listening...")}
           </span>
           {question && (
             <p className="rounded-xl bg-white/10 px-3 py-2 font-medium">
@@ -77,8 +88,8 @@ export function ListenLiveDemo({ still = false, stopRef }: { still?: boolean; st
         </div>
       </MockWindow>
       <MockWindow className="flex w-16 shrink-0 flex-col items-center gap-1 py-2">
-        {RAIL.map(([Icon, name], i) => (
-          <span key={name} title={name} className={cn("flex size-11 items-center justify-center rounded-xl", i === 0 ? "bg-white text-black" : "text-white/70")}>
+        {RAIL.map(([Icon, label], i) => (
+          <span key={label[1]} title={t(...label)} className={cn("flex size-11 items-center justify-center rounded-xl", i === 0 ? "bg-white text-black" : "text-white/70")}>
             <Icon className="size-4" aria-hidden />
           </span>
         ))}

@@ -6,15 +6,23 @@ import { Chip, LogoSpinner, MockWindow } from "./MockWindow";
 
 type Phase = "analyzing" | "answering" | "done" | "cleared";
 
-// The packs write some comments with their marker and some without: show each with exactly one.
-const comment = (text: string) => `// ${text.replace(/^\/\/\s*/, "")}`;
+const comment = (text: string) => `// ${text}`;
+
+const ANSWER = [
+  "Clean the string, then compare it with its reverse:",
+  "function isPalindrome(str) {",
+  '  const clean = str.toLowerCase().replace(/[^a-z0-9]/g, "");',
+  '  return clean === clean.split("").reverse().join("");',
+  "}",
+  "It runs in O(n) time and ignores case, spaces and punctuation.",
+].join("\n");
 
 const TOKEN_COLOURS: Record<CodeToken["kind"], string> = { keyword: "#ff79c6", string: "#f1fa8c", call: "#50fa7b", plain: "#f8f8f2" };
 
 /** A coding question on a mock screen, read and answered by a mock Vision window. */
 export function VisionSplitDemo() {
   const { t } = useTranslation();
-  const full = t("tutorial", "vision_demo_answer", "");
+  const full = t("tutorial", "vision_demo_answer", ANSWER);
   const [phase, setPhase] = useState<Phase>("analyzing");
   const [answer, setAnswer] = useState("");
 

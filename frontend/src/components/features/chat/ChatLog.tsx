@@ -108,8 +108,8 @@ export function ChatLog(p: ChatLogProps) {
           <Row from="assistant" testId="chat-analysis"><AnswerMarkdown text={analysis} /></Row>
         )}
         {(p.isCapturing || p.isAnalyzing) && !analysis && (
-          <Waiting text={p.isCapturing ? t("chat", "capturing", "Capturing screen…") : t("common", "thinking", "Thinking...")}
-            hint={slowAnalysis ? t("chat", "still_analyzing", "Still analyzing screenshot details...") : null} />
+          <Waiting text={p.isCapturing ? t("context", "vision_status_capturing", "Capturing screen…") : t("common", "thinking", "Thinking...")}
+            hint={slowAnalysis ? t("context", "vision_slow_hint", "Still analyzing screenshot details...") : null} />
         )}
         {p.isAnalyzing && analysis && (
           <Row from="assistant" active testId="chat-analysis-streaming"><AnswerMarkdown text={analysis} streaming /></Row>
@@ -121,7 +121,7 @@ export function ChatLog(p: ChatLogProps) {
         ))}
         {p.isStreaming && !p.streamingText && (
           <Waiting text={t("common", "thinking", "Thinking...")}
-            hint={slowReply ? t("chat", "first_token_slow", "First token is slower than usual, response is on the way...") : null} />
+            hint={slowReply ? t("context", "text_slow_hint", "First token is slower than usual, response is on the way...") : null} />
         )}
         {p.streamingText && (
           <Row from="assistant" active={p.isStreaming} testId="chat-streaming"><AnswerMarkdown text={p.streamingText} streaming={p.isStreaming} /></Row>

@@ -46,8 +46,8 @@ export function ChatToolbar({ running, listenContext, history, refresh, modelCon
     command().catch(logFailure(next ? "Failed to open history" : "Failed to close history"));
   };
   const contextTip = listenContext?.enabled
-    ? t("chat", "listen_context_on", "Listen context enabled - AI will see the current transcript")
-    : t("chat", "listen_context_off", "Listen context disabled - AI won't see the transcript");
+    ? t("input", "listen_context_enabled", "Listen context enabled - AI will see the current transcript")
+    : t("input", "listen_context_disabled", "Listen context disabled - AI won't see the transcript");
   const historyTip = historyOpen ? t("chat", "history_close", "Close history") : t("chat", "history_open", "Open history");
   const refreshTip = t("chat", "refresh", "Capture screen again");
 

@@ -1,4 +1,5 @@
 import { AlertCircle, Loader2 } from "lucide-react";
+import type { TextEntry } from "../../../i18n/textEntry";
 import { useTranslation } from "../../../i18n/useTranslation";
 import { shownPercent, type DownloadProgress } from "../../../lib/onboarding/update";
 import { cn } from "../../ui/cn";
@@ -14,31 +15,40 @@ export type UpdatePromptProps = {
   releaseNotes?: string | null;
 };
 
+const TEXTS = {
+  subtitle: ["update_prompt", "subtitle", "A new version is ready for you."],
+  title: ["update_prompt", "available_title", "Vorn v{{version}} available"],
+  downloading: ["update_prompt", "downloading_description", "Downloading... {{progress}}%"],
+  ready: ["update_prompt", "ready_to_install_description", "The update has been downloaded. Restart Vorn to finish installing it."],
+  available: ["update_prompt", "available_description", "A new update is ready to install. Improve performance, security, and features."],
+  downloadingCta: ["update_prompt", "downloading_cta", "Downloading..."],
+  restart: ["update_prompt", "restart_install", "Restart and install"],
+  download: ["update_prompt", "download_update", "Download update"],
+  barLabel: ["update_prompt", "downloading_bar_label", "Downloading update..."],
+  footer: ["update_prompt", "footer_note", "The update will be downloaded in the background. You can continue using Vorn while we prepare the update."],
+} satisfies Record<string, TextEntry>;
+
 /** The offer of a new version, and its download once accepted. */
 export function UpdatePromptComponent({ version, downloading = false, downloadProgress = 0, readyToInstall = false, onInstallNow }: UpdatePromptProps) {
   const { t } = useTranslation();
-  const u = (key: string, fallback: string) => t("update_prompt", key, fallback);
+  const u = (text: TextEntry) => t(...text);
   const percent = shownPercent(downloadProgress);
-  const description = downloading
-    ? u("downloading_description", "Downloading...")
-    : readyToInstall ? u("ready_to_install_description", "The update has been downloaded. Restart Vorn to finish installing it.")
-    : u("available_description", "A new update is ready to install. Improve performance, security, and features.");
-  const cta = downloading ? u("downloading_cta", "Downloading...") : readyToInstall ? u("restart_install", "Restart and install") : u("download_update", "Download update");
+  // While the download's length is unknown there is no number to put in the sentence.
+  const downloadingText = percent === null ? u(TEXTS.downloadingCta) : u(TEXTS.downloading).replace("{{progress}}", String(percent));
+  const description = downloading ? downloadingText : readyToInstall ? u(TEXTS.ready) : u(TEXTS.available);
+  const cta = downloading ? u(TEXTS.downloadingCta) : readyToInstall ? u(TEXTS.restart) : u(TEXTS.download);
 
   return (
     <div data-testid="update-prompt" className="flex flex-col items-center gap-5 text-white">
       <VornBrand slide forceLogoAnimation textSize="text-5xl" logoSize={38} />
-      <p className="text-center text-sm text-white/70">{u("subtitle", "A new version is ready for you.")}</p>
+      <p className="text-center text-sm text-white/70">{u(TEXTS.subtitle)}</p>
       <section className="flex w-full flex-col gap-4 rounded-2xl border border-white/10 bg-white/[0.05] p-5">
-        <div className="flex items-center justify-between gap-3">
-          <h1 className="text-base font-semibold">{u("available_title", "Update available")}</h1>
-          <span data-testid="update-version" className="rounded-full bg-white/10 px-2.5 py-0.5 font-mono text-xs text-white/80">v{version}</span>
-        </div>
+        <h1 data-testid="update-title" className="text-base font-semibold">{u(TEXTS.title).replace("{{version}}", version)}</h1>
         <p data-testid="update-description" className="text-sm leading-relaxed text-white/70">{description}</p>
         {downloading && (
           <div data-testid="update-progress" data-percent={percent ?? "unknown"} className="flex flex-col gap-2 rounded-xl bg-black/30 p-3">
             <div className="flex items-center justify-between text-xs text-white/70">
-              <span>{u("downloading_bar_label", "Downloading update...")}</span>
+              <span>{u(TEXTS.barLabel)}</span>
               {percent !== null && <span data-testid="update-percent" className="font-mono">{percent}%</span>}
             </div>
             <div className="h-1.5 overflow-hidden rounded-full bg-white/10">
@@ -64,7 +74,7 @@ export function UpdatePromptComponent({ version, downloading = false, downloadPr
         {!downloading && (
           <p className="flex gap-2 text-xs leading-relaxed text-white/55">
             <AlertCircle className="mt-0.5 size-3.5 shrink-0" aria-hidden />
-            {u("footer_note", "The update will be downloaded in the background. You can continue using Vorn while we prepare the update.")}
+            {u(TEXTS.footer)}
           </p>
         )}
       </section>

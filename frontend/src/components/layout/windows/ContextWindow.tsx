@@ -53,29 +53,29 @@ function VisionChat({ vision, onClose }: { vision: VisionAnalysis; onClose?: () 
   };
 
   let status: Status = { text: t("context", "vision_status_ready", "Ready"), tone: "ready" };
-  if (vision.isCapturing) status = { text: t("chat", "capturing", "Capturing screen…"), tone: "amber" };
-  else if (vision.isAnalyzing) status = { text: t("chat", "analyzing", "Analyzing…"), tone: "green" };
-  else if (followUp.isChatting) status = { text: t("chat", "responding", "Responding…"), tone: "green" };
+  if (vision.isCapturing) status = { text: t("context", "vision_status_capturing", "Capturing screen…"), tone: "amber" };
+  else if (vision.isAnalyzing) status = { text: t("context", "vision_status_analyzing", "Analyzing…"), tone: "green" };
+  else if (followUp.isChatting) status = { text: t("context", "vision_status_responding", "Responding…"), tone: "green" };
 
   const modeSelect = <AnalyzeModeSelect mode={mode} onChange={changeMode} disabled={running} />;
   const showChat = vision.answer !== "" || mode === "on-question";
-  let waiting = t("chat", "waiting_first_analysis", "Waiting for first analysis...");
-  if (vision.isCapturing) waiting = t("chat", "capturing", "Capturing screen…");
-  else if (vision.isAnalyzing) waiting = t("chat", "analyzing", "Analyzing…");
+  let waiting = t("context", "waiting_analysis", "Waiting for first analysis...");
+  if (vision.isCapturing) waiting = t("context", "vision_status_capturing", "Capturing screen…");
+  else if (vision.isAnalyzing) waiting = t("context", "analyzing", "Analyzing...");
 
   return (
     <div data-testid="view" data-view="ContextWindow"
       className="relative flex h-full flex-col overflow-hidden rounded-2xl border border-[var(--theme-border)] bg-[var(--theme-card)] text-[var(--theme-text)] backdrop-blur-xl">
-      <div ref={titlebar}><WindowTitlebar title={t("chat", "vision_title", "Vision")} onClose={onClose} /></div>
+      <div ref={titlebar}><WindowTitlebar title={t("windows", "vision_title", "Vision")} onClose={onClose} /></div>
       <StatusLine status={status}>{!showChat && modeSelect}</StatusLine>
       {showChat ? (
         <ChatInterface
           input={followUp.input} setInput={followUp.setInput} onSubmit={() => void followUp.submit()}
           isStreaming={followUp.isChatting} messages={followUp.messages} streamingText={followUp.streamingText}
           visionAnalysis={vision.answer} isCapturing={vision.isCapturing} isAnalyzing={vision.isAnalyzing}
-          placeholder={t("chat", "vision_placeholder", "I can see your screen — what would you like to know?")}
-          emptyTitle={t("chat", "vision_empty_title", "I can see your screen")}
-          emptyDescription={t("chat", "vision_empty_description", "Ask a question and Vision will capture the current screen before answering.")}
+          placeholder={t("context", "vision_placeholder", "I can see your screen — what would you like to know?")}
+          emptyTitle={t("context", "vision_empty_title", "I can see your screen")}
+          emptyDescription={t("context", "vision_empty_description", "Ask a question and Vision will capture the current screen before answering.")}
           showListenContextToggle={false} modelContext="vision-response" onVisionRefresh={refresh}
           showHistoryToggle historyAnchor="context" onConversationSelected={followUp.loadConversation}
           toolbarExtra={modeSelect} inputSectionRef={inputSection} scrollAreaRef={setScrollArea}

@@ -22,8 +22,8 @@ export default function InputWindow({ onClose, ask }: ViewProps) {
   if (!ask) return null;
 
   let status: Status = { text: t("context", "ask_status_ready", "Ready"), tone: "ready" };
-  if (ask.isChatting && streaming) status = { text: t("chat", "responding", "Responding…"), tone: "green" };
-  else if (ask.isChatting) status = { text: t("chat", "thinking", "Thinking…"), tone: "amber" };
+  if (ask.isChatting && streaming) status = { text: t("context", "ask_status_responding", "Responding…"), tone: "green" };
+  else if (ask.isChatting) status = { text: t("context", "ask_status_thinking", "Thinking…"), tone: "amber" };
 
   const submit = () => {
     const text = ask.input.trim();
@@ -36,14 +36,14 @@ export default function InputWindow({ onClose, ask }: ViewProps) {
   return (
     <div data-testid="view" data-view="InputWindow"
       className="relative flex h-full flex-col overflow-hidden rounded-2xl border border-[var(--theme-border)] bg-[var(--theme-card)] text-[var(--theme-text)] backdrop-blur-xl">
-      <div ref={titlebar}><WindowTitlebar title={t("chat", "ask_title", "Ask")} onClose={onClose} /></div>
+      <div ref={titlebar}><WindowTitlebar title={t("windows", "ask_title", "Ask")} onClose={onClose} /></div>
       <StatusLine status={status} />
       <ChatInterface
         input={ask.input} setInput={ask.setInput} onSubmit={submit} isStreaming={ask.isChatting}
         messages={ask.messages} streamingText={streaming}
         placeholder={t("context", "ask_placeholder", "Ask anything...")}
-        emptyTitle={t("chat", "ask_empty_title", "What can I help you with?")}
-        emptyDescription={t("chat", "ask_empty_description", "Ask a question, explore an idea, or use your current Listen context.")}
+        emptyTitle={t("context", "ask_empty_title", "What can I help you with?")}
+        emptyDescription={t("context", "ask_empty_description", "Ask a question, explore an idea, or use your current Listen context.")}
         neutralUserMessages modelContext="text"
         listenContextEnabled={ask.includeListenContext} onListenContextChange={ask.setIncludeListenContext}
         showHistoryToggle historyAnchor="input" onConversationSelected={ask.loadConversation}

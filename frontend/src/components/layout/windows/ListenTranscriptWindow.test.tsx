@@ -52,6 +52,6 @@ describe("transcript view in a long session", () => {
     await said(3, 5000);
     await act(async () => mock.emitNative("realtime:connected"));
     expect(bubbles()).toEqual([]);
-    expect(screen.getByText("Waiting for speech...")).toBeTruthy();
+    expect(screen.getByText("Waiting for transcription...")).toBeTruthy();
   });
 });

@@ -138,14 +138,14 @@ export default function ListenWindow({ onClose }: ViewProps) {
   const status = useStatus(session);
   const idle = !session.isListening && !session.currentQuestion;
   const showCarousel = Boolean(openDock.listen && openDock.context && openDock.input) && !session.isPaused && suggestions.length > 0;
-  const question = <span className="font-semibold">{t("listen", "question_prefix", "Question:")}</span>;
+  const question = <span className="font-semibold">{t("listen", "question_label", "Question:")}</span>;
 
   let main;
   if (idle) {
     main = (
       <div data-testid="listen-idle" className="flex flex-1 flex-col items-center justify-center gap-2 p-6 text-center">
-        <h2 className="text-base font-semibold">{t("listen", "idle_title", "Ready when you are")}</h2>
-        <p className="max-w-sm text-sm text-[var(--theme-text-muted)]">{t("listen", "idle_hint", "Choose a mode, then press Start. Vorn will listen and answer detected questions.")}</p>
+        <h2 className="text-base font-semibold">{t("listen", "ready_title", "Ready when you are")}</h2>
+        <p className="max-w-sm text-sm text-[var(--theme-text-muted)]">{t("listen", "ready_hint", "Choose a mode, then press Start. Vorn will listen and answer detected questions.")}</p>
         {!hasListenContext && (
           <button type="button" data-testid="listen-add-context" className="no-drag rounded-full border border-[var(--theme-border)] px-3 py-1 text-xs hover:bg-[var(--theme-bg-hover)]"
             onClick={() => void sendEvent("listenrail:open-content", { content: "context" }).catch(logFailure("Failed to open the rail's context"))}>

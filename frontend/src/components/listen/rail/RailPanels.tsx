@@ -81,7 +81,7 @@ export function ListenConversationReadOnlyView({ conversation, onClose }: { conv
       <div className="flex min-h-0 flex-1 flex-col gap-2 overflow-y-auto">
         {cards.map(({ question, answer }, i) => (
           <article key={question.id || i} className="rounded-lg bg-[var(--theme-muted)] p-2 text-sm">
-            <p><span className="font-semibold">{t("listen", "question_prefix", "Question:")}</span> {question.content}</p>
+            <p><span className="font-semibold">{t("listen", "question_label", "Question:")}</span> {question.content}</p>
             {answer && (
               <Suspense fallback={<p className="whitespace-pre-wrap">{answer.content}</p>}>
                 <AnswerMarkdown text={answer.content} />
