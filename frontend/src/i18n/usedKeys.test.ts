@@ -5,6 +5,9 @@ import en from "./packs/en";
 import fr from "./packs/fr";
 import type { TextPack, TextTree } from "./translate";
 
+const packFiles = import.meta.glob<{ default: TextPack }>("./packs/*.ts", { eager: true });
+const PACKS = Object.entries(packFiles).map(([file, module]) => [file.replace(/^.*\/|\.ts$/g, ""), module.default] as const);
+
 const SRC = join(__dirname, "..");
 
 function sourceFiles(dir: string): string[] {
@@ -16,12 +19,13 @@ function sourceFiles(dir: string): string[] {
 }
 
 // The lookups of the views: t("ns", "key", ...), tc("key", ...), translate(lang, "ns", "key", ...) and the
-// ["ns", "key", "Default text"] triples that hooks hand to t later (a namespace of the packs, then a text).
+// ["ns", "key", "Default text"] entries (`TextEntry`) that tables of texts hand to t later.
 const LOOKUPS = [
   /\bt\(\s*"(\w+)",\s*"([\w.]+)"/g,
   /\btranslate\([^,()]+,\s*"(\w+)",\s*"([\w.]+)"/g,
 ];
-const TRIPLE = /\[\s*"(\w+)",\s*"([\w.]+)",\s*"([A-Z]|[^"]* )/g;
+// An entry's text is a phrase or starts with a capital or a digit, which tells it from a list of three names.
+const TRIPLE = /\[\s*"(\w+)",\s*"([\w.]+)",\s*"(?=[A-Z0-9]|[^"]* )(?:[^"\\]|\\.)*"\s*\]/g;
 const NAMESPACES = new Set([...Object.keys(fr), ...Object.keys(en)]);
 
 function usedKeys(): Map<string, string> {
@@ -46,12 +50,14 @@ function has(pack: TextPack, dotted: string): boolean {
 describe("texts used by the page", () => {
   const used = usedKeys();
 
-  it("finds the lookups it checks", () => {
-    expect(used.get("listen.status_listening")).toBeDefined();
-    expect(used.get("errors.listen_signin_required")).toBeDefined();
+  it.each([
+    "listen.status_listening", "errors.listen_signin_required", "shortcuts_tab.select_suggestion_4", "update_prompt.footer_note",
+    "tutorial.notes_demo_manual_point_7", "listen.context.response_length_long", "conversations.filter_vision",
+  ])("finds the lookup of %s", (key) => {
+    expect(used.get(key)).toBeDefined();
   });
 
-  it.each([["fr", fr], ["en", en]] as const)("every key used in src exists in the %s pack", (_code, pack) => {
+  it.each(PACKS)("every key used in src exists in the %s pack", (_code, pack) => {
     const missing = [...used].filter(([key]) => !has(pack, key)).map(([key, file]) => `${key} (${file})`);
     expect(missing).toEqual([]);
   });

@@ -4,6 +4,7 @@ import { useEffect, useRef, useState, type ReactNode } from "react";
 import { useTranslation } from "../../i18n/useTranslation";
 import { trackEvent } from "../../lib/analytics";
 import { logger } from "../../lib/logger";
+import { playSound } from "../../lib/sounds";
 import { DemoStep, WithVideo, type DemoStepProps } from "./DemoStep";
 import { Entrance } from "./Entrance";
 import { GlyphWipe } from "./GlyphWipe";
@@ -76,7 +77,21 @@ export default function Tutorial({ isVisible, onComplete }: TutorialProps) {
   const page = useRef<HTMLDivElement>(null);
   const started = useRef(false);
   const completed = useRef(false);
+  const welcomed = useRef(false);
   useForcedDarkTheme();
+
+  // The welcome sound plays once per opening, when the welcome step is first seen: not while the page is hidden.
+  useEffect(() => {
+    if (!isVisible || index !== 0 || welcomed.current) return;
+    const welcome = () => {
+      if (welcomed.current || document.visibilityState === "hidden") return;
+      welcomed.current = true;
+      playSound("welcome");
+    };
+    welcome();
+    document.addEventListener("visibilitychange", welcome);
+    return () => document.removeEventListener("visibilitychange", welcome);
+  }, [index, isVisible]);
 
   useEffect(() => {
     if (!isVisible) return;
@@ -91,11 +106,15 @@ export default function Tutorial({ isVisible, onComplete }: TutorialProps) {
     if (isVisible) trackEvent("tutorial.step_viewed", { stepId: TUTORIAL_STEPS[index], stepIndex: index, totalSteps: TOTAL });
   }, [index, isVisible]);
 
-  const next = () => setIndex((i) => Math.min(TOTAL - 1, i + 1));
+  const next = () => {
+    playSound("button");
+    setIndex((i) => Math.min(TOTAL - 1, i + 1));
+  };
   // "Start now" acts once: a second press during the closing transition does nothing.
   const startNow = () => {
     if (started.current) return;
     started.current = true;
+    playSound("button");
     logger.info("🎓 Tutorial completed");
     trackEvent("tutorial.completed", { totalSteps: TOTAL });
     setClosing(true);

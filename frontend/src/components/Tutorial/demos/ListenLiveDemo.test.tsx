@@ -21,7 +21,8 @@ describe("the Listen demonstration", () => {
     // Two characters every 16 ms.
     await act(() => vi.advanceTimersByTimeAsync(16 * 3));
     expect(screen.getByTestId("demo-listen").textContent).toContain("Alors");
-    await act(() => vi.advanceTimersByTimeAsync(5_000));
+    // The rest of the 60-character question, then 350 ms: the answer starts before the second is out.
+    await act(() => vi.advanceTimersByTimeAsync(1_000 - 16 * 3));
     expect(phase()).toBe("answering");
   });
 

@@ -1,6 +1,7 @@
 import { History, Plus, Search } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
 import { useConversations } from "../../../hooks/useConversations";
+import type { TextEntry } from "../../../i18n/textEntry";
 import { useTranslation } from "../../../i18n/useTranslation";
 import { historySections, DEFAULT_TITLE, type PageConversation } from "../../../lib/conversations";
 import { cn } from "../../ui/cn";
@@ -12,10 +13,10 @@ type Props = {
   reloadToken?: number;
 };
 
-const CHIPS = [
-  { value: "all", key: "filter_all", text: "All" }, { value: "ask", key: "filter_ask", text: "Ask" },
-  { value: "listen", key: "filter_listen", text: "Listen" }, { value: "context", key: "filter_context", text: "Context" },
-  { value: "vision", key: "filter_vision", text: "Vision" },
+const CHIPS: readonly { value: string; text: TextEntry }[] = [
+  { value: "all", text: ["conversations", "filter_all", "All"] }, { value: "ask", text: ["conversations", "filter_ask", "Ask"] },
+  { value: "listen", text: ["conversations", "filter_listen", "Listen"] }, { value: "context", text: ["conversations", "filter_context", "Context"] },
+  { value: "vision", text: ["conversations", "filter_vision", "Vision"] },
 ];
 
 export function ConversationHistory({ type, onConversationSelected, isOpen = true, className, reloadToken = 0 }: Props) {
@@ -110,7 +111,7 @@ export function ConversationHistory({ type, onConversationSelected, isOpen = tru
           {CHIPS.map((c) => (
             <button key={c.value} type="button" aria-pressed={chip === c.value} onClick={() => setChip(c.value)}
               className={cn("no-drag rounded-full px-2 py-0.5 text-xs", chip === c.value ? "bg-[var(--button-pill-active-bg)] text-[var(--button-pill-active-fg)]" : "bg-[var(--theme-muted)]")}>
-              {t("conversations", c.key, c.text)}
+              {t(...c.text)}
             </button>
           ))}
         </div>

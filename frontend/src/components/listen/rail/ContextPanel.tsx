@@ -3,6 +3,7 @@ import { onEvent } from "../../../bridge/api/pageEventsApi";
 import { realtimeApi } from "../../../bridge/api/realtimeApi";
 import { useBridgeListener } from "../../../hooks/useBridgeListener";
 import { useContextDocuments } from "../../../hooks/useContextDocuments";
+import type { TextEntry } from "../../../i18n/textEntry";
 import { useTranslation } from "../../../i18n/useTranslation";
 import { logFailure, logger } from "../../../lib/logger";
 import { useToast } from "../../ui/toast/toastContext";
@@ -10,12 +11,30 @@ import { cn } from "../../ui/cn";
 import { AttachmentChips, CvButton, LinkedInControl } from "./ContextDocuments";
 import { ContextSetupChat } from "./ContextSetupChat";
 
-const PREFERENCES = [
-  { field: "responseStyle", label: ["context.response_style_label", "Response style"], values: [["natural", "Natural"], ["structured", "Structured"]], initial: "natural" },
-  { field: "vocabularyLevel", label: ["context.vocabulary_level_label", "Vocabulary level"], values: [["simple", "Simple"], ["intermediate", "Intermediate"], ["advanced", "Advanced"]], initial: "intermediate" },
-  { field: "responseLength", label: ["context.response_length_label", "Response length"], values: [["short", "Short"], ["balanced", "Balanced"], ["long", "Long"]], initial: "balanced" },
-] as const;
-type Prefs = Record<(typeof PREFERENCES)[number]["field"], string>;
+type Preference = { field: "responseStyle" | "vocabularyLevel" | "responseLength"; label: TextEntry; values: readonly (readonly [string, TextEntry])[] };
+const PREFERENCES: readonly Preference[] = [
+  {
+    field: "responseStyle", label: ["listen", "context.response_style_label", "Response style"],
+    values: [["natural", ["listen", "context.response_style_natural", "Natural"]], ["structured", ["listen", "context.response_style_structured", "Structured"]]],
+  },
+  {
+    field: "vocabularyLevel", label: ["listen", "context.vocabulary_level_label", "Vocabulary level"],
+    values: [
+      ["simple", ["listen", "context.vocabulary_level_simple", "Simple"]],
+      ["intermediate", ["listen", "context.vocabulary_level_intermediate", "Intermediate"]],
+      ["advanced", ["listen", "context.vocabulary_level_advanced", "Advanced"]],
+    ],
+  },
+  {
+    field: "responseLength", label: ["listen", "context.response_length_label", "Response length"],
+    values: [
+      ["short", ["listen", "context.response_length_short", "Short"]],
+      ["balanced", ["listen", "context.response_length_balanced", "Balanced"]],
+      ["long", ["listen", "context.response_length_long", "Long"]],
+    ],
+  },
+];
+type Prefs = Record<Preference["field"], string>;
 const DEFAULTS: Prefs = { responseStyle: "natural", vocabularyLevel: "intermediate", responseLength: "balanced" };
 const onCleared = (h: (p: null) => void) => onEvent("listencontext:cleared", h);
 
@@ -46,7 +65,7 @@ export function ContextPanel() {
     setPrefs((p) => ({ ...p, [field]: value }));
     realtimeApi.updateListenContext({ [field]: value }).catch((error: unknown) => {
       logger.error("❌ Failed to store a context preference:", { error });
-      toast.error(t("listen", "context_update_failed", "Unable to update the context"));
+      toast.error(t("listen", "context_update_failed", "Context update failed"));
     });
   };
 
@@ -61,12 +80,12 @@ export function ContextPanel() {
         <summary className="no-drag cursor-pointer">{t("listen", "context.preferences", "Preferences")}</summary>
         {PREFERENCES.map((p) => (
           <div key={p.field} className="mt-2">
-            <p className="mb-1">{t("listen", p.label[0], p.label[1])}</p>
+            <p className="mb-1">{t(...p.label)}</p>
             <div className="flex gap-1">
               {p.values.map(([value, text]) => (
                 <button key={value} type="button" aria-pressed={prefs[p.field] === value} onClick={() => choose(p.field, value)}
                   className={cn("no-drag rounded-full px-2 py-0.5", prefs[p.field] === value ? "bg-[var(--button-pill-active-bg)] text-[var(--button-pill-active-fg)]" : "bg-[var(--theme-bg-hover)]")}>
-                  {t("listen", `context.${p.field.replace(/[A-Z]/g, (c) => `_${c.toLowerCase()}`)}_${value}`, text)}
+                  {t(...text)}
                 </button>
               ))}
             </div>

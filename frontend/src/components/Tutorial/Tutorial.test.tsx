@@ -1,0 +1,85 @@
+import { act, cleanup, fireEvent, render, screen } from "@testing-library/react";
+import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
+import { setTransport } from "../../bridge/bridge";
+import { createMockTransport } from "../../bridge/mockTransport";
+import { loadLanguagePack } from "../../i18n/translate";
+import { settingsStore } from "../../stores/settingsStore";
+import { DEFAULT_SETTINGS } from "../../stores/settingsRecord";
+import Tutorial from "./Tutorial";
+
+const WELCOME = { src: "/sounds/homepage.mp3", volume: 1 };
+const CLICK = { src: "/sounds/button.mp3", volume: 0.65 };
+
+let played: { src: string; volume: number }[] = [];
+let refuse = false;
+class RecordingAudio {
+  volume = 1;
+  constructor(readonly src: string) {}
+  play(): Promise<void> {
+    played.push({ src: this.src, volume: this.volume });
+    return refuse ? Promise.reject(new DOMException("play() is not allowed", "NotAllowedError")) : Promise.resolve();
+  }
+}
+
+let visibility: DocumentVisibilityState = "visible";
+const setVisibility = (state: DocumentVisibilityState) => {
+  visibility = state;
+  act(() => void document.dispatchEvent(new Event("visibilitychange")));
+};
+
+const step = () => screen.getByTestId("tutorial").dataset.step;
+const press = () => act(() => void fireEvent.click(screen.getByTestId("tutorial-next")));
+
+beforeEach(async () => {
+  played = [];
+  refuse = false;
+  visibility = "visible";
+  vi.stubGlobal("Audio", RecordingAudio);
+  vi.spyOn(document, "visibilityState", "get").mockImplementation(() => visibility);
+  setTransport(createMockTransport("main"));
+  await loadLanguagePack("en");
+  settingsStore.setState({ ...DEFAULT_SETTINGS, appLanguage: "en" });
+});
+afterEach(() => {
+  cleanup();
+  vi.restoreAllMocks();
+  vi.unstubAllGlobals();
+});
+
+describe("the tour's sounds", () => {
+  it("welcomes once on opening and clicks once per press, up to Start now", () => {
+    render(<Tutorial isVisible onComplete={() => {}} />);
+    expect(played).toEqual([WELCOME]);
+    for (let pressed = 1; pressed <= 6; pressed++) {
+      press();
+      expect(played).toEqual([WELCOME, ...Array(pressed).fill(CLICK)]);
+    }
+    expect(step()).toBe("ready");
+    press();
+    expect(played).toEqual([WELCOME, ...Array(7).fill(CLICK)]);
+  });
+
+  it("waits until the page is shown to welcome, and welcomes only once", () => {
+    visibility = "hidden";
+    render(<Tutorial isVisible onComplete={() => {}} />);
+    expect(played).toEqual([]);
+    setVisibility("visible");
+    setVisibility("hidden");
+    setVisibility("visible");
+    expect(played).toEqual([WELCOME]);
+  });
+
+  it("plays nothing while the tour is not shown", () => {
+    render(<Tutorial isVisible={false} onComplete={() => {}} />);
+    expect(played).toEqual([]);
+  });
+
+  it("goes on when the engine refuses to play", async () => {
+    refuse = true;
+    render(<Tutorial isVisible onComplete={() => {}} />);
+    press();
+    await act(async () => {});
+    expect(step()).toBe("listen");
+    expect(played).toEqual([WELCOME, CLICK]);
+  });
+});
