@@ -74,6 +74,9 @@ const VIEWS = [
   { name: "vision", label: "context", route: "#/context", view: "ContextWindow" },
   { name: "sign-in", label: "auth", route: "#/auth", view: "AuthComponent" },
   { name: "permissions", label: "permissions", route: "#/permissions", view: "PermissionComponent" },
+  { name: "help", label: "help", route: "#/help", view: "HelpWindow" },
+  { name: "listen", label: "listen", route: "#/listen", view: "ListenWindow" },
+  { name: "listen-rail", label: "listenrail", route: "#/listenrail", view: "ListenRailWindow" },
 ];
 
 describe("interface languages in a real page", () => {

@@ -13,7 +13,7 @@ const FRESH = {
   get_microphone_status: "restricted",
 };
 const SCREEN = { width: 1440, height: 900 };
-const COMBOS = [["en", "light"], ["en", "dark"], ["fr", "light"], ["fr", "dark"]];
+const COMBOS = [["en", "light"], ["en", "dark"], ["fr", "light"], ["fr", "dark"], ["fa", "dark"]];
 // What each demonstration shows at its fullest: the screenshot waits for that phase.
 const FULLEST = { listen: "answering", "vision-live": "done", "ask-live": "done", "notes-automatic": "shown", "notes-manual": "detail" };
 const DEMO = { listen: "demo-listen", "vision-live": "demo-vision", "ask-live": "demo-ask", "notes-automatic": "demo-notes-automatic", "notes-manual": "demo-notes-manual" };
@@ -94,6 +94,8 @@ describe("tutorial", () => {
       await page.waitForFunction(() => document.documentElement.classList.contains("theme-dark"));
       await walkTour(page, async (step) => {
         if (DEMO[step]) await page.waitForFunction(([id, phase]) => document.querySelector(`[data-testid=${id}]`)?.dataset.phase === phase, [DEMO[step], FULLEST[step]]);
+        // The Listen answer is shot once its bullet section has come in.
+        if (step === "listen") await page.waitForFunction(() => document.querySelectorAll("[data-testid=demo-listen] li").length >= 3);
         // Offline (no media address) a demonstration stands alone, never beside an empty frame.
         assert.equal(await page.getByTestId("tutorial-video").count(), 0);
         await shoot(page, `tutorial-${step}-${language}-${scheme}`);

@@ -258,7 +258,7 @@ const pack: TextPack = {
     waiting_analysis: "Esperando el primer análisis...",
     vision_slow_hint: "Sigo analizando los detalles de la captura...",
     text_slow_hint: "La primera palabra tarda más de lo habitual, la respuesta está en camino...",
-    vision_mode_auto: "Auto",
+    vision_mode_auto: "Automático",
     vision_mode_auto_tooltip: "Análisis automático de la pantalla al abrir Visión",
     vision_mode_on_question: "Al preguntar",
     vision_mode_on_question_tooltip: "Capturar la pantalla solo cuando haces una pregunta",

@@ -258,7 +258,7 @@ const pack: TextPack = {
     waiting_analysis: "In attesa della prima analisi...",
     vision_slow_hint: "Sto ancora analizzando i dettagli della cattura...",
     text_slow_hint: "La prima parola tarda più del solito, la risposta sta arrivando...",
-    vision_mode_auto: "Auto",
+    vision_mode_auto: "Automatico",
     vision_mode_auto_tooltip: "Analisi automatica dello schermo all'apertura di Visione",
     vision_mode_on_question: "Su domanda",
     vision_mode_on_question_tooltip: "Cattura lo schermo solo quando fai una domanda",

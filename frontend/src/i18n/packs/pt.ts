@@ -258,7 +258,7 @@ const pack: TextPack = {
     waiting_analysis: "Aguardando a primeira análise...",
     vision_slow_hint: "Ainda analisando os detalhes da captura...",
     text_slow_hint: "A primeira palavra está demorando mais que o normal, a resposta está a caminho...",
-    vision_mode_auto: "Auto",
+    vision_mode_auto: "Automático",
     vision_mode_auto_tooltip: "Análise automática da tela ao abrir a Visão",
     vision_mode_on_question: "Ao perguntar",
     vision_mode_on_question_tooltip: "Capturar a tela só quando você faz uma pergunta",
