@@ -94,7 +94,7 @@ export function NotesAutomaticDemo() {
               <h4 className="pt-2 font-semibold">{n(TEXTS.actionItems)}</h4>
               <ul className="space-y-1 text-white/85">
                 {ACTIONS.map((action) => (
-                  <li key={action[1]} className="flex items-center gap-2"><span className="size-3.5 rounded border border-white/40" /><NoteText text={n(action)} terms={terms} /></li>
+                  <li key={action[1]} className="flex items-center gap-2"><span className="size-3.5 shrink-0 rounded border border-white/40" /><span><NoteText text={n(action)} terms={terms} /></span></li>
                 ))}
               </ul>
             </div>
