@@ -43,6 +43,11 @@ describe("first start", () => {
     await page.evaluate(() => {
       localStorage.setItem("vorn-theme-storage", JSON.stringify({ state: { currentMode: "light", currentTheme: { id: "light", colors: {} } }, version: 0 }));
     });
+    const sounds = new Map();
+    page.on("response", (r) => {
+      const path = new URL(r.url()).pathname;
+      if (path.startsWith("/sounds/")) sounds.set(path, r.headers()["content-type"]);
+    });
     await page.reload();
     await page.getByTestId("tutorial").waitFor();
     const storedTheme = await page.evaluate(() => localStorage.getItem("vorn-theme-storage"));
@@ -51,6 +56,8 @@ describe("first start", () => {
 
     const steps = await walkTour(page);
     assert.deepEqual(steps, ["welcome", "listen", "vision-live", "ask-live", "notes-automatic", "notes-manual", "ready"]);
+    // The welcome and the click come from the bundle.
+    assert.deepEqual(Object.fromEntries(sounds), { "/sounds/homepage.mp3": "audio/mpeg", "/sounds/button.mp3": "audio/mpeg" });
     await page.getByTestId("tutorial-next").dblclick({ force: true });
     await waitForCall(page, "open_auth_window");
     const saves = await page.evaluate(() => window.__vornMock.calls.filter((c) => c.cmd === "save_settings").map((c) => c.args.settings.hasSeenTutorial));

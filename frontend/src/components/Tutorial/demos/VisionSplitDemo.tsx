@@ -74,7 +74,7 @@ export function VisionSplitDemo() {
       >
         <div className="flex flex-1 flex-col gap-3 overflow-hidden p-4 text-sm">
           {phase === "analyzing" ? (
-            <p className="flex items-center gap-2 text-white/75"><LogoSpinner /> {t("context", "analyzing", "Analyzing screen...")}</p>
+            <p className="flex items-center gap-2 text-white/75"><LogoSpinner /> {t("context", "analyzing", "Analyzing...")}</p>
           ) : (
             visionBlocks(answer).map((block, i) =>
               block.kind === "paragraph" ? (

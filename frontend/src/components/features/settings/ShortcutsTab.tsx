@@ -76,7 +76,7 @@ export function ShortcutsTab() {
           {section.key === "interface_controls" && (
             <div data-testid="help-shortcut" className="flex items-center justify-between gap-3 rounded-xl border border-dashed border-[var(--theme-border)] p-3">
               <div>
-                <div className="text-sm text-[var(--theme-text)]">{t("shortcuts_tab", "help_window_shortcut", "Open help window")}</div>
+                <div className="text-sm text-[var(--theme-text)]">{t("shortcuts_tab", "help_window_shortcut", "Open/Close this help")}</div>
                 <div className="text-xs text-[var(--theme-text-muted)]">{t("shortcuts_tab", "help_window_shortcut_desc", "")}</div>
               </div>
               <kbd className="rounded-md border border-[var(--theme-border)] px-1.5 py-0.5 font-sans text-xs text-[var(--theme-text)]">{mac ? "Cmd+/" : "Ctrl+/"}</kbd>
