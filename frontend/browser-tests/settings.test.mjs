@@ -76,7 +76,7 @@ describe("settings panel", () => {
       await row(page, "shortcutListen").getByTestId("shortcut-value").click();
       await row(page, "shortcutListen").getByTestId("shortcut-capture").press(keys);
     };
-    for (const [keys, reason] of [["Control+q", "reserved by the system"], ["Alt+Tab", "reserved by the system"], ["Control+Shift+n", "already used"]]) {
+    for (const [keys, reason] of [["Control+q", "🚫 Reserved system shortcut"], ["Alt+Tab", "🚫 Reserved system shortcut"], ["Control+Shift+n", "⚠️ Shortcut already in use"]]) {
       await capture(keys);
       await row(page, "shortcutListen").getByTestId("shortcut-problem").getByText(reason).waitFor();
       await page.getByTestId("toast-stack").getByText(reason).first().waitFor();
