@@ -336,6 +336,112 @@ describe("import and export", () => {
   });
 });
 
+describe("two editors of one note", () => {
+  // The notes window with the note open in its detail view, and the same note in a detached window, over one store.
+  const openBoth = async (id) => {
+    const notes = await openNotes({ notes: { notes: LIBRARY, shared: "seed" } });
+    await notes.getByTestId("note-card").first().waitFor();
+    await emitPageEvent(notes, "notesrail:select", { selection: "manual" });
+    await notes.locator("[data-testid=note-card]", { hasText: "Reading list" }).click();
+    await notes.getByTestId("note-editor").waitFor();
+    const detached = await open({ label: `detached-note-${id}`, route: `#/detached-note?noteId=${id}`, view: "DetachedNoteWindow",
+      size: { width: 600, height: 700 }, notes: { notes: LIBRARY, shared: "join" } });
+    await detached.getByTestId("note-editor").waitFor();
+    return { notes, detached };
+  };
+  const typeInto = async (page, text) => {
+    await page.getByTestId("note-editor").click();
+    await page.keyboard.press("End");
+    await page.keyboard.type(text);
+  };
+  const storedContent = (page, id) => page.evaluate((i) => window.__notes.find((n) => n.id === i).content, id);
+
+  it("a date changed in the notes window keeps the text written in the detached window, and each window shows the other's save", async () => {
+    const id = uuid(6);
+    const { notes, detached } = await openBoth(id);
+    await typeInto(detached, " and SICP");
+    await waitForCall(detached, "update_note", "args.content?.includes('and SICP')");
+    // The notes window had no edit pending: it takes the detached window's text in.
+    await notes.getByTestId("note-editor").filter({ hasText: "and SICP" }).waitFor();
+
+    await notes.getByTestId("note-date").click();
+    await notes.locator("input[type=date]").fill("2026-01-15");
+    await waitForCall(notes, "update_note", "args.createdAt !== undefined");
+    const [dateSave] = (await calls(notes, "update_note")).filter((a) => a.createdAt !== undefined);
+    assert.deepEqual(Object.keys(dateSave).sort(), ["createdAt", "id"], "a date change sends the date alone");
+    assert.match(await storedContent(notes, id), /and SICP/);
+    await detached.waitForFunction((i) => window.__notes.find((n) => n.id === i).createdAt !== undefined, id);
+    assert.deepEqual([...notes.errors, ...detached.errors], []);
+    await detached.close();
+    await notes.close();
+  });
+
+  for (const [choice, button, kept] of [["keeps mine", "conflict-keep-mine", "notes window"], ["takes theirs", "conflict-take-theirs", "detached"]]) {
+    it(`with edits pending on both sides the user is asked, and ${choice}`, async () => {
+      const id = uuid(6);
+      const { notes, detached } = await openBoth(id);
+      // The notes window's edit stays pending: the store refuses it for now.
+      await notes.evaluate(() => window.__vornMock.fail("update_note", "database is locked"));
+      await typeInto(notes, " — notes window");
+      await notes.getByTestId("save-state").filter({ hasText: "Error saving note" }).waitFor();
+      await typeInto(detached, " — detached");
+      await waitForCall(detached, "update_note", "args.content?.includes('detached')");
+
+      await notes.getByTestId("note-conflict").waitFor();
+      assert.equal(await notes.getByTestId("note-editor").filter({ hasText: "notes window" }).count(), 1, "nothing is replaced before the choice");
+      assert.match(await storedContent(notes, id), /— detached/, "and nothing is overwritten either");
+      await notes.evaluate(() => window.__vornMock.answer("update_note", window.__vornMockAnswers.update_note));
+      await notes.getByTestId(button).click();
+      await notes.getByTestId("note-conflict").waitFor({ state: "detached" });
+
+      const expected = kept === "detached" ? /— detached/ : /— notes window/;
+      const other = kept === "detached" ? /— notes window/ : /— detached/;
+      await notes.waitForFunction(([i, re]) => new RegExp(re).test(window.__notes.find((n) => n.id === i).content), [id, expected.source]);
+      await notes.getByTestId("save-state").filter({ hasText: "Note saved" }).waitFor();
+      assert.doesNotMatch(await storedContent(notes, id), other);
+      await notes.getByTestId("note-editor").filter({ hasText: expected }).waitFor();
+      await detached.getByTestId("note-editor").filter({ hasText: expected }).waitFor();
+      assert.equal(await notes.evaluate((i) => localStorage.getItem(`vorn-note-draft:${i}`), id), null, "no draft is left behind");
+      assert.deepEqual([...notes.errors, ...detached.errors], []);
+      await detached.close();
+      await notes.close();
+    });
+  }
+
+  it("a note deleted in the notes window while the detached one has an edit pending says so, with no store text and no draft left", async () => {
+    const id = uuid(6);
+    const { notes, detached } = await openBoth(id);
+    await typeInto(detached, " unsaved");
+    await notes.getByTestId("detail-delete").click();
+    await notes.getByTestId("delete-confirm").click();
+    await detached.getByTestId("note-deleted").waitFor();
+    await notes.locator("[data-testid=note-card]", { hasText: "Reading list" }).waitFor({ state: "detached" });
+    assert.equal(await detached.getByText("Query returned no rows").count(), 0);
+    assert.equal(await detached.evaluate((i) => localStorage.getItem(`vorn-note-draft:${i}`), id), null);
+    assert.deepEqual([...notes.errors, ...detached.errors], []);
+    await detached.close();
+    await notes.close();
+  });
+
+  it("deleting the open note with an edit pending goes back to the list without the store's text or a draft", async () => {
+    const page = await openNotes();
+    await page.getByTestId("note-card").first().waitFor();
+    await emitPageEvent(page, "notesrail:select", { selection: "manual" });
+    await page.locator("[data-testid=note-card]", { hasText: "Reading list" }).click();
+    await page.getByTestId("note-title").fill("Reading list, edited");
+    await page.getByTestId("detail-delete").click();
+    await page.getByTestId("delete-confirm").click();
+    await page.getByTestId("notes-empty").or(page.getByTestId("note-card").first()).waitFor();
+    // The edit's last save, if it went, has had its answer: the page turns once more after it.
+    await page.waitForFunction(() => window.__notes.length === 14);
+    await page.evaluate(() => new Promise((resolve) => setTimeout(resolve)));
+    assert.equal(await page.getByText("Query returned no rows").count(), 0);
+    assert.equal(await page.evaluate((i) => localStorage.getItem(`vorn-note-draft:${i}`), uuid(6)), null);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+});
+
 describe("rail and detached notes", () => {
   it("the rail follows the window and sends its choice", async () => {
     const page = await open({ label: "notesrail", route: "#/notesrail", view: "NotesRailWindow", size: { width: 64, height: 360 }, scheme: "dark" });
@@ -357,7 +463,10 @@ describe("rail and detached notes", () => {
     const order = await page.evaluate(() => window.__vornMock.calls.map((c) => c.cmd).filter((c) => c === "update_note" || c === "close_detached_note_window"));
     assert.deepEqual(order, ["update_note", "close_detached_note_window"]);
     const [saved] = await calls(page, "update_note");
-    assert.deepEqual([saved.title, saved.tags, saved.typeLabel], ["Reading list, winter", "books", undefined]);
+    // Only what this window changed is sent: the tags, label and date stay as stored.
+    assert.deepEqual(Object.keys(saved).sort(), ["id", "title"]);
+    assert.equal(saved.title, "Reading list, winter");
+    assert.equal(await page.evaluate((id) => window.__notes.find((n) => n.id === id).tags, uuid(6)), "books");
     assert.deepEqual(page.errors, []);
     await page.close();
   });
