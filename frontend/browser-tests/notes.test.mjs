@@ -442,6 +442,36 @@ describe("two editors of one note", () => {
   });
 });
 
+describe("retention", () => {
+  it("a date older than the retention asks first, and a note the clean-up deleted while open says so", async () => {
+    const id = uuid(6);
+    const withCleanup = (shared) => ({ notes: LIBRARY, shared, cleanup: true });
+    const page = await openNotes({ notes: withCleanup("seed") });
+    await page.getByTestId("note-card").first().waitFor();
+    await emitPageEvent(page, "notesrail:select", { selection: "manual" });
+    await page.locator("[data-testid=note-card]", { hasText: "Reading list" }).click();
+    await page.getByTestId("note-date").click();
+    await page.locator("input[type=date]").fill("2020-01-15");
+    await page.getByTestId("backdate-warning").filter({ hasText: "Notes older than 30 days are deleted at the next clean-up" }).waitFor();
+    assert.equal((await calls(page, "update_note")).filter((a) => a.createdAt !== undefined).length, 0, "nothing is stored before the user agrees");
+    await page.getByTestId("backdate-confirm").click();
+    await waitForCall(page, "update_note", "args.createdAt !== undefined");
+
+    // The next window that starts runs the clean-up: the open note says it is gone and takes no more edits.
+    const detached = await open({ label: `detached-note-${id}`, route: `#/detached-note?noteId=${id}`, view: "DetachedNoteWindow",
+      size: { width: 600, height: 700 }, notes: withCleanup("join") });
+    await page.getByTestId("note-deleted").waitFor();
+    assert.equal(await page.getByTestId("note-editor").count(), 0);
+    await detached.getByTestId("note-deleted").or(detached.getByTestId("note-not-found")).waitFor();
+    await page.getByTestId("deleted-back").click();
+    await page.locator("[data-testid=note-card]", { hasText: "Groceries" }).waitFor();
+    assert.equal(await page.locator("[data-testid=note-card]", { hasText: "Reading list" }).count(), 0);
+    assert.deepEqual([...page.errors, ...detached.errors], []);
+    await detached.close();
+    await page.close();
+  });
+});
+
 describe("rail and detached notes", () => {
   it("the rail follows the window and sends its choice", async () => {
     const page = await open({ label: "notesrail", route: "#/notesrail", view: "NotesRailWindow", size: { width: 64, height: 360 }, scheme: "dark" });

@@ -1,6 +1,7 @@
 // A scripted notes store for browser tests: answers the note commands as the native side does, and sends
 // its note events to every page of the origin. Given { notes, shared: "seed" | "join" }, pages share one
 // store kept in the origin's storage, as windows of the app share notes.db: "seed" fills it, "join" uses it.
+// With { cleanup: true } the store also runs the pages' clean-up of old notes, as the native side does.
 export function installNotesStore(initial) {
   const SHARED = "vorn-test-shared-notes";
   const shared = Array.isArray(initial) ? null : initial.shared;
@@ -53,5 +54,17 @@ export function installNotesStore(initial) {
       return null;
     },
     get_auth_state: { isAuthenticated: true, token: "test-token" },
+    ...(initial.cleanup ? {
+      cleanup_old_notes: ({ autoDeleteDays }) => {
+        const cutoff = Date.now() - autoDeleteDays * 86_400_000;
+        const count = change((notes) => {
+          const old = notes.filter((n) => n.createdAt < cutoff).length;
+          notes.splice(0, notes.length, ...notes.filter((n) => n.createdAt >= cutoff));
+          return old;
+        });
+        emit("notes:cleanup", { count });
+        return count;
+      },
+    } : {}),
   };
 }

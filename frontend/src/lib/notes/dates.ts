@@ -15,3 +15,10 @@ export function clockTime(ms: number, language: string): string {
 export function timeRange(createdAt: number, durationSec: number, language: string): string {
   return `${clockTime(createdAt, language)} – ${clockTime(createdAt + durationSec * 1000, language)}`;
 }
+
+const DAY_MS = 86_400_000;
+
+/** Whether the clean-up that keeps `retentionDays` days of notes (0: keeps them all) would delete a note dated `ms`. */
+export function beyondRetention(ms: number, retentionDays: number, now: number): boolean {
+  return retentionDays > 0 && ms < now - retentionDays * DAY_MS;
+}

@@ -6,6 +6,7 @@ import type { SaveState } from "../../../hooks/notes/useAutoSave";
 import { useInnermostEscape } from "../../../hooks/notes/useInnermostEscape";
 import { useNoteEditor } from "../../../hooks/notes/useNoteEditor";
 import { useTranslation } from "../../../i18n/useTranslation";
+import { useSettingsStore } from "../../../stores/settingsStore";
 import { failureMessage } from "../../../lib/failure";
 import { logger } from "../../../lib/logger";
 import type { Note } from "../../../lib/notes/note";
@@ -48,6 +49,7 @@ export default function NoteDetailView({ note, onBack, onDelete, updateNote, onA
   const [color, setColor] = useState(note.color);
   const [showTranscript, setShowTranscript] = useState(false);
   const [assistant, setAssistant] = useState(false);
+  const retentionDays = useSettingsStore((s) => s.autoDeleteDays);
   const manual = note.noteType === "manual";
   const editable = manual || stored.status === "ready";
   const defaultType = manual ? t("notes", "tab_manual", "Manual") : t("notes", "meeting_type", "Meeting");
@@ -114,6 +116,7 @@ export default function NoteDetailView({ note, onBack, onDelete, updateNote, onA
       </header>
       {editor.conflict && <ChangedElsewhere onKeepMine={editor.keepMine} onTakeTheirs={editor.takeTheirs} />}
       <NoteMetaRow automatic={!manual} status={stored.status} typeLabel={typeLabel} defaultType={defaultType} createdAt={createdAt} duration={duration}
+        retentionDays={retentionDays}
         color={color} knownTags={tagService.getAllTags()} onTypeLabel={commitLabel} onCreatedAt={(ms) => edit({ createdAt: ms })}
         onDuration={(seconds) => edit({ duration: seconds })}
         onColor={(c) => (setColor(c || null), void updateNote(note.id, { color: c }).catch(() => toast.error(t("notes", "note_update_error", "Error updating note"))))}
