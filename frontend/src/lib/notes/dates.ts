@@ -1,6 +1,9 @@
-/** Note dates follow the interface language; French keeps "fr-FR". */
+/**
+ * Note dates follow the interface language (French as "fr-FR"), always in the Gregorian calendar that the
+ * calendar grid uses: Persian would otherwise default to the Solar Hijri one.
+ */
 export function dateLocale(language: string): string {
-  return language === "fr" ? "fr-FR" : language;
+  return `${language === "fr" ? "fr-FR" : language}-u-ca-gregory`;
 }
 
 export function shortDate(ms: number, language: string): string {
