@@ -259,6 +259,39 @@ describe("note editor", () => {
     await page.close();
   });
 
+  it("Escape closes the innermost thing only: a popover, then the note; the assistant keeps it", async () => {
+    const page = await openNotes();
+    await page.getByTestId("note-card").first().waitFor();
+    await emitPageEvent(page, "notesrail:select", { selection: "manual" });
+    await page.locator("[data-testid=note-card]", { hasText: "Reading list" }).click();
+    for (const popover of ["type-label", "note-date", "note-time"]) {
+      await page.getByTestId(popover).click();
+      await page.locator("[role=menu]").waitFor();
+      await page.keyboard.press("Escape");
+      await page.locator("[role=menu]").waitFor({ state: "detached" });
+      assert.equal(await page.getByTestId("note-detail").count(), 1, `Escape in ${popover} stays in the note`);
+    }
+    await page.getByTestId("open-assistant").click();
+    await page.getByTestId("assistant-input").fill("Shorter");
+    await page.getByTestId("assistant-input").press("Escape");
+    assert.equal(await page.getByTestId("assistant-input").inputValue(), "Shorter");
+    assert.equal(await page.getByTestId("note-detail").count(), 1);
+    await page.getByTestId("note-title").press("Escape");
+    await page.getByTestId("notes-list").waitFor();
+    // Behind the delete dialog the list's "n" opens nothing.
+    const card = page.locator("[data-testid=note-card]", { hasText: "Groceries" });
+    await card.hover();
+    await card.getByTestId("card-menu").click();
+    await card.getByTestId("card-delete").click();
+    await page.getByTestId("delete-dialog").waitFor();
+    await page.keyboard.press("n");
+    assert.equal(await page.getByTestId("create-title").count(), 0);
+    await page.keyboard.press("Escape");
+    await page.getByTestId("delete-dialog").waitFor({ state: "detached" });
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
   for (const [language, scheme] of VARIANTS) {
     it(`detail view in ${language}, ${scheme}`, async () => {
       const page = await openNotes({ language, scheme });
@@ -285,6 +318,7 @@ describe("import and export", () => {
     await page.getByTestId("import-input").setInputFiles([md, txt]);
     await page.getByText("1 file(s) ignored - unsupported format").waitFor();
     assert.equal(await page.getByTestId("import-count").textContent(), "1");
+    assert.deepEqual(await page.getByTestId("import-files").locator("li").allTextContents(), ["Notes.MD"]);
     await page.getByTestId("import-run").click();
     await page.getByTestId("import-dialog").waitFor({ state: "detached" });
     await page.locator("[data-testid=note-card]", { hasText: "Notes" }).waitFor();
@@ -318,6 +352,11 @@ describe("import and export", () => {
     assert.match(sheet.html, /<h1>Kubernetes interview \(Dec 14\)<\/h1>/);
     assert.doesNotMatch(sheet.html, /<script|on\w+=/);
     assert.equal(sheet.title, "Kubernetes interview (Dec 14)");
+    const sizes = await page.evaluate(() => {
+      const root = document.getElementById("vorn-print-sheet").shadowRoot;
+      return ["h1", "h2"].map((h) => parseFloat(getComputedStyle(root.querySelector(h)).fontSize));
+    });
+    assert.ok(sizes[0] > sizes[1], `the title (${sizes[0]}px) stands above the content's heading (${sizes[1]}px)`);
     assert.equal(sheet.onScreen, "none");
     await page.emulateMedia({ media: "print" });
     assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("vorn-print-sheet")).display), "block");
@@ -331,6 +370,11 @@ describe("import and export", () => {
     await waitForCall(page, "open_external");
     const [{ url }] = await calls(page, "open_external");
     assert.ok(url.startsWith("mailto:?subject=Note%3A%20Kubernetes%20interview"));
+    // A desktop without a mail program: the opener says so, and so does the page.
+    await page.evaluate(() => window.__vornMock.fail("open_external", "no application is set up for mailto links"));
+    await page.getByTestId("export-menu").click();
+    await page.getByTestId("export-email").click();
+    await page.getByText("No mail program is set up to send this note.").waitFor();
     assert.deepEqual(page.errors, []);
     await page.close();
   });

@@ -11,7 +11,7 @@ import { failureMessage } from "../../../lib/failure";
 import { logger } from "../../../lib/logger";
 import type { Note } from "../../../lib/notes/note";
 import { cleanNoteHtml } from "../../../lib/notes/noteHtml";
-import { retagForLabel } from "../../../lib/notes/tags";
+import { retagForLabel, tagNameProblem } from "../../../lib/notes/tags";
 import type { NoteChanges } from "../../../services/notesService";
 import { tagService } from "../../../services/tagService";
 import TipTap from "../../richtext/TipTap";
@@ -69,6 +69,10 @@ export default function NoteDetailView({ note, onBack, onDelete, updateNote, onA
   const commitLabel = (raw: string) => {
     const label = raw.trim();
     if (label === typeLabel) return;
+    if (tagNameProblem(label) === "comma") {
+      toast.error(t("notes", "tag_comma_error", "A tag name cannot contain a comma"));
+      return;
+    }
     if (label) {
       try {
         tagService.createTag(label);

@@ -123,7 +123,8 @@ export function NotesPanel() {
           <NoteCreateView onBack={toList} onAfterCreate={toList} createManualNote={data.createManualNote} availableTags={data.tags} onCreateTag={createTag} />
         ) : (
           <NotesListView data={data} selection={selection} mode={mode} setMode={setMode} actions={actions} onCreate={openCreate}
-            onImport={() => setImporting(true)} onOpenListen={openListen} onCreateTag={createTag} onDeleteTag={deleteTag} />
+            onImport={() => setImporting(true)} onOpenListen={openListen} onCreateTag={createTag} onDeleteTag={deleteTag}
+            dialogOpen={importing || confirming !== null} />
         )}
         {importing && <ImportNotesModal isOpen onClose={() => setImporting(false)} onImportComplete={() => void refetch()} />}
       </Suspense>
