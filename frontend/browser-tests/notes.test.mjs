@@ -259,6 +259,33 @@ describe("note editor", () => {
     await page.close();
   });
 
+  it("pasted images are kept as the note will store them: a web image embedded, the others refused with the reason", async () => {
+    const PNG = Buffer.from("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==", "base64");
+    const page = await openNotes();
+    await page.route("http://images.test/**", (route) => route.fulfill({ status: 200, contentType: "image/png", body: PNG }));
+    await page.getByTestId("note-card").first().waitFor();
+    await emitPageEvent(page, "notesrail:select", { selection: "manual" });
+    await page.locator("[data-testid=note-card]", { hasText: "Reading list" }).click();
+    await page.getByTestId("note-editor").click();
+    await page.evaluate(() => {
+      const huge = `data:image/png;base64,${"A".repeat(8 * 1024 * 1024 + 16)}`;
+      const html = `<p>pasted text</p><img src="http://images.test/pic.png"><img src="${huge}"><img src="http://127.0.0.1:9/gone.png">`;
+      const data = new DataTransfer();
+      data.setData("text/html", html);
+      document.querySelector("[data-testid=note-editor]").dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
+    });
+    await page.getByText("This image is too large to keep (8 MB at most).").waitFor();
+    await page.getByText("This image could not be downloaded, so it was not added.").waitFor();
+    await page.locator("[data-testid=note-editor] img[src^='data:image/png;base64,iVBOR']").waitFor();
+    await waitForCall(page, "update_note", "args.content?.includes('data:image/png;base64,iVBOR')");
+    const saved = (await calls(page, "update_note")).findLast((a) => a.content !== undefined).content;
+    assert.match(saved, /pasted text/);
+    assert.equal(saved.match(/<img/g).length, 1, "what is stored is what the editor shows");
+    assert.equal(await page.locator("[data-testid=note-editor] img").count(), 1);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
   it("Escape closes the innermost thing only: a popover, then the note; the assistant keeps it", async () => {
     const page = await openNotes();
     await page.getByTestId("note-card").first().waitFor();
