@@ -259,6 +259,66 @@ describe("note editor", () => {
     await page.close();
   });
 
+  it("pasted images are kept as the note will store them: a web image embedded, the others refused with the reason", async () => {
+    const PNG = Buffer.from("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==", "base64");
+    const page = await openNotes();
+    await page.route("http://images.test/**", (route) => route.fulfill({ status: 200, contentType: "image/png", body: PNG }));
+    await page.getByTestId("note-card").first().waitFor();
+    await emitPageEvent(page, "notesrail:select", { selection: "manual" });
+    await page.locator("[data-testid=note-card]", { hasText: "Reading list" }).click();
+    await page.getByTestId("note-editor").click();
+    await page.evaluate(() => {
+      const huge = `data:image/png;base64,${"A".repeat(8 * 1024 * 1024 + 16)}`;
+      const html = `<p>pasted text</p><img src="http://images.test/pic.png"><img src="${huge}"><img src="http://127.0.0.1:9/gone.png">`;
+      const data = new DataTransfer();
+      data.setData("text/html", html);
+      document.querySelector("[data-testid=note-editor]").dispatchEvent(new ClipboardEvent("paste", { clipboardData: data, bubbles: true, cancelable: true }));
+    });
+    await page.getByText("This image is too large to keep (8 MB at most).").waitFor();
+    await page.getByText("This image could not be downloaded, so it was not added.").waitFor();
+    await page.locator("[data-testid=note-editor] img[src^='data:image/png;base64,iVBOR']").waitFor();
+    await waitForCall(page, "update_note", "args.content?.includes('data:image/png;base64,iVBOR')");
+    const saved = (await calls(page, "update_note")).findLast((a) => a.content !== undefined).content;
+    assert.match(saved, /pasted text/);
+    assert.equal(saved.match(/<img/g).length, 1, "what is stored is what the editor shows");
+    assert.equal(await page.locator("[data-testid=note-editor] img").count(), 1);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
+  it("Escape closes the innermost thing only: a popover, then the note; the assistant keeps it", async () => {
+    const page = await openNotes();
+    await page.getByTestId("note-card").first().waitFor();
+    await emitPageEvent(page, "notesrail:select", { selection: "manual" });
+    await page.locator("[data-testid=note-card]", { hasText: "Reading list" }).click();
+    for (const popover of ["type-label", "note-date", "note-time"]) {
+      await page.getByTestId(popover).click();
+      await page.locator("[role=menu]").waitFor();
+      await page.keyboard.press("Escape");
+      await page.locator("[role=menu]").waitFor({ state: "detached" });
+      assert.equal(await page.getByTestId("note-detail").count(), 1, `Escape in ${popover} stays in the note`);
+    }
+    await page.getByTestId("open-assistant").click();
+    await page.getByTestId("assistant-input").fill("Shorter");
+    await page.getByTestId("assistant-input").press("Escape");
+    assert.equal(await page.getByTestId("assistant-input").inputValue(), "Shorter");
+    assert.equal(await page.getByTestId("note-detail").count(), 1);
+    await page.getByTestId("note-title").press("Escape");
+    await page.getByTestId("notes-list").waitFor();
+    // Behind the delete dialog the list's "n" opens nothing.
+    const card = page.locator("[data-testid=note-card]", { hasText: "Groceries" });
+    await card.hover();
+    await card.getByTestId("card-menu").click();
+    await card.getByTestId("card-delete").click();
+    await page.getByTestId("delete-dialog").waitFor();
+    await page.keyboard.press("n");
+    assert.equal(await page.getByTestId("create-title").count(), 0);
+    await page.keyboard.press("Escape");
+    await page.getByTestId("delete-dialog").waitFor({ state: "detached" });
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
   for (const [language, scheme] of VARIANTS) {
     it(`detail view in ${language}, ${scheme}`, async () => {
       const page = await openNotes({ language, scheme });
@@ -285,6 +345,7 @@ describe("import and export", () => {
     await page.getByTestId("import-input").setInputFiles([md, txt]);
     await page.getByText("1 file(s) ignored - unsupported format").waitFor();
     assert.equal(await page.getByTestId("import-count").textContent(), "1");
+    assert.deepEqual(await page.getByTestId("import-files").locator("li").allTextContents(), ["Notes.MD"]);
     await page.getByTestId("import-run").click();
     await page.getByTestId("import-dialog").waitFor({ state: "detached" });
     await page.locator("[data-testid=note-card]", { hasText: "Notes" }).waitFor();
@@ -318,6 +379,11 @@ describe("import and export", () => {
     assert.match(sheet.html, /<h1>Kubernetes interview \(Dec 14\)<\/h1>/);
     assert.doesNotMatch(sheet.html, /<script|on\w+=/);
     assert.equal(sheet.title, "Kubernetes interview (Dec 14)");
+    const sizes = await page.evaluate(() => {
+      const root = document.getElementById("vorn-print-sheet").shadowRoot;
+      return ["h1", "h2"].map((h) => parseFloat(getComputedStyle(root.querySelector(h)).fontSize));
+    });
+    assert.ok(sizes[0] > sizes[1], `the title (${sizes[0]}px) stands above the content's heading (${sizes[1]}px)`);
     assert.equal(sheet.onScreen, "none");
     await page.emulateMedia({ media: "print" });
     assert.equal(await page.evaluate(() => getComputedStyle(document.getElementById("vorn-print-sheet")).display), "block");
@@ -331,7 +397,148 @@ describe("import and export", () => {
     await waitForCall(page, "open_external");
     const [{ url }] = await calls(page, "open_external");
     assert.ok(url.startsWith("mailto:?subject=Note%3A%20Kubernetes%20interview"));
+    // A desktop without a mail program: the opener says so, and so does the page.
+    await page.evaluate(() => window.__vornMock.fail("open_external", "no application is set up for mailto links"));
+    await page.getByTestId("export-menu").click();
+    await page.getByTestId("export-email").click();
+    await page.getByText("No mail program is set up to send this note.").waitFor();
     assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+});
+
+describe("two editors of one note", () => {
+  // The notes window with the note open in its detail view, and the same note in a detached window, over one store.
+  const openBoth = async (id) => {
+    const notes = await openNotes({ notes: { notes: LIBRARY, shared: "seed" } });
+    await notes.getByTestId("note-card").first().waitFor();
+    await emitPageEvent(notes, "notesrail:select", { selection: "manual" });
+    await notes.locator("[data-testid=note-card]", { hasText: "Reading list" }).click();
+    await notes.getByTestId("note-editor").waitFor();
+    const detached = await open({ label: `detached-note-${id}`, route: `#/detached-note?noteId=${id}`, view: "DetachedNoteWindow",
+      size: { width: 600, height: 700 }, notes: { notes: LIBRARY, shared: "join" } });
+    await detached.getByTestId("note-editor").waitFor();
+    return { notes, detached };
+  };
+  const typeInto = async (page, text) => {
+    await page.getByTestId("note-editor").click();
+    await page.keyboard.press("End");
+    await page.keyboard.type(text);
+  };
+  const storedContent = (page, id) => page.evaluate((i) => window.__notes.find((n) => n.id === i).content, id);
+
+  it("a date changed in the notes window keeps the text written in the detached window, and each window shows the other's save", async () => {
+    const id = uuid(6);
+    const { notes, detached } = await openBoth(id);
+    await typeInto(detached, " and SICP");
+    await waitForCall(detached, "update_note", "args.content?.includes('and SICP')");
+    // The notes window had no edit pending: it takes the detached window's text in.
+    await notes.getByTestId("note-editor").filter({ hasText: "and SICP" }).waitFor();
+
+    await notes.getByTestId("note-date").click();
+    await notes.locator("input[type=date]").fill("2026-01-15");
+    await waitForCall(notes, "update_note", "args.createdAt !== undefined");
+    const [dateSave] = (await calls(notes, "update_note")).filter((a) => a.createdAt !== undefined);
+    assert.deepEqual(Object.keys(dateSave).sort(), ["createdAt", "id"], "a date change sends the date alone");
+    assert.match(await storedContent(notes, id), /and SICP/);
+    await detached.waitForFunction((i) => window.__notes.find((n) => n.id === i).createdAt !== undefined, id);
+    assert.deepEqual([...notes.errors, ...detached.errors], []);
+    await detached.close();
+    await notes.close();
+  });
+
+  for (const [choice, button, kept] of [["keeps mine", "conflict-keep-mine", "notes window"], ["takes theirs", "conflict-take-theirs", "detached"]]) {
+    it(`with edits pending on both sides the user is asked, and ${choice}`, async () => {
+      const id = uuid(6);
+      const { notes, detached } = await openBoth(id);
+      // The notes window's edit stays pending: the store refuses it for now.
+      await notes.evaluate(() => window.__vornMock.fail("update_note", "database is locked"));
+      await typeInto(notes, " — notes window");
+      await notes.getByTestId("save-state").filter({ hasText: "Error saving note" }).waitFor();
+      await typeInto(detached, " — detached");
+      await waitForCall(detached, "update_note", "args.content?.includes('detached')");
+
+      await notes.getByTestId("note-conflict").waitFor();
+      assert.equal(await notes.getByTestId("note-editor").filter({ hasText: "notes window" }).count(), 1, "nothing is replaced before the choice");
+      assert.match(await storedContent(notes, id), /— detached/, "and nothing is overwritten either");
+      await notes.evaluate(() => window.__vornMock.answer("update_note", window.__vornMockAnswers.update_note));
+      await notes.getByTestId(button).click();
+      await notes.getByTestId("note-conflict").waitFor({ state: "detached" });
+
+      const expected = kept === "detached" ? /— detached/ : /— notes window/;
+      const other = kept === "detached" ? /— notes window/ : /— detached/;
+      await notes.waitForFunction(([i, re]) => new RegExp(re).test(window.__notes.find((n) => n.id === i).content), [id, expected.source]);
+      await notes.getByTestId("save-state").filter({ hasText: "Note saved" }).waitFor();
+      assert.doesNotMatch(await storedContent(notes, id), other);
+      await notes.getByTestId("note-editor").filter({ hasText: expected }).waitFor();
+      await detached.getByTestId("note-editor").filter({ hasText: expected }).waitFor();
+      assert.equal(await notes.evaluate((i) => localStorage.getItem(`vorn-note-draft:${i}`), id), null, "no draft is left behind");
+      assert.deepEqual([...notes.errors, ...detached.errors], []);
+      await detached.close();
+      await notes.close();
+    });
+  }
+
+  it("a note deleted in the notes window while the detached one has an edit pending says so, with no store text and no draft left", async () => {
+    const id = uuid(6);
+    const { notes, detached } = await openBoth(id);
+    await typeInto(detached, " unsaved");
+    await notes.getByTestId("detail-delete").click();
+    await notes.getByTestId("delete-confirm").click();
+    await detached.getByTestId("note-deleted").waitFor();
+    await notes.locator("[data-testid=note-card]", { hasText: "Reading list" }).waitFor({ state: "detached" });
+    assert.equal(await detached.getByText("Query returned no rows").count(), 0);
+    assert.equal(await detached.evaluate((i) => localStorage.getItem(`vorn-note-draft:${i}`), id), null);
+    assert.deepEqual([...notes.errors, ...detached.errors], []);
+    await detached.close();
+    await notes.close();
+  });
+
+  it("deleting the open note with an edit pending goes back to the list without the store's text or a draft", async () => {
+    const page = await openNotes();
+    await page.getByTestId("note-card").first().waitFor();
+    await emitPageEvent(page, "notesrail:select", { selection: "manual" });
+    await page.locator("[data-testid=note-card]", { hasText: "Reading list" }).click();
+    await page.getByTestId("note-title").fill("Reading list, edited");
+    await page.getByTestId("detail-delete").click();
+    await page.getByTestId("delete-confirm").click();
+    await page.getByTestId("notes-empty").or(page.getByTestId("note-card").first()).waitFor();
+    // The edit's last save, if it went, has had its answer: the page turns once more after it.
+    await page.waitForFunction(() => window.__notes.length === 14);
+    await page.evaluate(() => new Promise((resolve) => setTimeout(resolve)));
+    assert.equal(await page.getByText("Query returned no rows").count(), 0);
+    assert.equal(await page.evaluate((i) => localStorage.getItem(`vorn-note-draft:${i}`), uuid(6)), null);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+});
+
+describe("retention", () => {
+  it("a date older than the retention asks first, and a note the clean-up deleted while open says so", async () => {
+    const id = uuid(6);
+    const withCleanup = (shared) => ({ notes: LIBRARY, shared, cleanup: true });
+    const page = await openNotes({ notes: withCleanup("seed") });
+    await page.getByTestId("note-card").first().waitFor();
+    await emitPageEvent(page, "notesrail:select", { selection: "manual" });
+    await page.locator("[data-testid=note-card]", { hasText: "Reading list" }).click();
+    await page.getByTestId("note-date").click();
+    await page.locator("input[type=date]").fill("2020-01-15");
+    await page.getByTestId("backdate-warning").filter({ hasText: "Notes older than 30 days are deleted at the next clean-up" }).waitFor();
+    assert.equal((await calls(page, "update_note")).filter((a) => a.createdAt !== undefined).length, 0, "nothing is stored before the user agrees");
+    await page.getByTestId("backdate-confirm").click();
+    await waitForCall(page, "update_note", "args.createdAt !== undefined");
+
+    // The next window that starts runs the clean-up: the open note says it is gone and takes no more edits.
+    const detached = await open({ label: `detached-note-${id}`, route: `#/detached-note?noteId=${id}`, view: "DetachedNoteWindow",
+      size: { width: 600, height: 700 }, notes: withCleanup("join") });
+    await page.getByTestId("note-deleted").waitFor();
+    assert.equal(await page.getByTestId("note-editor").count(), 0);
+    await detached.getByTestId("note-deleted").or(detached.getByTestId("note-not-found")).waitFor();
+    await page.getByTestId("deleted-back").click();
+    await page.locator("[data-testid=note-card]", { hasText: "Groceries" }).waitFor();
+    assert.equal(await page.locator("[data-testid=note-card]", { hasText: "Reading list" }).count(), 0);
+    assert.deepEqual([...page.errors, ...detached.errors], []);
+    await detached.close();
     await page.close();
   });
 });
@@ -357,7 +564,10 @@ describe("rail and detached notes", () => {
     const order = await page.evaluate(() => window.__vornMock.calls.map((c) => c.cmd).filter((c) => c === "update_note" || c === "close_detached_note_window"));
     assert.deepEqual(order, ["update_note", "close_detached_note_window"]);
     const [saved] = await calls(page, "update_note");
-    assert.deepEqual([saved.title, saved.tags, saved.typeLabel], ["Reading list, winter", "books", undefined]);
+    // Only what this window changed is sent: the tags, label and date stay as stored.
+    assert.deepEqual(Object.keys(saved).sort(), ["id", "title"]);
+    assert.equal(saved.title, "Reading list, winter");
+    assert.equal(await page.evaluate((id) => window.__notes.find((n) => n.id === id).tags, uuid(6)), "books");
     assert.deepEqual(page.errors, []);
     await page.close();
   });

@@ -1,40 +1,70 @@
 // A scripted notes store for browser tests: answers the note commands as the native side does, and sends
-// its note events to every page of the origin.
+// its note events to every page of the origin. Given { notes, shared: "seed" | "join" }, pages share one
+// store kept in the origin's storage, as windows of the app share notes.db: "seed" fills it, "join" uses it.
+// With { cleanup: true } the store also runs the pages' clean-up of old notes, as the native side does.
 export function installNotesStore(initial) {
-  const notes = initial.map((n) => ({ ...n }));
+  const SHARED = "vorn-test-shared-notes";
+  const shared = Array.isArray(initial) ? null : initial.shared;
+  const own = (Array.isArray(initial) ? initial : initial.notes).map((n) => ({ ...n }));
+  if (shared === "seed") localStorage.setItem(SHARED, JSON.stringify(own));
+  const load = () => (shared ? JSON.parse(localStorage.getItem(SHARED)) : own);
+  // Every command works on the store as it is now and writes it back before it answers.
+  const change = (fn) => {
+    const notes = load();
+    const result = fn(notes);
+    if (shared) localStorage.setItem(SHARED, JSON.stringify(notes));
+    return result;
+  };
   const emit = (event, payload) => window.__vornMock?.emitNative(event, payload);
   const record = (n) => ({
     id: crypto.randomUUID(), title: "", content: "", tags: null, noteType: "manual", status: "ready", transcript: null,
     duration: null, createdAt: Date.now(), updatedAt: 0, favorite: false, archived: false, color: null, typeLabel: null, ...n,
   });
-  window.__notes = notes;
+  Object.defineProperty(window, "__notes", { get: load });
   // Pages of one test file share their origin's storage: each starts without the drafts of the last.
-  for (const key of Object.keys(localStorage)) if (key.startsWith("vorn-note-draft:")) localStorage.removeItem(key);
+  if (shared !== "join") for (const key of Object.keys(localStorage)) if (key.startsWith("vorn-note-draft:")) localStorage.removeItem(key);
   window.__vornMockAnswers = {
     ...(window.__vornMockAnswers ?? {}),
-    get_notes: () => [...notes].sort((a, b) => b.createdAt - a.createdAt).map((n) => ({ ...n })),
+    get_notes: () => [...load()].sort((a, b) => b.createdAt - a.createdAt).map((n) => ({ ...n })),
     create_note: (a) => {
       const note = record({ title: a.title, content: a.content, tags: a.tags ?? null, noteType: a.noteType, status: a.status });
-      notes.push(note);
+      change((notes) => notes.push(note));
       emit("notes:created", { ...note });
       return { ...note };
     },
     update_note: (a) => {
-      const note = notes.find((n) => n.id === a.id);
-      if (!note) throw "Query returned no rows";
-      for (const [key, value] of Object.entries(a)) if (key !== "id") note[key] = key === "color" && value === "" ? null : value;
-      note.updatedAt = Date.now();
+      const note = change((notes) => {
+        const found = notes.find((n) => n.id === a.id);
+        if (!found) throw "Query returned no rows";
+        for (const [key, value] of Object.entries(a)) if (key !== "id") found[key] = key === "color" && value === "" ? null : value;
+        found.updatedAt = Date.now();
+        return { ...found };
+      });
       emit("notes:updated", { ...note });
       return { ...note };
     },
     // A test may hold deletions to see the note leave before the store answers.
     delete_note: async (a) => {
       if (window.__holdDeletes) await new Promise((resolve) => (window.__releaseDeletes = resolve));
-      const at = notes.findIndex((n) => n.id === a.id);
-      if (at >= 0) notes.splice(at, 1);
+      change((notes) => {
+        const at = notes.findIndex((n) => n.id === a.id);
+        if (at >= 0) notes.splice(at, 1);
+      });
       emit("notes:deleted", { id: a.id });
       return null;
     },
     get_auth_state: { isAuthenticated: true, token: "test-token" },
+    ...(initial.cleanup ? {
+      cleanup_old_notes: ({ autoDeleteDays }) => {
+        const cutoff = Date.now() - autoDeleteDays * 86_400_000;
+        const count = change((notes) => {
+          const old = notes.filter((n) => n.createdAt < cutoff).length;
+          notes.splice(0, notes.length, ...notes.filter((n) => n.createdAt >= cutoff));
+          return old;
+        });
+        emit("notes:cleanup", { count });
+        return count;
+      },
+    } : {}),
   };
 }

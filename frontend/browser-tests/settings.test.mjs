@@ -112,6 +112,20 @@ describe("settings panel", () => {
     await page.close();
   });
 
+  it("account tab: a double click restarts the tutorial once, and the button says it is opening meanwhile", async () => {
+    const page = await open({ init: [() => localStorage.setItem("panel-last-tab", "account"), null] });
+    await page.evaluate(() => window.__vornMock.answer("close_panel_window", () => new Promise((resolve) => (window.__releaseClose = () => resolve(null)))));
+    await page.getByTestId("account-tab").getByRole("button", { name: "Restart the tutorial" }).dblclick();
+    await page.getByTestId("account-tab").getByRole("button", { name: "Opening the tutorial..." }).waitFor();
+    await page.evaluate(() => window.__releaseClose());
+    await page.getByTestId("account-tab").getByRole("button", { name: "Restart the tutorial" }).waitFor();
+    const restarts = (await calls(page, "plugin:event|emit")).filter((a) => a.event === "tutorial:restart");
+    assert.equal(restarts.length, 1);
+    assert.equal((await calls(page, "close_panel_window")).length, 1);
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
   it("styles tab: the opacity slider and the colour preview reach every window through theme sync", async () => {
     const page = await open({ init: [() => localStorage.setItem("panel-last-tab", "styles"), null] });
     const sync = () => page.evaluate(() => window.__vornMock.calls.filter((c) => c.cmd === "plugin:event|emit" && c.args.event === "theme-sync").map((c) => c.args.payload));

@@ -2,9 +2,11 @@ import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { App, preloadChatRoot } from "./App";
 import { ensureTransport } from "./bridge/bridge";
+import { answerQuitFlush } from "./bridge/quitFlush";
 import { ErrorBoundary } from "./components/common/errors/ErrorBoundary";
 import { preloadRouteView } from "./components/RootSwitch";
 import { ToastProvider } from "./components/ui/toast/ToastProvider";
+import { flushPendingSaves } from "./hooks/notes/pendingSaves";
 import { isSupportedLanguage, storedLanguage } from "./i18n/languages";
 import { loadLanguagePack } from "./i18n/translate";
 import { startAnalytics } from "./lib/analytics";
@@ -38,6 +40,7 @@ function render(): void {
 void startAnalytics();
 void ensureTransport();
 installBridgeSettingsEffects();
+answerQuitFlush(flushPendingSaves);
 // The text pack and the route's code arrive in parallel; any of them failing still renders.
 const route = parseRoute(window.location.hash);
 void Promise.allSettled([loadLanguagePack(startLanguage()), preloadRouteView(route), preloadChatRoot(route)]).then(render);

@@ -104,6 +104,8 @@ export const PACK_KEYS: Record<string, readonly string[]> = {
     "clear_filters", "open_listen", "more_actions", "sidebar_all_notes", "sidebar_favorites", "sidebar_archived",
     "view_calendar", "favorite", "unfavorite", "archive", "unarchive", "send_by_email", "send",
     "no_preview", "color_picker", "color_auto", "calendar_today", "calendar_day", "calendar_week", "calendar_month", "calendar_show_less", "reset_to_default", "add_time", "start_time", "duration_minutes", "tag_comma_error", "draft_restored", "note_not_found", "note_not_found_help",
+    "changed_elsewhere", "keep_mine", "take_theirs", "note_deleted", "note_read_failed", "backdate_warning", "backdate_confirm",
+    "image_too_large", "image_unsupported", "image_unreachable", "email_no_mail_program",
   ],
   listen: [
     "history_title", "context_update_failed", "context_clear_failed", "translation_disable_failed",
@@ -165,7 +167,7 @@ export const PACK_KEYS: Record<string, readonly string[]> = {
     "default_tags", "add_tag_placeholder", "add_tag", "preserve_metadata", "import_in_progress", "processing_file",
     "import_success", "import_failed", "errors", "notes_imported", "import_success_message", "import_completed",
     "import_error_message", "import_failed_message", "invalid_files_ignored", "import", "importing",
-    "note_import_type_extension",
+    "note_import_type_extension", "import_stopped",
   ],
   common: [
     "move", "save", "cancel", "ok", "close", "open", "delete", "edit", "loading", "error", "success", "warning",

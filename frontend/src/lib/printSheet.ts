@@ -7,9 +7,11 @@ const PAGE_CSS = `@media screen { #${SHEET_ID} { display: none !important; } }
 @media print { html, body { height: auto !important; min-height: 0 !important; overflow: visible !important; background: #fff !important; }
 body > :not(#${SHEET_ID}) { display: none !important; } #${SHEET_ID} { display: block !important; } }`;
 
+// The note's title, the sheet's first heading, stands above every heading of its content.
 const SHEET_CSS = `:host { all: initial; display: block; }
 .sheet { font-family: system-ui, -apple-system, sans-serif; padding: 32px; color: #1a1a1a; }
-h1 { font-size: 20px; margin: 0 0 4px; } .meta { color: #666; font-size: 12px; margin-bottom: 20px; } img { max-width: 100%; }`;
+h1, h2, h3, h4, h5, h6 { line-height: 1.25; margin: 16px 0 8px; } h1 { font-size: 22px; } h2 { font-size: 19px; } h3 { font-size: 17px; }
+h4, h5, h6 { font-size: 15px; } .sheet > h1:first-child { font-size: 26px; margin: 0 0 4px; } .meta { color: #666; font-size: 12px; margin-bottom: 20px; } img { max-width: 100%; }`;
 
 /**
  * Prints a sheet through the print dialog, where the user can save it as PDF. The web view prints its

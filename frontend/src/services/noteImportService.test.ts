@@ -36,3 +36,14 @@ describe("Markdown import", () => {
     expect(created[0]!.content).toMatch(/^<h1>Plan<\/h1>\s*<p><a>x<\/a><\/p>\s*$/);
   });
 });
+
+describe("stopping an import", () => {
+  it("stops after the file under way and counts what was imported", async () => {
+    created.length = 0;
+    // The user asks to stop while the first file is being imported.
+    const result = await noteImportService.importMultipleMarkdownFiles([file("a.md", "one"), file("b.md", "two"), file("c.md", "three")],
+      () => created.length > 0);
+    expect(result).toMatchObject({ imported: 1, stopped: true });
+    expect(created.map((c) => c.title)).toEqual(["a"]);
+  });
+});

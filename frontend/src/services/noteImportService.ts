@@ -4,7 +4,7 @@ import { importedTitle, isMarkdownFile, markdownToNoteHtml } from "../lib/notes/
 import type { Note } from "../lib/notes/note";
 import { notesService } from "./notesService";
 
-export type NoteImportResult = { success: boolean; imported: number; errors: string[]; notes: Note[] };
+export type NoteImportResult = { success: boolean; imported: number; errors: string[]; notes: Note[]; stopped?: boolean };
 
 const failed = (message: string): NoteImportResult => ({ success: false, imported: 0, errors: [message], notes: [] });
 const messageOf = (error: unknown) => (error instanceof Error || typeof error === "string" ? failureMessage(error) || "Unknown error" : "Unknown error");
@@ -42,9 +42,14 @@ export const noteImportService = {
     }
   },
 
-  async importMultipleMarkdownFiles(files: readonly File[]): Promise<NoteImportResult> {
+  /** One file after the other; once `stop()` holds, the file being imported is the last. */
+  async importMultipleMarkdownFiles(files: readonly File[], stop: () => boolean = () => false): Promise<NoteImportResult> {
     const total: NoteImportResult = { success: true, imported: 0, errors: [], notes: [] };
     for (const file of files) {
+      if (stop()) {
+        total.stopped = true;
+        break;
+      }
       const one = await noteImportService.importMarkdownFile(file);
       total.imported += one.imported;
       total.errors.push(...one.errors);

@@ -61,7 +61,8 @@ type Actions = {
   resetShortcutSettings(): Promise<boolean>;
   resetPrivacySettings(): boolean;
   resetStyleSettings(): boolean;
-  restartTutorial(): boolean;
+  /** Resolves once the tour has been asked for, so that its button stays busy until then. */
+  restartTutorial(): Promise<void>;
 };
 
 export type SettingsState = PageSettings & Actions;
@@ -252,14 +253,11 @@ export const useSettingsStore = create<SettingsState>()((set, get) => {
     resetPrivacySettings: () => (get().saveSettings({ privacyMode: "normal", autoDeleteDays: 30 }), true),
     resetStyleSettings: () => (get().saveSettings({ interfaceOpacity: 0.9 }), true),
 
-    restartTutorial() {
-      void (async () => {
-        await get().setHasSeenTutorial(false);
-        await effects.closePanelWindow().catch((error: unknown) =>
-          logger.error("Failed to close panel window before tutorial restart", { error }));
-        await effects.announceTutorialRestart().catch((error: unknown) => logger.error("Failed to emit tutorial:restart", { error }));
-      })();
-      return true;
+    async restartTutorial() {
+      await get().setHasSeenTutorial(false);
+      await effects.closePanelWindow().catch((error: unknown) =>
+        logger.error("Failed to close panel window before tutorial restart", { error }));
+      await effects.announceTutorialRestart().catch((error: unknown) => logger.error("Failed to emit tutorial:restart", { error }));
     },
   };
 });

@@ -18,7 +18,12 @@ export function Popover({ label, title, testId, highlighted, align = "right", bu
   useEffect(() => {
     if (!open) return;
     const onDown = (e: MouseEvent) => !root.current?.contains(e.target as Node) && setOpen(false);
-    const onKey = (e: KeyboardEvent) => e.key === "Escape" && setOpen(false);
+    // The Escape closes this popover only: the view around it sees it handled.
+    const onKey = (e: KeyboardEvent) => {
+      if (e.key !== "Escape") return;
+      e.preventDefault();
+      setOpen(false);
+    };
     document.addEventListener("mousedown", onDown);
     document.addEventListener("keydown", onKey);
     return () => {
@@ -28,7 +33,8 @@ export function Popover({ label, title, testId, highlighted, align = "right", bu
   }, [open]);
   return (
     <div ref={root} className="relative">
-      <button type="button" title={title} aria-label={title} aria-expanded={open} data-testid={testId} onClick={() => setOpen(!open)}
+      {/* No tooltip while open: it would cover the panel it opened. */}
+      <button type="button" title={open ? undefined : title} aria-label={title} aria-expanded={open} data-testid={testId} onClick={() => setOpen(!open)}
         className={cn("no-drag flex items-center gap-1 rounded-full px-2.5 py-1 text-xs text-[var(--theme-text)] hover:bg-[var(--theme-bg-hover)]",
           highlighted && "bg-[var(--button-pill-active-bg)] text-[var(--button-pill-active-fg)]", buttonClassName)}>
         {label}

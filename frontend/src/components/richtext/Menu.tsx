@@ -4,7 +4,8 @@ import {
   Strikethrough, Underline, Undo2, type LucideIcon,
 } from "lucide-react";
 import { useEffect, useRef, useState, type ReactNode } from "react";
-import { MAX_IMAGE_URL_LENGTH } from "../../lib/notes/noteHtml";
+import type { ImageRefusal } from "../../lib/notes/incomingImages";
+import { imageProblem } from "../../lib/notes/noteHtml";
 import { cn } from "../ui/cn";
 
 const TEXT_COLORS = ["#ef4444", "#f97316", "#eab308", "#22c55e", "#3b82f6", "#a855f7", "#ec4899", "#e5e7eb"];
@@ -45,7 +46,7 @@ function readAsDataUrl(file: File): Promise<string> {
 }
 
 /** The editor's toolbar; every command focuses the editor first. */
-export function Menu({ editor }: { editor: Editor }) {
+export function Menu({ editor, onImageRefused }: { editor: Editor; onImageRefused: (why: ImageRefusal) => void }) {
   const [open, setOpen] = useState<"color" | "highlight" | null>(null);
   const bar = useRef<HTMLDivElement>(null);
   const files = useRef<HTMLInputElement>(null);
@@ -90,7 +91,9 @@ export function Menu({ editor }: { editor: Editor }) {
     for (const file of [...(list ?? [])]) {
       try {
         const src = await readAsDataUrl(file);
-        if (src.length <= MAX_IMAGE_URL_LENGTH) leaveCode().setImage({ src }).run();
+        const problem = imageProblem(src);
+        if (problem) onImageRefused(problem);
+        else leaveCode().setImage({ src }).run();
       } catch {
         // an unreadable image inserts nothing
       }

@@ -1,17 +1,21 @@
-import { useEffect, useState } from "react";
+import { useCallback, useEffect, useState } from "react";
 import { notesApi } from "../../bridge/api/notesApi";
-import { logger } from "../../lib/logger";
+import { logFailure, logger } from "../../lib/logger";
 import { isNoteId, type Note } from "../../lib/notes/note";
 import { notesService } from "../../services/notesService";
 import { useBridgeListener } from "../useBridgeListener";
 
-/** "missing": the store holds no note of that id; "failed": the store could not be read. */
-export type LoadState = "loading" | "ready" | "missing" | "failed";
+/**
+ * "missing": the store holds no note of that id; "deleted": it did while this view showed it;
+ * "failed": the store could not be read (the view may try again).
+ */
+export type LoadState = "loading" | "ready" | "missing" | "deleted" | "failed";
 
-/** One note read from the store and kept up to date by "notes:updated" and "notes:deleted". */
+/** One note read from the store and kept up to date by its events and the clean-up. */
 export function useLoadNote(noteId: string) {
   const [note, setNote] = useState<Note | null>(null);
   const [state, setState] = useState<LoadState>("loading");
+  const [attempt, setAttempt] = useState(0);
 
   useEffect(() => {
     if (!isNoteId(noteId)) return;
@@ -27,22 +31,29 @@ export function useLoadNote(noteId: string) {
     return () => {
       gone = true;
     };
-  }, [noteId]);
+  }, [noteId, attempt]);
 
-  useBridgeListener(notesApi.onNoteUpdated, (updated) => {
-    if (updated.id !== noteId) return;
-    setNote(updated);
+  const retry = useCallback(() => {
+    setState("loading");
+    setAttempt((n) => n + 1);
+  }, []);
+  const shown = (found: Note) => {
+    setNote(found);
     setState("ready");
-  }, [noteId]);
-  useBridgeListener(notesApi.onNoteCreated, (created) => {
-    if (created.id !== noteId) return;
-    setNote(created);
-    setState("ready");
-  }, [noteId]);
-  useBridgeListener(notesApi.onNoteDeleted, ({ id }) => {
-    if (id === noteId) setState("missing");
+  };
+  const gone = () => setState((s) => (s === "ready" ? "deleted" : "missing"));
+
+  useBridgeListener(notesApi.onNoteUpdated, (updated) => updated.id === noteId && shown(updated), [noteId]);
+  useBridgeListener(notesApi.onNoteCreated, (created) => created.id === noteId && shown(created), [noteId]);
+  useBridgeListener(notesApi.onNoteDeleted, ({ id }) => id === noteId && gone(), [noteId]);
+  useBridgeListener(notesApi.onNotesCleared, () => gone(), [noteId]);
+  // The clean-up says how many notes went, not which: this one is looked for again.
+  useBridgeListener(notesApi.onNotesCleanup, ({ count }) => {
+    if (count > 0 && isNoteId(noteId)) {
+      notesService.getNote(noteId).then((found) => found === null && gone(), logFailure("Failed to look for the note after the clean-up"));
+    }
   }, [noteId]);
 
   // An id that is not a note id names no note.
-  return { note, setNote, state: isNoteId(noteId) ? state : "missing" };
+  return { note, state: isNoteId(noteId) ? state : "missing", retry };
 }

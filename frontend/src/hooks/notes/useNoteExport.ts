@@ -4,9 +4,13 @@ import { useToast } from "../../components/ui/toast/toastContext";
 import { useTranslation } from "../../i18n/useTranslation";
 import { trackEvent } from "../../lib/analytics";
 import { copyText } from "../../lib/clipboard";
+import { failureMessage } from "../../lib/failure";
 import { logger } from "../../lib/logger";
 import { mailUrl, markdownExport, printSheetHtml, type ExportedNote } from "../../lib/notes/noteExport";
 import { printSheet } from "../../lib/printSheet";
+
+/** How the native opener fails when the desktop has no program for the address (no mail program). */
+const NO_HANDLER = "no application is set up for ";
 
 /** The export menu's actions, on the note as currently edited. */
 export function useNoteExport() {
@@ -55,7 +59,9 @@ export function useNoteExport() {
       toast.success(t("notes", "email_opened", "Mail app opened with note"));
     } catch (error) {
       logger.error("❌ Failed to open the mail app:", { error });
-      toast.error(t("notes", "email_send_error", "Email sending error"));
+      toast.error(failureMessage(error).startsWith(NO_HANDLER)
+        ? t("notes", "email_no_mail_program", "No mail program is set up to send this note.")
+        : t("notes", "email_send_error", "Email sending error"));
     }
   }, [language, t, toast]);
 

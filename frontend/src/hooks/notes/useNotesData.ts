@@ -5,12 +5,12 @@ import { trackEvent } from "../../lib/analytics";
 import { failureMessage } from "../../lib/failure";
 import { DEFAULT_FILTERS, filterNotes, type NotesFilters } from "../../lib/notes/filters";
 import type { Note } from "../../lib/notes/note";
-import { joinTags, type NoteTag } from "../../lib/notes/tags";
+import type { NoteTag } from "../../lib/notes/tags";
 import { notesService, type NoteChanges } from "../../services/notesService";
 import { tagService } from "../../services/tagService";
 import { useBridgeListener } from "../useBridgeListener";
 
-export type ManualNoteInput = { title: string; content: string; tags: string[]; typeLabel?: string | null; createdAt?: number };
+export type ManualNoteInput = { title: string; content: string; tags: string[] };
 
 const putFirst = (notes: Note[], note: Note) => [note, ...notes.filter((n) => n.id !== note.id)];
 
@@ -54,6 +54,8 @@ export function useNotesData() {
   // Another window's deletion shows at once rather than at the next refetch.
   useBridgeListener(notesApi.onNoteDeleted, ({ id }) => setNotes((list) => list.filter((n) => n.id !== id)));
   useBridgeListener(notesApi.onNotesCleared, () => setNotes([]));
+  // The clean-up says how many notes went, not which ones.
+  useBridgeListener(notesApi.onNotesCleanup, ({ count }) => count > 0 && void refetch());
 
   const filteredNotes = useMemo(() => filterNotes(notes, filters), [notes, filters]);
 
@@ -65,16 +67,6 @@ export function useNotesData() {
     await refetch();
     return note;
   }, [refetch, untitled]);
-
-  // The tags are always sent, "" when the list is empty, so removing the last tag clears it.
-  const updateManualNote = useCallback(async (id: string, input: ManualNoteInput) => {
-    const changes: NoteChanges = { title: untitled(input.title), content: input.content, tags: joinTags(input.tags) };
-    if (input.typeLabel !== undefined) changes.typeLabel = input.typeLabel ?? "";
-    if (input.createdAt !== undefined) changes.createdAt = input.createdAt;
-    const note = await notesService.updateNote(id, changes);
-    setNotes((list) => list.map((n) => (n.id === id ? note : n)));
-    return note;
-  }, [untitled]);
 
   const updateNote = useCallback(async (id: string, changes: NoteChanges) => {
     const note = await notesService.updateNote(id, changes);
@@ -109,7 +101,7 @@ export function useNotesData() {
   const getById = useCallback((id: string) => notes.find((n) => n.id === id) ?? null, [notes]);
 
   return {
-    notes, tags, filteredNotes, isLoading, loadError, filters, setFilters, refetch, createManualNote, updateManualNote,
+    notes, tags, filteredNotes, isLoading, loadError, filters, setFilters, refetch, createManualNote,
     updateNote, deleteNote, createTag, deleteTag, getById,
   };
 }

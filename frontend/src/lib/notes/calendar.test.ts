@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { calendarTitle, cursorsFor, entryBox, followTarget, monthCells } from "./calendar";
+import { calendarTitle, cursorsFor, entryBox, followTarget, hourSpan, monthCells } from "./calendar";
 import { toNote, type Note } from "./note";
 
 // Local days and hours depend on the zone: these cases are written for Paris, set before any date is made.
@@ -15,6 +15,20 @@ describe("the hour grid", () => {
     ["no duration is 20 minutes tall", at(2026, 3, 2, 7, 0), null, { top: 0, height: 24 }],
     ["two hours at 14:00", at(2026, 3, 2, 14, 0), 7200, { top: 336, height: 96 }],
   ])("%s", (_, createdAt, duration, box) => expect(entryBox(createdAt, duration)).toEqual(box));
+});
+
+describe("the hours the grid shows", () => {
+  const timed = (createdAt: number, duration: number | null) => ({ createdAt, duration });
+  it.each([
+    ["7h to 21h for notes inside them", [timed(at(2026, 3, 2, 9), 3600)], { first: 7, end: 21 }],
+    ["from 6h for a note at 06:30", [timed(at(2026, 3, 2, 6, 30), 600)], { first: 6, end: 21 }],
+    ["to 23h for 45 min at 22:00", [timed(at(2026, 3, 2, 22), 2700)], { first: 7, end: 23 }],
+    ["to midnight at most", [timed(at(2026, 3, 2, 23, 30), 7200)], { first: 7, end: 24 }],
+    ["from midnight", [timed(at(2026, 3, 2, 0, 10), null)], { first: 0, end: 21 }],
+  ])("%s", (_, notes, span) => expect(hourSpan(notes)).toEqual(span));
+
+  it("a note at 06:30 sits at the top of a grid widened to 6h", () =>
+    expect(entryBox(at(2026, 3, 2, 6, 30), 600, 6)).toEqual({ top: 24, height: 24 }));
 });
 
 describe("the month grid", () => {

@@ -45,10 +45,27 @@ export function bucketByDay(notes: readonly Note[]): Map<string, Note[]> {
   return days;
 }
 
-/** Where an automatic note sits in the hour grid, in px from the top of the 7h row. */
-export function entryBox(createdAt: number, durationSec: number | null): { top: number; height: number } {
+/**
+ * The hours the grid shows for the notes of its days: 7h to 21h, widened to the first hour and past the
+ * end of any note outside them, so that no note sits beyond the grid.
+ */
+export function hourSpan(notes: readonly Pick<Note, "createdAt" | "duration">[]): { first: number; end: number } {
+  let first = FIRST_HOUR;
+  let end = END_HOUR;
+  for (const note of notes) {
+    const start = new Date(note.createdAt);
+    const startHours = start.getHours() + start.getMinutes() / 60;
+    const minutes = Math.max(MIN_ENTRY_MINUTES, (note.duration ?? 0) / 60);
+    first = Math.min(first, start.getHours());
+    end = Math.max(end, Math.min(24, Math.ceil(startHours + minutes / 60)));
+  }
+  return { first, end };
+}
+
+/** Where an automatic note sits in the hour grid, in px from the top of the row of `firstHour`. */
+export function entryBox(createdAt: number, durationSec: number | null, firstHour = FIRST_HOUR): { top: number; height: number } {
   const d = new Date(createdAt);
-  const top = (((d.getHours() - FIRST_HOUR) * 60 + d.getMinutes()) / 60) * HOUR_PX;
+  const top = (((d.getHours() - firstHour) * 60 + d.getMinutes()) / 60) * HOUR_PX;
   const minutes = Math.max(MIN_ENTRY_MINUTES, (durationSec ?? 0) / 60);
   return { top, height: Math.max(MIN_ENTRY_PX, (minutes * HOUR_PX) / 60) };
 }

@@ -4,6 +4,13 @@ import DOMPurify from "dompurify";
 export const MAX_IMAGE_URL_LENGTH = 8 * 1024 * 1024;
 
 const IMAGE_URL = /^data:image\/(png|jpeg|gif|webp);base64,[a-z0-9+/=\s]*$/i;
+/** Why an image source would not be kept in a note, or null when it would. */
+export function imageProblem(src: string): "too_large" | "unsupported" | null {
+  if (!/^data:image\/(png|jpeg|gif|webp);base64,/i.test(src)) return "unsupported";
+  if (src.length > MAX_IMAGE_URL_LENGTH) return "too_large";
+  return IMAGE_URL.test(src) ? null : "unsupported";
+}
+
 const STYLE_PROPERTIES = new Set(["color", "background-color", "text-align", "width", "height"]);
 const STYLE_VALUE = /^[#\w\s(),.%-]+$/;
 

@@ -11,6 +11,7 @@ export function DeleteNotesDialog({ ids, deleting, onCancel, onConfirm }: Props)
   return (
     <div className="fixed inset-0 z-50 flex items-center justify-center bg-black/40 p-6" role="presentation" onClick={onCancel}>
       <div role="alertdialog" aria-modal="true" aria-labelledby="delete-title" data-testid="delete-dialog" onClick={(e) => e.stopPropagation()}
+        onKeyDown={(e) => e.key === "Escape" && (e.preventDefault(), !deleting && onCancel())}
         className="w-full max-w-sm rounded-2xl border border-[var(--theme-border)] bg-[var(--theme-background)] p-4 text-[var(--theme-text)] shadow-2xl">
         <h2 id="delete-title" className="text-sm font-semibold">{title}</h2>
         <p className="mt-2 text-xs text-[var(--theme-text-muted)]">{message}</p>

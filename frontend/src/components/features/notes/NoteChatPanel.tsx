@@ -99,7 +99,11 @@ export default function NoteChatPanel({ noteContent, onApply, onClose }: { noteC
       </StickyScroll>
       <form className="flex items-end gap-2 border-t border-[var(--theme-border)] p-2" onSubmit={(e) => (e.preventDefault(), void send())}>
         <textarea data-testid="assistant-input" rows={2} autoFocus value={input} onChange={(e) => setInput(e.target.value)}
-          onKeyDown={(e) => { if (e.key === "Enter" && !e.shiftKey) { e.preventDefault(); void send(); } }}
+          onKeyDown={(e) => {
+            if (e.key === "Enter" && !e.shiftKey) { e.preventDefault(); void send(); }
+            // Escape stays in the assistant: it never leaves the note or drops the conversation.
+            if (e.key === "Escape") e.preventDefault();
+          }}
           placeholder={t("notes", "improve_instruction_placeholder", "")} className="min-w-0 flex-1 resize-none rounded-xl bg-[var(--theme-muted)] px-2 py-1.5 text-xs outline-none" />
         <button type="submit" disabled={streaming || !input.trim()} title={t("notes", "send", "Send")} aria-label={t("notes", "send", "Send")}
           className="rounded-full bg-[var(--button-pill-active-bg)] p-2 text-[var(--button-pill-active-fg)] disabled:opacity-40"><Send className="h-3.5 w-3.5" aria-hidden /></button>

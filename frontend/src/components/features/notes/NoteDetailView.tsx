@@ -1,16 +1,17 @@
 import { AlertCircle, ArrowLeft, Check, ExternalLink, Loader2 } from "lucide-react";
-import { lazy, Suspense, useEffect, useMemo, useState } from "react";
+import { lazy, Suspense, useEffect, useMemo, useRef, useState } from "react";
 import { windowApi } from "../../../bridge/api/windowApi";
 import { readNoteDraft } from "../../../hooks/notes/noteDraft";
-import { useAutoSave, type SaveState } from "../../../hooks/notes/useAutoSave";
-import type { ManualNoteInput } from "../../../hooks/notes/useNotesData";
+import type { SaveState } from "../../../hooks/notes/useAutoSave";
+import { useInnermostEscape } from "../../../hooks/notes/useInnermostEscape";
+import { useNoteEditor } from "../../../hooks/notes/useNoteEditor";
 import { useTranslation } from "../../../i18n/useTranslation";
+import { useSettingsStore } from "../../../stores/settingsStore";
 import { failureMessage } from "../../../lib/failure";
 import { logger } from "../../../lib/logger";
-import { tagNames, type Note } from "../../../lib/notes/note";
+import type { Note } from "../../../lib/notes/note";
 import { cleanNoteHtml } from "../../../lib/notes/noteHtml";
-import { joinTags, retagForLabel } from "../../../lib/notes/tags";
-import { noteDraftKey } from "../../../lib/storage";
+import { retagForLabel, tagNameProblem } from "../../../lib/notes/tags";
 import type { NoteChanges } from "../../../services/notesService";
 import { tagService } from "../../../services/tagService";
 import TipTap from "../../richtext/TipTap";
@@ -19,6 +20,7 @@ import { ExportMenu } from "./ExportMenu";
 import { NoteMetaRow } from "./NoteMetaRow";
 import { AssistantButton } from "./AssistantButton";
 import { GenerationPanel } from "./GenerationPanel";
+import { ChangedElsewhere, NoteDeleted } from "./NoteNotices";
 
 const NoteChatPanel = lazy(() => import("./NoteChatPanel"));
 
@@ -26,7 +28,6 @@ type Props = {
   note: Note;
   onBack: () => void;
   onDelete: () => void;
-  updateManualNote: (id: string, input: ManualNoteInput) => Promise<Note>;
   updateNote: (id: string, changes: NoteChanges) => Promise<Note>;
   onAfterImprove: () => void;
 };
@@ -39,52 +40,39 @@ export function SaveIndicator({ state }: { state: SaveState }) {
 }
 
 /** One opened note: its fields, its editor, saved a second after the last change. */
-export default function NoteDetailView({ note, onBack, onDelete, updateManualNote, updateNote, onAfterImprove }: Props) {
+export default function NoteDetailView({ note, onBack, onDelete, updateNote, onAfterImprove }: Props) {
   const { t } = useTranslation();
   const toast = useToast();
-  const [draft] = useState(() => readNoteDraft(note.id));
-  const [title, setTitle] = useState(draft?.title ?? note.title);
-  const [content, setContent] = useState(draft?.content ?? note.content);
-  const [typeLabel, setTypeLabel] = useState(note.typeLabel ?? "");
-  const [createdAt, setCreatedAt] = useState(note.createdAt);
-  const [duration, setDuration] = useState(note.duration ?? 0);
-  const [tags, setTags] = useState(() => tagNames(note.tags));
+  const editor = useNoteEditor(note, (error) => toast.error(failureMessage(error) || t("notes", "note_update_error", "Error updating note")));
+  const { edits, stored, edit } = editor;
+  const { title, content, typeLabel, createdAt, duration, tags } = edits;
   const [color, setColor] = useState(note.color);
   const [showTranscript, setShowTranscript] = useState(false);
   const [assistant, setAssistant] = useState(false);
+  const retentionDays = useSettingsStore((s) => s.autoDeleteDays);
   const manual = note.noteType === "manual";
-  const editable = manual || note.status === "ready";
+  const editable = manual || stored.status === "ready";
   const defaultType = manual ? t("notes", "tab_manual", "Manual") : t("notes", "meeting_type", "Meeting");
+  const [storedColor, setStoredColor] = useState(stored.color);
+  if (storedColor !== stored.color) {
+    setStoredColor(stored.color);
+    setColor(stored.color);
+  }
 
+  const restored = useRef(readNoteDraft(note.id) !== null);
   useEffect(() => {
-    if (draft) toast.info(t("notes", "draft_restored", "Unsaved changes were restored"));
+    if (restored.current) toast.info(t("notes", "draft_restored", "Unsaved changes were restored"));
     // eslint-disable-next-line react-hooks/exhaustive-deps
   }, []);
-  useEffect(() => {
-    const onKey = (e: KeyboardEvent) => e.key === "Escape" && onBack();
-    window.addEventListener("keydown", onKey);
-    return () => window.removeEventListener("keydown", onKey);
-  }, [onBack]);
-
-  const saveMain = async () => {
-    const kept = title.trim() || note.title;
-    try {
-      if (manual) await updateManualNote(note.id, { title: kept, content, tags, typeLabel, createdAt });
-      else await updateNote(note.id, { title: kept, content, tags: joinTags(tags), typeLabel, createdAt });
-    } catch (error) {
-      toast.error(failureMessage(error) || t("notes", "note_update_error", "Error updating note"));
-      throw error;
-    }
-  };
-  const mainState = useAutoSave(saveMain, [title, content, typeLabel, createdAt, tags, note.noteType], 1000,
-    { key: noteDraftKey(note.id), value: () => ({ title, content }) }, draft !== null);
-  const durationState = useAutoSave(() => updateNote(note.id, { duration }), [duration]);
-  const state: SaveState = mainState === "saving" || durationState === "saving" ? "saving"
-    : mainState === "error" || durationState === "error" ? "error" : "saved";
+  useInnermostEscape(onBack);
 
   const commitLabel = (raw: string) => {
     const label = raw.trim();
     if (label === typeLabel) return;
+    if (tagNameProblem(label) === "comma") {
+      toast.error(t("notes", "tag_comma_error", "A tag name cannot contain a comma"));
+      return;
+    }
     if (label) {
       try {
         tagService.createTag(label);
@@ -93,14 +81,13 @@ export default function NoteDetailView({ note, onBack, onDelete, updateManualNot
         return;
       }
     }
-    setTags((list) => retagForLabel(list, typeLabel, label));
-    setTypeLabel(label);
+    edit({ tags: retagForLabel(tags, typeLabel, label), typeLabel: label });
   };
   const applyAnswer = async (html: string) => {
     const clean = cleanNoteHtml(html);
-    setContent(clean);
+    edit({ content: clean });
     try {
-      await updateNote(note.id, { content: clean });
+      await editor.storeNow({ content: clean });
       toast.success(t("notes", "note_improved_ai", "Note improved by AI"));
       onAfterImprove();
     } catch (error) {
@@ -108,20 +95,21 @@ export default function NoteDetailView({ note, onBack, onDelete, updateManualNot
       toast.error(t("notes", "ai_improve_error", "Error improving note with AI"));
     }
   };
-  const exported = useMemo(() => ({ title, content, createdAt: note.createdAt, duration: note.duration, transcript: note.transcript }), [title, content, note]);
+  const exported = useMemo(() => ({ title, content, createdAt: stored.createdAt, duration: stored.duration, transcript: stored.transcript }), [title, content, stored]);
   const detach = () => void windowApi.openDetachedNoteWindow(note.id, title || note.title, 600, 700).catch((error: unknown) => {
     logger.error("❌ Failed to detach the note:", { error });
     toast.error(t("notes", "detach_error", "Unable to detach the note"));
   });
   const button = "no-drag flex items-center gap-1 rounded-full px-2.5 py-1 text-xs text-[var(--theme-text)] hover:bg-[var(--theme-bg-hover)]";
 
+  if (editor.deleted) return <NoteDeleted onBack={onBack} />;
   return (
     <div data-testid="note-detail" data-note-id={note.id} className="flex min-h-0 flex-1 flex-col">
       <header className="flex items-center gap-1 border-b border-[var(--theme-border)] px-2 py-1.5">
         <button type="button" data-testid="back-to-list" className={button} onClick={onBack}><ArrowLeft className="h-3.5 w-3.5" aria-hidden />{t("notes", "back_to_list", "Back")}</button>
         <span className="flex-1" />
-        <SaveIndicator state={state} />
-        {!manual && note.transcript && (
+        <SaveIndicator state={editor.saveState} />
+        {!manual && stored.transcript && (
           <button type="button" className={button} aria-pressed={showTranscript} onClick={() => setShowTranscript(!showTranscript)}>
             {showTranscript ? t("notes", "hide", "Hide") : t("notes", "show", "Show")} · {t("notes", "raw_transcript", "Raw transcript")}
           </button>
@@ -130,21 +118,24 @@ export default function NoteDetailView({ note, onBack, onDelete, updateManualNot
           onClick={detach}><ExternalLink className="h-3.5 w-3.5" aria-hidden /></button>
         <ExportMenu note={exported} />
       </header>
-      <NoteMetaRow automatic={!manual} status={note.status} typeLabel={typeLabel} defaultType={defaultType} createdAt={createdAt} duration={duration}
-        color={color} knownTags={tagService.getAllTags()} onTypeLabel={commitLabel} onCreatedAt={setCreatedAt} onDuration={setDuration}
+      {editor.conflict && <ChangedElsewhere onKeepMine={editor.keepMine} onTakeTheirs={editor.takeTheirs} />}
+      <NoteMetaRow automatic={!manual} status={stored.status} typeLabel={typeLabel} defaultType={defaultType} createdAt={createdAt} duration={duration}
+        retentionDays={retentionDays}
+        color={color} knownTags={tagService.getAllTags()} onTypeLabel={commitLabel} onCreatedAt={(ms) => edit({ createdAt: ms })}
+        onDuration={(seconds) => edit({ duration: seconds })}
         onColor={(c) => (setColor(c || null), void updateNote(note.id, { color: c }).catch(() => toast.error(t("notes", "note_update_error", "Error updating note"))))}
         onDelete={onDelete} />
       {editable ? (
-        <input data-testid="note-title" value={title} onChange={(e) => setTitle(e.target.value)} placeholder={t("notes", "title_placeholder", "Note title")}
+        <input data-testid="note-title" value={title} onChange={(e) => edit({ title: e.target.value })} placeholder={t("notes", "title_placeholder", "Note title")}
           className="mx-4 mt-1 bg-transparent text-lg font-semibold text-[var(--theme-text)] outline-none placeholder:text-[var(--theme-text-muted)]" />
-      ) : <h2 data-testid="note-title-readonly" className="mx-4 mt-1 text-lg font-semibold text-[var(--theme-text)]">{note.title}</h2>}
+      ) : <h2 data-testid="note-title-readonly" className="mx-4 mt-1 text-lg font-semibold text-[var(--theme-text)]">{stored.title}</h2>}
       <div className="flex min-h-0 flex-1 flex-col">
         {showTranscript ? (
-          <pre data-testid="raw-transcript" className="min-h-0 flex-1 overflow-y-auto whitespace-pre-wrap px-4 py-3 text-xs text-[var(--theme-text)]">{note.transcript}</pre>
+          <pre data-testid="raw-transcript" className="min-h-0 flex-1 overflow-y-auto whitespace-pre-wrap px-4 py-3 text-xs text-[var(--theme-text)]">{stored.transcript}</pre>
         ) : editable ? (
-          <TipTap value={content} onChange={setContent} />
+          <TipTap value={content} onChange={(html) => edit({ content: html })} />
         ) : (
-          <GenerationPanel status={note.status} />
+          <GenerationPanel status={stored.status} />
         )}
       </div>
       {manual && !assistant && <AssistantButton onClick={() => setAssistant(true)} />}

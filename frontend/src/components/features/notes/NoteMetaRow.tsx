@@ -1,7 +1,7 @@
 import { CalendarDays, Clock, Tag, Trash2 } from "lucide-react";
 import { useState } from "react";
 import { useTranslation } from "../../../i18n/useTranslation";
-import { shortDate, timeRange } from "../../../lib/notes/dates";
+import { beyondRetention, shortDate, timeRange } from "../../../lib/notes/dates";
 import { searchTagList, type NoteTag } from "../../../lib/notes/tags";
 import { Popover } from "../../common/Popover";
 import { NoteColorPicker } from "./NoteColorPicker";
@@ -14,6 +14,8 @@ type Props = {
   defaultType: string;
   createdAt: number;
   duration: number;
+  /** Days the clean-up keeps notes for; 0 keeps them all. */
+  retentionDays: number;
   color: string | null;
   knownTags: NoteTag[];
   onTypeLabel: (label: string) => void;
@@ -70,6 +72,30 @@ function TypeLabelEditor({ typeLabel, defaultType, knownTags, commit }: { typeLa
   );
 }
 
+/** A date old enough for the clean-up to delete the note waits for the user's word before it is kept. */
+function DateEditor({ createdAt, retentionDays, onCreatedAt }: { createdAt: number; retentionDays: number; onCreatedAt: (ms: number) => void }) {
+  const { t } = useTranslation();
+  const [held, setHeld] = useState<number | null>(null);
+  const choose = (ms: number) => (beyondRetention(ms, retentionDays, Date.now()) ? setHeld(ms) : (setHeld(null), onCreatedAt(ms)));
+  const button = "rounded-full px-2.5 py-1 font-medium hover:bg-[var(--theme-bg-hover)]";
+  return (
+    <div className="flex w-64 flex-col gap-2 p-1">
+      <input type="date" aria-label={t("notes", "date", "Date")} className="rounded-md bg-[var(--theme-muted)] px-2 py-1" value={dateValue(new Date(held ?? createdAt))}
+        onChange={(e) => e.target.value && choose(withDate(createdAt, e.target.value))} />
+      {held !== null && (
+        <div role="alert" data-testid="backdate-warning" className="flex flex-col gap-1.5 rounded-md border border-[var(--theme-error)] p-2 text-[var(--theme-text)]">
+          <span>{t("notes", "backdate_warning", "Notes older than {days} days are deleted at the next clean-up: this note would be deleted.").replace("{days}", String(retentionDays))}</span>
+          <span className="flex justify-end gap-1">
+            <button type="button" className={button} onClick={() => setHeld(null)}>{t("notes", "cancel", "Cancel")}</button>
+            <button type="button" data-testid="backdate-confirm" className={`${button} text-[var(--theme-error)]`} onClick={() => (onCreatedAt(held), setHeld(null))}>
+              {t("notes", "backdate_confirm", "Use this date anyway")}</button>
+          </span>
+        </div>
+      )}
+    </div>
+  );
+}
+
 export function NoteMetaRow(p: Props) {
   const { t, language } = useTranslation();
   const at = new Date(p.createdAt);
@@ -81,8 +107,7 @@ export function NoteMetaRow(p: Props) {
         {(close) => <TypeLabelEditor typeLabel={p.typeLabel} defaultType={p.defaultType} knownTags={p.knownTags} commit={(l) => (p.onTypeLabel(l), close())} />}
       </Popover>
       <Popover align="left" testId="note-date" buttonClassName={badge} label={<><CalendarDays className="h-3 w-3" aria-hidden />{shortDate(p.createdAt, language)}</>}>
-        {() => <input type="date" aria-label={t("notes", "date", "Date")} className="rounded-md bg-[var(--theme-muted)] px-2 py-1" value={dateValue(at)}
-          onChange={(e) => e.target.value && p.onCreatedAt(withDate(p.createdAt, e.target.value))} />}
+        {() => <DateEditor createdAt={p.createdAt} retentionDays={p.retentionDays} onCreatedAt={p.onCreatedAt} />}
       </Popover>
       <Popover align="left" testId="note-time" buttonClassName={badge}
         label={<><Clock className="h-3 w-3" aria-hidden />{p.duration ? timeRange(p.createdAt, p.duration, language) : t("notes", "add_time", "Add time")}</>}>

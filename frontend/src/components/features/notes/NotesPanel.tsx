@@ -21,7 +21,7 @@ const NoteDetailView = lazy(() => import("./NoteDetailView"));
 const NoteCreateView = lazy(() => import("./NoteCreateView"));
 const ImportNotesModal = lazy(() => import("../../layout/modals/ImportNotesModal"));
 
-type PanelView = { kind: "list" } | { kind: "detail"; id: string } | { kind: "create" };
+type PanelView = { kind: "list" } | { kind: "detail"; id: string; note: Note } | { kind: "create" };
 
 /** The notes window's content: the library, one opened note, or the create form. */
 export function NotesPanel() {
@@ -84,7 +84,10 @@ export function NotesPanel() {
 
   const update = data.updateNote;
   const actions: NoteActions = useMemo(() => ({
-    open: (id) => setView({ kind: "detail", id }),
+    open: (id) => {
+      const note = getById(id);
+      if (note) setView({ kind: "detail", id, note });
+    },
     toggleFavorite: (note) => void update(note.id, { favorite: !note.favorite }).catch(logFailure("Failed to change the favourite")),
     toggleArchive: (note) => void update(note.id, { archived: !note.archived }).catch(logFailure("Failed to change the archive flag")),
     setColor: (note, color) => void update(note.id, { color }).catch(logFailure("Failed to change the colour")),
@@ -93,7 +96,7 @@ export function NotesPanel() {
       toast.error(t("notes", "detach_error", "Unable to detach the note"));
     }),
     requestDelete,
-  }), [update, requestDelete, toast, t]);
+  }), [update, requestDelete, toast, t, getById]);
 
   const createTag = (name: string) => {
     const problem = tagNameProblem(name);
@@ -108,18 +111,20 @@ export function NotesPanel() {
   const toList = useCallback(() => setView({ kind: "list" }), []);
   const openCreate = useCallback(() => setView({ kind: "create" }), []);
 
-  const opened = view.kind === "detail" ? getById(view.id) : null;
+  // The view follows the store itself; a note deleted while open stays on screen so that its view can say so.
+  const opened = view.kind === "detail" ? view.note : null;
   return (
     <div data-testid="notes-panel" className="relative flex min-h-0 flex-1 flex-col">
       <Suspense fallback={<Spinner />}>
-        {view.kind === "detail" && opened ? (
+        {opened ? (
           <NoteDetailView key={opened.id} note={opened} onBack={toList} onDelete={() => requestDelete([opened.id])}
-            updateManualNote={data.updateManualNote} updateNote={data.updateNote} onAfterImprove={() => void refetch()} />
+            updateNote={data.updateNote} onAfterImprove={() => void refetch()} />
         ) : view.kind === "create" ? (
           <NoteCreateView onBack={toList} onAfterCreate={toList} createManualNote={data.createManualNote} availableTags={data.tags} onCreateTag={createTag} />
         ) : (
           <NotesListView data={data} selection={selection} mode={mode} setMode={setMode} actions={actions} onCreate={openCreate}
-            onImport={() => setImporting(true)} onOpenListen={openListen} onCreateTag={createTag} onDeleteTag={deleteTag} />
+            onImport={() => setImporting(true)} onOpenListen={openListen} onCreateTag={createTag} onDeleteTag={deleteTag}
+            dialogOpen={importing || confirming !== null} />
         )}
         {importing && <ImportNotesModal isOpen onClose={() => setImporting(false)} onImportComplete={() => void refetch()} />}
       </Suspense>

@@ -61,13 +61,14 @@ export function AccountTab() {
 
   const signIn = () => authApi.signIn().catch(() => toast.error(t("settings", "toast_signin_failed_now", "Unable to open sign in flow.")));
 
-  const tutorial = () => {
+  // Busy until the tour was asked for: a double click asks once, and "Opening..." shows meanwhile.
+  const tutorial = async () => {
     if (openingRef.current) return;
     openingRef.current = true;
     setOpening(true);
     trackEvent("settings.restart_tutorial_clicked");
     try {
-      restartTutorial();
+      await restartTutorial();
     } catch {
       toast.error(t("settings", "toast_tutorial_open_failed", "Unable to open the tutorial right now."));
     } finally {
@@ -95,7 +96,7 @@ export function AccountTab() {
       <SettingsSection title={t("settings", "restart_tutorial", "Restart tutorial")}
         description={t("settings", "restart_tutorial_help", "Open the guided tutorial again in a dedicated window.")}>
         <div>
-          <button type="button" className={BUTTON} disabled={opening} onClick={tutorial}>
+          <button type="button" className={BUTTON} disabled={opening} onClick={() => void tutorial()}>
             <GraduationCap className="h-3.5 w-3.5" aria-hidden />
             {opening ? t("settings", "opening_tutorial", "Opening...") : t("settings", "restart_tutorial", "Restart tutorial")}
           </button>

@@ -2,7 +2,7 @@ import { AlertCircle, ChevronLeft, ChevronRight, Loader2, Star } from "lucide-re
 import { useMemo, useState, type CSSProperties } from "react";
 import { useTranslation } from "../../../../i18n/useTranslation";
 import {
-  addDays, addMonths, bucketByDay, calendarTitle, cursorsFor, dayKey, END_HOUR, entryBox, FIRST_HOUR, followTarget, HOUR_PX, isSameDay,
+  addDays, addMonths, bucketByDay, calendarTitle, cursorsFor, dayKey, entryBox, followTarget, hourSpan, HOUR_PX, isSameDay,
   MONTH_CELL_ENTRIES, monthCells, type CalendarMode,
 } from "../../../../lib/notes/calendar";
 import { NOTE_COLOR_STYLES, noteColor } from "../../../../lib/notes/colors";
@@ -15,7 +15,6 @@ type Props = { notes: Note[]; onOpenNote: (id: string) => void; hasActiveFilter:
 
 const WEEKDAYS = ["monday", "tuesday", "wednesday", "thursday", "friday", "saturday", "sunday"] as const;
 const WEEKDAY_FALLBACK = ["Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"];
-const HOURS = Array.from({ length: END_HOUR - FIRST_HOUR }, (_, i) => FIRST_HOUR + i);
 
 function Chips({ note }: { note: Note }) {
   const { t } = useTranslation();
@@ -75,6 +74,8 @@ export default function NotesCalendar({ notes, onOpenNote, hasActiveFilter }: Pr
       className={cn("rounded-full px-2.5 py-1", mode === m ? "bg-[var(--button-pill-active-bg)] text-[var(--button-pill-active-fg)]" : "hover:bg-[var(--theme-bg-hover)]")}>{t("notes", key, fallback)}</button>
   );
   const columns = mode === "day" ? [cursors.day] : Array.from({ length: 7 }, (_, i) => addDays(cursors.week, i));
+  const span = hourSpan(columns.flatMap((day) => (days.get(dayKey(day)) ?? []).filter((n) => n.noteType === "automatic")));
+  const hours = Array.from({ length: span.end - span.first }, (_, i) => span.first + i);
 
   return (
     <div data-testid="notes-calendar" data-mode={mode} className="flex flex-col gap-2 text-xs text-[var(--theme-text)]">
@@ -137,16 +138,16 @@ export default function NotesCalendar({ notes, onOpenNote, hasActiveFilter }: Pr
               ))}
             </div>
           )}
-          <div className="flex">
+          <div className="flex" data-testid="calendar-hours" data-first-hour={span.first} data-end-hour={span.end}>
             <div className="w-10 shrink-0 border-r border-[var(--theme-border)]">
-              {HOURS.map((h) => <div key={h} className="pr-1 text-right text-[10px] text-[var(--theme-text-muted)]" style={{ height: HOUR_PX }}>{h}h</div>)}
+              {hours.map((h) => <div key={h} className="pr-1 text-right text-[10px] text-[var(--theme-text-muted)]" style={{ height: HOUR_PX }}>{h}h</div>)}
             </div>
             {columns.map((day) => (
               <div key={dayKey(day)} data-testid="calendar-column" data-day={dayKey(day)} className="relative min-w-0 flex-1 border-r border-[var(--theme-border)] last:border-r-0"
-                style={{ height: HOURS.length * HOUR_PX }}>
-                {HOURS.map((h, i) => <div key={h} className="absolute inset-x-0 border-t border-[var(--theme-border)]/60" style={{ top: i * HOUR_PX }} />)}
+                style={{ height: hours.length * HOUR_PX }}>
+                {hours.map((h, i) => <div key={h} className="absolute inset-x-0 border-t border-[var(--theme-border)]/60" style={{ top: i * HOUR_PX }} />)}
                 {(days.get(dayKey(day)) ?? []).filter((n) => n.noteType === "automatic").map((n) => {
-                  const box = entryBox(n.createdAt, n.duration);
+                  const box = entryBox(n.createdAt, n.duration, span.first);
                   return <Entry key={n.id} note={n} onOpen={onOpenNote} timed compact={box.height < 40} style={{ top: box.top, height: box.height }} />;
                 })}
               </div>

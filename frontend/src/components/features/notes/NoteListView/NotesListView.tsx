@@ -19,17 +19,19 @@ type Props = {
   onOpenListen: () => void;
   onCreateTag: (name: string) => void;
   onDeleteTag: (tag: NoteTag) => void;
+  /** A dialog over the list (deletion, import) keeps the list's shortcuts for itself. */
+  dialogOpen: boolean;
 };
 
 const typing = (target: EventTarget | null) =>
   target instanceof HTMLElement && (target.tagName === "INPUT" || target.tagName === "TEXTAREA" || target.isContentEditable);
 
-export function NotesListView({ data, selection, mode, setMode, actions, onCreate, onImport, onOpenListen, onCreateTag, onDeleteTag }: Props) {
+export function NotesListView({ data, selection, mode, setMode, actions, onCreate, onImport, onOpenListen, onCreateTag, onDeleteTag, dialogOpen }: Props) {
   const [searchRequest, setSearchRequest] = useState(0);
 
   useEffect(() => {
     const onKey = (e: KeyboardEvent) => {
-      if (typing(e.target)) return;
+      if (dialogOpen || typing(e.target)) return;
       if (e.key === "/" || ((e.ctrlKey || e.metaKey) && e.key.toLowerCase() === "k")) {
         e.preventDefault();
         setSearchRequest((n) => n + 1);
@@ -45,7 +47,7 @@ export function NotesListView({ data, selection, mode, setMode, actions, onCreat
       window.removeEventListener("keydown", onKey);
       window.removeEventListener("notes:focus-search", onFocusSearch);
     };
-  }, [onCreate]);
+  }, [onCreate, dialogOpen]);
 
   return (
     <div data-testid="notes-list" className="flex min-h-0 flex-1 flex-col gap-3 p-3">
