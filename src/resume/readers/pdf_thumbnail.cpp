@@ -17,7 +17,7 @@ int to_pixels(float value) {
   return static_cast<int>(rounded);
 }
 
-// Drawn at twice the size and reduced with Lanczos3, which keeps small text legible.
+// Drawn at twice the size and reduced by the mean of each 2 × 2 block, which keeps small text legible.
 constexpr int kSupersample = 2;
 
 }  // namespace
