@@ -1,5 +1,7 @@
 #include "core/runtime.h"
 
+#include <malloc.h>
+
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/post.hpp>
@@ -23,7 +25,16 @@ struct Runtime::Impl {
   }
 };
 
+// Each thread of the runtime gets a glibc arena of its own. glibc raises its threshold for serving a
+// block by mmap to the size of every such block freed, so after one document import the next
+// import's megabyte buffers come from the arena of whichever thread runs it, and an arena keeps its
+// freed top for good (malloc_trim leaves the tops of thread arenas alone): the app grew by several
+// megabytes per import. A fixed threshold keeps large blocks mapped and returned when freed.
+constexpr int kLargeBlockBytes = 128 * 1024;
+
 Runtime::Runtime(unsigned workers, unsigned blocking_threads) {
+  static std::once_flag allocator;
+  std::call_once(allocator, [] { ::mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes); });
   unsigned n = workers ? workers : std::max(1u, std::thread::hardware_concurrency());
   impl_ = std::make_unique<Impl>(n, blocking_threads);
 }

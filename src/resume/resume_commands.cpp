@@ -1,5 +1,7 @@
 #include "resume/resume_commands.h"
 
+#include <malloc.h>
+
 #include "resume/resume_store.h"
 
 namespace vorn {
@@ -15,9 +17,22 @@ Result<ExtractedDocument> import_picked_file(const ResumeSources& sources, const
   return extract_document_text(sources.pdf, sources.stores.clock, *file);
 }
 
+// An import's buffers (the file, the reader's reply, a Word file's XML, the text) are megabytes each.
+// The runtime keeps blocks that large out of the allocator's arenas (core/runtime.cpp); the smaller
+// ones an import leaves free in the arena of the thread that ran it go back to the system once the
+// import and its document are gone.
+Result<Json> import_and_store(const ResumeSources& sources, const CommandCall& call,
+                              Result<Json> (*store)(ResumeDb&, const ExtractedDocument&)) {
+  auto stored = [&]() -> Result<Json> {
+    auto doc = VORN_TRY(import_picked_file(sources, call));
+    return store(sources.stores.resume, doc);
+  }();
+  ::malloc_trim(0);
+  return stored;
+}
+
 Result<Json> upload_resume(const ResumeSources& sources, const CommandCall& call) {
-  auto doc = VORN_TRY(import_picked_file(sources, call));
-  return store_resume(sources.stores.resume, doc);
+  return import_and_store(sources, call, store_resume);
 }
 
 Result<Json> get_resume_status(const ResumeSources& sources, const CommandCall&) {
@@ -35,8 +50,7 @@ Result<Json> clear_resume(const ResumeSources& sources, const CommandCall&) {
 }
 
 Result<Json> upload_context_attachment(const ResumeSources& sources, const CommandCall& call) {
-  auto doc = VORN_TRY(import_picked_file(sources, call));
-  return store_context_attachment(sources.stores.resume, doc);
+  return import_and_store(sources, call, store_context_attachment);
 }
 
 Result<Json> get_context_attachments(const ResumeSources& sources, const CommandCall&) {

@@ -79,6 +79,27 @@ inline std::string write_pdf(const std::vector<PdfPage>& pages) {
   return pdf_of_objects(objects);
 }
 
+// A one-page PDF that draws `readable` in Helvetica and then each of `glyph_lines` in a CID font that
+// has no Unicode map: the engine gives its glyph numbers (CIDs, each 4 hex digits) as the characters.
+inline std::string unmapped_font_pdf(const std::string& readable, const std::vector<std::string>& glyph_lines) {
+  std::string content = fmt::format("BT /F1 12 Tf 14 TL 72 770 Td ({}) Tj T* /F2 12 Tf", escape_pdf_text(readable));
+  for (const auto& line : glyph_lines) content += fmt::format(" <{}> Tj T*", line);
+  content += " ET";
+  return pdf_of_objects({
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 5 0 R /F2 6 0 R >> >> "
+      "/Contents 4 0 R >>",
+      fmt::format("<< /Length {} >>\nstream\n{}\nendstream", content.size() + 1, content),
+      "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
+      "<< /Type /Font /Subtype /Type0 /BaseFont /Body /Encoding /Identity-H /DescendantFonts [7 0 R] >>",
+      "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Body /CIDSystemInfo << /Registry (Adobe) /Ordering "
+      "(Identity) /Supplement 0 >> /FontDescriptor 8 0 R /DW 500 >>",
+      "<< /Type /FontDescriptor /FontName /Body /Flags 32 /FontBBox [0 0 1000 1000] /ItalicAngle 0 /Ascent 800 "
+      "/Descent -200 /CapHeight 700 /StemV 80 >>",
+  });
+}
+
 // A one-page PDF whose page draws a form that draws the next form `fanout` times, `depth` forms deep:
 // fanout^(depth-1) words from a file of a few kilobytes.
 inline std::string form_bomb_pdf(int depth, int fanout) {

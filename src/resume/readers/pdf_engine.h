@@ -26,15 +26,24 @@ struct RgbaImage {
   std::vector<std::uint8_t> pixels;  // width × height × 4 bytes: red, green, blue, alpha
 };
 
+// One loaded page: its text, its size and its picture all come from the same load.
+class PdfPage {
+ public:
+  virtual ~PdfPage() = default;
+  // The page's text in reading order: words apart, overprinted copies once, right-to-left runs in
+  // logical order, each visual line and table row together.
+  virtual std::string text() = 0;
+  virtual PdfPageSize size() = 0;
+  // The page drawn on opaque white at exactly width × height pixels; none on failure.
+  virtual std::optional<RgbaImage> render(int width, int height) = 0;
+};
+
 class PdfDocument {
  public:
   virtual ~PdfDocument() = default;
   virtual int page_count() const = 0;
-  // The page's text in the engine's order; none when the page cannot be loaded.
-  virtual std::optional<std::string> page_text(int index) = 0;
-  virtual std::optional<PdfPageSize> page_size(int index) = 0;
-  // The page drawn on opaque white at exactly width × height pixels; none on failure.
-  virtual std::optional<RgbaImage> render(int index, int width, int height) = 0;
+  // None when the page cannot be loaded.
+  virtual std::unique_ptr<PdfPage> page(int index) = 0;
 };
 
 class PdfEngine {

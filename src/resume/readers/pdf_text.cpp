@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "resume/readers/control_characters.h"
 #include "resume/readers/pdf_thumbnail.h"
 
 namespace vorn {
@@ -11,14 +12,17 @@ Result<PdfImport> extract_pdf(PdfEngine& engine, std::span<const std::uint8_t> b
   if (!doc) return fail(fmt::format("Couldn't open this PDF: {}", doc.error()));
 
   PdfImport result;
+  std::string text;
   // A page that cannot be loaded ends the text: later pages are not read.
   for (int i = 0; i < (*doc)->page_count(); ++i) {
-    auto page = (*doc)->page_text(i);
+    auto page = (*doc)->page(i);
     if (!page) break;
-    result.text += *page;
-    result.text += '\n';
+    text += page->text();
+    text += '\n';
+    // The first page's one load gives its text and the thumbnail.
+    if (i == 0) result.thumbnail = render_thumbnail(*page);
   }
-  result.thumbnail = render_thumbnail(**doc);
+  result.text = without_control_characters(text);
   return result;
 }
 

@@ -17,7 +17,7 @@ int to_pixels(float value) {
   return static_cast<int>(rounded);
 }
 
-// Drawn at twice the size and reduced with Lanczos3, which keeps small text legible.
+// Drawn at twice the size and reduced by the mean of each 2 × 2 block, which keeps small text legible.
 constexpr int kSupersample = 2;
 
 }  // namespace
@@ -30,12 +30,10 @@ std::optional<PixelSize> thumbnail_size(PdfPageSize page) {
   return size;
 }
 
-std::optional<std::vector<std::uint8_t>> render_thumbnail(PdfDocument& doc) {
-  auto page = doc.page_size(0);
-  if (!page) return std::nullopt;
-  auto size = thumbnail_size(*page);
+std::optional<std::vector<std::uint8_t>> render_thumbnail(PdfPage& page) {
+  auto size = thumbnail_size(page.size());
   if (!size) return std::nullopt;
-  auto image = doc.render(0, size->width * kSupersample, size->height * kSupersample);
+  auto image = page.render(size->width * kSupersample, size->height * kSupersample);
   if (!image) return std::nullopt;
   return encode_png(*image, size->width, size->height);
 }

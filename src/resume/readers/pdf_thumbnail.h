@@ -20,7 +20,7 @@ struct PixelSize {
 // The thumbnail's pixel size for a page; none when it is empty or exceeds kMaxThumbnailPixels.
 std::optional<PixelSize> thumbnail_size(PdfPageSize page);
 
-// The encoded PNG of page 0, or none when the page cannot be drawn or encoded.
-std::optional<std::vector<std::uint8_t>> render_thumbnail(PdfDocument& doc);
+// The encoded PNG of a page (the import's first), or none when it cannot be drawn or encoded.
+std::optional<std::vector<std::uint8_t>> render_thumbnail(PdfPage& page);
 
 }  // namespace vorn

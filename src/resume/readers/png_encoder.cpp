@@ -1,25 +1,14 @@
 #include "resume/readers/png_encoder.h"
 
-#include <vips/vips.h>
+#include <png.h>
 
 #include <algorithm>
-#include <memory>
-#include <mutex>
 #include <string_view>
 
 namespace vorn {
 namespace {
 
-struct Unref {
-  void operator()(VipsImage* image) const { g_object_unref(image); }
-};
-using ImagePtr = std::unique_ptr<VipsImage, Unref>;
-
-struct GFree {
-  void operator()(void* p) const { g_free(p); }
-};
-
-// The PNG with its ancillary chunks (pHYs, tEXt, …) left out: image header, palette, data and end
+// The PNG with its ancillary chunks (sRGB, gAMA, …) left out: image header, palette, data and end
 // only. Chunks are read as laid out: length (4 bytes, big-endian), type (4), data, CRC (4).
 std::vector<std::uint8_t> critical_chunks_only(const std::uint8_t* png, std::size_t size) {
   constexpr std::size_t kSignature = 8;
@@ -35,48 +24,41 @@ std::vector<std::uint8_t> critical_chunks_only(const std::uint8_t* png, std::siz
   return out;
 }
 
-bool vips_ready() {
-  static const bool ready = [] {
-    if (VIPS_INIT("vorn") != 0) return false;
-    vips_cache_set_max(0);    // every image is used once
-    vips_concurrency_set(1);  // images this small gain nothing from worker threads
-    return true;
-  }();
-  return ready;
+// Each output pixel the rounded mean of its factor × factor block of source pixels.
+std::vector<std::uint8_t> reduced(const RgbaImage& image, int width, int height, int factor) {
+  std::vector<std::uint8_t> out(std::size_t(width) * height * 4);
+  const unsigned block = static_cast<unsigned>(factor * factor);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      for (int c = 0; c < 4; ++c) {
+        unsigned sum = 0;
+        for (int dy = 0; dy < factor; ++dy) {
+          const std::uint8_t* row = image.pixels.data() + (std::size_t(y) * factor + dy) * image.width * 4;
+          for (int dx = 0; dx < factor; ++dx) sum += row[(std::size_t(x) * factor + dx) * 4 + c];
+        }
+        out[(std::size_t(y) * width + x) * 4 + c] = static_cast<std::uint8_t>((sum + block / 2) / block);
+      }
+  return out;
 }
 
 }  // namespace
 
 std::optional<std::vector<std::uint8_t>> encode_png(const RgbaImage& image, int width, int height) {
-  if (!vips_ready() || image.width <= 0 || image.height <= 0 || width <= 0 || height <= 0) return std::nullopt;
+  if (image.width <= 0 || image.height <= 0 || width <= 0 || height <= 0) return std::nullopt;
   if (image.pixels.size() != std::size_t(image.width) * image.height * 4) return std::nullopt;
-  ImagePtr source(vips_image_new_from_memory(image.pixels.data(), image.pixels.size(), image.width, image.height, 4,
-                                             VIPS_FORMAT_UCHAR));
-  if (!source) return std::nullopt;
-  source->Type = VIPS_INTERPRETATION_sRGB;
-  ImagePtr resized;
-  if (image.width == width && image.height == height) {
-    resized.reset(static_cast<VipsImage*>(g_object_ref(source.get())));
-  } else {
-    VipsImage* out = nullptr;
-    double hscale = static_cast<double>(width) / image.width;
-    double vscale = static_cast<double>(height) / image.height;
-    if (vips_resize(source.get(), &out, hscale, "vscale", vscale, "kernel", VIPS_KERNEL_LANCZOS3, nullptr) != 0) {
-      vips_error_clear();
-      return std::nullopt;
-    }
-    resized.reset(out);
-  }
-  if (vips_image_get_width(resized.get()) != width || vips_image_get_height(resized.get()) != height)
-    return std::nullopt;
-  void* buffer = nullptr;
-  std::size_t length = 0;
-  if (vips_pngsave_buffer(resized.get(), &buffer, &length, nullptr) != 0) {
-    vips_error_clear();
-    return std::nullopt;
-  }
-  std::unique_ptr<void, GFree> owned(buffer);
-  return critical_chunks_only(static_cast<const std::uint8_t*>(buffer), length);
+  int factor = image.width / width;
+  if (factor < 1 || image.width != width * factor || image.height != height * factor) return std::nullopt;
+  std::vector<std::uint8_t> pixels = factor == 1 ? image.pixels : reduced(image, width, height, factor);
+
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(width);
+  png.height = static_cast<png_uint_32>(height);
+  png.format = PNG_FORMAT_RGBA;
+  std::vector<std::uint8_t> encoded(PNG_IMAGE_PNG_SIZE_MAX(png));
+  png_alloc_size_t size = encoded.size();
+  if (!png_image_write_to_memory(&png, encoded.data(), &size, 0, pixels.data(), 0, nullptr)) return std::nullopt;
+  return critical_chunks_only(encoded.data(), size);
 }
 
 }  // namespace vorn

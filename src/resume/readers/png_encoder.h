@@ -1,5 +1,6 @@
 #pragma once
-// Image resizing and PNG encoding through libvips.
+// Thumbnail pixels reduced and encoded as PNG with libpng, which poppler loads already: the PDF
+// helper starts without an image library's hundred shared objects.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -8,7 +9,8 @@
 
 namespace vorn {
 
-// Resizes with the Lanczos3 kernel to exactly width × height and encodes an 8-bit RGBA PNG.
+// Reduces the image to exactly width × height, each pixel the mean of the source pixels it covers
+// (the image is drawn at a whole multiple of that size), and encodes an 8-bit RGBA PNG.
 std::optional<std::vector<std::uint8_t>> encode_png(const RgbaImage& image, int width, int height);
 
 }  // namespace vorn

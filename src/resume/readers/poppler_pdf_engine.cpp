@@ -36,55 +36,41 @@ bool names_unsupported_security(const std::vector<std::string>& messages) {
   });
 }
 
-// Raw order joins the words of a line only when the line runs left to right on the upright page; a
-// turned page or turned words come out one word per line. Those pages are read in reading order,
-// which keeps each visual line whole.
-bool reads_turned(const poppler::page& page) {
-  if (page.orientation() != poppler::page::portrait) return true;
-  auto words = page.text_list();
-  return std::ranges::any_of(words, [](const poppler::text_box& word) { return word.rotation() != 0; });
-}
-
-class PopplerDocument final : public PdfDocument {
+class PopplerPage final : public PdfPage {
  public:
-  explicit PopplerDocument(std::unique_ptr<poppler::document> doc) : doc_(std::move(doc)) {}
+  explicit PopplerPage(std::unique_ptr<poppler::page> page) : page_(std::move(page)) {}
 
-  int page_count() const override { return doc_->pages(); }
-
-  std::optional<std::string> page_text(int index) override {
-    std::unique_ptr<poppler::page> page(doc_->create_page(index));
-    if (!page) return std::nullopt;
-    auto layout = reads_turned(*page) ? poppler::page::non_raw_non_physical_layout : poppler::page::raw_order_layout;
-    poppler::ustring units = page->text(poppler::rectf(), layout);
+  // poppler's reading order, the one pdftotext gives by default: neither the raw content-stream
+  // order (which joins justified words, repeats overprinted bold and reverses right-to-left lines)
+  // nor the physical layout (which pads columns with spaces). It keeps turned lines whole too.
+  std::string text() override {
+    poppler::ustring units = page_->text(poppler::rectf(), poppler::page::non_raw_non_physical_layout);
     auto decoded = utf8::from_utf16({reinterpret_cast<const char16_t*>(units.data()), units.size()});
     // Text that is not valid UTF-16 counts as an empty page.
     std::string text = decoded ? std::move(*decoded) : std::string();
-    // poppler ends every page with a form feed, after a line break when the page has text.
+    // poppler ends every page with a form feed, after the line breaks that close its last block.
     if (text.ends_with('\f')) text.pop_back();
-    if (text.ends_with('\n')) text.pop_back();
+    while (text.ends_with('\n')) text.pop_back();
     return text;
   }
 
-  std::optional<PdfPageSize> page_size(int index) override {
-    std::unique_ptr<poppler::page> page(doc_->create_page(index));
-    if (!page) return std::nullopt;
-    poppler::rectf box = page->page_rect();
+  PdfPageSize size() override {
+    poppler::rectf box = page_->page_rect();
     PdfPageSize size{box.width(), box.height()};
-    auto turned = page->orientation();
+    auto turned = page_->orientation();
     if (turned == poppler::page::landscape || turned == poppler::page::seascape) std::swap(size.width, size.height);
     return size;
   }
 
-  std::optional<RgbaImage> render(int index, int width, int height) override {
-    std::unique_ptr<poppler::page> page(doc_->create_page(index));
-    auto size = page_size(index);
-    if (!page || !size || size->width <= 0 || width <= 0 || height <= 0) return std::nullopt;
+  std::optional<RgbaImage> render(int width, int height) override {
+    PdfPageSize page_size = size();
+    if (page_size.width <= 0 || width <= 0 || height <= 0) return std::nullopt;
     poppler::page_renderer renderer;
     renderer.set_paper_color(0xFFFFFFFF);
     renderer.set_render_hints(poppler::page_renderer::antialiasing | poppler::page_renderer::text_antialiasing);
     renderer.set_image_format(poppler::image::format_argb32);
-    double dpi = 72.0 * width / size->width;
-    poppler::image image = renderer.render_page(page.get(), dpi, dpi, 0, 0, width, height);
+    double dpi = 72.0 * width / page_size.width;
+    poppler::image image = renderer.render_page(page_.get(), dpi, dpi, 0, 0, width, height);
     if (!image.is_valid() || image.width() != width || image.height() != height) return std::nullopt;
     // argb32 is one native-endian 32-bit word per pixel: blue, green, red, alpha in memory here.
     RgbaImage out{width, height, std::vector<std::uint8_t>(std::size_t(width) * height * 4)};
@@ -100,6 +86,22 @@ class PopplerDocument final : public PdfDocument {
       }
     }
     return out;
+  }
+
+ private:
+  std::unique_ptr<poppler::page> page_;
+};
+
+class PopplerDocument final : public PdfDocument {
+ public:
+  explicit PopplerDocument(std::unique_ptr<poppler::document> doc) : doc_(std::move(doc)) {}
+
+  int page_count() const override { return doc_->pages(); }
+
+  std::unique_ptr<PdfPage> page(int index) override {
+    std::unique_ptr<poppler::page> page(doc_->create_page(index));
+    if (!page) return nullptr;
+    return std::make_unique<PopplerPage>(std::move(page));
   }
 
  private:
