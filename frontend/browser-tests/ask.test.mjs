@@ -2,7 +2,8 @@ import assert from "node:assert/strict";
 import { fileURLToPath } from "node:url";
 import { describe, it } from "node:test";
 import { browserPerFile, openView, waitForRenderers } from "./harness.mjs";
-import { HOSTILE_ANSWERS, inertReport } from "./hostileAnswers.mjs";
+import { APP_POLICY } from "./appPolicy.mjs";
+import { CLEAN, hostileAnswers, inertReports, listenAsAttacker } from "./hostileAnswers.mjs";
 
 const SHOTS = fileURLToPath(new URL("../test-results/", import.meta.url));
 const ANSWERS = {
@@ -17,7 +18,9 @@ const MATHS = "$$T(n) = T(n-1) + T(n-2) + O(1)$$";
 const DIAGRAM = "```mermaid\ngraph LR\n  A[Request] --> B{Cached?}\n  B -- yes --> C[Answer]\n  B -- no --> D[Compute]\n```";
 const REPLY = `Here is the naive version:\n\n${CODE}\n\nIts cost grows like Fibonacci itself:\n\n${MATHS}\n\nWith a cache in front:\n\n${DIAGRAM}\n\nMemoise it and it becomes linear.`;
 
-const shared = browserPerFile(SHOTS);
+// Under the app's own content policy, as in the app: what the page itself lets through and what the policy
+// stops together make what an answer can reach.
+const shared = browserPerFile(SHOTS, { policy: APP_POLICY });
 
 const open = (language = "en") => openView(shared.context, shared.origin,
   { label: "input", route: "#/input", view: "InputWindow", size: { width: 460, height: 480 }, answers: ANSWERS, language });
@@ -139,30 +142,29 @@ describe("Ask", () => {
 });
 
 describe("hostile answers in a chat render inert", () => {
-  it("every entry of the corpus, as a stored and as a streamed reply", async () => {
+  it("every entry of the corpus, as a stored and as a streamed reply, fetches nothing", async () => {
+    const attacker = await listenAsAttacker();
+    const answers = hostileAnswers(attacker.origin);
     const page = await open();
-    await page.route("https://tracker.invalid/**", (r) => r.abort());
     const requested = [];
-    page.on("request", (r) => r.url().includes("tracker.invalid") && requested.push(r.url()));
+    page.on("request", (r) => !r.url().startsWith(shared.origin) && requested.push(r.url()));
     await toWindow(page, "conversationhistory:selected", {
       id: "x", title: "x", type: "ask", createdAt: 1, updatedAt: 1, totalTokens: 0, pinned: false,
-      messages: HOSTILE_ANSWERS.map(([name, text], i) => ({ id: `h${i}`, role: "assistant", content: `${name}:\n\n${text}\n\nend`, timestamp: i, type: "text" })),
+      messages: answers.map(([name, text], i) => ({ id: `h${i}`, role: "assistant", content: `${name}:\n\n${text}\n\nend`, timestamp: i, type: "text" })),
     });
-    await waitFor(page, (n) => document.querySelectorAll("[data-testid=chat-message]").length === n, HOSTILE_ANSWERS.length);
+    await waitFor(page, (n) => document.querySelectorAll("[data-testid=chat-message]").length === n, answers.length);
     await page.getByTestId("chat-textarea").fill("again");
     await page.getByTestId("chat-textarea").press("Enter");
     await waitFor(page, () => window.__vornMock.calls.some((c) => c.cmd === "stream_chat"));
-    await stream(page, HOSTILE_ANSWERS.map(([, text]) => text).join("\n\n"));
-    await waitFor(page, (n) => document.querySelectorAll("[data-testid=chat-message][data-from=assistant]").length === n + 1, HOSTILE_ANSWERS.length);
-    await waitForRenderers(page, "[data-testid=chat-message]", { diagrams: 4, formulas: 4 });
-    const reports = await page.evaluate((fn) => {
-      const report = new Function(`return (${fn})`)();
-      return [...document.querySelectorAll("[data-testid=chat-message]")].map((el) => report(el));
-    }, inertReport.toString());
-    const clean = { pwned: false, dangerous: [], handlers: [], badLinks: [] };
-    HOSTILE_ANSWERS.forEach(([name], i) => assert.deepEqual(reports[i], clean, name));
-    assert.deepEqual(reports.at(-1), clean, "streamed reply");
+    await stream(page, answers.map(([, text]) => text).join("\n\n"));
+    await waitFor(page, (n) => document.querySelectorAll("[data-testid=chat-message][data-from=assistant]").length === n + 1, answers.length);
+    await waitForRenderers(page, "[data-testid=chat-message]", { diagrams: 8, formulas: 4 });
+    const reports = await page.evaluate(inertReports, { selector: "[data-testid=chat-message]", attacker: attacker.origin });
+    answers.forEach(([name], i) => assert.deepEqual(reports[i], CLEAN, name));
+    assert.deepEqual(reports.at(-1), CLEAN, "streamed reply");
     assert.deepEqual(requested, []);
+    assert.deepEqual(attacker.requests, []);
     await page.close();
+    await attacker.close();
   });
 });

@@ -10,16 +10,19 @@ import { chromium } from "playwright-core";
 const DIST = fileURLToPath(new URL("../dist/", import.meta.url));
 const TYPES = { ".html": "text/html", ".js": "text/javascript", ".css": "text/css", ".json": "application/json", ".mp3": "audio/mpeg" };
 
-export async function serveDist() {
+/** Serves the page; `policy`, when given, goes with every HTML document as the app's scheme sends it. */
+export async function serveDist({ policy } = {}) {
+  const page = policy ? { "content-security-policy": policy } : {};
   const server = createServer(async (req, res) => {
     const path = normalize(decodeURIComponent(new URL(req.url, "http://x").pathname)).replace(/^(\.\.[/\\])+/, "");
     const file = join(DIST, path === "/" ? "index.html" : path);
     try {
       const body = await readFile(file.startsWith(DIST) ? file : join(DIST, "index.html"));
-      res.writeHead(200, { "content-type": TYPES[extname(file)] ?? "application/octet-stream" });
+      const type = TYPES[extname(file)] ?? "application/octet-stream";
+      res.writeHead(200, { "content-type": type, ...(type === "text/html" ? page : {}) });
       res.end(body);
     } catch {
-      res.writeHead(200, { "content-type": "text/html" });
+      res.writeHead(200, { "content-type": "text/html", ...page });
       res.end(await readFile(join(DIST, "index.html")));
     }
   });
@@ -51,13 +54,14 @@ export async function launchBrowser() {
 
 /**
  * One served page build and one browser for a whole test file: made before its first test, closed
- * after its last. `shots`, when given, is the folder its screenshots go to.
+ * after its last. `shots`, when given, is the folder its screenshots go to; `policy` the content
+ * security policy the page is served under (the app's: appPolicy.mjs).
  */
-export function browserPerFile(shots) {
+export function browserPerFile(shots, { policy } = {}) {
   let server;
   let browser;
   before(async () => {
-    server = await serveDist();
+    server = await serveDist({ policy });
     browser = await launchBrowser();
     if (shots) await mkdir(shots, { recursive: true });
   });
@@ -135,17 +139,18 @@ export async function openView(context, origin, { label, route, view, size, answ
 }
 
 /**
- * Waits until, under the elements matching `selector`, at least `diagrams` diagrams are drawn, none is
- * left blank, and at least `formulas` formulas are typeset (or shown as errors). Both render lazily, a
- * diagram only once it has stayed in view for a moment; a log that sticks to its bottom can scroll it
- * away again, so each poll brings the first blank diagram back into view.
+ * Waits until, under the elements matching `selector`, at least `diagrams` diagrams are drawn (or shown
+ * as not drawn, with the renderer's "Mermaid Error"), none is left blank, and at least `formulas`
+ * formulas are typeset (or shown as errors). Both render lazily, a diagram only once it has stayed in
+ * view for a moment; a log that sticks to its bottom can scroll it away again, so each poll brings the
+ * first blank diagram back into view.
  */
 export function waitForRenderers(page, selector, { diagrams = 0, formulas = 0 }) {
   return page.waitForFunction(([scope, want]) => {
     const roots = [...document.querySelectorAll(scope)];
     const all = (query) => roots.flatMap((root) => [...root.querySelectorAll(query)]);
     const blocks = all("[data-streamdown=mermaid-block]");
-    const blank = blocks.find((block) => !block.querySelector("svg[aria-roledescription]"));
+    const blank = blocks.find((block) => !block.querySelector("svg[aria-roledescription]") && !block.textContent.includes("Mermaid Error:"));
     blank?.scrollIntoView({ block: "center" });
     return !blank && blocks.length >= want.diagrams && all(".katex, .katex-error").length >= want.formulas;
   }, [selector, { diagrams, formulas }], { polling: 250 });

@@ -2,7 +2,7 @@ import assert from "node:assert/strict";
 import { fileURLToPath } from "node:url";
 import { after, before, describe, it } from "node:test";
 import { browserPerFile, openView, waitForRenderers } from "./harness.mjs";
-import { HOSTILE_ANSWERS, inertReport } from "./hostileAnswers.mjs";
+import { CLEAN, hostileAnswers, inertReports, listenAsAttacker } from "./hostileAnswers.mjs";
 
 const SHOTS = fileURLToPath(new URL("../test-results/", import.meta.url));
 const ANSWERS = {
@@ -305,23 +305,31 @@ describe("the rail's history", () => {
   });
 });
 
+// Served without the app's content policy (ask.test.mjs has it): what the page alone lets through. Its
+// renderers must already refuse every remote fetch an answer asks for.
 describe("hostile answers render inert", () => {
   let page;
+  let attacker;
   before(async () => {
+    attacker = await listenAsAttacker();
     page = await open("listen", "#/listen", "ListenWindow");
-    await page.route("https://tracker.invalid/**", (r) => r.abort());
   });
-  after(() => page?.close());
+  after(async () => {
+    await page?.close();
+    await attacker?.close();
+  });
 
-  HOSTILE_ANSWERS.forEach(([name, text], i) => {
+  hostileAnswers("").forEach(([name], i) => {
     it(name, async () => {
+      const [, text] = hostileAnswers(attacker.origin)[i];
       await native(page, "realtime:connected");
       await native(page, "realtime:answer-end", { answer: `Here:\n\n${text}\n\nend of ${i}`, question: name });
       await waitFor(page, (n) => document.querySelector("[data-testid=listen-answer]")?.textContent.includes(`end of ${n}`), i);
       await waitForRenderers(page, "[data-testid=listen-answer]",
         { diagrams: name.startsWith("mermaid") ? 1 : 0, formulas: name.startsWith("katex") ? 1 : 0 });
-      const report = await page.evaluate((fn) => new Function(`return (${fn})`)()(document.querySelector("[data-testid=listen-answer]")), inertReport.toString());
-      assert.deepEqual(report, { pwned: false, dangerous: [], handlers: [], badLinks: [] });
+      const [report] = await page.evaluate(inertReports, { selector: "[data-testid=listen-answer]", attacker: attacker.origin });
+      assert.deepEqual(report, CLEAN);
+      assert.deepEqual(attacker.requests, []);
     });
   });
 

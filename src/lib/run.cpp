@@ -4,6 +4,7 @@
 
 #include "account/http/api_base_url.h"
 #include "config/asset_table.h"
+#include "config/build_settings.h"
 #include "config/generated_context.h"
 #include "core/fatal.h"
 #include "core/log.h"
@@ -46,6 +47,7 @@ int run(int argc, char** argv) {
   wait_for_replaced_process();
   auto options = gtk::shell_options(argc, argv);
   options.backend_url = api_base_url();
+  options.media_url = std::string(kTutorialMediaUrl);
   // The test seams (the realtime provider's address, a simulated notch) are honoured only in automation mode.
   const bool automation = options.automation;
   AppState state;  // outlives the shell, whose windows report to it until they are gone

@@ -30,16 +30,17 @@ std::string_view http_origin_of(std::string_view url) {
 
 }  // namespace
 
-// Remote media (the tutorial's and guide's videos) may play from any HTTPS address, as media only.
-std::string page_content_security_policy(std::string_view backend_url) {
+std::string page_content_security_policy(std::string_view backend_url, std::string_view media_url) {
   std::string connect = "'self'";
   if (auto origin = http_origin_of(backend_url); !origin.empty()) connect += fmt::format(" {}", origin);
+  std::string media = "'self' data: blob:";
+  if (auto origin = http_origin_of(media_url); !origin.empty()) media += fmt::format(" {}", origin);
   return fmt::format(
       "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self' 'unsafe-inline'; "
-      "img-src 'self' data: blob: https:; font-src 'self' data:; media-src 'self' data: blob: https:; "
+      "img-src 'self' data: blob:; font-src 'self' data:; media-src {}; "
       "connect-src {}; worker-src 'self' blob:; frame-src 'none'; child-src 'none'; form-action 'none'; "
       "frame-ancestors 'none'; object-src 'none'; base-uri 'self'",
-      connect);
+      media, connect);
 }
 
 std::string app_page_url(std::string_view hash) {

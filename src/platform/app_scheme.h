@@ -39,7 +39,9 @@ std::string content_type_for(std::string_view path, std::span<const std::uint8_t
 
 // The policy sent with every HTML document. Boot code lives in files, so no inline script is allowed; the
 // page has no frames and no forms, and connects only to its own scheme and to the backend at
-// `backend_url` (its origin).
-std::string page_content_security_policy(std::string_view backend_url);
+// `backend_url` (its origin). Images come only from the page itself and data: or blob: addresses, so no
+// answer can make the page fetch a remote one; remote media only from the origin of `media_url`, the
+// tutorial's videos.
+std::string page_content_security_policy(std::string_view backend_url, std::string_view media_url);
 
 }  // namespace vorn

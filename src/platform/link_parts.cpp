@@ -1,7 +1,10 @@
 #include "platform/link_parts.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+
+#include "core/percent_decode.h"
 
 namespace vorn {
 namespace {
@@ -12,11 +15,31 @@ std::string lower(std::string_view text) {
   return out;
 }
 
+constexpr std::array<std::string_view, 5> kPlainMailFields{"to", "cc", "bcc", "subject", "body"};
+
+bool is_plain_mail_field(std::string_view field) {
+  auto key = lower(percent_decode(field.substr(0, field.find('='))));
+  return std::ranges::find(kPlainMailFields, key) != kPlainMailFields.end();
+}
+
 }  // namespace
 
-std::string without_mail_fields(std::string_view url) {
+std::string with_plain_mail_fields(std::string_view url) {
   if (!lower(url.substr(0, 7)).starts_with("mailto:")) return std::string(url);
-  return std::string(url.substr(0, url.find_first_of("?#")));
+  url = url.substr(0, url.find('#'));
+  auto question = url.find('?');
+  std::string kept(url.substr(0, question));
+  if (question == std::string_view::npos) return kept;
+  char separator = '?';
+  for (auto query = url.substr(question + 1); !query.empty();) {
+    auto field = query.substr(0, query.find('&'));
+    query.remove_prefix(std::min(query.size(), field.size() + 1));
+    if (field.empty() || !is_plain_mail_field(field)) continue;
+    kept += separator;
+    kept += field;
+    separator = '&';
+  }
+  return kept;
 }
 
 std::string scheme_and_host(std::string_view url) {

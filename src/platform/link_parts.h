@@ -6,9 +6,10 @@
 
 namespace vorn {
 
-// A "mailto:" link cut to its addresses (no "?subject=", "attach=" or other fields, which an answer
-// could have filled); every other address unchanged.
-std::string without_mail_fields(std::string_view url);
+// A "mailto:" link keeping only the fields that make a plain mail: "to", "cc", "bcc", "subject" and
+// "body" (any case, as written). Every other field ("attach", "attachment", ...) could make the mail
+// client add a file of the user's, so it is dropped, as is the fragment; every other address unchanged.
+std::string with_plain_mail_fields(std::string_view url);
 
 // "scheme://host" of an address, or "scheme:" when it has no host (data:, mailto:, about:): never the
 // user, password, path, query or data.

@@ -6,9 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 extern char** environ;
 
@@ -46,6 +48,37 @@ std::optional<std::filesystem::path> find_program(std::string_view name) {
 std::vector<std::string> inherited_environment() {
   std::vector<std::string> environment;
   for (char** entry = environ; *entry; ++entry) environment.emplace_back(*entry);
+  return environment;
+}
+
+namespace {
+
+constexpr std::string_view kHelperVariables[] = {"HOME",
+                                                 "PATH",
+                                                 "TZ",
+                                                 "LANG",
+                                                 "LANGUAGE",
+                                                 "XDG_RUNTIME_DIR",
+                                                 "XDG_CONFIG_HOME",
+                                                 "XDG_CACHE_HOME",
+                                                 "XDG_DATA_DIRS",
+                                                 "XDG_CONFIG_DIRS",
+                                                 "ASAN_OPTIONS",
+                                                 "UBSAN_OPTIONS",
+                                                 "LSAN_OPTIONS"};
+constexpr std::string_view kHelperPrefixes[] = {"LC_", "PULSE_"};
+
+bool reaches_helpers(std::string_view entry) {
+  auto name = entry.substr(0, entry.find('='));
+  return std::ranges::find(kHelperVariables, name) != std::end(kHelperVariables) ||
+         std::ranges::any_of(kHelperPrefixes, [name](std::string_view prefix) { return name.starts_with(prefix); });
+}
+
+}  // namespace
+
+std::vector<std::string> helper_environment() {
+  auto environment = inherited_environment();
+  std::erase_if(environment, [](const std::string& entry) { return !reaches_helpers(entry); });
   return environment;
 }
 

@@ -1,8 +1,12 @@
 #include "platform/app_scheme.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -82,31 +86,46 @@ TEST(AppScheme, RequestPathDecodesOnlyValidEscapes) {
   EXPECT_EQ(request_path("file:///etc/passwd"), "");
 }
 
-TEST(AppScheme, PolicyAllowsNoFrameNoFormAndConnectsOnlyToTheBackendOrigin) {
+TEST(AppScheme, PolicyAllowsNoFrameNoFormNoRemoteImageAndReachesOnlyTheBackendAndMediaOrigins) {
   struct PolicyCase {
-    const char* backend_url;
-    const char* connect;
+    const char* url;
+    const char* origins;  // what the policy lists after 'self' for that address
   };
   const PolicyCase cases[] = {
-      {"https://api.example.com", "connect-src 'self' https://api.example.com;"},
-      {"http://127.0.0.1:4567/v1/?x=1#y", "connect-src 'self' http://127.0.0.1:4567;"},
-      {"", "connect-src 'self';"},
-      {"ftp://api.example.com", "connect-src 'self';"},
-      {"https://", "connect-src 'self';"},
-      {"https://a.example; script-src *", "connect-src 'self';"},
-      {"https://a.example\r\nX: y", "connect-src 'self';"},
-      {"https://user:pw@a.example/", "connect-src 'self';"},
+      {"https://api.example.com", " https://api.example.com"},
+      {"http://127.0.0.1:4567/v1/?x=1#y", " http://127.0.0.1:4567"},
+      {"", ""},
+      {"ftp://api.example.com", ""},
+      {"https://", ""},
+      {"https://a.example; script-src *", ""},
+      {"https://a.example\r\nX: y", ""},
+      {"https://user:pw@a.example/", ""},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.backend_url);
-    auto policy = page_content_security_policy(c.backend_url);
-    EXPECT_NE(policy.find(c.connect), std::string::npos) << policy;
-    EXPECT_NE(policy.find("frame-src 'none'; child-src 'none'; form-action 'none'; frame-ancestors 'none'"),
-              std::string::npos);
-    EXPECT_NE(policy.find("script-src 'self' 'wasm-unsafe-eval';"), std::string::npos);
-    // Remote videos play as media only: connections stay with the backend's origin (above).
-    EXPECT_NE(policy.find("media-src 'self' data: blob: https:;"), std::string::npos);
+    SCOPED_TRACE(c.url);
+    auto backend = page_content_security_policy(c.url, "https://media.example/tour");
+    EXPECT_NE(backend.find(fmt::format("connect-src 'self'{};", c.origins)), std::string::npos) << backend;
+    EXPECT_NE(backend.find("media-src 'self' data: blob: https://media.example;"), std::string::npos) << backend;
+    auto media = page_content_security_policy("https://api.example.com", c.url);
+    EXPECT_NE(media.find(fmt::format("media-src 'self' data: blob:{};", c.origins)), std::string::npos) << media;
+    for (const auto& policy : {backend, media}) {
+      EXPECT_NE(policy.find("img-src 'self' data: blob:;"), std::string::npos) << policy;
+      EXPECT_NE(policy.find("frame-src 'none'; child-src 'none'; form-action 'none'; frame-ancestors 'none'"),
+                std::string::npos);
+      EXPECT_NE(policy.find("script-src 'self' 'wasm-unsafe-eval';"), std::string::npos);
+    }
   }
+}
+
+// The page's browser tests serve it under a copy of the policy of a build without backend or media address.
+TEST(AppScheme, ThePageTestsServeThePageUnderTheAppsPolicy) {
+  std::ifstream in(VORN_SOURCE_DIR "/frontend/browser-tests/appPolicy.mjs");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::smatch copy;
+  auto source = text.str();
+  ASSERT_TRUE(std::regex_search(source, copy, std::regex(R"re(APP_POLICY = "([^"]*)")re"))) << source;
+  EXPECT_EQ(copy[1].str(), page_content_security_policy("", ""));
 }
 
 TEST(AppScheme, FailsWithoutAPageOrWithADamagedBody) {

@@ -5,16 +5,23 @@
 namespace vorn {
 namespace {
 
-TEST(LinkParts, AMailLinkKeepsItsAddressesOnly) {
+TEST(LinkParts, AMailLinkKeepsItsAddressesAndPlainFieldsOnly) {
   const std::pair<const char*, const char*> cases[] = {
       {"mailto:a@example.com", "mailto:a@example.com"},
       {"mailto:a@example.com?attach=/home/u/.ssh/id_rsa", "mailto:a@example.com"},
-      {"MAILTO:a@example.com,b@example.com?subject=x&body=y", "MAILTO:a@example.com,b@example.com"},
-      {"mailto:a@example.com#x", "mailto:a@example.com"},
-      {"mailto:?to=a@example.com&attach=x", "mailto:"},
-      {"https://example.com/a?b=c", "https://example.com/a?b=c"},
+      {"mailto:?subject=Note%3A%20Plan&attach=%2Fhome%2Fu%2F.ssh%2Fid_rsa&body=Title%3A%20Plan%0ADate",
+       "mailto:?subject=Note%3A%20Plan&body=Title%3A%20Plan%0ADate"},
+      {"MAILTO:a@example.com,b@example.com?Subject=x&BODY=y&Attachment=z",
+       "MAILTO:a@example.com,b@example.com?Subject=x&BODY=y"},
+      {"mailto:a@example.com?To=b@example.com&cc=c@example.com&bcc=d@example.com&x-attach=e",
+       "mailto:a@example.com?To=b@example.com&cc=c@example.com&bcc=d@example.com"},
+      {"mailto:a@example.com?%61ttach=x&%73ubject=y", "mailto:a@example.com?%73ubject=y"},
+      {"mailto:a@example.com?&&subject&body=&", "mailto:a@example.com?subject&body="},
+      {"mailto:a@example.com?subject=x#attach=y", "mailto:a@example.com?subject=x"},
+      {"mailto:?attach=x", "mailto:"},
+      {"https://example.com/a?attach=c", "https://example.com/a?attach=c"},
   };
-  for (const auto& [url, opened] : cases) EXPECT_EQ(without_mail_fields(url), opened) << url;
+  for (const auto& [url, opened] : cases) EXPECT_EQ(with_plain_mail_fields(url), opened) << url;
 }
 
 TEST(LinkParts, ALogLineShowsOnlySchemeAndHost) {

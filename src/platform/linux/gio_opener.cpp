@@ -14,7 +14,7 @@ class GioOpener final : public UrlOpener {
  public:
   Status open(std::string_view url) override {
     gtk::GErrorPtr error;
-    std::string text = without_mail_fields(url);
+    std::string text = with_plain_mail_fields(url);
     if (g_app_info_launch_default_for_uri(text.c_str(), nullptr, gtk::GErrorOut(error))) return {};
     return fail(error ? error->message : "the default handler could not be launched");
   }

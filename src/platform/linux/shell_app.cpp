@@ -24,6 +24,7 @@
 #include "platform/linux/web_engine.h"
 #include "platform/opener.h"
 #include "platform/page_operations.h"
+#include "platform/sign_in_links.h"
 
 namespace vorn::gtk {
 
@@ -152,7 +153,14 @@ void ShellApp::open_links_with(std::shared_ptr<UrlOpener> opener) {
 
 int ShellApp::run(const GeneratedContext& context, int argc, char** argv) {
   impl_->context = &context;
-  impl_->argv.assign(argv, argv + argc);
+  const auto& scheme = context.deep_link_schemes.front();
+  impl_->argv = without_sign_in_secret_links({argv, argv + argc}, scheme);
+  // GLib reads the launch from a copy of its own; the process's arguments lose their sign-in secrets.
+  std::vector<std::string> launch(argv, argv + argc);
+  std::vector<char*> launch_argv;
+  for (auto& arg : launch) launch_argv.push_back(arg.data());
+  launch_argv.push_back(nullptr);
+  erase_sign_in_secret_links(argc, argv, scheme);
   // Global key grabs, absolute placement and screen capture exist only on X11 (XWayland on Wayland).
   gdk_set_allowed_backends("x11");
   impl_->application.reset(gtk_application_new(context.identifier.c_str(), G_APPLICATION_HANDLES_COMMAND_LINE));
@@ -165,7 +173,7 @@ int ShellApp::run(const GeneratedContext& context, int argc, char** argv) {
   int status = 1;
   GError* unregistered = nullptr;
   if (register_application(G_APPLICATION(application), &unregistered)) {
-    status = g_application_run(G_APPLICATION(application), argc, argv);
+    status = g_application_run(G_APPLICATION(application), argc, launch_argv.data());
   } else {
     Owned<GError, g_error_free> failure(unregistered);
     fmt::print(stderr, "Failed to register: {}\n", failure->message);
@@ -182,7 +190,7 @@ void ShellApp::Impl::on_startup(GApplication* application, gpointer self_ptr) {
     if (!data_dir) fatal(fmt::format("error while running the application: {}", data_dir.error()));
     self->engine = std::make_unique<WebEngine>(
         *self->context->assets, *data_dir, self->options.automation ? AutomationMode::on : AutomationMode::off,
-        page_content_security_policy(self->options.backend_url), *self->router, self->main);
+        page_content_security_policy(self->options.backend_url, self->options.media_url), *self->router, self->main);
     self->engine->set_opener(self->opener.get());
     self->windows.start(*self->engine);
     g_application_hold(application);  // the process ends by its own commands, not with its last window

@@ -19,6 +19,7 @@ namespace vorn::gtk {
 struct ShellOptions {
   bool automation = false;  // lets WebKitWebDriver drive the windows (--automation)
   std::string backend_url;  // the one remote origin the pages may connect to
+  std::string media_url;    // the tutorial's videos: the one remote origin the pages may play media from
 };
 
 // Reads the shell's own options from the command line.

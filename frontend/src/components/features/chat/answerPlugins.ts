@@ -1,4 +1,5 @@
 import type { PluginConfig } from "streamdown";
+import { guardDiagrams } from "./diagramGuard";
 
 /** Highlighting, maths and diagrams are fetched only when an answer first uses them. */
 export type PluginNeeds = { code: boolean; math: boolean; mermaid: boolean };
@@ -10,6 +11,11 @@ export function pluginNeeds(text: string): PluginNeeds {
     mermaid: /```\s*mermaid/.test(text),
   };
 }
+
+const SECURE_DIAGRAM_SETTINGS = [
+  "secure", "securityLevel", "startOnLoad", "maxTextSize", "maxEdges", "suppressErrorRendering", "htmlLabels",
+  "fontFamily", "altFontFamily", "themeCSS", "themeVariables", "dompurifyConfig",
+] as const;
 
 const loaded: PluginConfig = {};
 const pending = new Map<keyof PluginNeeds, Promise<void>>();
@@ -28,10 +34,14 @@ function loadPlugin(name: keyof PluginNeeds): Promise<void> {
     }
     if (name === "mermaid") {
       const { createMermaidPlugin } = await import("@streamdown/mermaid");
-      loaded.mermaid = createMermaidPlugin({
-        // Strict, and labels as plain SVG text: markup in a label is shown, never made into elements.
-        config: { securityLevel: "strict", startOnLoad: false, htmlLabels: false, flowchart: { htmlLabels: false } },
-      });
+      loaded.mermaid = guardDiagrams(createMermaidPlugin({
+        // Strict, and labels as plain SVG text: markup in a label is shown, never made into elements. The
+        // settings that carry styles, fonts or markup stay the page's even if a directive slips through.
+        config: {
+          securityLevel: "strict", startOnLoad: false, htmlLabels: false, flowchart: { htmlLabels: false },
+          secure: [...SECURE_DIAGRAM_SETTINGS],
+        },
+      }));
     }
     version++;
     for (const listener of listeners) listener();
