@@ -102,6 +102,30 @@ describe("settings panel", () => {
     await page.close();
   });
 
+  it("settings tab: the download's progress moves the status and the bar", async () => {
+    const page = await open({ answers: { check_for_update: { available: true, version: "1.2.0", body: null } }, init: [() => localStorage.setItem("panel-last-tab", "settings"), null] });
+    // The download runs until the restart: its promise stays open.
+    await page.evaluate(() => window.__vornMock.answer("install_update", () => new Promise(() => {})));
+    const section = page.getByTestId("update-section");
+    await section.getByRole("button", { name: "Check for updates" }).click();
+    await section.getByRole("button", { name: "Download the update" }).click();
+    await section.getByTestId("update-status").getByText("Starting download…").waitFor();
+    const progress = async (payload, text, width) => {
+      // As the native side sends it: to every page, the percentage in a record.
+      await page.evaluate((p) => window.__vornMock.emitNative("update:progress", p), payload);
+      await section.getByTestId("update-status").getByText(text).waitFor();
+      assert.equal(await section.getByTestId("update-progress").evaluate((bar) => bar.style.width), width);
+    };
+    await progress({ percent: 42 }, "Downloading the update... 42%", "42%");
+    // Without a known length the download reports no percentage: the bar keeps its place.
+    await progress({ percent: null }, "Downloading the update... 42%", "42%");
+    await progress({ percent: 100 }, "Downloading the update... 100%", "100%");
+    await page.evaluate(() => window.__vornMock.emitNative("update:ready", null));
+    await section.getByTestId("update-status").getByText("Update installed. Please restart to apply.").waitFor();
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
   it("account tab: sign-out closes the panel through the panel command, never the window's own close", async () => {
     const page = await open({ answers: { get_auth_state: { isAuthenticated: true, token: null } }, init: [() => localStorage.setItem("panel-last-tab", "account"), null] });
     await page.getByTestId("account-tab").getByText("Sign out").click();

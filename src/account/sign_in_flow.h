@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "account/auth_state.h"
+#include "core/native_events.h"
 #include "core/result.h"
 #include "platform/opener.h"
 
@@ -12,8 +13,8 @@ namespace vorn {
 
 struct App;
 
-inline constexpr const char* kCallbackSuccess = "auth:callback-success";
-inline constexpr const char* kCallbackError = "auth:callback-error";
+inline constexpr const char* kCallbackSuccess = native_event::auth_callback_success.name.data();
+inline constexpr const char* kCallbackError = native_event::auth_callback_error.name.data();
 
 // Opens <base>/signin?redirect=electron in the default browser and opens the window in which a
 // sign-in link is accepted; a secret store remembered out of reach is asked again from now on.

@@ -1,6 +1,7 @@
 #pragma once
 // Sign-out: back to the signed-out look, the session token forgotten everywhere.
 #include "account/auth_state.h"
+#include "core/native_events.h"
 #include "core/result.h"
 #include "platform/window_system.h"
 
@@ -8,7 +9,7 @@ namespace vorn {
 
 struct App;
 
-inline constexpr const char* kSignedOut = "auth:signed-out";
+inline constexpr const char* kSignedOut = native_event::auth_signed_out.name.data();
 
 // What sign-out ends in the layers above the account: they implement it, and setup_app hands it over.
 class SignOutEffects {

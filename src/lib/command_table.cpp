@@ -18,7 +18,7 @@ const std::array<CommandInfo, kCommandCount> kCommandTable = {{
     {"register_app_shortcut", S},
     {"get_permissions_status", S},
     {"request_screen_capture_access", S},
-    {"get_microphone_status", S},
+    {"get_microphone_status", A},  // the sound server may be slow to answer: never on the main thread
     {"request_microphone_access", A},
     {"open_settings_pane", S},
     {"check_for_update", A},

@@ -81,10 +81,6 @@ Result<Json> open_settings_pane(App&, const CommandCall& call) {
 
 }  // namespace
 
-std::string_view microphone_status_word(bool usable) {
-  return usable ? "granted" : "restricted";
-}
-
 void register_permission_commands(Dispatcher& dispatcher, MicrophoneStatus& microphone) {
   dispatcher.bind("get_permissions_status", get_permissions_status);
   dispatcher.bind("request_screen_capture_access", request_screen_capture_access);

@@ -1,7 +1,6 @@
 #include "lib/setup_app.h"
 
 #include "account/account_commands.h"
-#include "account/ai/stream_tasks.h"
 #include "core/log.h"
 #include "core/paths.h"
 #include "lib/command_families.h"
@@ -53,8 +52,6 @@ Status setup_app(App& app, AppState& state, Dispatcher& dispatcher, PlatformObje
   state.live.usage = std::make_shared<BackendUsageReporter>();
   state.live.listening = make_session_listening(app, state.stores->resume, *state.live.usage);
   state.live.audio = make_live_audio(app, state.platform.audio_input);
-
-  cancel_streams_of_closed_windows(*state.platform.windows, state.streams);
 
   // Sign-in state and the deep-link subscription (URLs of the launch were held until now).
   state.account = std::make_unique<AccountState>(*state.platform.keychain);

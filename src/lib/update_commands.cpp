@@ -6,6 +6,7 @@
 
 #include "core/dispatcher.h"
 #include "core/log.h"
+#include "core/native_events.h"
 
 namespace vorn {
 namespace {
@@ -82,11 +83,11 @@ Result<Json> install_update(UpdateServices& services, App& app, const CommandCal
   auto package = VORN_TRY(updater->download(*offer, [&](std::size_t chunk, std::optional<std::uint64_t> total) {
     received += chunk;
     auto percent = download_percent(received, total);
-    app.events.emit_to_all("update:progress", Json{{"percent", percent ? Json(*percent) : Json(nullptr)}});
+    app.events.emit_to_all(native_event::update_progress, Json{{"percent", percent ? Json(*percent) : Json(nullptr)}});
   }));
   VORN_TRY_VOID(updater->verify(*offer, package));
   auto executable = VORN_TRY(updater->install(package));
-  app.events.emit_to_all("update:ready", Json(nullptr));
+  app.events.emit_to_all(native_event::update_ready, Json(nullptr));
   VORN_TRY_VOID(services.process->restart(executable));
   slot.keep();
   return Json(nullptr);

@@ -6,7 +6,7 @@
 
 namespace vorn {
 
-// Sent to the page of the window labelled `to` only.
+// Addressed to the window labelled `to`; every page hears it.
 void emit_window_visibility(EventSink& events, std::string_view to, std::string_view window, bool visible);
 
 }  // namespace vorn

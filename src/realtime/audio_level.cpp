@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/app.h"
+#include "core/native_events.h"
 
 namespace vorn {
 
@@ -30,7 +31,7 @@ double pcm_bytes_level(std::span<const std::uint8_t> bytes) {
 }
 
 void emit_mic_level(App& app, double level) {
-  app.events.emit_to_all("realtime:mic-level", Json(level));
+  app.events.emit_to_all(native_event::realtime_mic_level, Json(level));
 }
 
 }  // namespace vorn

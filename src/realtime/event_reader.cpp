@@ -4,6 +4,7 @@
 
 #include "core/app.h"
 #include "core/log.h"
+#include "core/native_events.h"
 #include "realtime/client_messages.h"
 
 namespace vorn {
@@ -54,7 +55,7 @@ void on_error(const ReaderContext& r, const Json& event) {
   const Json* message = pointer(event, "/error/message");
   std::string text = message && message->is_string() ? message->get<std::string>() : "Realtime API error";
   logger()->error("[realtime] erreur API: {}", text);
-  emit(r, "realtime:answer-error", Json(text));
+  emit(r, native_event::realtime_answer_error, Json(text));
 }
 
 void on_session_created(const ReaderContext& r) {
@@ -68,7 +69,7 @@ void on_text_delta(const ReaderContext& r, const Json& event) {
   if (it == event.end() || !it->is_string()) return;
   if (is_stale(r)) return;
   const auto& delta = it->get_ref<const std::string&>();
-  emit(r, "realtime:response-delta", Json(delta));
+  emit(r, native_event::realtime_response_delta, Json(delta));
   auto a = access(r);
   if (!a.lock) return;
   auto& s = **a.lock;
@@ -78,11 +79,11 @@ void on_text_delta(const ReaderContext& r, const Json& event) {
     s.accumulated_answer.clear();
     s.metrics.first_token_ms = elapsed_ms(s.answer_requested_at);
     s.metrics.updated_at = now_epoch_ms();
-    emit(r, "realtime:answer-start", Json{{"question", question}});
-    emit(r, "realtime:debug-metrics", to_json(s.metrics));
+    emit(r, native_event::realtime_answer_start, Json{{"question", question}});
+    emit(r, native_event::realtime_debug_metrics, to_json(s.metrics));
   }
   s.accumulated_answer += delta;
-  emit(r, "realtime:answer-chunk", Json{{"accumulated", s.accumulated_answer}, {"question", question}});
+  emit(r, native_event::realtime_answer_chunk, Json{{"accumulated", s.accumulated_answer}, {"question", question}});
 }
 
 std::optional<std::uint64_t> token_count(const Json* usage) {
@@ -96,7 +97,7 @@ std::optional<std::uint64_t> token_count(const Json* usage) {
 
 void on_response_done(const ReaderContext& r, const Json& event) {
   if (is_stale(r)) return;
-  emit(r, "realtime:response-done");
+  emit(r, native_event::realtime_response_done);
   auto a = access(r);
   if (!a.lock) return;
   auto& s = **a.lock;
@@ -131,8 +132,8 @@ void on_response_done(const ReaderContext& r, const Json& event) {
     s.answer_streaming = false;
     s.metrics.total_answer_ms = took;
     s.metrics.updated_at = now_epoch_ms();
-    emit(r, "realtime:answer-end", Json{{"answer", std::move(answer)}, {"question", std::move(question)}});
-    emit(r, "realtime:debug-metrics", to_json(s.metrics));
+    emit(r, native_event::realtime_answer_end, Json{{"answer", std::move(answer)}, {"question", std::move(question)}});
+    emit(r, native_event::realtime_debug_metrics, to_json(s.metrics));
   }
   a.lock.reset();
   if (report) {
@@ -149,7 +150,7 @@ void on_response_done(const ReaderContext& r, const Json& event) {
 void on_transcript_delta(const ReaderContext& r, const Json& event) {
   auto it = event.find("delta");
   if (it == event.end() || !it->is_string() || is_stale(r)) return;
-  emit(r, "realtime:transcript-delta", Json{{"text", *it}, {"isFinal", false}});
+  emit(r, native_event::realtime_transcript_delta, Json{{"text", *it}, {"isFinal", false}});
 }
 
 void on_transcript_completed(const ReaderContext& r, const Json& event) {
@@ -157,7 +158,7 @@ void on_transcript_completed(const ReaderContext& r, const Json& event) {
   if (it == event.end() || !it->is_string() || is_stale(r)) return;
   const auto& raw = it->get_ref<const std::string&>();
   std::string text = r.listening ? r.listening->normalize_transcript(raw) : raw;
-  emit(r, "realtime:transcript-final", Json{{"text", text}, {"isFinal", true}});
+  emit(r, native_event::realtime_transcript_final, Json{{"text", text}, {"isFinal", true}});
   auto a = access(r);
   if (a.stale) return;
   if (a.lock) {
@@ -166,7 +167,7 @@ void on_transcript_completed(const ReaderContext& r, const Json& event) {
     s.metrics.updated_at = now_epoch_ms();
     Json metrics = to_json(s.metrics);
     a.lock.reset();
-    emit(r, "realtime:debug-metrics", std::move(metrics));
+    emit(r, native_event::realtime_debug_metrics, std::move(metrics));
   }
   if (r.listening) r.listening->detect_question(r.ticket, std::move(text));
 }
@@ -215,7 +216,7 @@ void handle_end_of_connection(const ReaderContext& r) {
     (*a.lock)->ws_sender.reset();
     a.lock.reset();
   }
-  emit(r, "realtime:disconnected");
+  emit(r, native_event::realtime_disconnected);
 }
 
 }  // namespace vorn

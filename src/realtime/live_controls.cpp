@@ -1,6 +1,7 @@
 #include "realtime/live_controls.h"
 
 #include "core/app.h"
+#include "core/native_events.h"
 #include "realtime/client_messages.h"
 
 namespace vorn {
@@ -26,7 +27,7 @@ Status pause_realtime_session(App& app, LiveSession& live) {
   if (s.answer_streaming) {
     s.answer_streaming = false;
     s.accumulated_answer.clear();
-    app.events.emit_to_all("realtime:answer-interrupted", std::nullopt);
+    app.events.emit_to_all(native_event::realtime_answer_interrupted, std::nullopt);
   }
   return {};
 }

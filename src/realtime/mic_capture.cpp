@@ -8,6 +8,7 @@
 #include "core/app.h"
 #include "core/base64.h"
 #include "core/log.h"
+#include "core/native_events.h"
 #include "platform/audio_input.h"
 #include "realtime/audio_level.h"
 #include "realtime/chunk_channel.h"
@@ -49,7 +50,7 @@ void report_mic_capture_failed(App& app, const SessionTicket& ticket) {
     sender = (*held)->ws_sender;
   }
   logger()->warn("{}capture micro native indisponible, session arrêtée", kTag);
-  app.events.emit_to_all("realtime:mic-capture-failed", Json(nullptr));
+  app.events.emit_to_all(native_event::realtime_mic_capture_failed, Json(nullptr));
   if (sender) (void)sender->put(OutgoingMessage::close_message());
 }
 
@@ -93,7 +94,7 @@ void capture_loop(App& app, const SessionTicket& ticket, ChunkChannel& channel) 
     if (!audio_seen && !no_signal_reported && std::chrono::steady_clock::now() - started > kMicNoSignalDelay) {
       logger()->warn("{}aucun audio micro reçu après 5s — le device par défaut ne délivre peut-être aucun échantillon",
                      kTag);
-      app.events.emit_to_all("realtime:mic-no-signal", Json(nullptr));
+      app.events.emit_to_all(native_event::realtime_mic_no_signal, Json(nullptr));
       no_signal_reported = true;
     }
   }

@@ -2,6 +2,7 @@
 
 #include "core/app.h"
 #include "core/log.h"
+#include "core/native_events.h"
 #include "realtime/client_messages.h"
 #include "realtime/event_reader.h"
 #include "realtime/live_connection.h"
@@ -116,7 +117,7 @@ Status start_live_session(App& app, LiveSession& live, const StartRequest& reque
     held->starting = false;
   }
   claim.done();
-  app.events.emit_to_all("realtime:connected", std::nullopt);
+  app.events.emit_to_all(native_event::realtime_connected, std::nullopt);
   return {};
 }
 

@@ -9,6 +9,7 @@
 #include "core/app.h"
 #include "core/base64.h"
 #include "core/log.h"
+#include "core/native_events.h"
 #include "core/utf8.h"
 #include "platform/resource_path.h"
 #include "realtime/audio_level.h"
@@ -36,15 +37,16 @@ void report_system_audio_died(App& app, const SessionTicket& ticket) {
     sender = (*held)->ws_sender;
   }
   logger()->warn("audiotee: capture système terminée de façon inattendue pendant une session active");
-  app.events.emit_to_all("realtime:system-audio-capture-died", Json(nullptr));
+  app.events.emit_to_all(native_event::realtime_system_audio_capture_died, Json(nullptr));
   if (sender) (void)sender->put(OutgoingMessage::close_message());
 }
 
 class OutputReader : public std::enable_shared_from_this<OutputReader> {
  public:
-  OutputReader(App& app, SessionTicket ticket, UniqueFd fd)
+  OutputReader(App& app, SessionTicket ticket, UniqueFd fd, std::shared_ptr<ChildHandle> child)
       : app_(app),
         ticket_(std::move(ticket)),
+        child_(std::move(child)),
         strand_(asio::make_strand(app.runtime.io())),
         pipe_(strand_, fd.release()),
         deadline_(strand_) {}
@@ -57,7 +59,7 @@ class OutputReader : public std::enable_shared_from_this<OutputReader> {
       logger()->warn(
           "audiotee: aucun audio reçu après 5s — capture système probablement bloquée (permission \"Screen & System "
           "Audio Recording\" refusée ?)");
-      self->app_.events.emit_to_all("realtime:system-audio-no-signal", Json(nullptr));
+      self->app_.events.emit_to_all(native_event::realtime_system_audio_no_signal, Json(nullptr));
     });
     read_next();
   }
@@ -72,8 +74,14 @@ class OutputReader : public std::enable_shared_from_this<OutputReader> {
                             }
                             if (self->handle(ec, n)) {
                               self->read_next();
-                            } else {
-                              logger()->info("audiotee: boucle de lecture stdout terminée");
+                              return;
+                            }
+                            logger()->info("audiotee: boucle de lecture stdout terminée");
+                            // A helper whose output has ended serves nothing more: it is not left a
+                            // zombie until the session's next start or stop.
+                            if (ec || n == 0) {
+                              self->child_->kill();
+                              self->child_->reap();
                             }
                           });
   }
@@ -112,6 +120,7 @@ class OutputReader : public std::enable_shared_from_this<OutputReader> {
 
   App& app_;
   SessionTicket ticket_;
+  std::shared_ptr<ChildHandle> child_;
   asio::strand<asio::io_context::executor_type> strand_;
   asio::posix::stream_descriptor pipe_;
   asio::steady_timer deadline_;
@@ -166,7 +175,7 @@ Result<AudioSourceHandle> start_system_audio(App& app, const SessionTicket& tick
   auto child = helper.child;
   AudioSourceHandle handle([child] { child->kill(); }, [child] { child->reap(); });
   std::make_shared<DiagnosticsLogger>(app.runtime.io(), std::move(helper.stderr_fd))->read_next();
-  std::make_shared<OutputReader>(app, ticket, std::move(helper.stdout_fd))->start();
+  std::make_shared<OutputReader>(app, ticket, std::move(helper.stdout_fd), child)->start();
   return handle;
 }
 

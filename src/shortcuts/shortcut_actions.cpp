@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "core/log.h"
+#include "core/native_events.h"
 #include "platform/window_table.h"
 #include "shortcuts/shortcut_types.h"
 #include "shortcuts/shortcut_window_actions.h"
@@ -98,20 +99,20 @@ void on_global_shortcut(const ShortcutHandler& handler, ShortcutApp& app, const 
   } else if (type == "notes") {
     toggle_overlay(handler, app, label_of(AppWindow::notes), hide_notes_window);
   } else if (type == "opacity") {
-    app.windows.events.emit_to_all("toggle-background-opacity", Json(nullptr));
+    app.windows.events.emit_to_all(native_event::toggle_background_opacity, Json(nullptr));
   } else if (type == "opacity_up") {
     (void)emit_adjust_background_opacity(app, 10);
   } else if (type == "opacity_down") {
     (void)emit_adjust_background_opacity(app, -10);
   } else if (auto number = suggestion_number(type)) {
-    app.windows.events.emit_to_all("select-suggestion-by-index", Json(*number == 0 ? 0u : *number - 1));
+    app.windows.events.emit_to_all(native_event::select_suggestion_by_index, Json(*number == 0 ? 0u : *number - 1));
   } else {
     logger()->warn("Unknown shortcut type triggered: {}", type);
   }
 }
 
 Status emit_adjust_background_opacity(ShortcutApp& app, int step) {
-  app.windows.events.emit_to_all("adjust-background-opacity", Json(step));
+  app.windows.events.emit_to_all(native_event::adjust_background_opacity, Json(step));
   return {};
 }
 

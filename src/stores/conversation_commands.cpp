@@ -1,5 +1,6 @@
 // get_conversations, get_conversation, create_conversation, add_message, rename_conversation,
 // delete_conversation.
+#include "core/native_events.h"
 #include "stores/conversation_rows.h"
 #include "stores/sqlite_transaction.h"
 #include "stores/store_commands.h"
@@ -84,7 +85,7 @@ Result<Json> create_conversation(LocalStores& stores, App& app, const CommandCal
   VORN_TRY_VOID(apply_cap(*db, id));
   auto conversation = conversation_json(VORN_TRY(load_conversation(*db, id)));
   VORN_TRY_VOID(transaction.commit());
-  app.events.emit_to_all("conversations:created", conversation);
+  app.events.emit_to_all(native_event::conversations_created, conversation);
   return conversation;
 }
 
@@ -103,7 +104,7 @@ Result<Json> add_message(LocalStores& stores, App& app, const CommandCall& call)
                              "UPDATE conversations SET updatedAt = ?1, totalTokens = totalTokens + ?2 WHERE id = ?3",
                              {now, message.fields.tokens_used.value_or(0), message.conversation_id}));
   VORN_TRY_VOID(transaction.commit());
-  app.events.emit_to_all("conversations:updated", Json{{"conversationId", message.conversation_id}});
+  app.events.emit_to_all(native_event::conversations_updated, Json{{"conversationId", message.conversation_id}});
   return conversation_message_json(message);
 }
 
@@ -117,7 +118,7 @@ Result<Json> rename_conversation(LocalStores& stores, App& app, const CommandCal
   VORN_TRY(
       execute_statement(*db, "UPDATE conversations SET title = ?1, updatedAt = ?2 WHERE id = ?3", {title, now, id}));
   auto conversation = VORN_TRY(conversation_reply(*db, id));
-  app.events.emit_to_all("conversations:updated", Json{{"conversationId", id}});
+  app.events.emit_to_all(native_event::conversations_updated, Json{{"conversationId", id}});
   return conversation;
 }
 
@@ -125,7 +126,7 @@ Result<Json> delete_conversation(LocalStores& stores, App& app, const CommandCal
   auto id = VORN_TRY(Args(call).get<std::string>("id"));
   auto db = VORN_TRY(stores.conversations.lock());
   VORN_TRY(execute_statement(*db, "DELETE FROM conversations WHERE id = ?1", {id}));
-  app.events.emit_to_all("conversations:deleted", Json{{"id", id}});
+  app.events.emit_to_all(native_event::conversations_deleted, Json{{"id", id}});
   return Json(nullptr);
 }
 

@@ -1,4 +1,5 @@
 // toggle_pin, link_conversation_to_note, cleanup_old_conversations.
+#include "core/native_events.h"
 #include "stores/conversation_rows.h"
 #include "stores/sqlite_transaction.h"
 #include "stores/store_commands.h"
@@ -15,7 +16,7 @@ Result<Json> toggle_pin(LocalStores& stores, App& app, const CommandCall& call) 
   VORN_TRY(execute_statement(
       *db, "UPDATE conversations SET pinned = CASE WHEN pinned = 0 THEN 1 ELSE 0 END WHERE id = ?1", {id}));
   auto conversation = VORN_TRY(conversation_reply(*db, id));
-  app.events.emit_to_all("conversations:updated", Json{{"conversationId", id}});
+  app.events.emit_to_all(native_event::conversations_updated, Json{{"conversationId", id}});
   return conversation;
 }
 
@@ -41,7 +42,7 @@ Result<Json> link_conversation_to_note(LocalStores& stores, App& app, const Comm
   VORN_TRY(execute_statement(*db, "UPDATE conversations SET noteIds = ?1, updatedAt = ?2 WHERE id = ?3",
                              {Json(note_ids).dump(), now, id}));
   auto conversation = VORN_TRY(conversation_reply(*db, id));
-  app.events.emit_to_all("conversations:updated", Json{{"conversationId", id}});
+  app.events.emit_to_all(native_event::conversations_updated, Json{{"conversationId", id}});
   return conversation;
 }
 
@@ -54,7 +55,7 @@ Result<Json> cleanup_old_conversations(LocalStores& stores, App& app, const Comm
   VORN_TRY(execute_statement(*db, "DELETE FROM conversations WHERE updatedAt < ?1 AND pinned = 0", {cutoff}));
   VORN_TRY_VOID(transaction.commit());
   auto count = static_cast<std::int64_t>(ids.size());
-  app.events.emit_to_all("conversations:cleanup", Json{{"count", count}});
+  app.events.emit_to_all(native_event::conversations_cleanup, Json{{"count", count}});
   return Json(count);
 }
 

@@ -1,4 +1,5 @@
 // get_notes, create_note, update_note, delete_note.
+#include "core/native_events.h"
 #include "stores/note_store.h"
 #include "stores/sqlite_transaction.h"
 #include "stores/store_commands.h"
@@ -69,7 +70,7 @@ Result<Json> update_note(LocalStores& stores, App& app, const CommandCall& call)
                              "UPDATE notes SET typeLabel = NULL WHERE id = ?1"));
   auto note = note_json(VORN_TRY(read_note(*db, id)));
   VORN_TRY_VOID(transaction.commit());
-  app.events.emit_to_all("notes:updated", note);
+  app.events.emit_to_all(native_event::notes_updated, note);
   return note;
 }
 
@@ -77,7 +78,7 @@ Result<Json> delete_note(LocalStores& stores, App& app, const CommandCall& call)
   auto id = VORN_TRY(Args(call).get<std::string>("id"));
   auto db = VORN_TRY(stores.notes.lock());
   VORN_TRY(execute_statement(*db, "DELETE FROM notes WHERE id = ?1", {id}));
-  app.events.emit_to_all("notes:deleted", Json{{"id", id}});
+  app.events.emit_to_all(native_event::notes_deleted, Json{{"id", id}});
   return Json(nullptr);
 }
 

@@ -1,4 +1,5 @@
 // search_notes, filter_notes, get_automatic_notes, get_manual_notes, clear_all_notes, cleanup_old_notes.
+#include "core/native_events.h"
 #include "stores/note_store.h"
 #include "stores/sqlite_transaction.h"
 #include "stores/store_commands.h"
@@ -40,7 +41,7 @@ Result<Json> get_manual_notes(LocalStores& stores, App&, const CommandCall&) {
 Result<Json> clear_all_notes(LocalStores& stores, App& app, const CommandCall&) {
   auto db = VORN_TRY(stores.notes.lock());
   VORN_TRY(execute_sql(*db, "DELETE FROM notes"));
-  app.events.emit_to_all("notes:cleared", Json::object());
+  app.events.emit_to_all(native_event::notes_cleared, Json::object());
   return Json(nullptr);
 }
 
@@ -53,7 +54,7 @@ Result<Json> cleanup_old_notes(LocalStores& stores, App& app, const CommandCall&
   VORN_TRY(execute_statement(*db, "DELETE FROM notes WHERE createdAt < ?1", {cutoff}));
   VORN_TRY_VOID(transaction.commit());
   auto count = static_cast<std::int64_t>(ids.size());
-  app.events.emit_to_all("notes:cleanup", Json{{"count", count}});
+  app.events.emit_to_all(native_event::notes_cleanup, Json{{"count", count}});
   return Json(count);
 }
 

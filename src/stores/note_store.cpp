@@ -1,5 +1,6 @@
 #include "stores/note_store.h"
 
+#include "core/native_events.h"
 #include "stores/uuid_v4.h"
 #include "stores/wall_clock.h"
 
@@ -24,7 +25,7 @@ Result<Note> insert_note(LocalStores& stores, EventSink& events, const NewNote& 
                              "createdAt, updatedAt) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)",
                              {note.id, note.title, note.content, note.tags, note.note_type, note.status,
                               note.transcript, note.duration, note.created_at, note.updated_at}));
-  events.emit_to_all("notes:created", note_json(note));
+  events.emit_to_all(native_event::notes_created, note_json(note));
   return note;
 }
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "core/native_events.h"
 #include "platform/window_table.h"
 #include "windows/dock_layout.h"
 #include "windows/window_primitives.h"
@@ -23,7 +24,7 @@ bool in_dock_zone(DockDrag p, DockDrag size, DockDrag main_p, DockDrag main_size
 void emit_dock_zone_changed(WindowApp& app, DockableWindow window, bool in_zone, bool is_docked, bool drag_ended) {
   try {
     app.events.emit_to(
-        label_of(AppWindow::main), "dock-zone-changed",
+        label_of(AppWindow::main), native_event::dock_zone_changed,
         Json{
             {"windowType", label_of(window)}, {"inZone", in_zone}, {"isDocked", is_docked}, {"dragEnded", drag_ended}});
   } catch (const std::exception&) {

@@ -150,4 +150,12 @@ Status dock_window_to_main(WindowApp& app, DockableWindow window, SharedDockStat
   return layout_docked_windows(app, dock);
 }
 
+Status hide_docked_window(WindowApp& app, SharedDockState& dock, DockableWindow window) {
+  auto label = label_of(window);
+  hide_window_by_label(app, label);
+  auto laid_out = layout_docked_windows(app, dock);
+  emit_window_visibility(app, label, is_window_visible(app, label));
+  return laid_out;
+}
+
 }  // namespace vorn

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "core/native_events.h"
 #include "platform/script_string.h"
 #include "platform/window_table.h"
 #include "windows/panel_window.h"
@@ -72,7 +73,7 @@ Status open_history_window(WindowApp& app, const HistoryPair& history) {
     if (auto at = history_position(windows, history.parent)) best_effort(windows.set_position(history.label, *at));
     best_effort(windows.set_size(history.label, LogicalSize{kHistoryWidth, history_height(windows, history.parent)}));
     best_effort(windows.show(history.label));
-    app.events.emit_to(history.label, "conversationhistory:show", Json(std::string(history.initial_type)));
+    app.events.emit_to(history.label, native_event::conversationhistory_show, Json(std::string(history.initial_type)));
     return {};
   }
   auto window_spec =

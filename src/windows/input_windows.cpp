@@ -73,12 +73,10 @@ Status show_chat_window(WindowApp& app, SharedDockState& dock, const ChatWindow&
 }
 
 Status hide_chat_window(WindowApp& app, SharedDockState& dock, const ChatWindow& chat) {
-  hide_window_by_label(app, chat.label);
-  auto laid_out = layout_docked_windows(app, dock);
-  // Off screen whatever the layout made of the rest: the pages hear it, and its history goes with it.
-  report_visibility(app, chat.label);
+  auto hidden = hide_docked_window(app, dock, chat.dockable);
+  // Its history goes with it, whatever the layout made of the rest.
   hide_window_by_label(app, chat.history);
-  return laid_out;
+  return hidden;
 }
 
 }  // namespace

@@ -80,12 +80,11 @@ Status show_listen_window(WindowApp& app, SharedDockState& dock) {
 }
 
 Status hide_listen_window(WindowApp& app, SharedDockState& dock) {
-  hide_window_by_label(app, label_of(AppWindow::listen));
-  VORN_TRY_VOID(layout_docked_windows(app, dock));
-  emit_window_visibility(app, label_of(AppWindow::listen), false);
+  auto hidden = hide_docked_window(app, dock, DockableWindow::listen);
+  // The rail and the transcript go with it, whatever the layout made of the rest.
   hide_window_by_label(app, label_of(AppWindow::listen_rail));
   hide_window_by_label(app, label_of(AppWindow::listen_transcript));
-  return {};
+  return hidden;
 }
 
 Status open_listen_rail_window(WindowApp& app) {

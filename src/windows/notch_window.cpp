@@ -8,6 +8,7 @@
 #include "core/command.h"
 #include "core/dispatcher.h"
 #include "core/log.h"
+#include "core/native_events.h"
 #include "platform/window_table.h"
 #include "windows/panel_window.h"
 
@@ -27,7 +28,7 @@ Result<Json> show_notch_notification(NotchScreen& screen, App& app, const Comman
   auto type = VORN_TRY(args.get<std::string>("notifType"));
   auto duration = VORN_TRY(args.opt<std::uint64_t>("durationMs")).value_or(kDefaultDurationMs);
   if (!screen.windows.exists(kStrip)) return fail("notch window not available");
-  app.events.emit_to(kStrip, "notch:notification",
+  app.events.emit_to(kStrip, native_event::notch_notification,
                      Json{{"message", std::move(message)}, {"notifType", std::move(type)}, {"durationMs", duration}});
   return Json(nullptr);
 }

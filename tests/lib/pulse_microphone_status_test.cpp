@@ -17,6 +17,7 @@
 #include "fakes/inline_main_thread.h"
 #include "fakes/recording_events.h"
 #include "fakes/test_app.h"
+#include "lib/command_table.h"
 #include "lib/permission_commands.h"
 #include "lib/temp_folder.h"
 #include "platform/program_launch.h"
@@ -82,6 +83,7 @@ class PrivateSoundServer {
   bool ready() const { return pid_ > 0 && accepts_connections(socket()); }
   std::string address() const { return "unix:" + socket().string(); }
   fs::path socket() const { return folder_.path() / "native"; }
+  pid_t pid() const { return pid_; }
   fs::path folder() const { return folder_.path(); }
 
  private:
@@ -130,6 +132,39 @@ TEST_F(PulseMicrophoneTest, AServerWithoutAnInputSourceDoesNotGrantTheMicrophone
     EXPECT_FALSE(PulseMicrophoneStatus().has_usable_input()) << config;
     EXPECT_EQ(status_word(), "restricted") << config;
   }
+}
+
+TEST_F(PulseMicrophoneTest, OtherCommandsAnswerWhileTheProbeWaitsForAStoppedServer) {
+  PrivateSoundServer server(
+      "load-module module-null-sink sink_name=out\n"
+      "load-module module-pipe-source source_name=mic file={folder}/mic.fifo format=s16le rate=24000 "
+      "channels=1\nset-default-source mic\n");
+  if (!server.ready()) GTEST_SKIP() << "pulseaudio could not be started here";
+  ::setenv("PULSE_SERVER", server.address().c_str(), 1);
+  // A probe that waits as long as the server stays stopped, so that only the server's answer ends it.
+  PulseMicrophoneStatus patient(std::chrono::hours(1));
+  Dispatcher commands(app, kCommandTable);
+  register_permission_commands(commands, patient);
+
+  ASSERT_EQ(::kill(server.pid(), SIGSTOP), 0);
+  std::promise<Result<Json>> status;
+  // Called as the page's message is, from the main thread: the call comes back before the answer.
+  auto invoked = std::async(std::launch::async, [&] {
+    return commands.invoke({"get_microphone_status"}, [&](Result<Json> r) { status.set_value(std::move(r)); });
+  });
+  bool returned = invoked.wait_for(60s) == std::future_status::ready;
+  if (!returned) ::kill(server.pid(), SIGCONT);  // lets the stuck call end, so that the test can fail
+  ASSERT_TRUE(returned) << "the call waited for the sound server";
+  ASSERT_TRUE(invoked.get());
+  auto answer = status.get_future();
+  auto other = call_command(commands, "get_permissions_status");
+  ASSERT_TRUE(other) << other.error();
+  EXPECT_EQ((*other)["platform"], "linux");
+  EXPECT_EQ(answer.wait_for(0s), std::future_status::timeout);
+
+  ASSERT_EQ(::kill(server.pid(), SIGCONT), 0);
+  ASSERT_EQ(answer.wait_for(60s), std::future_status::ready);
+  EXPECT_EQ(answer.get().value(), "granted");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "core/app.h"
 #include "core/paths.h"
@@ -21,6 +22,7 @@
 #include "platform/kv_store.h"
 #include "platform/linux/pulse_audio_input.h"
 #include "platform/linux/x11_screen_grabber.h"
+#include "servers/test_backend.h"
 #include "shortcuts/shortcut_state.h"
 
 namespace vorn {
@@ -132,6 +134,40 @@ TEST_F(StartUp, SetupFailsWhenTheLogFileCannotBeMade) {
   open_main();
   EXPECT_FALSE(setup_app(app, state, dispatcher, platform()));
   EXPECT_FALSE(*windows->is_visible("main"));
+}
+
+TEST_F(StartUp, AStreamGoesOnWhenItsWindowClosesAndItsUsageIsStillReported) {
+  test::TestBackend backend;
+  ::setenv("VORN_API_URL_DEV", backend.url().c_str(), 1);
+  ASSERT_TRUE(setup_app(app, state, dispatcher, platform()));
+  WindowSpec note;
+  note.label = "detached-note-n1";
+  ASSERT_TRUE(windows->create(note));
+  const auto piece = [](const char* text) {
+    return "data: " + Json{{"choices", Json::array({Json{{"delta", Json{{"content", text}}}}})}}.dump() + "\n\n";
+  };
+  // The rest of the answer comes a moment after its first piece, once the window is gone.
+  auto answer = test::Reply::sse({piece("Half "), piece("done") + R"(data: {"usage":{"total_tokens":7}})"
+                                                                  "\n\n"
+                                                                  "data: [DONE]\n\n"});
+  answer.pause = std::chrono::seconds(1);
+  backend.enqueue(answer);
+  auto stream = start("stream_chat", {{"messages", Json::array()}, {"token", "t"}}, "detached-note-n1");
+  for (auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+       events.names().empty() && std::chrono::steady_clock::now() < until;)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_EQ(events.names(), std::vector<std::string>{"text-chat-chunk"});
+  ASSERT_TRUE(windows->destroy("detached-note-n1"));
+
+  ASSERT_EQ(stream.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+  auto ended = stream.get();
+  ASSERT_TRUE(ended) << ended.error();
+  EXPECT_EQ(events.names(), (std::vector<std::string>{"text-chat-chunk", "text-chat-chunk", "text-chat-end"}));
+  ASSERT_TRUE(backend.wait_for_requests(2));
+  auto requests = backend.requests();
+  EXPECT_EQ(requests.back().target, "/api/usage/finalize");
+  EXPECT_EQ(requests.back().body, R"({"actual":{"feature":"ask","tier":"economy","tokensUsed":7,"units":1}})");
+  ::unsetenv("VORN_API_URL_DEV");
 }
 
 TEST_F(StartUp, SecondLaunchBringsMainForwardUnlessAModalWindowIsOpen) {

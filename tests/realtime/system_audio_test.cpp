@@ -108,6 +108,8 @@ TEST_F(SystemAudioTest, AHelperKilledMidSessionEndsTheSession) {
   ASSERT_EQ(pids.size(), 1u);
   ::kill(pids[0], SIGKILL);
   ASSERT_TRUE(wait_event("realtime:system-audio-capture-died"));
+  // Reaped as its output ends, not left a zombie until the next start or stop.
+  EXPECT_TRUE(eventually([&] { return !fs::exists(fmt::format("/proc/{}", pids[0])); }));
   EXPECT_TRUE(logged("audiotee: capture système terminée de façon inattendue pendant une session active"));
   // The close message reaches the service, which ends the connection and so the session.
   ASSERT_TRUE(eventually([&] {

@@ -77,6 +77,17 @@ TEST_F(ListenWindows, ClosingHidesTheFamilyAndReopeningDocksAgain) {
   EXPECT_EQ(events.events().size(), 1u);
 }
 
+// As for the chat windows: a failed layout still leaves the screen and the pages in step.
+TEST_F(ListenWindows, AFailedLayoutOnCloseStillReportsListenHiddenAndHidesItsFamily) {
+  for (const char* label : {"listen", "listenrail", "listentranscript"}) place(label, 0, 0, 600, 400);
+  auto closed = hide_listen_window(app, dock());
+  ASSERT_FALSE(closed);
+  EXPECT_EQ(closed.error(), "main window not found");
+  for (const char* label : {"listen", "listenrail", "listentranscript"}) EXPECT_FALSE(windows->window(label).visible);
+  ASSERT_EQ(events.events().size(), 1u);
+  EXPECT_EQ(events.events()[0].payload, visibility("listen", false));
+}
+
 TEST_F(ListenWindows, RailTargetRectanglesPerMode) {
   for (int m = 0; m < 5; ++m) EXPECT_FALSE(get_listen_rail_target_rect(app, RailMode(m)));
   place("listen", 500, 300, 600, 400);

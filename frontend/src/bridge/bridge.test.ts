@@ -17,12 +17,13 @@ describe("event fan-out", () => {
   it.each([
     ["broadcast", null, true, true],
     ["addressed to this window", "context", true, true],
-    ["addressed to another window", "input", false, false],
+    // The shell brings this page another window's event ("window-visibility-changed" goes to "main").
+    ["addressed to another window", "main", true, false],
   ])("%s: global hears %s, window hears %s", async (_label, target, globalHears, windowHears) => {
     const heard: string[] = [];
-    offs.push(await listen("x", () => heard.push("global")));
-    offs.push(await listenWindow("x", () => heard.push("window")));
-    window.__vornDispatch!({ event: "x", payload: 1, target });
+    offs.push(await listen("window-visibility-changed", () => heard.push("global")));
+    offs.push(await listenWindow("window-visibility-changed", () => heard.push("window")));
+    window.__vornDispatch!({ event: "window-visibility-changed", payload: { window: "listen", visible: true }, target });
     expect(heard).toEqual([...(globalHears ? ["global"] : []), ...(windowHears ? ["window"] : [])]);
   });
 
@@ -65,7 +66,7 @@ describe("mock transport", () => {
     await expect(invoke("plugin:window|close", { label: "main" })).rejects.toBe("Command plugin:window|close not allowed by ACL");
   });
 
-  it("drops undefined keys and delivers emit_to to the addressed window only", async () => {
+  it("drops undefined keys and keeps emit_to to the addressed window's window listeners", async () => {
     const mock = createMockTransport("input");
     setTransport(mock);
     window.__vornWindowLabel = "input";

@@ -6,7 +6,9 @@ export type BridgeEvent<T = unknown> = { event: string; payload: T; id: number; 
 export type EventCallback<T = unknown> = (event: BridgeEvent<T>) => void;
 export type Unlisten = () => void;
 
-type Listener = { callback: EventCallback<never> };
+/** "any": hears the events of every window, as the shell delivers them; "window": this window's and broadcasts. */
+type Scope = "any" | "window";
+type Listener = { callback: EventCallback<never>; scope: Scope };
 
 let transport: Promise<Transport> | null = null;
 const listeners = new Map<string, Set<Listener>>();
@@ -53,15 +55,19 @@ function isEnvelope(value: unknown): value is EventEnvelope {
   return typeof v.event === "string" && (v.target === null || v.target === undefined || typeof v.target === "string");
 }
 
-/** Fans one envelope meant for this page (a broadcast or one addressed to its window) out to its listeners. */
+/**
+ * Fans one envelope the shell delivered to this page out to its listeners. The shell brings a page the
+ * events addressed to other windows too (a chat stream's excepted): only listeners of scope "any" hear those.
+ */
 export function deliver(envelope: unknown): void {
   if (!isEnvelope(envelope)) return;
   const target = envelope.target ?? null;
-  if (target !== null && target !== ownWindowLabel()) return;
   const set = listeners.get(envelope.event);
   if (!set || set.size === 0) return;
+  const forThisWindow = target === null || target === ownWindowLabel();
   const event: BridgeEvent<unknown> = { event: envelope.event, payload: envelope.payload, id: nextEventId++, target };
   for (const listener of [...set]) {
+    if (listener.scope === "window" && !forThisWindow) continue;
     try {
       (listener.callback as EventCallback<unknown>)(event);
     } catch (error) {
@@ -77,10 +83,9 @@ function installHub(): void {
   window.addEventListener(EVENT_DOM_NAME, (e) => deliver((e as CustomEvent<unknown>).detail));
 }
 
-/** Hears broadcasts and events addressed to this page's window: a page never hears another window's events. */
-export function listen<T>(name: string, callback: EventCallback<T>): Promise<Unlisten> {
+function subscribe<T>(scope: Scope, name: string, callback: EventCallback<T>): Promise<Unlisten> {
   installHub();
-  const listener: Listener = { callback: callback as EventCallback<never> };
+  const listener: Listener = { callback: callback as EventCallback<never>, scope };
   let set = listeners.get(name);
   if (!set) listeners.set(name, (set = new Set()));
   set.add(listener);
@@ -92,8 +97,11 @@ export function listen<T>(name: string, callback: EventCallback<T>): Promise<Unl
   });
 }
 
-/** The window-scoped name of `listen`, which hears the same events. */
-export const listenWindow = listen;
+/** Hears `name` whatever window it is addressed to. */
+export const listen = <T>(name: string, callback: EventCallback<T>) => subscribe("any", name, callback);
+
+/** Hears `name` when it is broadcast or addressed to this page's window. */
+export const listenWindow = <T>(name: string, callback: EventCallback<T>) => subscribe("window", name, callback);
 
 export function emit(event: string, payload?: unknown): Promise<void> {
   return invoke<void>("plugin:event|emit", { event, payload });

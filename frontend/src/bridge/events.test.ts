@@ -1,7 +1,10 @@
+import { readFileSync } from "node:fs";
+import { resolve } from "node:path";
 import { beforeAll, describe, expect, it } from "vitest";
 import { setTransport } from "./bridge";
-import { onEvent, type EventName } from "./events";
+import { EVENTS, onEvent, type EventName } from "./events";
 import { createMockTransport } from "./mockTransport";
+import { ONE_WINDOW_EVENTS } from "./transport";
 
 const mock = createMockTransport("listen");
 beforeAll(() => setTransport(mock));
@@ -55,5 +58,52 @@ describe("event payloads", () => {
     mock.emitNative(name, raw);
     off();
     expect(heard).toEqual(expected === "refused" ? [] : [expected]);
+  });
+});
+
+type NativeEvent = { name: string; delivery: string; heard: string };
+
+function nativeTable(): NativeEvent[] {
+  // Tests run from frontend/; the native table lives beside it.
+  const source = readFileSync(resolve(process.cwd(), "../src/core/native_events.h"), "utf8");
+  const declared = new Map<string, NativeEvent>();
+  for (const m of source.matchAll(/NativeEvent\s+(\w+)\{\s*"([^"]+)",\s*(\w+),\s*(\w+)\s*\}/g))
+    declared.set(m[1]!, { name: m[2]!, delivery: m[3]!, heard: m[4]! });
+  const listed = source.slice(source.indexOf("kNativeEvents{"), source.indexOf("};", source.indexOf("kNativeEvents{")));
+  const inTable = [...listed.matchAll(/native_event::(\w+)/g)].map((m) => m[1]!);
+  expect([...inTable].sort()).toEqual([...declared.keys()].sort());
+  return [...declared.values()];
+}
+
+// Sent by one page to others through the shell; the native side never sends them.
+const BETWEEN_PAGES = [
+  "listen:close-requested", "listen:resized", "listen:rail-state", "listenrail:translate-action", "listenrail:context-visibility",
+  "listenrail:open-content", "listencontext:cleared", "tutorial:restart", "permissions:onboarding-complete", "update:found",
+  "update:onboarding-complete", "conversationhistory:selected", "theme-sync", "notesrail:select", "notes:selection-state",
+];
+
+describe("the native event table", () => {
+  const native = nativeTable();
+  const heard = native.filter((e) => e.heard === "by_pages").map((e) => e.name);
+
+  it("names every event a page listens to, and the pages list every native event they hear", () => {
+    const pageNames = Object.keys(EVENTS);
+    expect(heard.filter((name) => !pageNames.includes(name))).toEqual([]);
+    // "realtime:mic-level" comes from both sides: the native capture and a page that captures itself.
+    expect(pageNames.filter((name) => !heard.includes(name)).sort()).toEqual([...BETWEEN_PAGES].sort());
+  });
+
+  it("lists the events no page hears as known and unused", () => {
+    const unused = native.filter((e) => e.heard === "by_no_page").map((e) => e.name);
+    expect(unused.sort()).toEqual([
+      "realtime:debug-metrics", "realtime:response-delta", "realtime:response-done", "realtime:transcript-delta",
+      "select-suggestion-by-index",
+    ]);
+    expect(unused.filter((name) => name in EVENTS)).toEqual([]);
+  });
+
+  it("keeps to one window exactly the events the page treats so", () => {
+    const oneWindow = native.filter((e) => e.delivery === "addressed_window_only").map((e) => e.name);
+    expect(oneWindow.sort()).toEqual([...ONE_WINDOW_EVENTS].sort());
   });
 });

@@ -1,7 +1,7 @@
 import { failureMessage } from "../lib/failure";
 import { NATIVE_COMMANDS } from "./commandNames";
 import { isShellOperationAllowed, notAllowedText, notFoundText, parseShellOperation } from "./shellPermissions";
-import { installDispatcher, type CommandArgs, type EventEnvelope, type Transport } from "./transport";
+import { installDispatcher, ONE_WINDOW_EVENTS, type CommandArgs, type EventEnvelope, type Transport } from "./transport";
 
 /** Scripted answer: a value, or a function of the arguments; a thrown value becomes the failure text. */
 export type MockAnswer = unknown | ((args: CommandArgs) => unknown);
@@ -11,7 +11,7 @@ export type MockTransport = Transport & {
   readonly calls: { cmd: string; args: CommandArgs }[];
   answer(cmd: string, answer: MockAnswer): void;
   fail(cmd: string, message: string): void;
-  /** An event from the "native side": reaches every page of this origin, like the shell's event facility. */
+  /** An event from the "native side": reaches the pages of this origin as the shell's event facility delivers it. */
   emitNative(event: string, payload?: unknown, target?: string | null): void;
 };
 
@@ -37,7 +37,11 @@ export function createMockTransport(label: string, target: Window = window): Moc
   const channel = typeof BroadcastChannel === "function" ? new BroadcastChannel(EVENT_CHANNEL) : null;
   installDispatcher(target);
 
-  const dispatchHere = (envelope: EventEnvelope) => target.__vornDispatch?.(envelope);
+  // As the shell does: every page gets every event, but a chat stream's only in the window that asked.
+  const dispatchHere = (envelope: EventEnvelope) => {
+    const elsewhere = envelope.target !== null && envelope.target !== label;
+    if (!(elsewhere && ONE_WINDOW_EVENTS.has(envelope.event))) target.__vornDispatch?.(envelope);
+  };
   const send = (envelope: EventEnvelope) => {
     channel?.postMessage(envelope);
     dispatchHere(envelope);

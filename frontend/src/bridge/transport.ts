@@ -11,6 +11,12 @@ export type EventEnvelope = { event: string; payload?: unknown; target: string |
 
 export const EVENT_DOM_NAME = "vorn:event";
 
+/**
+ * Events the native side delivers only into the page of the window they are addressed to (a chat
+ * stream's pieces); every other event addressed to one window reaches every page.
+ */
+export const ONE_WINDOW_EVENTS: ReadonlySet<string> = new Set(["text-chat-chunk", "text-chat-end"]);
+
 declare global {
   interface Window {
     __vornDispatch?: (envelope: EventEnvelope) => void;

@@ -12,9 +12,11 @@ import { selectedModelFor } from "../stores/selectedModels";
 import { settingsStore } from "../stores/settingsStore";
 import { entriesOf, sessionToken, startChatStream } from "./chatStream";
 import { useBridgeListener } from "./useBridgeListener";
-import { useChatConversation } from "./useChatConversation";
+import { useChatConversation, type ConversationBinding } from "./useChatConversation";
 
 export type AskChat = ReturnType<typeof useAskChat>;
+
+type ReplyInFlight = { text: string; into: ConversationBinding; shown: boolean };
 
 async function listenSystem(): Promise<string | null> {
   try {
@@ -35,47 +37,50 @@ export function useAskChat() {
   const [messages, setMessages] = useState<ChatEntry[]>([]);
   const [includeListenContext, setIncludeListenContext] = useState(true);
   const conversation = useChatConversation("ask", "Ask");
-  // Chunks count only while this page's own request is open.
-  const open = useRef(false);
-  const streamed = useRef("");
+  // The reply in flight: its text, the conversation its question went into, and whether that
+  // conversation is still the one on screen. Chunks count only while this page's own request is open.
+  const flight = useRef<ReplyInFlight | null>(null);
   const latest = useRef({ messages, streamingText, isChatting, includeListenContext, input });
   useEffect(() => {
     latest.current = { messages, streamingText, isChatting, includeListenContext, input };
   });
 
-  const showText = (text: string) => {
-    streamed.current = text;
-    setStreamingText(text);
-  };
-
   useBridgeListener(chatApi.onChunk, (piece) => {
-    if (!open.current || typeof piece !== "string") return;
-    showText(streamed.current + piece);
+    const reply = flight.current;
+    if (!reply || typeof piece !== "string") return;
+    reply.text += piece;
+    if (reply.shown) setStreamingText(reply.text);
   });
   useBridgeListener(chatApi.onEnd, (end: ChatEnd) => {
-    if (!open.current) return;
-    open.current = false;
-    setIsChatting(false);
+    const reply = flight.current;
+    if (!reply) return;
+    flight.current = null;
     trackEvent("ask.response.end", {
       reason: end?.success === false ? "error" : "complete", hasUsage: Boolean(end?.usage),
       model: end?.model ?? "unknown", provider: end?.provider ?? "openai",
     });
-    if (end?.success === false) return showText(t(...mapChatError(end.error)));
-    const reply = streamed.current.trim();
-    if (!reply) return;
+    setIsChatting(false);
+    if (end?.success === false) {
+      if (reply.shown) setStreamingText(t(...mapChatError(end.error)));
+      return;
+    }
+    const content = reply.text.trim();
+    if (!content) return;
     const entry: ChatEntry = {
-      id: assistantEntryId(), content: reply, from: "assistant", timestamp: new Date(),
+      id: assistantEntryId(), content, from: "assistant", timestamp: new Date(),
       metadata: { tokensUsed: end?.usage?.total_tokens, model: end?.model ?? undefined },
     };
-    setMessages((list) => [...list, entry]);
-    showText("");
-    void conversation.addAssistant(entry);
+    if (reply.shown) {
+      setMessages((list) => [...list, entry]);
+      setStreamingText("");
+    }
+    void conversation.addAssistant(reply.into, entry);
   });
 
   const handleSendText = useCallback(async (includeContext?: boolean, text?: string) => {
     const now = latest.current;
     const question = (text ?? now.input).trim();
-    if (!question || now.isChatting) return;
+    if (!question || now.isChatting || flight.current) return;
     const withContext = includeContext ?? now.includeListenContext;
     const user: ChatEntry = { id: userEntryId(), content: question, from: "user", timestamp: new Date() };
     // An earlier error text stays in view as a reply, marked so that it is never sent to the model.
@@ -85,10 +90,10 @@ export function useAskChat() {
     const history = [...now.messages, ...leftover, user];
     setMessages(history);
     setIsChatting(true);
-    showText("");
+    setStreamingText("");
     setInput("");
-    conversation.addUser(user, history.length === 1);
-    open.current = true;
+    const reply: ReplyInFlight = { text: "", into: conversation.addUser(user, history.length === 1), shown: true };
+    flight.current = reply;
     try {
       const system = withContext ? await listenSystem() : null;
       const request = askRequest(history, system);
@@ -102,17 +107,21 @@ export function useAskChat() {
     } catch (error) {
       logger.error("❌ Ask request failed:", { error });
       trackEvent("ask.submit.failure", { stage: "request" });
-      open.current = false;
-      showText(t(...mapChatError(error)));
+      if (flight.current === reply) flight.current = null;
       setIsChatting(false);
+      if (!reply.shown) return;
+      setStreamingText(t(...mapChatError(error)));
       setInput(question);
     }
   }, [conversation, t]);
 
   const loadConversation = useCallback((c: PageConversation) => {
+    // A reply still streaming goes on into the conversation that asked, out of sight; until it ends the
+    // chat stays busy, since its events carry no request that a second stream could be told apart by.
+    if (flight.current) flight.current.shown = false;
     setMessages(entriesOf(c));
     conversation.adopt(c.id);
-    showText("");
+    setStreamingText("");
     setInput("");
   }, [conversation]);
 

@@ -7,14 +7,18 @@ import { storedForm } from "./chatStream";
 
 export type ConversationKind = "ask" | "vision";
 
+/** The conversation a question went into (null when it could not be stored): its reply goes there too. */
+export type ConversationBinding = Promise<string | null>;
+
 /**
  * The conversation a chat stores its exchanges in. The first user message creates it; the creation is
- * remembered while it runs, so that a reply (or a second question) goes into that same conversation.
+ * remembered while it runs, so that a second question goes into that same conversation. A reply is
+ * stored where its question went, even when another conversation was loaded while it streamed.
  */
 export type ChatConversation = {
   id: string | null;
-  addUser(entry: ChatEntry, firstOfList: boolean): void;
-  addAssistant(entry: ChatEntry): Promise<void>;
+  addUser(entry: ChatEntry, firstOfList: boolean): ConversationBinding;
+  addAssistant(into: ConversationBinding, entry: ChatEntry): Promise<void>;
   /** A conversation picked in the history window, or none. */
   adopt(id: string | null): void;
 };
@@ -31,7 +35,7 @@ function createKeeper(kind: ConversationKind, label: string, publish: (id: strin
   const title = (entry: ChatEntry) => generateSmartTitle([{ role: "user", content: entry.content }]);
 
   return {
-    addUser(entry: ChatEntry, firstOfList: boolean) {
+    addUser(entry: ChatEntry, firstOfList: boolean): ConversationBinding {
       const known = current ? Promise.resolve(current) : pending;
       if (known) {
         void known.then(async (id) => {
@@ -39,7 +43,7 @@ function createKeeper(kind: ConversationKind, label: string, publish: (id: strin
           await add(id, entry);
           if (firstOfList) await conversationService.renameConversation(id, title(entry));
         }).catch((error: unknown) => logger.error("Failed to persist user message", { error }));
-        return;
+        return known;
       }
       const creation = conversationService.createConversation(title(entry), kind, storedForm(entry, type)).then(
         (created) => {
@@ -56,9 +60,10 @@ function createKeeper(kind: ConversationKind, label: string, publish: (id: strin
         },
       );
       pending = creation;
+      return creation;
     },
-    async addAssistant(entry: ChatEntry) {
-      const id = current ?? (pending ? await pending : null);
+    async addAssistant(into: ConversationBinding, entry: ChatEntry) {
+      const id = await into;
       if (!id) {
         logger.error(`[${label} history] assistant skipped: no conversation id`);
         return;

@@ -1,5 +1,5 @@
 import { useState } from "react";
-import { onEvent, type DockZone } from "../bridge/api/pageEventsApi";
+import { onWindowEvent, type DockZone } from "../bridge/api/pageEventsApi";
 import { realtimeApi } from "../bridge/api/realtimeApi";
 import { windowApi } from "../bridge/api/windowApi";
 import { useBridgeListener } from "./useBridgeListener";
@@ -26,7 +26,7 @@ export function useListenConnection() {
   return live;
 }
 
-const onDockZone = (h: (p: DockZone) => void) => onEvent("dock-zone-changed", h);
+const onDockZone = (h: (p: DockZone) => void) => onWindowEvent("dock-zone-changed", h);
 
 /** Where a dragged docked window would land: under the main card, or at the right. */
 export function useDockZones() {

@@ -128,9 +128,10 @@ export function useVisionAnalysis(): VisionAnalysis {
         return "done";
       }
       sessionStore.set(key, "SENDING");
-      const question = prompt ?? DEFAULT_VISION_PROMPT;
-      conversation.addUser({ id: userEntryId(), content: question, from: "user", timestamp: new Date() }, false);
+      // Without a session the attempt ends here, before a conversation is made for its prompt.
       const auth = await token;
+      const question = prompt ?? DEFAULT_VISION_PROMPT;
+      const into = conversation.addUser({ id: userEntryId(), content: question, from: "user", timestamp: new Date() }, false);
       text.current = "";
       failedEnd.current = false;
       // Capturing hands over to analysing in one step: the view never sees a gap where nothing runs.
@@ -145,7 +146,7 @@ export function useVisionAnalysis(): VisionAnalysis {
       if (result) {
         realtimeApi.updateListenContext({ screenContext: result.slice(0, SCREEN_CONTEXT_LIMIT) }).catch((error: unknown) =>
           logger.error("screenContext push to Listen failed (non-blocking)", { error }));
-        void conversation.addAssistant({ id: `assistant-${Date.now()}`, content: result, from: "assistant", timestamp: new Date() });
+        void conversation.addAssistant(into, { id: `assistant-${Date.now()}`, content: result, from: "assistant", timestamp: new Date() });
       }
       return "done";
     } catch (error) {

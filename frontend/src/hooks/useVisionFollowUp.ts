@@ -13,6 +13,7 @@ import { selectedModelFor } from "../stores/selectedModels";
 import { settingsStore } from "../stores/settingsStore";
 import { entriesOf, sessionToken, startChatStream } from "./chatStream";
 import { useBridgeListener } from "./useBridgeListener";
+import type { ConversationBinding } from "./useChatConversation";
 import type { AnalysisOutcome, VisionAnalysis } from "./useVisionAnalysis";
 
 const entry = (from: ChatEntry["from"], content: string, id: string, failed = false): ChatEntry =>
@@ -28,7 +29,9 @@ export function useVisionFollowUp(vision: VisionAnalysis, analyze: (prompt?: str
   const [messages, setMessages] = useState<ChatEntry[]>([]);
   const [streamingText, setStreamingText] = useState("");
   const [isChatting, setIsChatting] = useState(false);
-  const open = useRef(false);
+  // The reply in flight: its text, the conversation its question went into, and whether that
+  // conversation is still the one on screen.
+  const flight = useRef<{ text: string; into: ConversationBinding; shown: boolean } | null>(null);
   const streamed = useRef("");
   // The question that started the running capture ("On question" mode), shown above its answer.
   const [asked, setAsked] = useState<ChatEntry | null>(null);
@@ -52,26 +55,33 @@ export function useVisionFollowUp(vision: VisionAnalysis, analyze: (prompt?: str
   }
 
   useBridgeListener(chatApi.onChunk, (piece) => {
-    if (open.current && typeof piece === "string") showText(streamed.current + piece);
+    const reply = flight.current;
+    if (!reply || typeof piece !== "string") return;
+    reply.text += piece;
+    if (reply.shown) showText(reply.text);
   });
   useBridgeListener(chatApi.onEnd, (end: ChatEnd) => {
-    if (!open.current) return;
-    open.current = false;
+    const reply = flight.current;
+    if (!reply) return;
+    flight.current = null;
     setIsChatting(false);
     if (end?.success === false) {
-      return showText(end.error || t("errors", "reply_failed", "An error occurred."));
+      if (reply.shown) showText(end.error || t("errors", "reply_failed", "An error occurred."));
+      return;
     }
-    const reply = streamed.current.trim();
-    if (!reply) return;
-    const answer = entry("assistant", reply, assistantEntryId());
-    setMessages((list) => [...list, answer]);
-    showText("");
-    void vision.conversation.addAssistant(answer);
+    const content = reply.text.trim();
+    if (!content) return;
+    const answer = entry("assistant", content, assistantEntryId());
+    if (reply.shown) {
+      setMessages((list) => [...list, answer]);
+      showText("");
+    }
+    void vision.conversation.addAssistant(reply.into, answer);
   });
 
   const submit = useCallback(async () => {
     const question = input.trim();
-    if (!question || vision.isCapturing || isChatting) return;
+    if (!question || vision.isCapturing || isChatting || flight.current) return;
     setInput("");
     const user = entry("user", question, `user-${Date.now()}`);
     if (captureFirst && !vision.answer.trim() && !vision.isAnalyzing) {
@@ -86,12 +96,13 @@ export function useVisionFollowUp(vision: VisionAnalysis, analyze: (prompt?: str
     const list = [...messages, ...leftover, user];
     setMessages(list);
     trackEvent("vision.followup_submit", { hasInitialAnalysis: vision.answer.trim() !== "", historyLength: list.length });
-    vision.conversation.addUser(user, list.length === 1);
+    const into = vision.conversation.addUser(user, list.length === 1);
     const history = vision.answer.trim() && !list.some((m) => m.id === VISION_ANALYSIS_INITIAL)
       ? [entry("assistant", vision.answer, VISION_ANALYSIS_INLINE), ...list] : list;
     showText("");
     setIsChatting(true);
-    open.current = true;
+    const reply = { text: "", into, shown: true };
+    flight.current = reply;
     try {
       const resolved = resolveModel(asModelChoice(settingsStore.getState().visionModelChoice), selectedModelFor("vision-response"));
       const request = visionFollowUpRequest(vision.answer, history);
@@ -99,8 +110,9 @@ export function useVisionFollowUp(vision: VisionAnalysis, analyze: (prompt?: str
       await startChatStream(request, await sessionToken(), resolved, "vision");
     } catch (error) {
       logger.error("❌ Vision follow-up failed:", { error });
-      open.current = false;
+      if (flight.current === reply) flight.current = null;
       setIsChatting(false);
+      if (!reply.shown) return;
       showText(t(...mapChatError(error)));
       setInput(question);
     }
@@ -111,6 +123,9 @@ export function useVisionFollowUp(vision: VisionAnalysis, analyze: (prompt?: str
     showText("");
   }, []);
   const loadConversation = useCallback((c: PageConversation) => {
+    // A reply still streaming goes on into the conversation that asked, out of sight; until it ends the
+    // chat stays busy, since its events carry no request that a second stream could be told apart by.
+    if (flight.current) flight.current.shown = false;
     setMessages(entriesOf(c));
     vision.conversation.adopt(c.id);
     showText("");

@@ -13,11 +13,9 @@ using StreamFn = Result<Json> (*)(App&, const CommandCall&, const std::atomic<bo
 // A stream runs on a thread of its own and answers the page when it ends.
 DeferredCommandFn streamed(StreamTasks& streams, StreamFn body) {
   return [&streams, body](App& app, CommandCall call, CommandReply reply) {
-    auto window = call.window;
-    streams.start(std::move(window),
-                  [&app, body, call = std::move(call), reply = std::move(reply)](const std::atomic<bool>& cancelled) {
-                    reply(run_to_reply([&] { return body(app, call, cancelled); }));
-                  });
+    streams.start([&app, body, call = std::move(call), reply = std::move(reply)](const std::atomic<bool>& cancelled) {
+      reply(run_to_reply([&] { return body(app, call, cancelled); }));
+    });
   };
 }
 

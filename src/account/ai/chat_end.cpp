@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/native_events.h"
 #include "usage/token_count.h"
 
 namespace vorn {
@@ -33,7 +34,7 @@ void finish_chat_stream(App& app, const ChatEnd& end) {
   if (end.provider) payload["provider"] = *end.provider;
   payload["success"] = true;
   payload["usage"] = sorted_keys(end.usage);
-  app.events.emit_to(end.window, "text-chat-end", std::move(payload));
+  app.events.emit_to(end.window, native_event::text_chat_end, std::move(payload));
 }
 
 }  // namespace vorn

@@ -6,6 +6,7 @@
 #include "account/ai/chat_messages.h"
 #include "account/ai/chat_payloads.h"
 #include "account/ai/claude_usage.h"
+#include "core/native_events.h"
 
 namespace vorn {
 Result<Json> stream_claude_chat(App& app, const CommandCall& call, const std::atomic<bool>& cancelled) {
@@ -23,7 +24,8 @@ Result<Json> stream_claude_chat(App& app, const CommandCall& call, const std::at
   ChatEnd end{UsageFinalizeContext{token, std::string(usage_tier_for_model(model)), usage_feature_label(feature)},
               call.window, model, nullptr, "anthropic"};
   auto on_payload = [&](const Json& payload) {
-    if (const Json* piece = claude_piece(payload)) app.events.emit_to(end.window, "text-chat-chunk", *piece);
+    if (const Json* piece = claude_piece(payload))
+      app.events.emit_to(end.window, native_event::text_chat_chunk, *piece);
     if (const Json* usage = claude_usage_member(payload)) end.usage = claude_usage(*usage);
   };
   auto reply = VORN_TRY(post_backend_stream("/api/ai/claude/stream", token, body, on_payload, &cancelled));

@@ -9,6 +9,7 @@
 #include "account/ai/chat_end.h"
 #include "account/ai/chat_messages.h"
 #include "account/ai/chat_payloads.h"
+#include "core/native_events.h"
 
 namespace vorn {
 namespace {
@@ -18,7 +19,8 @@ namespace {
 Status read_openai_stream(App& app, std::string_view path, std::string_view token, const nlohmann::json& body,
                           ChatEnd end, const std::atomic<bool>& cancelled) {
   auto on_payload = [&](const Json& payload) {
-    if (const Json* piece = openai_piece(payload)) app.events.emit_to(end.window, "text-chat-chunk", *piece);
+    if (const Json* piece = openai_piece(payload))
+      app.events.emit_to(end.window, native_event::text_chat_chunk, *piece);
     if (const Json* usage = openai_usage(payload)) end.usage = *usage;
   };
   auto reply = VORN_TRY(post_backend_stream(path, token, body, on_payload, &cancelled));

@@ -21,11 +21,10 @@ void StreamTasks::stop_all() {
     if (task.thread.joinable()) task.thread.join();
 }
 
-void StreamTasks::start(std::string window, TaskFn fn) {
+void StreamTasks::start(TaskFn fn) {
   std::lock_guard lock(mutex_);
   join_finished();
   auto& task = tasks_.emplace_back();
-  task.window = std::move(window);
   task.thread = std::thread([&task, fn = std::move(fn)] {
     try {
       fn(task.cancelled);
@@ -38,12 +37,6 @@ void StreamTasks::start(std::string window, TaskFn fn) {
   });
 }
 
-void StreamTasks::cancel_window(std::string_view window) {
-  std::lock_guard lock(mutex_);
-  for (auto& task : tasks_)
-    if (task.window == window) task.cancelled = true;
-}
-
 void StreamTasks::join_finished() {
   for (auto it = tasks_.begin(); it != tasks_.end();) {
     if (!it->done) {
@@ -53,12 +46,6 @@ void StreamTasks::join_finished() {
     it->thread.join();
     it = tasks_.erase(it);
   }
-}
-
-void cancel_streams_of_closed_windows(WindowSystem& windows, StreamTasks& streams) {
-  windows.on_any_window_event([&streams](const WindowEvent& event) {
-    if (event.kind == WindowEventKind::destroyed) streams.cancel_window(event.label);
-  });
 }
 
 }  // namespace vorn

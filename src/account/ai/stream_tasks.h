@@ -1,17 +1,14 @@
 #pragma once
 // The threads of the long AI streams. Each stream gets a thread of its own, so that any number of
-// them can wait on the backend without holding the runtime's blocking pool, and a cancel flag keyed
-// by the window it answers, set when that window goes away or when the application ends.
+// them can wait on the backend without holding the runtime's blocking pool, and a cancel flag set when
+// the application ends. Closing the window that asked does not stop a stream: the rest of the answer is
+// read, its events find no page, and the tokens it used are still reported.
 #include <atomic>
 #include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
-#include <string>
-#include <string_view>
 #include <thread>
-
-#include "platform/window_system.h"
 
 namespace vorn {
 
@@ -25,15 +22,12 @@ class StreamTasks {
   // Cancels every stream still running and waits for its thread.
   ~StreamTasks();
 
-  void start(std::string window, TaskFn fn);
+  void start(TaskFn fn);
   // Cancels every stream and waits for its thread; streams started later run as before.
   void stop_all();
-  // Cancels the streams started for this window; they end within about a second.
-  void cancel_window(std::string_view window);
 
  private:
   struct Task {
-    std::string window;
     std::atomic<bool> cancelled{false};
     std::atomic<bool> done{false};
     std::thread thread;
@@ -43,8 +37,5 @@ class StreamTasks {
   std::mutex mutex_;
   std::list<Task> tasks_;
 };
-
-// Has every window that is destroyed, now or later, cancel its streams.
-void cancel_streams_of_closed_windows(WindowSystem& windows, StreamTasks& streams);
 
 }  // namespace vorn

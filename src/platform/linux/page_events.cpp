@@ -1,5 +1,6 @@
 #include "platform/linux/page_events.h"
 
+#include "core/native_events.h"
 #include "platform/linux/gtk_window_system.h"
 
 namespace vorn::gtk {
@@ -20,7 +21,8 @@ void PageEvents::emit_to_all(std::string_view event, std::optional<Json> payload
 }
 
 void PageEvents::emit_to(std::string_view window, std::string_view event, std::optional<Json> payload) {
-  deliver(dispatch_script(event, payload, window), std::string(window));
+  auto only = delivery_of(event) == Delivery::addressed_window_only ? std::optional<std::string>(window) : std::nullopt;
+  deliver(dispatch_script(event, payload, window), std::move(only));
 }
 
 void PageEvents::deliver(std::string script, std::optional<std::string> window) {

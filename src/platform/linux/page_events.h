@@ -1,6 +1,7 @@
 #pragma once
-// Events into the pages: window.__vornDispatch({"event", "payload", "target"}) evaluated in every page
-// (or, for an event sent to one window, only in that window's page), on the main thread, in the order emitted.
+// Events into the pages: window.__vornDispatch({"event", "payload", "target"}) evaluated in every page (a chat
+// stream's events only in the page of the window they are addressed to), on the main thread, in the order
+// emitted. A page's window listeners then keep to broadcasts and events addressed to their own window.
 #include "core/events.h"
 #include "core/main_thread.h"
 

@@ -1,5 +1,6 @@
 #include "realtime/listening/question_detection.h"
 
+#include "core/native_events.h"
 #include "realtime/client_messages.h"
 #include "realtime/listening/question_backend_check.h"
 #include "realtime/listening/question_detection_request.h"
@@ -67,7 +68,7 @@ void detect_question(const SessionTicket& ticket, const DetectionEnv& env, std::
 
 void emit_question_promoted(EventSink& events, const Promotion& promotion) {
   try {
-    events.emit_to_all("realtime:question-promoted",
+    events.emit_to_all(native_event::realtime_question_promoted,
                        Json{{"question", promotion.question}, {"priority", promotion.priority}});
   } catch (...) {
     // A page that cannot be reached does not undo the answer already asked for.

@@ -1,5 +1,4 @@
-// Streams run beside the other commands and end when their window goes away.
-#include "fakes/recording_windows.h"
+// Streams run beside the other commands and end when the application stops them.
 #include "stream_fixture.h"
 
 namespace vorn {
@@ -27,17 +26,14 @@ TEST_F(StreamTest, LongStreamsLeaveTheBlockingPoolFree) {
   EXPECT_TRUE(note->is_null());
   for (auto& s : streams) EXPECT_EQ(s.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
 
-  state.streams.cancel_window("listen");
-  ASSERT_EQ(streams[1].wait_for(std::chrono::seconds(10)), std::future_status::ready);
-  auto cancelled = streams[1].get();
-  ASSERT_FALSE(cancelled);
-  EXPECT_EQ(cancelled.error(), "request cancelled");
-  EXPECT_EQ(streams[0].wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+  state.streams.stop_all();
+  for (auto& s : streams) {
+    ASSERT_EQ(s.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+    auto cancelled = s.get();
+    ASSERT_FALSE(cancelled);
+    EXPECT_EQ(cancelled.error(), "request cancelled");
+  }
   for (const auto& e : events.events()) EXPECT_NE(e.name, "text-chat-end");
-  state.streams.cancel_window("main");
-  state.streams.cancel_window("input");
-  for (auto* s : {&streams[0], &streams[2]})
-    ASSERT_EQ(s->wait_for(std::chrono::seconds(10)), std::future_status::ready);
 }
 
 TEST_F(StreamTest, AStreamWaitingForItsHeadIsCancelledToo) {
@@ -47,30 +43,10 @@ TEST_F(StreamTest, AStreamWaitingForItsHeadIsCancelledToo) {
   auto stream = start("stream_claude_chat", {{"messages", Json::array()}, {"model", "claude-sonnet-5"}, {"token", "t"}},
                       "context");
   ASSERT_TRUE(backend.wait_for_requests(1));
-  state.streams.cancel_window("other");
-  EXPECT_EQ(stream.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
-  state.streams.cancel_window("context");
-  ASSERT_EQ(stream.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  state.streams.stop_all();
+  ASSERT_EQ(stream.wait_for(std::chrono::seconds(0)), std::future_status::ready);
   EXPECT_EQ(stream.get().error(), "request cancelled");
   EXPECT_TRUE(events.events().empty());
-}
-
-TEST_F(StreamTest, DestroyingAWindowCancelsItsStreamsOnly) {
-  auto windows = std::make_shared<RecordingWindows>();
-  cancel_streams_of_closed_windows(*windows, state.streams);
-  for (const char* label : {"main", "listen"}) ASSERT_TRUE(windows->create({.label = label}));
-  backend.set_fallback(held_open());
-  auto kept = start("stream_chat", chat_args(), "main");
-  auto closed = start("stream_chat", chat_args(), "listen");
-  ASSERT_TRUE(backend.wait_for_requests(2));
-
-  windows->fire("main", WindowEventKind::unfocused);
-  ASSERT_TRUE(windows->destroy("listen"));
-  ASSERT_EQ(closed.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-  EXPECT_EQ(closed.get().error(), "request cancelled");
-  EXPECT_EQ(kept.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
-  ASSERT_TRUE(windows->destroy("main"));
-  ASSERT_EQ(kept.wait_for(std::chrono::seconds(10)), std::future_status::ready);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@ import { useState, type CSSProperties, type KeyboardEvent, type ReactNode, type 
 import { useTranslation } from "../../../i18n/useTranslation";
 import type { ModelContext } from "../../../lib/chat/chatModels";
 import type { ChatEntry } from "../../../lib/chat/chatRequest";
+import { isComposing } from "../../../lib/composition";
 import type { PageConversation } from "../../../lib/conversations";
 import { cn } from "../../ui/cn";
 import { ChatLog } from "./ChatLog";
@@ -61,9 +62,7 @@ export function ChatInterface({ inputRef, scrollAreaRef, inputSectionRef, ...p }
     p.onSubmit();
   };
   const onKeyDown = (e: KeyboardEvent<HTMLTextAreaElement>) => {
-    if (e.key !== "Enter" || e.shiftKey) return;
-    // An input method composing a character uses Enter to confirm it.
-    if (e.nativeEvent.isComposing || e.keyCode === 229) return;
+    if (e.key !== "Enter" || e.shiftKey || isComposing(e)) return;
     e.preventDefault();
     submit();
   };

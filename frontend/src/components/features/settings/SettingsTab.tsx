@@ -136,7 +136,7 @@ function UpdateSection() {
       </div>
       {update.phase === "downloading" && (
         <div className="h-1.5 w-full overflow-hidden rounded-full bg-[var(--button-pill-bg)]" aria-hidden>
-          <div className="h-full bg-emerald-500" style={{ width: `${update.percent}%` }} />
+          <div data-testid="update-progress" className="h-full bg-emerald-500" style={{ width: `${update.percent}%` }} />
         </div>
       )}
     </SettingsSection>

@@ -1,8 +1,8 @@
-import { useCallback, useEffect, useState } from "react";
+import { useCallback, useState } from "react";
 import { updateApi } from "../../../bridge/api/updateApi";
+import { useBridgeListener } from "../../../hooks/useBridgeListener";
 import { useTranslation } from "../../../i18n/useTranslation";
 import { failureMessage } from "../../../lib/failure";
-import { logFailure } from "../../../lib/logger";
 
 export type UpdatePhase = "idle" | "checking" | "upToDate" | "available" | "downloading" | "installed" | "error";
 
@@ -16,15 +16,11 @@ export function useUpdateFlow() {
   const [percent, setPercent] = useState(0);
   const [error, setError] = useState<string | null>(null);
 
-  useEffect(() => {
-    const stops = [
-      updateApi.onProgress((p) => {
-        setPercent(Math.max(0, Math.min(100, Number(p) || 0)));
-      }),
-      updateApi.onReady(() => setPhase("installed")),
-    ];
-    return () => stops.forEach((s) => void s.then((stop) => stop(), logFailure("Failed to stop an update listener")));
-  }, []);
+  // A download without a known length reports no percentage: the bar then stays where it is.
+  useBridgeListener(updateApi.onProgress, ({ percent: next }) => {
+    if (next !== null) setPercent(next);
+  });
+  useBridgeListener(updateApi.onReady, () => setPhase("installed"));
 
   const check = useCallback(async () => {
     setError(null);

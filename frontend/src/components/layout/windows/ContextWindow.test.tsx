@@ -26,11 +26,12 @@ function VisionPage() {
 
 const flush = (ms = 0) => act(() => vi.advanceTimersByTimeAsync(ms));
 const calls = (cmd: string) => mock.calls.filter((c) => c.cmd === cmd).map((c) => c.args);
-const native = async (event: string, payload?: unknown) => {
-  act(() => mock.emitNative(event, payload, "context"));
+// The stream's events are addressed to this window; the visibility event, as the native side sends it, to "main".
+const native = async (event: string, payload?: unknown, target = "context") => {
+  act(() => mock.emitNative(event, payload, target));
   await flush();
 };
-const shown = (visible: boolean) => native("window-visibility-changed", { window: "context", visible });
+const shown = (visible: boolean) => native("window-visibility-changed", { window: "context", visible }, "main");
 
 /** The analysis streams stay open until the test ends them. */
 let endStream: (() => void)[] = [];
@@ -148,6 +149,16 @@ describe("Vision's screen analysis", () => {
     expect(calls("add_message")).toEqual([]);
   });
 
+  it("without a session token stores nothing: no empty conversation is left behind", async () => {
+    mock.answer("get_auth_state", { isAuthenticated: false, token: null });
+    await openPage({ mode: "auto", visible: true });
+    await flush(100);
+    expect(calls("capture_screen")).toHaveLength(1);
+    expect(calls("stream_vision_chat")).toEqual([]);
+    expect(calls("create_conversation")).toEqual([]);
+    expect(calls("add_message")).toEqual([]);
+  });
+
   it("warns with the Linux wording and captures nothing when screen capture is not granted", async () => {
     mock.answer("get_permissions_status", { screen: "denied", accessibility: "granted", platform: "linux" });
     await openPage({ mode: "auto", visible: true });
@@ -155,3 +166,39 @@ describe("Vision's screen analysis", () => {
     expect(screen.getByText(/desktop's privacy settings/)).toBeTruthy();
   });
 });
+
+describe("Vision's follow-up reply in flight", () => {
+  const picked = {
+    id: "picked", title: "Earlier", conversationType: "vision", createdAt: 1, updatedAt: 2,
+    messages: [{ id: "m1", role: "user", content: "An older question", type: "vision", timestamp: 1 }],
+  };
+  const fresh = { id: "fresh", title: "Nouvelle conversation", conversationType: "vision", createdAt: 3, updatedAt: 3, messages: [] };
+  const storedIn = (id: string) =>
+    (calls("add_message") as { conversationId: string; message: { role: string; content: string } }[])
+      .filter((c) => c.conversationId === id)
+      .map((c) => [c.message.role, c.message.content]);
+
+  it.each([
+    ["a conversation picked in history", picked],
+    ["a new conversation", fresh],
+  ])("goes on into the conversation that asked when %s is loaded", async (_what, loaded) => {
+    await openPage({ mode: "auto", visible: true });
+    await finishStream("An editor with a failing test.");
+    fireEvent.change(screen.getByTestId("chat-textarea"), { target: { value: "Which test?" } });
+    fireEvent.keyDown(screen.getByTestId("chat-textarea"), { key: "Enter" });
+    await flush();
+    expect(calls("stream_chat")).toEqual([expect.objectContaining({ feature: "vision" })]);
+    await native("text-chat-chunk", "The login ");
+
+    // The history window sends its choice to its opener alone.
+    await native("conversationhistory:selected", loaded);
+    expect(screen.queryByTestId("chat-streaming")).toBeNull();
+    await native("text-chat-chunk", "test.");
+    await native("text-chat-end", { success: true, usage: null, model: "gpt-4o-mini" });
+
+    expect(storedIn("v1")).toEqual([["assistant", "An editor with a failing test."], ["user", "Which test?"], ["assistant", "The login test."]]);
+    expect(storedIn(loaded.id)).toEqual([]);
+    expect(screen.queryAllByText("The login test.")).toEqual([]);
+  });
+});
+

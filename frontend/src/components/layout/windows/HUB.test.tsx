@@ -13,7 +13,8 @@ const flush = (ms = 0) => act(() => vi.advanceTimersByTimeAsync(ms));
 const count = (cmd: string) => mock.calls.filter((c) => c.cmd === cmd).length;
 const button = (name: string) => screen.getByRole("button", { name });
 const native = async (event: string, payload?: unknown) => {
-  act(() => mock.emitNative(event, payload));
+  // The visibility event is addressed to "main"; the others go to every page.
+  act(() => mock.emitNative(event, payload, event === "window-visibility-changed" ? "main" : null));
   await flush();
 };
 

@@ -147,6 +147,20 @@ describe("the context panel's documents", () => {
     expect(request!.messages[0]!.content).toContain("ATTACHED DOCUMENT CONTENT:\ntext of 1 documents");
   });
 
+  it("an Enter that confirms an input method's character sends nothing; the next Enter sends", async () => {
+    mock.answer("get_auth_state", { isAuthenticated: true, token: "tok" });
+    await mount();
+    const input = screen.getByPlaceholderText("Let's prepare for this interview or meeting together…");
+    fireEvent.change(input, { target: { value: "面接の準備" } });
+    fireEvent.keyDown(input, { key: "Enter", isComposing: true });
+    fireEvent.keyDown(input, { key: "Enter", keyCode: 229 });
+    await settle();
+    expect(calls("stream_chat")).toEqual([]);
+    fireEvent.keyDown(input, { key: "Enter" });
+    await settle();
+    expect(calls("stream_chat")).toHaveLength(1);
+  });
+
   it("keeps a LinkedIn address only as a chip, which forgets it when pressed", async () => {
     await mount();
     fireEvent.click(screen.getByRole("button", { name: "LinkedIn" }));

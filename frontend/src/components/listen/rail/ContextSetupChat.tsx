@@ -6,6 +6,7 @@ import { realtimeApi } from "../../../bridge/api/realtimeApi";
 import { useBridgeListener } from "../../../hooks/useBridgeListener";
 import { useTranslation } from "../../../i18n/useTranslation";
 import { parseSetupReply, replyContent, setupRequest, streamingDisplay, type SetupMessage } from "../../../lib/listen/setupChat";
+import { isComposing } from "../../../lib/composition";
 import { logger } from "../../../lib/logger";
 import { failureMessage } from "../../../lib/failure";
 import { StickyScroll } from "../../ui/StickyScroll";
@@ -132,7 +133,7 @@ export function ContextSetupChat({ documentText, attachments, onSent }: { docume
           className="no-drag rounded-full p-1 hover:bg-[var(--theme-bg-hover)] disabled:opacity-40">
           <Plus className="h-4 w-4" aria-hidden />
         </button>
-        <input value={input} onChange={(e) => setInput(e.target.value)} onKeyDown={(e) => e.key === "Enter" && void send()}
+        <input value={input} onChange={(e) => setInput(e.target.value)} onKeyDown={(e) => e.key === "Enter" && !isComposing(e) && void send()}
           placeholder={t("listen", "context.setup_placeholder", "Let's prepare for this interview or meeting together…")}
           className="no-drag min-w-0 flex-1 bg-transparent text-sm outline-none" />
         {ready && (
