@@ -39,6 +39,10 @@ std::string audio_append_message(std::string_view audio_base64) {
   return SortedJson{{"type", "input_audio_buffer.append"}, {"audio", audio_base64}}.dump();
 }
 
+OutgoingMessage audio_append(std::string_view audio_base64) {
+  return OutgoingMessage::audio_message(audio_append_message(audio_base64), audio_base64.size() / 4 * 3);
+}
+
 std::string audio_clear_message() {
   return type_only("input_audio_buffer.clear");
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "realtime/outgoing_queue.h"
+
 namespace vorn {
 
 inline constexpr std::string_view kRealtimeModel = "gpt-realtime-mini";
@@ -13,6 +15,8 @@ inline constexpr std::string_view kRealtimeModel = "gpt-realtime-mini";
 // `language` is left out when it is exactly "auto"; `instructions` when absent or empty.
 std::string session_update_message(std::string_view language, const std::optional<std::string>& instructions);
 std::string audio_append_message(std::string_view audio_base64);
+// The append as a queued message, with the PCM bytes it carries (for the queue's audio backlog).
+OutgoingMessage audio_append(std::string_view audio_base64);
 std::string audio_clear_message();
 std::string response_cancel_message();
 // `max_output_tokens` is the budget, 320 when it is 0.

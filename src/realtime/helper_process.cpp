@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-extern char** environ;
+#include "platform/program_launch.h"
 
 namespace vorn {
 
@@ -72,8 +72,14 @@ Result<SpawnedHelper> spawn_helper(const std::filesystem::path& program, const s
   for (auto& a : copies) argv.push_back(a.data());
   argv.push_back(nullptr);
 
+  // Only what the sound server and the locale need: none of the app's secrets or settings.
+  auto environment = helper_environment();
+  std::vector<char*> envp;
+  for (auto& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+
   pid_t pid = 0;
-  if (int rc = posix_spawn(&pid, path.c_str(), &spawn.actions, nullptr, argv.data(), environ); rc != 0)
+  if (int rc = posix_spawn(&pid, path.c_str(), &spawn.actions, nullptr, argv.data(), envp.data()); rc != 0)
     return fail(std::strerror(rc));
   return SpawnedHelper{std::make_shared<ChildHandle>(pid), std::move(out.first), std::move(err.first)};
 }

@@ -11,7 +11,7 @@ Status send_audio_chunk(LiveSession& live, std::string_view audio_base64) {
   if (!held->is_active || held->is_paused) return {};
   held->last_audio_sent_at = std::chrono::steady_clock::now();
   if (!held->ws_sender) return fail(kNoActiveWebSocket);
-  return held->ws_sender->put(OutgoingMessage::text_message(audio_append_message(audio_base64)));
+  return held->ws_sender->put(audio_append(audio_base64));
 }
 
 Status pause_realtime_session(App& app, LiveSession& live) {

@@ -81,7 +81,7 @@ void capture_loop(App& app, const SessionTicket& ticket, ChunkChannel& channel) 
       if (verdict == Verdict::end) return;
       if (verdict == Verdict::skip) continue;
       emit_mic_level(app, pcm_level(chunk));
-      if (!sender->put(OutgoingMessage::text_message(audio_append_message(bytes_base64(chunk))))) {
+      if (!sender->put(audio_append(bytes_base64(chunk)))) {
         logger()->warn("{}échec d'envoi sur le WebSocket", kTag);
         return;
       }

@@ -1,7 +1,9 @@
 #pragma once
-// The outgoing queue of one realtime connection: unbounded, many senders, one receiver (the writer).
-// A put never blocks. The queue closes for the receiver once every sender is gone and it is drained;
-// once the receiver is closed every put fails.
+// The outgoing queue of one realtime connection: many senders, one receiver (the writer). A put never
+// blocks. Control messages are never dropped; audio appends are held up to a backlog (30 s of audio by
+// default), beyond which the oldest are dropped, so a provider that stops reading cannot make the queue
+// grow for the rest of the session. The queue closes for the receiver once every sender is gone and it
+// is drained; once the receiver is closed every put fails.
 #include <deque>
 #include <functional>
 #include <memory>
@@ -16,11 +18,19 @@ namespace vorn {
 struct OutgoingMessage {
   enum class Kind { text, close };
   Kind kind = Kind::text;
-  std::string text;  // the JSON text of a text message; empty for a close (no code, no reason)
+  std::string text;             // the JSON text of a text message; empty for a close (no code, no reason)
+  std::size_t audio_bytes = 0;  // the PCM bytes an audio append carries; 0 for every other message
 
   static OutgoingMessage text_message(std::string json) { return {Kind::text, std::move(json)}; }
+  static OutgoingMessage audio_message(std::string json, std::size_t audio_bytes) {
+    return {Kind::text, std::move(json), audio_bytes};
+  }
   static OutgoingMessage close_message() { return {Kind::close, {}}; }
 };
+
+// The audio sent is PCM16 mono at 24 kHz.
+inline constexpr std::size_t kAudioBytesPerSecond = 24'000 * 2;
+inline constexpr std::size_t kAudioBacklogBytes = 30 * kAudioBytesPerSecond;
 
 inline constexpr const char* kChannelClosed = "channel closed";
 
@@ -30,6 +40,10 @@ struct OutgoingCore {
   std::deque<OutgoingMessage> items;
   std::size_t senders = 0;
   bool receiver_closed = false;
+  std::size_t audio_limit = kAudioBacklogBytes;
+  std::size_t audio_queued = 0;  // the audio bytes of the queued appends
+  bool audio_dropped = false;    // reported once per connection
+  void drop_oldest_audio_locked();
   std::function<void()> waker;  // armed by a receiver with nothing to take; fired once by the next change
   void wake_locked(std::unique_lock<std::mutex>& lock);
 };
@@ -74,6 +88,6 @@ struct OutgoingQueue {
   OutgoingSender sender;
   OutgoingReceiver receiver;
 };
-OutgoingQueue make_outgoing_queue();
+OutgoingQueue make_outgoing_queue(std::size_t audio_backlog_bytes = kAudioBacklogBytes);
 
 }  // namespace vorn

@@ -111,7 +111,7 @@ class OutputReader : public std::enable_shared_from_this<OutputReader> {
     }
     std::span<const std::uint8_t> bytes(buffer_.data(), n);
     if (n >= 2) emit_mic_level(app_, pcm_bytes_level(bytes));
-    if (!sender->put(OutgoingMessage::text_message(audio_append_message(base64_of(bytes))))) {
+    if (!sender->put(audio_append(base64_of(bytes)))) {
       logger()->warn("audiotee: échec d'envoi sur le WebSocket");
       return false;
     }

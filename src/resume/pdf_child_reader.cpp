@@ -18,10 +18,9 @@
 
 #include "core/log.h"
 #include "core/unique_fd.h"
+#include "platform/program_launch.h"
 #include "platform/resource_path.h"
 #include "resume/readers/pdf_reply.h"
-
-extern char** environ;
 
 namespace vorn {
 namespace {
@@ -107,8 +106,13 @@ Result<std::unique_ptr<Started>> start(const std::filesystem::path& program, con
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
+  // Only what fonts and the locale need: none of the app's secrets or settings.
+  auto environment = helper_environment();
+  std::vector<char*> envp;
+  for (auto& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
   pid_t pid = 0;
-  if (int rc = ::posix_spawn(&pid, argv[0], &spawn.actions, nullptr, argv.data(), environ); rc != 0)
+  if (int rc = ::posix_spawn(&pid, argv[0], &spawn.actions, nullptr, argv.data(), envp.data()); rc != 0)
     return fail(system_error(rc));
   started->child.emplace(pid);
   int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));

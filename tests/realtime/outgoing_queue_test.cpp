@@ -4,6 +4,9 @@
 
 #include <thread>
 
+#include "realtime/client_messages.h"
+#include "shortcuts/log_capture.h"
+
 namespace vorn {
 namespace {
 
@@ -61,6 +64,36 @@ TEST(OutgoingQueue, AnArmedReceiverIsWokenOnceByTheNextChange) {
   { auto gone = std::move(queue.sender); }  // the last sender leaving wakes too
   EXPECT_EQ(wakes, 2);
   EXPECT_EQ(queue.receiver.poll(m, {}), OutgoingReceiver::Poll::closed);
+}
+
+// A provider that keeps the socket open but stops reading: audio beyond the backlog goes, oldest first,
+// and no control message is lost.
+TEST(OutgoingQueue, DropsTheOldestAudioBeyondTheBacklogAndKeepsEveryControlMessage) {
+  LogCapture log("app_lib::realtime");
+  auto queue = make_outgoing_queue(300);
+  auto audio = [&](const char* name) { return queue.sender.put(OutgoingMessage::audio_message(name, 100)); };
+  auto control = [&](const char* name) { return queue.sender.put(OutgoingMessage::text_message(name)); };
+  ASSERT_TRUE(control("session.update"));
+  for (const char* name : {"a1", "a2"}) ASSERT_TRUE(audio(name));
+  ASSERT_TRUE(control("commit"));
+  for (const char* name : {"a3", "a4", "a5"}) ASSERT_TRUE(audio(name));
+  ASSERT_TRUE(control("cancel"));
+  EXPECT_EQ(drain(queue.receiver), (std::vector<std::string>{"session.update", "commit", "a3", "a4", "a5", "cancel"}));
+
+  // What the writer took no longer counts: a full backlog again passes whole, then drops once more.
+  for (const char* name : {"b1", "b2", "b3"}) ASSERT_TRUE(audio(name));
+  EXPECT_EQ(drain(queue.receiver), (std::vector<std::string>{"b1", "b2", "b3"}));
+  for (const char* name : {"c1", "c2", "c3", "c4"}) ASSERT_TRUE(audio(name));
+  EXPECT_EQ(drain(queue.receiver), (std::vector<std::string>{"c2", "c3", "c4"}));
+  EXPECT_EQ(log.matching("l'audio en attente").size(), 1u);  // once per connection
+}
+
+TEST(OutgoingQueue, TheDefaultBacklogHoldsThirtySecondsOfTheAudioSent) {
+  auto queue = make_outgoing_queue();
+  // 20 ms chunks of 24 kHz PCM16: 960 bytes, 1280 characters of base64.
+  const std::string chunk(1280, 'A');
+  for (int i = 0; i < 2000; ++i) ASSERT_TRUE(queue.sender.put(audio_append(chunk)));
+  EXPECT_EQ(drain(queue.receiver).size(), 1500u);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // pdfreader: reads one PDF from standard input and writes its text and first-page thumbnail to
 // standard output (the reply format of resume/readers/pdf_reply.h). The app runs it for every PDF
 // import, so that a hostile file can exhaust only this process. Before it reads a byte it limits
-// itself to the address space and CPU time given on its command line.
+// itself to the address space and CPU time given on its command line and enters its sandbox.
 //
 //   pdfreader --memory-bytes N --cpu-seconds N
 #include <sys/resource.h>
@@ -19,6 +19,7 @@
 #include "resume/readers/pdf_engine.h"
 #include "resume/readers/pdf_reply.h"
 #include "resume/readers/pdf_text.h"
+#include "sandbox.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ int main(int argc, char** argv) {
     if (!value || !parse_count(argv[i + 1], *value)) return kUsage;
   }
   if (argc % 2 != 1 || memory_bytes == 0 || cpu_seconds == 0) return kUsage;
-  if (!limit_self(memory_bytes, cpu_seconds)) return kFailed;
+  if (!limit_self(memory_bytes, cpu_seconds) || !vorn::pdfreader::enter_sandbox()) return kFailed;
   try {
     std::vector<std::uint8_t> bytes;
     if (!read_all(STDIN_FILENO, bytes)) return kFailed;
