@@ -435,13 +435,16 @@ describe("two editors of one note", () => {
     // The notes window had no edit pending: it takes the detached window's text in.
     await notes.getByTestId("note-editor").filter({ hasText: "and SICP" }).waitFor();
 
+    // Two days back: within the retention, so nothing asks first.
+    const recent = new Date(Date.now() - 2 * 86_400_000);
+    const day = `${recent.getFullYear()}-${String(recent.getMonth() + 1).padStart(2, "0")}-${String(recent.getDate()).padStart(2, "0")}`;
     await notes.getByTestId("note-date").click();
-    await notes.locator("input[type=date]").fill("2026-01-15");
+    await notes.locator("input[type=date]").fill(day);
     await waitForCall(notes, "update_note", "args.createdAt !== undefined");
     const [dateSave] = (await calls(notes, "update_note")).filter((a) => a.createdAt !== undefined);
     assert.deepEqual(Object.keys(dateSave).sort(), ["createdAt", "id"], "a date change sends the date alone");
     assert.match(await storedContent(notes, id), /and SICP/);
-    await detached.waitForFunction((i) => window.__notes.find((n) => n.id === i).createdAt !== undefined, id);
+    await detached.waitForFunction(([i, at]) => window.__notes.find((n) => n.id === i).createdAt === at, [id, dateSave.createdAt]);
     assert.deepEqual([...notes.errors, ...detached.errors], []);
     await detached.close();
     await notes.close();
@@ -459,6 +462,7 @@ describe("two editors of one note", () => {
       await waitForCall(detached, "update_note", "args.content?.includes('detached')");
 
       await notes.getByTestId("note-conflict").waitFor();
+      if (choice === "keeps mine") await shoot(notes, "conflict-en");
       assert.equal(await notes.getByTestId("note-editor").filter({ hasText: "notes window" }).count(), 1, "nothing is replaced before the choice");
       assert.match(await storedContent(notes, id), /— detached/, "and nothing is overwritten either");
       await notes.evaluate(() => window.__vornMock.answer("update_note", window.__vornMockAnswers.update_note));
@@ -524,6 +528,7 @@ describe("retention", () => {
     await page.getByTestId("note-date").click();
     await page.locator("input[type=date]").fill("2020-01-15");
     await page.getByTestId("backdate-warning").filter({ hasText: "Notes older than 30 days are deleted at the next clean-up" }).waitFor();
+    await shoot(page, "backdate-warning-en");
     assert.equal((await calls(page, "update_note")).filter((a) => a.createdAt !== undefined).length, 0, "nothing is stored before the user agrees");
     await page.getByTestId("backdate-confirm").click();
     await waitForCall(page, "update_note", "args.createdAt !== undefined");
