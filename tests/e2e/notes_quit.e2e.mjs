@@ -73,7 +73,8 @@ await runE2e('notes quit end-to-end', async (run) => {
   await openNote(driver, note.id);
   await typeInEditor(driver, ' typed before the close');
   await driver.switchTo(session.main);
-  await driver.click('[data-view="HUB"] button[aria-label="Close"]');
+  // The bar's close button, whichever language the app starts in.
+  await driver.click('[data-view="HUB"] button[aria-label="fermer"], [data-view="HUB"] button[aria-label="close"]');
   await ended(driver);
   assert.match(stored(`SELECT content FROM notes WHERE id = '${note.id}'`), /typed before the close/);
 
