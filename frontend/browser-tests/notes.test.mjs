@@ -185,7 +185,9 @@ describe("note editor", () => {
     await waitForCall(page, "update_note", "args.content?.includes('and SICP')");
     await page.getByTestId("save-state").filter({ hasText: "Note saved" }).waitFor();
     assert.equal((await calls(page, "update_note")).filter((a) => a.content !== undefined).length, 1, "one save for the burst");
-    assert.equal((await calls(page, "update_note"))[0].tags, "books");
+    // The body alone is sent; the tags stay as stored.
+    assert.deepEqual(Object.keys((await calls(page, "update_note"))[0]).sort(), ["content", "id"]);
+    assert.equal(await page.evaluate((id) => window.__notes.find((n) => n.id === id).tags, uuid(6)), "books");
 
     await page.keyboard.type(" — last words");
     await page.getByTestId("back-to-list").click();
@@ -199,7 +201,9 @@ describe("note editor", () => {
     await page.getByTestId("type-label-input").fill("Books");
     await page.getByTestId("type-label-input").press("Enter");
     await waitForCall(page, "update_note", "args.typeLabel === 'Books'");
-    assert.equal((await calls(page, "update_note")).find((a) => a.typeLabel === "Books").tags, "books");
+    // The label is already a tag (whatever its case): the tags are left as they are.
+    assert.equal((await calls(page, "update_note")).find((a) => a.typeLabel === "Books").tags, undefined);
+    assert.equal(await page.evaluate((id) => window.__notes.find((n) => n.id === id).tags, uuid(6)), "books");
     await page.getByTestId("type-label").click();
     await page.getByRole("button", { name: "Reset to default" }).click();
     await waitForCall(page, "update_note", "args.typeLabel === '' && args.tags === ''");
