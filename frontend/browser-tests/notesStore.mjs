@@ -8,13 +8,14 @@ export function installNotesStore(initial) {
   let notes = (Array.isArray(initial) ? initial : initial.notes).map((n) => ({ ...n }));
   if (shared === "seed") localStorage.setItem(SHARED, JSON.stringify(notes));
   if (shared === "join") notes = JSON.parse(localStorage.getItem(SHARED));
-  // Storage reaches other pages in its own time: each change travels with its event on one channel instead,
-  // so that a page hearing the event reads the store as it is after that change, as with notes.db.
+  // One store, as one notes.db: the "seed" page answers the note commands of the "join" pages over a
+  // channel, and each change travels with its event, so a page hearing the event sees the store after it.
   const channel = shared ? new BroadcastChannel(SHARED) : null;
   const load = () => notes;
   const change = (fn) => fn(notes);
   const dispatchHere = (event, payload) => window.__vornDispatch?.({ event, payload, target: null });
   channel?.addEventListener("message", ({ data }) => {
+    if (data.event === undefined) return;
     notes = data.notes;
     dispatchHere(data.event, data.payload);
   });
@@ -75,4 +76,32 @@ export function installNotesStore(initial) {
       },
     } : {}),
   };
+  const answers = window.__vornMockAnswers;
+  const COMMANDS = ["get_notes", "create_note", "update_note", "delete_note", "cleanup_old_notes"].filter((c) => answers[c]);
+  if (shared === "seed") {
+    channel.addEventListener("message", async ({ data }) => {
+      if (data.call === undefined) return;
+      try {
+        channel.postMessage({ reply: data.call, result: await answers[data.cmd](data.args) });
+      } catch (error) {
+        channel.postMessage({ reply: data.call, error: String(error) });
+      }
+    });
+  } else if (shared === "join") {
+    const waiting = new Map();
+    channel.addEventListener("message", ({ data }) => {
+      const call = waiting.get(data.reply);
+      if (!call) return;
+      waiting.delete(data.reply);
+      if ("error" in data) call.reject(data.error);
+      else call.resolve(data.result);
+    });
+    for (const cmd of COMMANDS) {
+      answers[cmd] = (args) => new Promise((resolve, reject) => {
+        const call = crypto.randomUUID();
+        waiting.set(call, { resolve, reject });
+        channel.postMessage({ call, cmd, args });
+      });
+    }
+  }
 }
