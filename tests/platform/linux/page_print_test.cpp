@@ -111,10 +111,11 @@ TEST(PrintFile, NamesTheFileAfterThePageTitle) {
 }
 
 // Reads the file the print dialog will propose, as WebKit hands the operation on after our handler.
-void remember_output(WebKitWebView*, WebKitPrintOperation* operation, gpointer out) {
+gboolean remember_output(WebKitWebView*, WebKitPrintOperation* operation, gpointer out) {
   if (GtkPrintSettings* settings = webkit_print_operation_get_print_settings(operation))
     if (const char* uri = gtk_print_settings_get(settings, GTK_PRINT_SETTINGS_OUTPUT_URI))
       *static_cast<std::string*>(out) = uri;
+  return FALSE;  // the dialog still comes up
 }
 
 TEST(PagePrint, OpensTheDialogForThePanelAboveIt) {
@@ -135,7 +136,8 @@ TEST(PagePrint, OpensTheDialogForThePanelAboveIt) {
   WindowSpec notes;
   notes.label = notes.title = "notes";
   notes.url = app_page_url("#/notes");
-  notes.init_script = "addEventListener('load', () => print());";
+  // As the notes export does: the sheet's title set, then print() a moment later.
+  notes.init_script = "addEventListener('load', () => { document.title = 'Sheet'; setTimeout(() => print(), 150); });";
   notes.width = 480, notes.height = 320;
   notes.decorations = false, notes.always_on_top = true, notes.resizable = false, notes.visible = false;
   ASSERT_TRUE(windows.create(notes));
