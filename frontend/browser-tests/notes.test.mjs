@@ -624,6 +624,21 @@ describe("rail and detached notes", () => {
     });
   }
 
+  it("a detached note whose read failed says so and reads again on Retry", async () => {
+    const page = await open({ label: `detached-note-${uuid(6)}`, route: `#/detached-note?noteId=${uuid(6)}`, view: "DetachedNoteWindow",
+      size: { width: 600, height: 400 }, answers: {}, init: [(lib) => {
+        window.__vornMockAnswers = { get_notes: () => { throw "database is locked"; } };
+        window.__library = lib;
+      }, LIBRARY] });
+    await page.getByText("The note could not be read.").waitFor();
+    assert.equal(await page.getByTestId("note-not-found").count(), 0);
+    await page.evaluate(() => window.__vornMock.answer("get_notes", () => window.__library));
+    await page.getByTestId("note-read-retry").click();
+    await page.getByTestId("note-editor").waitFor();
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+
   for (const [name, route] of [["missing note", `#/detached-note?noteId=${uuid(999)}`], ["id that is not a note id", "#/detached-note?noteId=../../etc"]]) {
     it(`a ${name} shows a not-found state`, async () => {
       const page = await open({ label: "detached-note-x", route, view: "DetachedNoteWindow", size: { width: 600, height: 400 } });
