@@ -185,7 +185,9 @@ describe("note editor", () => {
     await waitForCall(page, "update_note", "args.content?.includes('and SICP')");
     await page.getByTestId("save-state").filter({ hasText: "Note saved" }).waitFor();
     assert.equal((await calls(page, "update_note")).filter((a) => a.content !== undefined).length, 1, "one save for the burst");
-    assert.equal((await calls(page, "update_note"))[0].tags, "books");
+    // The body alone is sent; the tags stay as stored.
+    assert.deepEqual(Object.keys((await calls(page, "update_note"))[0]).sort(), ["content", "id"]);
+    assert.equal(await page.evaluate((id) => window.__notes.find((n) => n.id === id).tags, uuid(6)), "books");
 
     await page.keyboard.type(" — last words");
     await page.getByTestId("back-to-list").click();
@@ -199,7 +201,9 @@ describe("note editor", () => {
     await page.getByTestId("type-label-input").fill("Books");
     await page.getByTestId("type-label-input").press("Enter");
     await waitForCall(page, "update_note", "args.typeLabel === 'Books'");
-    assert.equal((await calls(page, "update_note")).find((a) => a.typeLabel === "Books").tags, "books");
+    // The label is already a tag (whatever its case): the tags are left as they are.
+    assert.equal((await calls(page, "update_note")).find((a) => a.typeLabel === "Books").tags, undefined);
+    assert.equal(await page.evaluate((id) => window.__notes.find((n) => n.id === id).tags, uuid(6)), "books");
     await page.getByTestId("type-label").click();
     await page.getByRole("button", { name: "Reset to default" }).click();
     await waitForCall(page, "update_note", "args.typeLabel === '' && args.tags === ''");
@@ -435,13 +439,16 @@ describe("two editors of one note", () => {
     // The notes window had no edit pending: it takes the detached window's text in.
     await notes.getByTestId("note-editor").filter({ hasText: "and SICP" }).waitFor();
 
+    // Two days back: within the retention, so nothing asks first.
+    const recent = new Date(Date.now() - 2 * 86_400_000);
+    const day = `${recent.getFullYear()}-${String(recent.getMonth() + 1).padStart(2, "0")}-${String(recent.getDate()).padStart(2, "0")}`;
     await notes.getByTestId("note-date").click();
-    await notes.locator("input[type=date]").fill("2026-01-15");
+    await notes.locator("input[type=date]").fill(day);
     await waitForCall(notes, "update_note", "args.createdAt !== undefined");
     const [dateSave] = (await calls(notes, "update_note")).filter((a) => a.createdAt !== undefined);
     assert.deepEqual(Object.keys(dateSave).sort(), ["createdAt", "id"], "a date change sends the date alone");
     assert.match(await storedContent(notes, id), /and SICP/);
-    await detached.waitForFunction((i) => window.__notes.find((n) => n.id === i).createdAt !== undefined, id);
+    await detached.waitForFunction(([i, at]) => window.__notes.find((n) => n.id === i).createdAt === at, [id, dateSave.createdAt]);
     assert.deepEqual([...notes.errors, ...detached.errors], []);
     await detached.close();
     await notes.close();
@@ -459,6 +466,7 @@ describe("two editors of one note", () => {
       await waitForCall(detached, "update_note", "args.content?.includes('detached')");
 
       await notes.getByTestId("note-conflict").waitFor();
+      if (choice === "keeps mine") await shoot(notes, "conflict-en");
       assert.equal(await notes.getByTestId("note-editor").filter({ hasText: "notes window" }).count(), 1, "nothing is replaced before the choice");
       assert.match(await storedContent(notes, id), /— detached/, "and nothing is overwritten either");
       await notes.evaluate(() => window.__vornMock.answer("update_note", window.__vornMockAnswers.update_note));
@@ -524,6 +532,7 @@ describe("retention", () => {
     await page.getByTestId("note-date").click();
     await page.locator("input[type=date]").fill("2020-01-15");
     await page.getByTestId("backdate-warning").filter({ hasText: "Notes older than 30 days are deleted at the next clean-up" }).waitFor();
+    await shoot(page, "backdate-warning-en");
     assert.equal((await calls(page, "update_note")).filter((a) => a.createdAt !== undefined).length, 0, "nothing is stored before the user agrees");
     await page.getByTestId("backdate-confirm").click();
     await waitForCall(page, "update_note", "args.createdAt !== undefined");
@@ -614,6 +623,21 @@ describe("rail and detached notes", () => {
       await page.close();
     });
   }
+
+  it("a detached note whose read failed says so and reads again on Retry", async () => {
+    const page = await open({ label: `detached-note-${uuid(6)}`, route: `#/detached-note?noteId=${uuid(6)}`, view: "DetachedNoteWindow",
+      size: { width: 600, height: 400 }, answers: {}, init: [(lib) => {
+        window.__vornMockAnswers = { get_notes: () => { throw "database is locked"; } };
+        window.__library = lib;
+      }, LIBRARY] });
+    await page.getByText("The note could not be read.").waitFor();
+    assert.equal(await page.getByTestId("note-not-found").count(), 0);
+    await page.evaluate(() => window.__vornMock.answer("get_notes", () => window.__library));
+    await page.getByTestId("note-read-retry").click();
+    await page.getByTestId("note-editor").waitFor();
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
 
   for (const [name, route] of [["missing note", `#/detached-note?noteId=${uuid(999)}`], ["id that is not a note id", "#/detached-note?noteId=../../etc"]]) {
     it(`a ${name} shows a not-found state`, async () => {

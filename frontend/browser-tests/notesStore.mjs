@@ -1,21 +1,30 @@
 // A scripted notes store for browser tests: answers the note commands as the native side does, and sends
 // its note events to every page of the origin. Given { notes, shared: "seed" | "join" }, pages share one
-// store kept in the origin's storage, as windows of the app share notes.db: "seed" fills it, "join" uses it.
+// store, as windows of the app share notes.db: "seed" makes it, "join" starts from it.
 // With { cleanup: true } the store also runs the pages' clean-up of old notes, as the native side does.
 export function installNotesStore(initial) {
   const SHARED = "vorn-test-shared-notes";
   const shared = Array.isArray(initial) ? null : initial.shared;
-  const own = (Array.isArray(initial) ? initial : initial.notes).map((n) => ({ ...n }));
-  if (shared === "seed") localStorage.setItem(SHARED, JSON.stringify(own));
-  const load = () => (shared ? JSON.parse(localStorage.getItem(SHARED)) : own);
-  // Every command works on the store as it is now and writes it back before it answers.
-  const change = (fn) => {
-    const notes = load();
-    const result = fn(notes);
-    if (shared) localStorage.setItem(SHARED, JSON.stringify(notes));
-    return result;
+  let notes = (Array.isArray(initial) ? initial : initial.notes).map((n) => ({ ...n }));
+  if (shared === "seed") localStorage.setItem(SHARED, JSON.stringify(notes));
+  if (shared === "join") notes = JSON.parse(localStorage.getItem(SHARED));
+  // One store, as one notes.db: the "seed" page answers the note commands of the "join" pages over a
+  // channel, and each change travels with its event, so a page hearing the event sees the store after it.
+  const channel = shared ? new BroadcastChannel(SHARED) : null;
+  const load = () => notes;
+  const change = (fn) => fn(notes);
+  const dispatchHere = (event, payload) => window.__vornDispatch?.({ event, payload, target: null });
+  channel?.addEventListener("message", ({ data }) => {
+    if (data.event === undefined) return;
+    notes = data.notes;
+    dispatchHere(data.event, data.payload);
+  });
+  const emit = (event, payload) => {
+    if (!channel) return window.__vornMock?.emitNative(event, payload);
+    localStorage.setItem(SHARED, JSON.stringify(notes));
+    channel.postMessage({ notes, event, payload });
+    dispatchHere(event, payload);
   };
-  const emit = (event, payload) => window.__vornMock?.emitNative(event, payload);
   const record = (n) => ({
     id: crypto.randomUUID(), title: "", content: "", tags: null, noteType: "manual", status: "ready", transcript: null,
     duration: null, createdAt: Date.now(), updatedAt: 0, favorite: false, archived: false, color: null, typeLabel: null, ...n,
@@ -67,4 +76,32 @@ export function installNotesStore(initial) {
       },
     } : {}),
   };
+  const answers = window.__vornMockAnswers;
+  const COMMANDS = ["get_notes", "create_note", "update_note", "delete_note", "cleanup_old_notes"].filter((c) => answers[c]);
+  if (shared === "seed") {
+    channel.addEventListener("message", async ({ data }) => {
+      if (data.call === undefined) return;
+      try {
+        channel.postMessage({ reply: data.call, result: await answers[data.cmd](data.args) });
+      } catch (error) {
+        channel.postMessage({ reply: data.call, error: String(error) });
+      }
+    });
+  } else if (shared === "join") {
+    const waiting = new Map();
+    channel.addEventListener("message", ({ data }) => {
+      const call = waiting.get(data.reply);
+      if (!call) return;
+      waiting.delete(data.reply);
+      if ("error" in data) call.reject(data.error);
+      else call.resolve(data.result);
+    });
+    for (const cmd of COMMANDS) {
+      answers[cmd] = (args) => new Promise((resolve, reject) => {
+        const call = crypto.randomUUID();
+        waiting.set(call, { resolve, reject });
+        channel.postMessage({ call, cmd, args });
+      });
+    }
+  }
 }

@@ -56,6 +56,7 @@ int run(int argc, char** argv) {
 
   // The facilities, in the order the shell initialises them. The panel registry, process control,
   // native dialogs and the updater join here as their features are built.
+  shell.flush_pages_before_quit(kPageFlushLimit);
   shell.on_second_instance([windows = shell.windows()](App&, const auto& args, const auto& cwd) {
     second_instance_handler(*windows, args, cwd);
   });

@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include <utility>
+
 #include "core/log.h"
 
 namespace vorn::gtk {
@@ -52,7 +54,15 @@ int GtkMainThread::drain(void* self_ptr) {
 
 void GtkMainThread::quit() {
   auto posted = post([this] {
-    if (application_) g_application_quit(application_);
+    // A second quit while the step runs changes nothing: the step ends in bounded time.
+    if (std::exchange(quitting_, true)) return;
+    auto proceed = [this] {
+      if (application_) g_application_quit(application_);
+    };
+    if (quit_step_)
+      quit_step_(proceed);
+    else
+      proceed();
   });
   if (!posted) log::app()->info("quit after the main loop ended: {}", posted.error());
 }

@@ -456,6 +456,12 @@ void GtkWindowSystem::evaluate_everywhere(const std::string& script, std::option
                                           nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
+std::vector<WebKitWebView*> GtkWindowSystem::web_views() const {
+  std::vector<WebKitWebView*> views;
+  for (const auto& [label, entry] : windows_) views.push_back(entry->view.get());
+  return views;
+}
+
 WebKitWebView* GtkWindowSystem::automation_view() {
   WindowSpec window_spec;
   window_spec.label = "automation-" + std::to_string(++automation_windows_);

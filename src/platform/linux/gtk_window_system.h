@@ -58,6 +58,8 @@ class GtkWindowSystem final : public WindowSystem {
 
   // Runs `script` in the page of every window, in label order, or only in the page of window `only`.
   void evaluate_everywhere(const std::string& script, std::optional<std::string_view> only = std::nullopt);
+  // The page of every window, in label order.
+  [[nodiscard]] std::vector<WebKitWebView*> web_views() const;
 
  private:
   struct Entry {

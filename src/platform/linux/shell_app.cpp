@@ -1,8 +1,10 @@
 #include "platform/linux/shell_app.h"
 
 #include <fmt/format.h>
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +22,7 @@
 #include "platform/linux/gtk_main_thread.h"
 #include "platform/linux/gtk_window_system.h"
 #include "platform/linux/page_events.h"
+#include "platform/linux/page_flush.h"
 #include "platform/linux/process_restart.h"
 #include "platform/linux/web_engine.h"
 #include "platform/opener.h"
@@ -100,6 +103,7 @@ struct ShellApp::Impl {
   bool started = false;
 
   static void on_startup(GApplication*, gpointer self);
+  static gboolean on_end_signal(gpointer self);
   static int on_command_line(GApplication*, GApplicationCommandLine* command_line, gpointer self);
   void first_launch();
 };
@@ -150,6 +154,11 @@ void ShellApp::on_command(CommandHook hook) {
 void ShellApp::open_links_with(std::shared_ptr<UrlOpener> opener) {
   impl_->opener = std::move(opener);
 }
+void ShellApp::flush_pages_before_quit(std::chrono::milliseconds limit) {
+  impl_->main.before_quit([impl = impl_.get(), limit](std::function<void()> proceed) {
+    flush_pages(impl->windows.web_views(), limit, std::move(proceed));
+  });
+}
 
 int ShellApp::run(const GeneratedContext& context, int argc, char** argv) {
   impl_->context = &context;
@@ -170,6 +179,11 @@ int ShellApp::run(const GeneratedContext& context, int argc, char** argv) {
   g_signal_connect(application, "command-line", G_CALLBACK(&Impl::on_command_line), impl_.get());
   // Named as g_application_run would name it, before the start-up that registration runs.
   if (!g_get_prgname() && argc > 0) g_set_prgname(std::filesystem::path(argv[0]).filename().c_str());
+  // The desktop ends its session with SIGTERM (or SIGHUP), a terminal with SIGINT: each is a quit like
+  // the command's, so the shutdown runs in its order instead of the process dying mid-write.
+  std::vector<SourceId> end_signals;
+  for (int end_signal : {SIGTERM, SIGINT, SIGHUP})
+    end_signals.emplace_back(g_unix_signal_add(end_signal, &Impl::on_end_signal, impl_.get()));
   int status = 1;
   GError* unregistered = nullptr;
   if (register_application(G_APPLICATION(application), &unregistered)) {
@@ -178,9 +192,15 @@ int ShellApp::run(const GeneratedContext& context, int argc, char** argv) {
     Owned<GError, g_error_free> failure(unregistered);
     fmt::print(stderr, "Failed to register: {}\n", failure->message);
   }
+  end_signals.clear();
   impl_->main.close();
   impl_->main.serve(nullptr);
   return status;
+}
+
+gboolean ShellApp::Impl::on_end_signal(gpointer self_ptr) {
+  static_cast<Impl*>(self_ptr)->main.quit();
+  return G_SOURCE_CONTINUE;
 }
 
 void ShellApp::Impl::on_startup(GApplication* application, gpointer self_ptr) {

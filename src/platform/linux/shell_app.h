@@ -1,6 +1,7 @@
 #pragma once
 // The desktop shell: a unique GtkApplication owning the main loop, the windows, the bridge and the
 // events. Built in two steps: hooks and facilities first, then run() with the fixed configuration.
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -45,6 +46,10 @@ class ShellApp {
   void on_command(CommandHook hook);
   // Where links that leave the app's pages are opened (the same opener as the commands').
   void open_links_with(std::shared_ptr<UrlOpener> opener);
+
+  // A quit (the command, an update's restart, or SIGTERM, SIGINT and SIGHUP from the desktop) first lets
+  // every page store what it still owes, waiting at most `limit`, and only then ends the loop.
+  void flush_pages_before_quit(std::chrono::milliseconds limit);
 
   // Registers the single instance; a later launch hands its arguments to the running one and returns 0.
   // The first launch creates the configured windows, runs the setup hook and then the loop.

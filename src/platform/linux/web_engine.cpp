@@ -12,6 +12,7 @@
 #include "platform/link_parts.h"
 #include "platform/linux/bridge_reply.h"
 #include "platform/linux/page_scripts.h"
+#include "platform/linux/print_file.h"
 #include "platform/opener.h"
 #include "platform/page_permission.h"
 
@@ -129,6 +130,7 @@ GObjectPtr<WebKitWebView> WebEngine::create_view(const ViewSpec& window_spec, We
                         GConnectFlags(0));
   g_signal_connect(view, "decide-policy", G_CALLBACK(&WebEngine::on_decide_policy), this);
   g_signal_connect(view, "permission-request", G_CALLBACK(&WebEngine::on_permission_request), nullptr);
+  propose_print_file(view);
 
   if (window_spec.transparent) {
     GdkRGBA clear{0, 0, 0, 0};

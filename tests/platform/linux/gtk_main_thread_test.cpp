@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <vector>
 
 #include "platform/linux/page_events.h"
+#include "platform/linux/page_flush.h"
 
 namespace vorn::gtk {
 namespace {
@@ -61,6 +63,32 @@ TEST(GtkMainThread, APendingDrainGoesWithItsMainThread) {
   // A drain source left behind would run here on the destroyed object.
   while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
   EXPECT_FALSE(ran);
+}
+
+TEST(GtkMainThread, AQuitRunsItsStepOnceOnTheLoop) {
+  GtkMainThread main;
+  int steps = 0;
+  bool on_main = false;
+  std::function<void()> proceed;
+  main.before_quit([&](std::function<void()> go_on) {
+    ++steps;
+    on_main = main.is_main_thread();
+    proceed = std::move(go_on);
+  });
+  std::thread([&] { main.quit(); }).join();
+  main.quit();  // a second quit while the step runs
+  while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
+  EXPECT_EQ(steps, 1);
+  EXPECT_TRUE(on_main);
+  ASSERT_TRUE(proceed);
+  proceed();  // without an application there is no loop to end
+}
+
+TEST(PageFlush, WithNoPageGoesOnFromTheLoop) {
+  bool done = false;
+  flush_pages({}, std::chrono::seconds(30), [&] { done = true; });
+  EXPECT_FALSE(done);
+  while (!done) g_main_context_iteration(nullptr, TRUE);
 }
 
 TEST(PageEvents, WritesTheWholeEventAsOneLiteral) {

@@ -19,8 +19,10 @@
 #include "fakes/brotli_bytes.h"
 #include "platform/app_scheme.h"
 #include "platform/bridge_router.h"
+#include "platform/linux/c_owner.h"
 #include "platform/linux/gtk_main_thread.h"
 #include "platform/linux/gtk_window_system.h"
+#include "platform/linux/print_file.h"
 #include "platform/linux/web_engine.h"
 
 // Xlib, last: it defines Status as a macro.
@@ -91,6 +93,31 @@ struct DialogWatch {
   }
 };
 
+TEST(PrintFile, NamesTheFileAfterThePageTitle) {
+  struct Case {
+    std::string title, file;
+  };
+  const std::array cases{
+      Case{"Team sync (Dec 14)", "Team sync (Dec 14).pdf"},
+      Case{"a/b\\c", "a b c.pdf"},
+      Case{"  ..hidden ", "hidden.pdf"},
+      Case{"", "document.pdf"},
+      Case{"\n\t", "document.pdf"},
+      Case{std::string(130, 'x'), std::string(120, 'x') + ".pdf"},
+      Case{std::string(119, 'x') + "\xc3\xa9", std::string(119, 'x') + ".pdf"},
+      Case{std::string(118, 'x') + "\xc3\xa9y", std::string(118, 'x') + "\xc3\xa9.pdf"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(print_file_name(c.title), c.file) << c.title;
+}
+
+// Reads the file the print dialog will propose, as WebKit hands the operation on after our handler.
+gboolean remember_output(WebKitWebView*, WebKitPrintOperation* operation, gpointer out) {
+  if (GtkPrintSettings* settings = webkit_print_operation_get_print_settings(operation))
+    if (const char* uri = gtk_print_settings_get(settings, GTK_PRINT_SETTINGS_OUTPUT_URI))
+      *static_cast<std::string*>(out) = uri;
+  return FALSE;  // the dialog still comes up
+}
+
 TEST(PagePrint, OpensTheDialogForThePanelAboveIt) {
   if (!std::getenv("VORN_RIG")) GTEST_SKIP() << "needs the rig (tests/rig/run)";
   gdk_set_allowed_backends("x11");
@@ -109,11 +136,15 @@ TEST(PagePrint, OpensTheDialogForThePanelAboveIt) {
   WindowSpec notes;
   notes.label = notes.title = "notes";
   notes.url = app_page_url("#/notes");
-  notes.init_script = "addEventListener('load', () => print());";
+  // As the notes export does: the sheet's title set, then print() a moment later.
+  notes.init_script = "addEventListener('load', () => { document.title = 'Sheet'; setTimeout(() => print(), 150); });";
   notes.width = 480, notes.height = 320;
   notes.decorations = false, notes.always_on_top = true, notes.resizable = false, notes.visible = false;
   ASSERT_TRUE(windows.create(notes));
   ASSERT_TRUE(windows.make_panel("notes"));
+  std::string proposed;
+  for (WebKitWebView* view : windows.web_views())
+    g_signal_connect_after(view, "print", G_CALLBACK(&remember_output), &proposed);
   ASSERT_TRUE(windows.show("notes"));
 
   DialogWatch watch;
@@ -130,6 +161,11 @@ TEST(PagePrint, OpensTheDialogForThePanelAboveIt) {
   ASSERT_TRUE(watch.done) << "no print dialog came up";
   EXPECT_TRUE(watch.for_the_panel);
   EXPECT_TRUE(watch.above_the_panel);
+  // The page's title, in the user's documents folder, rather than output.pdf wherever the app started.
+  const char* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
+  Owned<char, g_free> expected(g_filename_to_uri(
+      (std::filesystem::path(documents ? documents : g_get_home_dir()) / "Sheet.pdf").c_str(), nullptr, nullptr));
+  EXPECT_EQ(proposed, expected.get());
   ASSERT_TRUE(windows.destroy("notes"));
 }
 
