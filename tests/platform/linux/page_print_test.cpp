@@ -129,7 +129,7 @@ TEST(PagePrint, OpensTheDialogForThePanelAboveIt) {
   AssetTable table(assets);
   BridgeRouter router(nullptr, [](CommandCall, BridgeReply) {});
   GtkMainThread main;
-  WebEngine engine(table, data.path, AutomationMode::off, page_content_security_policy(""), router, main);
+  WebEngine engine(table, data.path, AutomationMode::off, page_content_security_policy("", ""), router, main);
   GtkWindowSystem windows;
   windows.start(engine);
 

@@ -176,7 +176,7 @@ class WindowPaint : public ::testing::TestWithParam<std::string> {
       ASSERT_TRUE(compositor_->started());
     }
     ASSERT_TRUE(settle([] { return gdk_screen_is_composited(gdk_screen_get_default()); }));
-    engine_.emplace(table_, data_.path, AutomationMode::off, page_content_security_policy(""), router_, main_);
+    engine_.emplace(table_, data_.path, AutomationMode::off, page_content_security_policy("", ""), router_, main_);
     windows_.start(*engine_);
   }
 
