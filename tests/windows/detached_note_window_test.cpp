@@ -76,7 +76,8 @@ TEST_F(DetachedNotes, ANoteStandsBesideTheNotesWindowWithinTheWorkArea) {
   const Case cases[] = {
       // Right of notes there are 470 points: the note is shrunk to them, level with the notes' top.
       {"beside notes", {{"noteId", kId}}, true, {1450, 108, 470, 700}},
-      {"a huge size", {{"noteId", kId}, {"width", 1e9}, {"height", 1e9}}, true, {1450, 0, 470, 1080}},
+      // Built at the work area's size, then given the largest room: the whole width under notes.
+      {"a huge size", {{"noteId", kId}, {"width", 1e9}, {"height", 1e9}}, true, {0, 758, 1920, 322}},
       // Without the notes window: under the bar.
       {"by the bar", {{"noteId", kId}}, false, {660, 108, 600, 700}},
   };
