@@ -9,11 +9,12 @@
 
 #include "platform/linux/gobject_ptr.h"
 #include "platform/linux/web_engine.h"
+#include "platform/pointer.h"
 #include "platform/window_system.h"
 
 namespace vorn::gtk {
 
-class GtkWindowSystem final : public WindowSystem {
+class GtkWindowSystem final : public WindowSystem, public PointerLocator {
  public:
   GtkWindowSystem() = default;
   ~GtkWindowSystem() override;
@@ -49,6 +50,7 @@ class GtkWindowSystem final : public WindowSystem {
   Result<std::optional<Monitor>> primary_monitor(std::string_view label) const override;
   Status center(std::string_view label) override;
   Status start_dragging(std::string_view label) override;
+  std::optional<PhysicalPoint> pointer_position() const override;
   Status set_ignore_cursor_events(std::string_view label, bool ignore) override;
   Status set_focusable(std::string_view label, bool focusable) override;
 
