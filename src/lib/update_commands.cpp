@@ -85,7 +85,7 @@ Result<Json> install_update(UpdateServices& services, App& app, const CommandCal
     app.events.emit_to_all("update:progress", Json{{"percent", percent ? Json(*percent) : Json(nullptr)}});
   }));
   VORN_TRY_VOID(updater->verify(*offer, package));
-  auto executable = VORN_TRY(updater->install(package));
+  auto executable = VORN_TRY(updater->install(*offer, package));
   app.events.emit_to_all("update:ready", Json(nullptr));
   VORN_TRY_VOID(services.process->restart(executable));
   slot.keep();
