@@ -35,7 +35,8 @@ await runE2e(`onboarding on Linux (${mode})`, async (run) => {
   await driver.openApp(app);
   await driver.run(`localStorage.setItem('vorn-app-settings', JSON.stringify({ appLanguage: arguments[0] })); location.reload();`, [language]);
   await driver.pageLoaded();
-  run.appPid = await windowPid('^Vorn$');
+  // Main stays hidden while a step window is shown.
+  run.appPid = await windowPid('^(Vorn|Sign in|Permissions)$');
 
   if (mode === 'no-browser') {
     await driver.windowLabelled('auth');
