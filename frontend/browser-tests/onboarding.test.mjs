@@ -82,6 +82,25 @@ describe("first start", () => {
     await page.close();
   });
 
+  it("on a Wayland session every user sees the permissions step once, even with a microphone", async () => {
+    const answers = {
+      ...FRESH,
+      get_settings: { ...FRESH.get_settings, hasSeenTutorial: true },
+      get_auth_state: { isAuthenticated: true, token: "t" },
+      get_microphone_status: "granted",
+      get_permissions_status: { ...FRESH.get_permissions_status, sessionType: "wayland" },
+    };
+    const page = await openView(shared.context, shared.origin, { label: "main", route: "#/", view: "LoadingScreen", size: SCREEN, answers, fresh: true });
+    await waitForCall(page, "open_permissions_window");
+    assert.ok(!(await commands(page)).includes("open_update_window"));
+    await page.evaluate(() => localStorage.setItem("vorn.waylandNoticeSeen", "true"));
+    await page.reload();
+    await waitForCall(page, "open_update_window");
+    assert.ok(!(await commands(page)).includes("open_permissions_window"));
+    await page.evaluate(() => localStorage.removeItem("vorn.waylandNoticeSeen"));
+    await page.close();
+  });
+
   it("a returning user skips the tour and the sign-in", async () => {
     const page = await openView(shared.context, shared.origin, { label: "main", route: "#/", view: "HUB", size: { width: 420, height: 58 } });
     const cmds = await commands(page);
@@ -131,8 +150,9 @@ const openStepWindow = (label, { language = "en", scheme = "dark", answers = {},
   openView(shared.context, shared.origin, { label, route: `#/${label}`, view: label === "auth" ? "AuthComponent" : label === "permissions" ? "PermissionComponent" : "UpdateWindowRoute", size, answers, language, scheme });
 
 describe("sign-in window", () => {
-  it("waits for the browser, offers a retry after 8 s and gives the button back after 30 s", async () => {
-    const auth = await openStepWindow("auth");
+  it("waits for the browser with the address to open by hand, offers a retry after 8 s and says at 30 s that it timed out", async () => {
+    const address = "https://api.vorn.example/signin?redirect=electron";
+    const auth = await openStepWindow("auth", { answers: { sign_in: address } });
     await auth.clock.install();
     await auth.reload();
     await auth.locator("[data-view=AuthComponent]").waitFor();
@@ -141,20 +161,31 @@ describe("sign-in window", () => {
     await auth.waitForFunction(() => document.querySelector("[data-testid=auth-sign-in]")?.textContent === "Waiting for browser...");
     assert.equal(await button.isDisabled(), true);
     assert.equal(await auth.getByTestId("auth-retry").count(), 0);
+    await auth.getByTestId("auth-address").waitFor();
+    assert.equal(await auth.getByTestId("auth-address-text").textContent(), address);
+    await auth.context().grantPermissions(["clipboard-read", "clipboard-write"]);
+    await auth.getByTestId("auth-address-copy").click();
+    await auth.waitForFunction(() => document.querySelector("[data-testid=auth-address-copy]")?.textContent === "Copied");
+    assert.equal(await auth.evaluate(() => navigator.clipboard.readText()), address);
     await auth.clock.fastForward(8_000);
     await auth.getByTestId("auth-retry").click();
     await auth.waitForFunction(() => window.__vornMock.calls.filter((c) => c.cmd === "sign_in").length === 2);
     await auth.clock.fastForward(30_000);
     await auth.waitForFunction(() => document.querySelector("[data-testid=auth-sign-in]")?.textContent === "Sign in");
     assert.equal(await button.isDisabled(), false);
+    assert.equal(await auth.getByTestId("auth-notice").textContent(), "The sign-in timed out. Press Sign in to try again.");
+    assert.equal(await auth.getByTestId("auth-address").count(), 0);
     await auth.close();
   });
 
-  it("shows a sign-in error and re-enables the button when the browser cannot open", async () => {
+  it("says at once that the browser could not be opened, and re-enables the button", async () => {
     const auth = await openStepWindow("auth");
-    await auth.evaluate(() => window.__vornMock.fail("sign_in", "no browser"));
+    const failure = "Failed to execute child process “xdg-open” (No such file or directory)";
+    await auth.evaluate((text) => window.__vornMock.fail("sign_in", text), failure);
     await auth.getByTestId("auth-sign-in").click();
     await auth.waitForFunction(() => !document.querySelector("[data-testid=auth-sign-in]").disabled && window.__vornMock.calls.some((c) => c.cmd === "sign_in"));
+    assert.equal(await auth.getByTestId("auth-notice").textContent(), `Your browser could not be opened: ${failure}`);
+    assert.equal(await auth.getByTestId("auth-address").count(), 0);
     await native(auth, "auth:callback-error", "The sign-in code has expired.");
     assert.equal(await auth.getByTestId("auth-error").textContent(), "The sign-in code has expired.");
     await auth.close();
@@ -174,12 +205,13 @@ describe("sign-in window", () => {
 
   for (const [language, scheme] of COMBOS) {
     it(`looks right in ${language}, ${scheme}`, async () => {
-      const auth = await openStepWindow("auth", { language, scheme });
+      const auth = await openStepWindow("auth", { language, scheme, answers: { sign_in: "https://api.vorn.example/signin?redirect=electron" } });
       await native(auth, "auth:callback-error", language === "fr" ? "Le code de connexion a expiré." : "The sign-in code has expired.");
       await auth.getByTestId("auth-error").waitFor();
       await shoot(auth, `auth-${language}-${scheme}`);
       await auth.getByTestId("auth-sign-in").click();
       await auth.waitForFunction(() => document.querySelector("[data-testid=auth-sign-in]")?.disabled);
+      await auth.getByTestId("auth-address").waitFor();
       await shoot(auth, `auth-waiting-${language}-${scheme}`);
       assert.deepEqual(auth.errors, []);
       await auth.close();
@@ -199,8 +231,36 @@ describe("permissions window", () => {
     assert.match(await page.getByTestId("wayland-notice").textContent(), /X11 session/);
     await page.evaluate(() => window.__vornMock.answer("get_microphone_status", "granted"));
     await page.getByTestId("permissions-refresh").click();
+    // Granted, but the Wayland notice waits until the user has read it.
+    await page.waitForFunction(() => document.querySelector("[data-testid=permissions-continue]")?.textContent === "Continue");
+    assert.equal(await emitted(page, "permissions:onboarding-complete"), 0);
+    await page.getByTestId("permissions-continue").click();
     await page.waitForFunction(() => window.__vornMock.calls.some((c) => c.cmd === "plugin:event|emit" && c.args.event === "permissions:onboarding-complete"));
     assert.equal(await emitted(page, "permissions:onboarding-complete"), 1);
+    assert.equal(await page.evaluate(() => localStorage.getItem("vorn.waylandNoticeSeen")), "true");
+    await page.evaluate(() => localStorage.removeItem("vorn.waylandNoticeSeen"));
+    await page.close();
+  });
+
+  it("without a sound server says so, says what to check when no sound settings exist, and lets the user go on", async () => {
+    const page = await openStepWindow("permissions", {
+      size: { width: 640, height: 720 },
+      answers: { get_microphone_status: "restricted", request_microphone_access: false, open_settings_pane: false, get_permissions_status: { screen: "granted", accessibility: "granted", platform: "linux", sessionType: "x11" } },
+    });
+    await page.getByTestId("permission-microphone-status").waitFor();
+    assert.match(await page.getByTestId("permission-microphone-status").textContent(), /^No microphone is available: the sound server offers no input source/);
+    assert.equal(await page.getByTestId("wayland-notice").count(), 0);
+    await page.getByTestId("permission-microphone-button").click();
+    await page.waitForFunction(() => document.querySelector("[data-testid=permission-microphone-status]")?.textContent.startsWith("No sound settings program was found."));
+    await shoot(page, "permissions-no-microphone-en-dark");
+    await page.evaluate(() => window.__vornMock.answer("open_settings_pane", true));
+    await page.getByTestId("permission-microphone-button").click();
+    await page.waitForFunction(() => document.querySelector("[data-testid=permission-microphone-status]")?.textContent === "Sound settings opened: check that a microphone is selected and not muted.");
+    assert.equal(await emitted(page, "permissions:onboarding-complete"), 0);
+    assert.equal(await page.getByTestId("permissions-continue").textContent(), "Continue without a microphone");
+    await page.getByTestId("permissions-continue").click();
+    await page.waitForFunction(() => window.__vornMock.calls.some((c) => c.cmd === "plugin:event|emit" && c.args.event === "permissions:onboarding-complete"));
+    assert.deepEqual(page.errors, []);
     await page.close();
   });
 
@@ -257,6 +317,22 @@ describe("update window", () => {
     await page.getByTestId("update-install").click();
     await page.getByText("Not enough disk space to install the update. Free up some space and try again.").waitFor();
     assert.equal(await page.getByTestId("update-install").isDisabled(), false);
+    await page.close();
+  });
+
+  it("an install that fails can be left for later, and the onboarding goes on without it", async () => {
+    const page = await openStepWindow("update", { answers: OFFER, size: { width: 560, height: 680 } });
+    await page.getByTestId("update-prompt").waitFor();
+    assert.equal(await page.getByTestId("update-ask-later").count(), 0);
+    const denied = "cannot create /home/user/.local/lib/.vorn-staging: Permission denied";
+    await page.evaluate((text) => window.__vornMock.fail("install_update", text), denied);
+    await page.getByTestId("update-install").click();
+    await page.getByText(`Update failed: ${denied}. Please try again.`).waitFor();
+    await shoot(page, "update-failed-en-dark");
+    assert.equal(await emitted(page, "update:onboarding-complete"), 0);
+    await page.getByTestId("update-ask-later").click();
+    await page.waitForFunction(() => window.__vornMock.calls.some((c) => c.cmd === "plugin:event|emit" && c.args.event === "update:onboarding-complete"));
+    assert.deepEqual(page.errors, []);
     await page.close();
   });
 

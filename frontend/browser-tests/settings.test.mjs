@@ -34,6 +34,22 @@ describe("settings panel", () => {
     }
   }
 
+  it("shortcuts tab keeps the Wayland notice, on a Wayland session only", async () => {
+    for (const [language, session] of [["en", "wayland"], ["fr", "wayland"], ["en", "x11"]]) {
+      const page = await open({ language, scheme: "light", answers: { get_permissions_status: { screen: "granted", accessibility: "granted", platform: "linux", sessionType: session } } });
+      await tab(page, "shortcuts");
+      await page.getByTestId("shortcuts-tab").waitFor();
+      if (session === "wayland") {
+        await page.getByTestId("wayland-notice").waitFor();
+        await page.screenshot({ path: `${SHOTS}shortcuts-wayland-${language}-light.png` });
+      } else {
+        await waitForCall(page, "get_permissions_status");
+        assert.equal(await page.getByTestId("wayland-notice").count(), 0);
+      }
+      await page.close();
+    }
+  });
+
   it("reopens on the tab last chosen, and on the settings tab for an unknown one", async () => {
     // Once per test page: a reload keeps what the panel stored.
     const page = await open({ init: [() => sessionStorage.getItem("seeded") || (sessionStorage.setItem("seeded", "1"), localStorage.setItem("panel-last-tab", "activity")), null] });

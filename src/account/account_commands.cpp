@@ -19,8 +19,10 @@ void register_account_commands(Dispatcher& dispatcher, AccountCommandScope scope
   dispatcher.bind("clear_token", [&account](App&, const CommandCall&) -> Result<Json> {
     return null_reply(delete_keychain_token(account));
   });
+  // Answers the address it opened, which the page offers to copy while it waits.
   dispatcher.bind("sign_in", [&account, &opener = scope.opener](App&, const CommandCall&) -> Result<Json> {
-    return null_reply(sign_in(account, opener));
+    VORN_TRY_VOID(sign_in(account, opener));
+    return Json(sign_in_address());
   });
   // The windows change on the main thread; the keychain is left on the blocking pool.
   dispatcher.bind_deferred("sign_out",

@@ -70,8 +70,12 @@ void handle_one(App& app, AccountState& account, const std::string& text) {
 
 }  // namespace
 
+std::string sign_in_address() {
+  return api_base_url() + "/signin?redirect=electron";
+}
+
 Status sign_in(AccountState& account, UrlOpener& opener) {
-  VORN_TRY_VOID(opener.open(api_base_url() + "/signin?redirect=electron"));
+  VORN_TRY_VOID(opener.open(sign_in_address()));
   account.pending_sign_in.start(PendingSignIn::Clock::now());
   account.keychain_reach.retry();
   return {};

@@ -16,7 +16,9 @@ struct App;
 inline constexpr const char* kCallbackSuccess = native_event::auth_callback_success.name.data();
 inline constexpr const char* kCallbackError = native_event::auth_callback_error.name.data();
 
-// Opens <base>/signin?redirect=electron in the default browser and opens the window in which a
+// <base>/signin?redirect=electron: the page shows it too, for a browser that did not come up.
+std::string sign_in_address();
+// Opens the sign-in address in the default browser and opens the window in which a
 // sign-in link is accepted; a secret store remembered out of reach is asked again from now on.
 [[nodiscard]] Status sign_in(AccountState& account, UrlOpener& opener);
 // Main thread. Acts on sign-in links only while a sign-in of this process is pending, once.

@@ -1,5 +1,6 @@
 #include "account/token_store.h"
 
+#include <atomic>
 #include <cstdlib>
 
 #include "core/log.h"
@@ -8,6 +9,10 @@
 
 namespace vorn {
 namespace {
+
+// Set once an empty keychain has been logged, cleared by any other answer: being signed out is logged
+// once per change, not at every poll of the sign-in window. A process has the one keychain item.
+std::atomic<bool> absence_logged = false;
 
 std::optional<std::string> dev_token() {
   const char* value = std::getenv("VORN_DEV_AUTH_TOKEN");
@@ -50,9 +55,14 @@ Json get_auth_state(AccountState& account) {
   auto bytes = account.keychain.read_token();
   account.keychain_reach.note(bytes ? Status{} : Status(fail(bytes.error())));
   std::optional<std::string> problem = bytes ? utf8::validation_error(*bytes) : bytes.error();
+  bool absent = !bytes && bytes.error() == kKeychainItemNotFound;
+  if (!absent) absence_logged = false;
   if (!problem) return auth_state(std::move(*bytes), std::nullopt);
-  log::app()->warn("Lecture du token depuis le trousseau échouée: {}", *problem);
-  bool unreachable = !bytes && bytes.error() != kKeychainItemNotFound;
+  if (!absent)
+    log::app()->warn("Lecture du token depuis le trousseau échouée: {}", *problem);
+  else if (!absence_logged.exchange(true))
+    log::app()->info("Aucun token dans le trousseau: {}", *problem);
+  bool unreachable = !bytes && !absent;
   return auth_state(std::nullopt, unreachable ? problem : std::nullopt);
 }
 

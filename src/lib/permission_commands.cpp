@@ -63,7 +63,8 @@ Result<Json> request_microphone_access(MicrophoneStatus& microphone, App&, const
   return Json(microphone.has_usable_input());
 }
 
-// Opens the first installed settings program for the kind; without one the call succeeds doing nothing.
+// Opens the first installed settings program for the kind. Answers whether one was opened: without one
+// the call succeeds doing nothing, and the page says what to check instead of saying it opened them.
 Result<Json> open_settings_pane(App&, const CommandCall& call) {
   auto kind = VORN_TRY(Args(call).get<std::string>("kind"));
   if (std::ranges::find(kPermissionKinds, kind) == kPermissionKinds.end())
@@ -74,9 +75,9 @@ Result<Json> open_settings_pane(App&, const CommandCall& call) {
     if (!program) continue;
     if (auto launched = launch_detached(*program, {std::string(entry.argument)}); !launched)
       return fail(fmt::format("Failed to launch {}: {}", program->string(), launched.error()));
-    break;
+    return Json(true);
   }
-  return Json(nullptr);
+  return Json(false);
 }
 
 }  // namespace

@@ -33,7 +33,9 @@ namespace {
 
 constexpr const char* kShuttingDown = "the application is shutting down";
 
-// Once a new version runs, the tree it replaced has served its purpose.
+// Once a new version runs, the tree it replaced has served its purpose. Only the primary instance
+// tidies up: a second launch that merely hands over its arguments must not touch the folders of an
+// install that the running instance may be making.
 void forget_replaced_version() {
   auto tree = running_release_tree();
   if (!tree) return;
@@ -69,13 +71,16 @@ int run(int argc, char** argv) {
   state.updates.process = std::make_shared<Relaunch>([&app] { app.main.quit(); });
 
   Dispatcher dispatcher(app, kCommandTable);
+  // Set up only in the primary instance, once it holds the single-instance name.
   shell.on_setup([&state, &dispatcher, &shell, opener](App& app) -> Status {
     auto platform = VORN_TRY(linux_platform_objects());
     platform.windows = shell.windows();
     platform.dialog_paths = shell.dialog_paths();
     platform.deep_links = shell.deep_links();
     platform.opener = opener;
-    return setup_app(app, state, dispatcher, std::move(platform));
+    VORN_TRY_VOID(setup_app(app, state, dispatcher, std::move(platform)));
+    app.runtime.spawn_blocking(forget_replaced_version);
+    return {};
   });
   // Once the loop has ended no command is accepted.
   std::atomic<bool> accepting = true;
@@ -86,7 +91,6 @@ int run(int argc, char** argv) {
 
   auto context = build_context_on_config_thread(embedded_assets());
   if (!context) fatal(context.error());
-  forget_replaced_version();
   int status = shell.run(*context, argc, argv);
   accepting = false;
   shut_down(app, state);

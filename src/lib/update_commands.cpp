@@ -86,7 +86,7 @@ Result<Json> install_update(UpdateServices& services, App& app, const CommandCal
     app.events.emit_to_all(native_event::update_progress, Json{{"percent", percent ? Json(*percent) : Json(nullptr)}});
   }));
   VORN_TRY_VOID(updater->verify(*offer, package));
-  auto executable = VORN_TRY(updater->install(package));
+  auto executable = VORN_TRY(updater->install(*offer, package));
   app.events.emit_to_all(native_event::update_ready, Json(nullptr));
   VORN_TRY_VOID(services.process->restart(executable));
   slot.keep();

@@ -88,7 +88,7 @@ Result<Signature> read_signature(std::string_view text) {
 
 }  // namespace
 
-Status verify(std::string_view public_key, std::string_view signature, std::string_view message) {
+Result<std::string> verify(std::string_view public_key, std::string_view signature, std::string_view message) {
   if (sodium_init() < 0) return fail("the signature library cannot start");
   auto key = VORN_TRY(read_public_key(public_key));
   auto sig = VORN_TRY(read_signature(signature));
@@ -109,7 +109,7 @@ Status verify(std::string_view public_key, std::string_view signature, std::stri
   global.insert(global.end(), sig.trusted_comment.begin(), sig.trusted_comment.end());
   if (crypto_sign_verify_detached(sig.global_signature.data(), global.data(), global.size(), key.key.data()) != 0)
     return fail("the update's trusted comment does not match its signature");
-  return {};
+  return sig.trusted_comment;
 }
 
 }  // namespace vorn::minisign

@@ -9,7 +9,9 @@
 namespace vorn::minisign {
 
 // `public_key`: the base64 text of a two-line minisign public-key file. `signature`: the text of a
-// .minisig file. Fails with a text saying what did not match.
-[[nodiscard]] Status verify(std::string_view public_key, std::string_view signature, std::string_view message);
+// .minisig file. Returns the trusted comment, which the key vouches for once this succeeds; fails with
+// a text saying what did not match.
+[[nodiscard]] Result<std::string> verify(std::string_view public_key, std::string_view signature,
+                                         std::string_view message);
 
 }  // namespace vorn::minisign

@@ -33,9 +33,11 @@ class Updater {
   [[nodiscard]] virtual Result<std::optional<UpdateOffer>> check() = 0;
   // The whole package, held in memory.
   [[nodiscard]] virtual Result<std::string> download(const UpdateOffer& offer, const ChunkObserver& on_chunk) = 0;
+  // Fails unless the package is signed by the build's key as the offered version for this platform.
   [[nodiscard]] virtual Status verify(const UpdateOffer& offer, std::string_view package) = 0;
-  // Replaces the installed tree with the package's; returns the new tree's executable.
-  [[nodiscard]] virtual Result<std::filesystem::path> install(std::string_view package) = 0;
+  // Replaces the installed tree with the package's, which must hold the offered version; returns the new
+  // tree's executable.
+  [[nodiscard]] virtual Result<std::filesystem::path> install(const UpdateOffer& offer, std::string_view package) = 0;
 };
 
 // Makes an updater from the build's settings, or says why there is none (updates off).

@@ -56,7 +56,7 @@ TEST_F(TokenStoreTest, AnUnreachableStoreIsAskedOnceAndReportedUntilTheUserActs)
     EXPECT_EQ(call("get_auth_state"), unreachable) << act;
     EXPECT_EQ(keychain->reads, reads + 1) << act;
 
-    ASSERT_EQ(call(act), Json(nullptr)) << act;
+    ASSERT_TRUE(call(act)) << act;
     keychain->item = "back";
     EXPECT_EQ(call("get_auth_state"), auth_state(true, "back")) << act;
     EXPECT_EQ(keychain->reads, reads + 2) << act;
@@ -107,7 +107,7 @@ TEST_F(TokenStoreTest, SignInAndOutThroughTheCommands) {
   EXPECT_EQ(cached(), std::nullopt);  // a failed sign-in leaves nothing pending
 
   opener->error.reset();
-  EXPECT_EQ(call("sign_in"), Json(nullptr));
+  EXPECT_EQ(call("sign_in"), Json(backend.url() + "/signin?redirect=electron"));
   links->deliver({"vorn://auth?token=t"});
   EXPECT_EQ(cached(), "t");
   events.clear();

@@ -21,6 +21,7 @@ const home = join(work, 'home');
 const published = join(work, 'published');
 const tree = join(home, '.local/lib/vorn');
 const previousTree = join(home, '.local/lib/.vorn-previous');
+const stagingTree = join(home, '.local/lib/.vorn-staging');
 const launcher = join(home, '.local/bin/vorn');
 
 let host;
@@ -99,6 +100,15 @@ await runE2e('release update end-to-end', async (run) => {
   run.appPid = oldPid;
   const oldBinary = statSync(`/proc/${oldPid}/exe`).ino;
 
+  // A second start (as a vorn:// link from the browser would make) only hands its arguments over: it
+  // leaves alone the folders that the running instance's install may be filling.
+  mkdirSync(join(stagingTree, 'native-bin'), { recursive: true });
+  writeFileSync(join(stagingTree, 'native-bin/audiotee'), 'half unpacked');
+  const second = spawn(launcher, ['vorn://auth?code=none'], { stdio: 'ignore' });
+  const secondStatus = await new Promise((ok) => second.on('exit', (code) => ok(code)));
+  assert.equal(secondStatus, 0);
+  assert.equal(readFileSync(join(stagingTree, 'native-bin/audiotee'), 'utf8'), 'half unpacked');
+
   // install_update never answers: the process that asked is replaced.
   await run.driver.run(`window.webkit.messageHandlers.vorn.postMessage(JSON.stringify({cmd: 'install_update', args: {}}))
     .catch((e) => { document.title = 'update failed: ' + e.message; }); return true;`);
@@ -127,7 +137,7 @@ await runE2e('release update end-to-end', async (run) => {
   assert.notEqual(parent, oldPid);
   // Once N+1 has started, the tree of N goes; the launcher and the desktop entry stay as installed.
   await until('the replaced tree removed', () => !existsSync(previousTree));
-  assert.deepEqual(readdirSync(join(home, '.local/lib')), ['vorn']);
+  assert.deepEqual(readdirSync(join(home, '.local/lib')).sort(), ['.vorn.lock', 'vorn']);
   assert.ok(existsSync(launcher) && existsSync(join(home, '.local/share/applications/vorn.desktop')));
 
   // Ended and started again by its launcher, the installed app is N+1 and offers nothing newer.

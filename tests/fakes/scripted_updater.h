@@ -49,7 +49,7 @@ class ScriptedUpdater final : public Updater {
     if (script_.verify_error) return fail(*script_.verify_error);
     return {};
   }
-  Result<std::filesystem::path> install(std::string_view) override {
+  Result<std::filesystem::path> install(const UpdateOffer&, std::string_view) override {
     step("install");
     if (script_.install_error) return fail(*script_.install_error);
     return script_.installed_executable;

@@ -115,9 +115,9 @@ struct SettingsPaneTest : PermissionCommandsTest {
 
 TEST_F(SettingsPaneTest, EachKindOpensItsPaneOfTheInstalledSettingsProgram) {
   install("pavucontrol");
-  EXPECT_EQ(call("open_settings_pane", {{"kind", "microphone"}}).value(), nullptr);
+  EXPECT_EQ(call("open_settings_pane", {{"kind", "microphone"}}).value(), true);
   EXPECT_EQ(wait_launch(), "pavucontrol --tab=4\n");
-  EXPECT_EQ(call("open_settings_pane", {{"kind", "screen"}}).value(), nullptr);
+  EXPECT_EQ(call("open_settings_pane", {{"kind", "screen"}}).value(), false);
   install("gnome-control-center");
   struct Case {
     const char* kind;
@@ -126,14 +126,14 @@ TEST_F(SettingsPaneTest, EachKindOpensItsPaneOfTheInstalledSettingsProgram) {
                {"microphone", "gnome-control-center sound\n"},
                {"accessibility", "gnome-control-center universal-access\n"}};
   for (const auto& c : cases) {
-    EXPECT_EQ(call("open_settings_pane", {{"kind", c.kind}}).value(), nullptr);
+    EXPECT_EQ(call("open_settings_pane", {{"kind", c.kind}}).value(), true);
     EXPECT_EQ(wait_launch(), c.command) << c.kind;
   }
 }
 
-TEST_F(SettingsPaneTest, WithoutASettingsProgramThePaneRequestSucceedsDoingNothing) {
+TEST_F(SettingsPaneTest, WithoutASettingsProgramThePaneRequestSaysSoAndDoesNothing) {
   for (const char* kind : {"screen", "microphone", "accessibility"})
-    EXPECT_EQ(call("open_settings_pane", {{"kind", kind}}).value(), nullptr) << kind;
+    EXPECT_EQ(call("open_settings_pane", {{"kind", kind}}).value(), false) << kind;
   EXPECT_TRUE(fs::is_empty(out.path()));
 }
 

@@ -36,7 +36,9 @@ struct UpdateCommandsTest : testing::Test, TestApp {
     Result<std::optional<UpdateOffer>> check() override { return to.check(); }
     Result<std::string> download(const UpdateOffer& o, const ChunkObserver& c) override { return to.download(o, c); }
     Status verify(const UpdateOffer& o, std::string_view p) override { return to.verify(o, p); }
-    Result<std::filesystem::path> install(std::string_view p) override { return to.install(p); }
+    Result<std::filesystem::path> install(const UpdateOffer& o, std::string_view p) override {
+      return to.install(o, p);
+    }
     ScriptedUpdater& to;
   };
 

@@ -28,6 +28,8 @@ void write_file(const fs::path& path, const std::string& contents) {
   std::ofstream(path, std::ios::binary) << contents;
 }
 
+}  // namespace
+
 std::string platform_name() {
 #if defined(__x86_64__)
   return "linux-x86_64";
@@ -36,7 +38,9 @@ std::string platform_name() {
 #endif
 }
 
-}  // namespace
+std::string release_comment(const std::string& version, const std::string& platform) {
+  return fmt::format("vorn {} {}", version, platform);
+}
 
 std::string quote_arg(const std::string& text) {
   std::string out = "'";
@@ -108,11 +112,12 @@ std::string ReleaseServer::make_package(const std::string& version, const std::m
   return read_file(archive);
 }
 
-std::string ReleaseServer::sign(const SigningKey& key, const std::string& package, bool legacy) {
+std::string ReleaseServer::sign(const SigningKey& key, const std::string& package, const std::string& comment,
+                                bool legacy) {
   fs::path file = dir_ / fmt::format("signed-{}.tar.gz", ++made_);
   write_file(file, package);
   run_tool(fmt::format("minisign -S {} -s {} -m {} -t {} 2>&1", legacy ? "-l" : "", quote_arg(key.secret_file),
-                       quote_arg(file), quote_arg("vorn release")));
+                       quote_arg(file), quote_arg(comment)));
   return read_file(file.string() + ".minisig");
 }
 

@@ -37,8 +37,9 @@ class ReleaseServer {
   // -> contents); `rename` is a tar --transform expression applied to the member names.
   std::string make_package(const std::string& version, const std::map<std::string, std::string>& extra = {},
                            const std::string& rename = "");
-  // Signs with minisign, prehashed (its default) or as a legacy Ed25519 signature.
-  std::string sign(const SigningKey& key, const std::string& package, bool legacy = false);
+  // Signs with minisign under the trusted comment `comment`, prehashed (its default) or as a legacy
+  // Ed25519 signature.
+  std::string sign(const SigningKey& key, const std::string& package, const std::string& comment, bool legacy = false);
 
   // Publishes the manifest for this platform and serves the package at "/vorn-<version>.tar.gz".
   // `size` adds the manifest's byte count; `chunked` sends the package without a Content-Length.
@@ -63,6 +64,10 @@ class ReleaseServer {
   int package_status_ = 200;
   int made_ = 0;
 };
+
+// The manifest's name for this platform, and the trusted comment that scripts/package signs a release with.
+std::string platform_name();
+std::string release_comment(const std::string& version, const std::string& platform = platform_name());
 
 // Runs a shell command line, aborting the test program when it fails; returns its standard output.
 std::string run_tool(const std::string& command);

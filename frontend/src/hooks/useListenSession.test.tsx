@@ -59,6 +59,22 @@ describe("Listen session", () => {
     expect(held.session?.isListening).toBe(true);
   });
 
+  it.each(["restricted", "device-not-found"])("without a microphone (%s) says why and offers the system audio", async (status) => {
+    mock.answer("get_microphone_status", status);
+    mock.answer("save_settings", null);
+    await act(async () => void held.session?.startListening());
+    await flush();
+    expect(screen.getByText(/Listen cannot start: no microphone is available/)).toBeTruthy();
+    expect(calls("start_realtime_session")).toEqual([]);
+    expect(held.session?.isStarting).toBe(false);
+    await act(async () => screen.getByText("Use system audio").click());
+    await flush();
+    expect(settingsStore.getState().audioSource).toBe("system");
+    await act(async () => void held.session?.startListening());
+    await flush();
+    expect(calls("start_realtime_session")).toEqual([{ token: "tok", audioSource: "system" }]);
+  });
+
   it("shows the mapped text when the native start fails", async () => {
     mock.fail("start_realtime_session", "Session already active");
     await act(async () => void held.session?.startListening());

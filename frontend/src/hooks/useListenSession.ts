@@ -26,6 +26,7 @@ export function useListenSession(onRefit: (delayMs: number) => void) {
   const tx = useCallback((text: Text) => t(text[0], text[1], text[2]), [t]);
   const toast = useToast();
   const audioSource = useSettingsStore((s) => s.audioSource);
+  const setAudioSource = useSettingsStore((s) => s.setAudioSource);
   const sessionConversation = useSessionConversation();
   const answer = useListenAnswer({ tx, onRefit, onAnswered: (q, a) => void sessionConversation.storePair(q, a) });
   const sessionClock = useSessionClock();
@@ -73,6 +74,15 @@ export function useListenSession(onRefit: (delayMs: number) => void) {
           });
           return;
         }
+        // No input source, or no sound server: the native side could not capture the microphone.
+        if ((status === "restricted" || status === "device-not-found") && audioSource !== "system") {
+          trackEvent("listen.session_start_failed", { stage: "no_microphone", audioSource });
+          toast.warning(tx(LINUX_TEXTS.noMicrophone), 9000, {
+            label: tx(LINUX_TEXTS.useSystemAudio),
+            onClick: () => void setAudioSource("system"),
+          });
+          return;
+        }
         if (status !== "granted") await permissionsApi.requestMicrophone();
       } catch (error) {
         logger.error("❌ Microphone permission check failed:", { error });
@@ -104,7 +114,7 @@ export function useListenSession(onRefit: (delayMs: number) => void) {
       endWhenStarted.current = false;
       setStarting(false);
     }
-  }, [audioSource, becomeListening, t, toast, tx]);
+  }, [audioSource, becomeListening, setAudioSource, t, toast, tx]);
 
   const stopListening = useCallback(async () => {
     becomeListening(false);

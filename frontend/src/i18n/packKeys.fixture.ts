@@ -239,16 +239,19 @@ export const PACK_KEYS: Record<string, readonly string[]> = {
     "listen_mic_capture_died_linux",
     "claude_unauthorized", "claude_rate_limited", "claude_request_rejected", "claude_unavailable",
     "session_expired", "vision_screen_permission_required_linux", "reply_failed",
+    "listen_no_microphone_linux", "listen_use_system_audio",
   ],
   chat: [
     "history_open", "history_close", "refresh", "model_choice", "send",
   ],
   auth: [
     "subtitle", "sign_in", "waiting", "waiting_hint", "retry", "keychain_unreachable",
+    "browser_failed", "timed_out", "address_hint", "copy_address", "address_copied",
   ],
   permissions: [
     "heading", "refresh", "refreshing", "microphone_title", "allow_microphone", "requesting", "granted",
     "requesting_microphone", "microphone_request_sent", "microphone_settings_opened", "microphone_settings_failed",
     "microphone_request_failed", "linux_note", "wayland_title", "wayland_body", "wayland_action",
+    "no_input_source", "microphone_no_settings", "continue", "continue_without_microphone",
   ],
 };

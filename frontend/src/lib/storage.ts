@@ -11,6 +11,7 @@ export const STORAGE_KEYS = {
   notesViewMode: "vorn.notes.viewMode.v2",
   notesViewModeLegacy: "vorn.notes.viewMode",
   panelLastTab: "panel-last-tab",
+  waylandNoticeSeen: "vorn.waylandNoticeSeen",
 } as const;
 
 /** A note's edits that could not be saved yet, kept until a save succeeds. */

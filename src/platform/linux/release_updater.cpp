@@ -57,7 +57,15 @@ Result<std::optional<UpdateOffer>> ReleaseUpdater::check() {
   return UpdateOffer{entry.version, settings_.current_version, entry.notes, entry.url, entry.signature, entry.size};
 }
 
+Result<std::filesystem::path> ReleaseUpdater::tree() const {
+  if (!settings_.install_tree)
+    return fail("this copy of Vorn was not installed from a release package, so an update cannot replace it");
+  return *settings_.install_tree;
+}
+
 Result<std::string> ReleaseUpdater::download(const UpdateOffer& offer, const ChunkObserver& on_chunk) {
+  // Said before anything is downloaded.
+  VORN_TRY_VOID(tree());
   VORN_TRY_VOID(require_https(offer.url, "update package"));
   std::uint64_t limit = std::min(settings_.max_package_bytes, offer.size.value_or(settings_.max_package_bytes));
   http::Request request;
@@ -88,14 +96,19 @@ Result<std::string> ReleaseUpdater::download(const UpdateOffer& offer, const Chu
   return package;
 }
 
+// The manifest is not signed: only the trusted comment, which scripts/package writes and the key
+// vouches for, says which version and platform a package is.
 Status ReleaseUpdater::verify(const UpdateOffer& offer, std::string_view package) {
-  return minisign::verify(settings_.public_key, offer.signature, package);
+  auto comment = VORN_TRY(minisign::verify(settings_.public_key, offer.signature, package));
+  auto expected = fmt::format("vorn {} {}", offer.version, release_platform());
+  if (comment != expected)
+    return fail(fmt::format("the update package is signed as \"{}\" where \"{}\" was offered", comment, expected));
+  return {};
 }
 
-Result<std::filesystem::path> ReleaseUpdater::install(std::string_view package) {
-  if (!settings_.install_tree)
-    return fail("this copy of Vorn was not installed from a release package, so an update cannot replace it");
-  return install_release(package, *settings_.install_tree);
+Result<std::filesystem::path> ReleaseUpdater::install(const UpdateOffer& offer, std::string_view package) {
+  auto tree = VORN_TRY(this->tree());
+  return install_release(package, {tree, offer.version, settings_.running_executable});
 }
 
 UpdaterSource build_updater_source(bool automation) {

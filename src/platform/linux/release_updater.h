@@ -21,6 +21,7 @@ struct UpdaterSettings {
   std::uint64_t max_package_bytes = 512ull << 20;
   std::chrono::seconds manifest_timeout{30};
   std::chrono::seconds download_timeout{20 * 60};
+  std::filesystem::path running_executable = "/proc/self/exe";  // its folder is never removed
 };
 
 class ReleaseUpdater : public Updater {
@@ -29,9 +30,11 @@ class ReleaseUpdater : public Updater {
   Result<std::optional<UpdateOffer>> check() override;
   Result<std::string> download(const UpdateOffer& offer, const ChunkObserver& on_chunk) override;
   Status verify(const UpdateOffer& offer, std::string_view package) override;
-  Result<std::filesystem::path> install(std::string_view package) override;
+  Result<std::filesystem::path> install(const UpdateOffer& offer, std::string_view package) override;
 
  private:
+  Result<std::filesystem::path> tree() const;
+
   UpdaterSettings settings_;
 };
 

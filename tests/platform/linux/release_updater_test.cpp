@@ -18,6 +18,7 @@ namespace vorn {
 namespace {
 namespace fs = std::filesystem;
 using test::quote_arg;
+using test::release_comment;
 using test::run_tool;
 
 std::string read_text(const fs::path& path) {
@@ -37,7 +38,10 @@ struct ReleaseUpdaterTest : testing::Test {
   UpdaterSettings settings() { return {server.manifest_url(), key.config_text, "1.1.2", server.ca_file(), tree}; }
   test::ReleaseFiles release(const std::string& version, const test::SigningKey& by) {
     auto package = server.make_package(version);
-    return {package, server.sign(by, package)};
+    return {package, server.sign(by, package, release_comment(version))};
+  }
+  static UpdateOffer offered(const std::string& version, const test::ReleaseFiles& files = {}) {
+    return {version, "1.1.2", std::nullopt, "https://updates.example/vorn.tar.gz", files.signature, std::nullopt};
   }
   std::string installed_version() { return run_tool(quote_arg(tree / "vorn")); }
 
@@ -173,9 +177,10 @@ TEST_F(ReleaseUpdaterTest, DownloadFailsOnAnErrorStatusOrAnOversizedPackage) {
 TEST_F(ReleaseUpdaterTest, SignatureMustComeFromTheConfiguredKeyAndCoverPackageAndComment) {
   auto package = server.make_package("1.2.0");
   auto other_key = server.make_key("stranger");
-  auto good = server.sign(key, package);
+  auto comment = release_comment("1.2.0");
+  auto good = server.sign(key, package, comment);
   auto tampered_comment = good;
-  tampered_comment.replace(tampered_comment.find("vorn release"), 12, "vorn RELEASE");
+  tampered_comment.replace(tampered_comment.find("vorn 1.2.0"), 10, "vorn 9.9.9");
   struct Case {
     const char* name;
     std::string signature;
@@ -184,11 +189,11 @@ TEST_F(ReleaseUpdaterTest, SignatureMustComeFromTheConfiguredKeyAndCoverPackageA
   };
   const Case cases[] = {
       {"prehashed", good, package, std::nullopt},
-      {"legacy", server.sign(key, package, true), package, std::nullopt},
-      {"other contents", server.sign(key, server.make_package("6.6.6")), package,
+      {"legacy", server.sign(key, package, comment, true), package, std::nullopt},
+      {"other contents", server.sign(key, server.make_package("6.6.6"), comment), package,
        "the update's signature does not match its contents"},
       {"changed package", good, package + "x", "the update's signature does not match its contents"},
-      {"other key", server.sign(other_key, package), package,
+      {"other key", server.sign(other_key, package, comment), package,
        "the update is signed with another key than this build trusts"},
       {"tampered trusted comment", tampered_comment, package,
        "the update's trusted comment does not match its signature"},
@@ -197,15 +202,48 @@ TEST_F(ReleaseUpdaterTest, SignatureMustComeFromTheConfiguredKeyAndCoverPackageA
   for (const auto& c : cases) {
     auto verified = minisign::verify(key.config_text, c.signature, c.message);
     EXPECT_EQ(verified ? std::nullopt : std::optional(verified.error()), c.error) << c.name;
+    if (verified) {
+      EXPECT_EQ(*verified, comment) << c.name;
+    }
   }
   EXPECT_EQ(minisign::verify("bm90IGEga2V5", good, package).error(),
             "the update public key is not a minisign public key");
 }
 
+// The manifest is not signed: a genuine older package offered as a newer version, or another platform's,
+// must not get past the check.
+TEST_F(ReleaseUpdaterTest, OnlyAPackageSignedAsTheOfferedVersionForThisPlatformVerifies) {
+  auto package = server.make_package("1.0.0");
+  auto other_platform = test::platform_name() == "linux-x86_64" ? "linux-aarch64" : "linux-x86_64";
+  struct Case {
+    const char* name;
+    std::string comment;
+    const char* offered;
+    std::optional<std::string> error;
+  };
+  const Case cases[] = {
+      {"as signed", release_comment("1.0.0"), "1.0.0", std::nullopt},
+      {"older offered as newer", release_comment("1.0.0"), "9.9.9",
+       fmt::format("the update package is signed as \"vorn 1.0.0 {0}\" where \"vorn 9.9.9 {0}\" was offered",
+                   test::platform_name())},
+      {"other platform", release_comment("1.0.0", other_platform), "1.0.0",
+       fmt::format("the update package is signed as \"vorn 1.0.0 {}\" where \"vorn 1.0.0 {}\" was offered",
+                   other_platform, test::platform_name())},
+      {"free comment", "vorn release", "1.0.0",
+       fmt::format("the update package is signed as \"vorn release\" where \"vorn 1.0.0 {}\" was offered",
+                   test::platform_name())},
+  };
+  for (const auto& c : cases) {
+    test::ReleaseFiles files{package, server.sign(key, package, c.comment)};
+    auto verified = ReleaseUpdater(settings()).verify(offered(c.offered, files), package);
+    EXPECT_EQ(verified ? std::nullopt : std::optional(verified.error()), c.error) << c.name;
+  }
+}
+
 TEST_F(ReleaseUpdaterTest, InstallSwapsTheTreeAndKeepsTheOldOneUntilTheNewOneStarted) {
   std::string launcher = read_text(home.path() / "bin" / "vorn");
   auto files = release("1.2.0", key);
-  auto executable = ReleaseUpdater(settings()).install(files.package);
+  auto executable = ReleaseUpdater(settings()).install(offered("1.2.0"), files.package);
   ASSERT_TRUE(executable) << executable.error();
   EXPECT_EQ(*executable, tree / "vorn");
   EXPECT_EQ(installed_version(), "1.2.0\n");
@@ -225,15 +263,22 @@ TEST_F(ReleaseUpdaterTest, ABadPackageLeavesTheInstalledTreeAsItWas) {
     std::string package;
     const char* error;
   };
+  auto with_name = [&](const std::string& name) {
+    return server.make_package("1.2.0", {{"lib/vorn/evil", "x"}}, fmt::format("s,lib/vorn/evil,{},", name));
+  };
   const Case cases[] = {
-      {"escaping path", server.make_package("1.2.0", {{"lib/vorn/evil", "x"}}, "s,lib/vorn/evil,lib/vorn/../../evil,"),
+      {"escaping path", with_name("lib/vorn/../../evil"), "the update package holds an unsafe path"},
+      {"absolute remainder", with_name("lib/vorn/" + (home.path() / "evil").string()),
        "the update package holds an unsafe path"},
+      {"empty component", with_name("lib/vorn/native-bin//evil"), "the update package holds an unsafe path"},
+      {"dot component", with_name("lib/vorn/./evil"), "the update package holds an unsafe path"},
+      {"older version", server.make_package("1.0.0"), "the update package holds version 1.0.0 where 1.2.0 was offered"},
       {"no application", server.make_package("1.2.0", {}, "s,lib/vorn/vorn$,lib/vorn/other,"),
        "the update package holds no application"},
       {"not an archive", "plain bytes", "the update package is not a release archive"},
   };
   for (const auto& c : cases) {
-    auto installed = ReleaseUpdater(settings()).install(c.package);
+    auto installed = ReleaseUpdater(settings()).install(offered("1.2.0"), c.package);
     ASSERT_FALSE(installed) << c.name;
     EXPECT_TRUE(installed.error().starts_with(c.error)) << c.name << ": " << installed.error();
     EXPECT_EQ(installed_version(), "1.1.2\n") << c.name;
@@ -241,12 +286,64 @@ TEST_F(ReleaseUpdaterTest, ABadPackageLeavesTheInstalledTreeAsItWas) {
     EXPECT_FALSE(fs::exists(staging_folder(tree))) << c.name;
     EXPECT_FALSE(fs::exists(replaced_folder(tree))) << c.name;
   }
+}
+
+TEST_F(ReleaseUpdaterTest, ACopyNotFromAReleasePackageSaysSoBeforeDownloading) {
+  auto files = release("1.2.0", key);
+  server.publish("1.2.0", std::nullopt, files);
   auto unpackaged = settings();
   unpackaged.install_tree.reset();
-  EXPECT_TRUE(ReleaseUpdater(unpackaged)
-                  .install(release("1.2.0", key).package)
-                  .error()
-                  .starts_with("this copy of Vorn was not installed from a release package"));
+  ReleaseUpdater updater(unpackaged);
+  auto offer = updater.check().value().value();
+  int chunks = 0;
+  auto download = updater.download(offer, [&](std::size_t, std::optional<std::uint64_t>) { ++chunks; });
+  ASSERT_FALSE(download);
+  EXPECT_EQ(download.error(),
+            "this copy of Vorn was not installed from a release package, so an update cannot replace it");
+  EXPECT_EQ(chunks, 0);
+  for (const auto& request : server.backend().requests()) EXPECT_EQ(request.target, "/latest.json");
+  EXPECT_EQ(updater.install(offer, files.package).error(), download.error());
+}
+
+// The process that installed a version runs on from the replaced tree until it restarts; whatever the
+// user tries meanwhile, that tree stays.
+TEST_F(ReleaseUpdaterTest, ARetryAfterTheSwapNeverRemovesTheRunningTree) {
+  auto running = settings();
+  running.running_executable = home.path() / "running-vorn";
+  fs::create_hard_link(tree / "vorn", running.running_executable);
+  ASSERT_TRUE(ReleaseUpdater(running).install(offered("1.2.0"), release("1.2.0", key).package));
+
+  // The same offer again: already in place, nothing touched.
+  EXPECT_EQ(ReleaseUpdater(running).install(offered("1.2.0"), release("1.2.0", key).package).value(), tree / "vorn");
+  EXPECT_EQ(run_tool(quote_arg(replaced_folder(tree) / "vorn")), "1.1.2\n");
+
+  // A newer offer, with the running tree where the swap left it or where a failed tidy-up left it.
+  for (bool tidied : {true, false}) {
+    if (!tidied) fs::rename(replaced_folder(tree), staging_folder(tree));
+    fs::path kept = tidied ? replaced_folder(tree) : staging_folder(tree);
+    auto installed = ReleaseUpdater(running).install(offered("1.3.0"), release("1.3.0", key).package);
+    ASSERT_FALSE(installed) << tidied;
+    EXPECT_EQ(installed.error(), "Vorn has already installed an update: quit Vorn and start it again to use it");
+    EXPECT_EQ(run_tool(quote_arg(kept / "vorn")), "1.1.2\n") << tidied;
+    EXPECT_EQ(installed_version(), "1.2.0\n");
+  }
+}
+
+TEST_F(ReleaseUpdaterTest, ACleanUpLeavesTheFoldersOfARunningInstallAlone) {
+  fs::create_directories(staging_folder(tree) / "native-bin");
+  std::ofstream(staging_folder(tree) / "native-bin" / "audiotee") << "half unpacked";
+  fs::create_directories(replaced_folder(tree));
+  {
+    auto install = lock_release_tree(tree, LockWait::until_free).value();
+    ASSERT_TRUE(install);
+    ASSERT_TRUE(remove_replaced_tree(tree));
+    EXPECT_EQ(read_text(staging_folder(tree) / "native-bin" / "audiotee"), "half unpacked");
+    EXPECT_TRUE(fs::exists(replaced_folder(tree)));
+  }
+  ASSERT_TRUE(remove_replaced_tree(tree));
+  EXPECT_FALSE(fs::exists(staging_folder(tree)));
+  EXPECT_FALSE(fs::exists(replaced_folder(tree)));
+  EXPECT_EQ(installed_version(), "1.1.2\n");
 }
 
 }  // namespace

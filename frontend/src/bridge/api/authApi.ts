@@ -6,7 +6,8 @@ export type AuthState = { isAuthenticated: boolean; token: string | null; keycha
 
 export const authApi = {
   getAuthState: () => invoke<AuthState>("get_auth_state"),
-  signIn: () => invoke<null>("sign_in"),
+  /** Opens the sign-in page in the browser; answers its address. */
+  signIn: () => invoke<string | null>("sign_in"),
   saveToken: (token: string) => invoke<null>("save_token", { token }),
   clearToken: () => invoke<null>("clear_token"),
   signOut: () => invoke<null>("sign_out"),

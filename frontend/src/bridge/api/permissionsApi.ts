@@ -7,7 +7,8 @@ export type SettingsPane = "screen" | "microphone" | "accessibility";
 
 export const permissionsApi = {
   getStatus: () => invoke<PermissionsStatus>("get_permissions_status"),
-  openSettings: (kind: SettingsPane) => invoke<null>("open_settings_pane", { kind }),
+  /** True when a settings program was opened; false when the desktop has none for that kind. */
+  openSettings: (kind: SettingsPane) => invoke<boolean>("open_settings_pane", { kind }),
   requestScreenCapture: () => invoke<unknown>("request_screen_capture_access"),
   requestMicrophone,
   getMicrophoneStatus,

@@ -1019,6 +1019,8 @@ const pack: TextPack = {
     session_expired: "Ihre Sitzung ist abgelaufen. Bitte melden Sie sich erneut an.",
     vision_screen_permission_required_linux: "Zugriff auf die Bildschirmaufnahme ist erforderlich. Erlauben Sie Vorn die Bildschirmaufnahme in den Datenschutzeinstellungen Ihres Desktops und versuchen Sie es erneut.",
     reply_failed: "Ein Fehler ist aufgetreten.",
+    listen_no_microphone_linux: "Listen kann nicht starten: Kein Mikrofon verfügbar. Der Soundserver bietet keine Eingangsquelle, oder es läuft kein Soundserver.",
+    listen_use_system_audio: "Systemton verwenden",
   },
   chat: {
     history_open: "Verlauf öffnen",
@@ -1034,6 +1036,11 @@ const pack: TextPack = {
     waiting_hint: "Schließen Sie die Anmeldung im Browser ab – Sie werden automatisch hierher zurückgeleitet.",
     retry: "Hat nicht geklappt? Erneut versuchen",
     keychain_unreachable: "Der Schlüsselbund Ihres Desktops ist nicht erreichbar, daher kann Vorn Sie nicht angemeldet halten.",
+    browser_failed: "Dein Browser konnte nicht geöffnet werden: {{error}}",
+    timed_out: "Die Anmeldung ist abgelaufen. Tippe auf Anmelden, um es erneut zu versuchen.",
+    address_hint: "Browser nicht geöffnet? Öffne darin diese Adresse:",
+    copy_address: "Kopieren",
+    address_copied: "Kopiert",
   },
   permissions: {
     heading: "Richten wir alles ein.",
@@ -1052,6 +1059,10 @@ const pack: TextPack = {
     wayland_title: "Dies ist eine Wayland-Sitzung",
     wayland_body: "Vorn läuft hier über XWayland: Seine globalen Tastenkürzel wirken nur, solange eines seiner Fenster den Fokus hat, und Vision sieht nur die Fenster von X11-Programmen.",
     wayland_action: "Um alles zu nutzen, melden Sie sich ab, wählen Sie im Anmeldebildschirm die X11-Sitzung (zum Beispiel „GNOME auf Xorg“) und starten Sie Vorn erneut.",
+    no_input_source: "Kein Mikrofon verfügbar: Der Soundserver bietet keine Eingangsquelle, oder es läuft kein Soundserver. Du kannst ohne Mikrofon fortfahren; Listen braucht ein Mikrofon oder den Systemton.",
+    microphone_no_settings: "Kein Programm für Toneinstellungen gefunden. Prüfe, ob ein Mikrofon angeschlossen und nicht stummgeschaltet ist und ob PipeWire oder PulseAudio läuft, und aktualisiere dann.",
+    continue: "Weiter",
+    continue_without_microphone: "Ohne Mikrofon fortfahren",
   },
 };
 

@@ -1019,6 +1019,8 @@ const pack: TextPack = {
     session_expired: "Your session has expired. Please sign in again.",
     vision_screen_permission_required_linux: "Screen capture access is required. Allow Vorn to capture the screen in your desktop's privacy settings, then retry.",
     reply_failed: "An error occurred.",
+    listen_no_microphone_linux: "Listen cannot start: no microphone is available. The sound server offers no input source, or no sound server is running.",
+    listen_use_system_audio: "Use system audio",
   },
   chat: {
     history_open: "Open history",
@@ -1034,6 +1036,11 @@ const pack: TextPack = {
     waiting_hint: "Complete sign-in in your browser — you'll be redirected back automatically.",
     retry: "Didn't work? Try again",
     keychain_unreachable: "Your desktop's keyring can't be reached, so Vorn can't keep you signed in.",
+    browser_failed: "Your browser could not be opened: {{error}}",
+    timed_out: "The sign-in timed out. Press Sign in to try again.",
+    address_hint: "Browser didn't open? Open this address in it:",
+    copy_address: "Copy",
+    address_copied: "Copied",
   },
   permissions: {
     heading: "Let’s get your setup ready.",
@@ -1052,6 +1059,10 @@ const pack: TextPack = {
     wayland_title: "This is a Wayland session",
     wayland_body: "Vorn runs here through XWayland: its global shortcuts work only while one of its windows has focus, and Vision sees only the windows of X11 programs.",
     wayland_action: "To use everything, log out, choose the X11 session (for example “GNOME on Xorg”) on the login screen, and start Vorn again.",
+    no_input_source: "No microphone is available: the sound server offers no input source, or no sound server is running. You can go on without one; Listen will need a microphone or the system audio.",
+    microphone_no_settings: "No sound settings program was found. Check that a microphone is connected and not muted, and that PipeWire or PulseAudio is running, then refresh.",
+    continue: "Continue",
+    continue_without_microphone: "Continue without a microphone",
   },
 };
 

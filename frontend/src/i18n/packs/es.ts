@@ -1019,6 +1019,8 @@ const pack: TextPack = {
     session_expired: "Tu sesión ha caducado. Vuelve a iniciar sesión.",
     vision_screen_permission_required_linux: "Se necesita acceso a la captura de pantalla. Permite que Vorn capture la pantalla en los ajustes de privacidad de tu escritorio y vuelve a intentarlo.",
     reply_failed: "Se produjo un error.",
+    listen_no_microphone_linux: "Listen no puede iniciarse: no hay ningún micrófono disponible. El servidor de sonido no ofrece ninguna fuente de entrada o no hay ningún servidor de sonido en marcha.",
+    listen_use_system_audio: "Usar el audio del sistema",
   },
   chat: {
     history_open: "Abrir el historial",
@@ -1034,6 +1036,11 @@ const pack: TextPack = {
     waiting_hint: "Completa el inicio de sesión en tu navegador: volverás aquí automáticamente.",
     retry: "¿No funcionó? Inténtalo de nuevo",
     keychain_unreachable: "No se puede acceder al llavero de tu escritorio, así que Vorn no puede mantener tu sesión iniciada.",
+    browser_failed: "No se pudo abrir tu navegador: {{error}}",
+    timed_out: "El inicio de sesión ha caducado. Pulsa Iniciar sesión para volver a intentarlo.",
+    address_hint: "¿No se abrió el navegador? Abre en él esta dirección:",
+    copy_address: "Copiar",
+    address_copied: "Copiada",
   },
   permissions: {
     heading: "Preparemos tu configuración.",
@@ -1052,6 +1059,10 @@ const pack: TextPack = {
     wayland_title: "Esta es una sesión Wayland",
     wayland_body: "Aquí Vorn funciona a través de XWayland: sus atajos globales solo funcionan cuando una de sus ventanas tiene el foco, y Vision solo ve las ventanas de programas X11.",
     wayland_action: "Para usarlo todo, cierra la sesión, elige la sesión X11 (por ejemplo «GNOME sobre Xorg») en la pantalla de inicio y vuelve a abrir Vorn.",
+    no_input_source: "No hay ningún micrófono disponible: el servidor de sonido no ofrece ninguna fuente de entrada o no hay ningún servidor de sonido en marcha. Puedes continuar sin micrófono; Listen necesitará un micrófono o el audio del sistema.",
+    microphone_no_settings: "No se encontró ningún programa de ajustes de sonido. Comprueba que hay un micrófono conectado y sin silenciar, y que PipeWire o PulseAudio está en marcha; luego actualiza.",
+    continue: "Continuar",
+    continue_without_microphone: "Continuar sin micrófono",
   },
 };
 

@@ -1019,6 +1019,8 @@ const pack: TextPack = {
     session_expired: "Votre session a expiré. Veuillez vous reconnecter.",
     vision_screen_permission_required_linux: "L'accès à la capture d'écran est nécessaire. Autorisez Vorn à capturer l'écran dans les réglages de confidentialité de votre bureau, puis réessayez.",
     reply_failed: "Une erreur est survenue.",
+    listen_no_microphone_linux: "Listen ne peut pas démarrer : aucun micro n'est disponible. Le serveur de son n'offre aucune source d'entrée, ou aucun serveur de son ne tourne.",
+    listen_use_system_audio: "Utiliser le son du système",
   },
   chat: {
     history_open: "Ouvrir l'historique",
@@ -1034,6 +1036,11 @@ const pack: TextPack = {
     waiting_hint: "Terminez la connexion dans votre navigateur — vous serez ramené ici automatiquement.",
     retry: "Ça n'a pas marché ? Réessayer",
     keychain_unreachable: "Le trousseau de clés de votre bureau est injoignable : Vorn ne peut pas garder votre connexion.",
+    browser_failed: "Impossible d'ouvrir votre navigateur : {{error}}",
+    timed_out: "La connexion a expiré. Appuyez sur Se connecter pour réessayer.",
+    address_hint: "Le navigateur ne s'est pas ouvert ? Ouvrez-y cette adresse :",
+    copy_address: "Copier",
+    address_copied: "Copiée",
   },
   permissions: {
     heading: "Préparons votre configuration.",
@@ -1052,6 +1059,10 @@ const pack: TextPack = {
     wayland_title: "Ceci est une session Wayland",
     wayland_body: "Vorn fonctionne ici via XWayland : ses raccourcis globaux ne marchent que lorsqu'une de ses fenêtres a le focus, et Vision ne voit que les fenêtres des programmes X11.",
     wayland_action: "Pour tout utiliser, déconnectez-vous, choisissez la session X11 (par exemple « GNOME sur Xorg ») sur l'écran de connexion, puis relancez Vorn.",
+    no_input_source: "Aucun micro n'est disponible : le serveur de son n'offre aucune source d'entrée, ou aucun serveur de son ne tourne. Vous pouvez continuer sans micro ; Listen aura besoin d'un micro ou du son du système.",
+    microphone_no_settings: "Aucun programme de réglages du son n'a été trouvé. Vérifiez qu'un micro est branché et non coupé, et que PipeWire ou PulseAudio tourne, puis actualisez.",
+    continue: "Continuer",
+    continue_without_microphone: "Continuer sans micro",
   },
 };
 

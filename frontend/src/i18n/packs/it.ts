@@ -1019,6 +1019,8 @@ const pack: TextPack = {
     session_expired: "La sessione è scaduta. Accedi di nuovo.",
     vision_screen_permission_required_linux: "È necessario l'accesso alla cattura dello schermo. Consenti a Vorn di catturare lo schermo nelle impostazioni sulla privacy del desktop, poi riprova.",
     reply_failed: "Si è verificato un errore.",
+    listen_no_microphone_linux: "Listen non può avviarsi: nessun microfono disponibile. Il server audio non offre alcuna sorgente di ingresso, oppure nessun server audio è in esecuzione.",
+    listen_use_system_audio: "Usa l'audio di sistema",
   },
   chat: {
     history_open: "Apri la cronologia",
@@ -1034,6 +1036,11 @@ const pack: TextPack = {
     waiting_hint: "Completa l'accesso nel browser: verrai riportato qui automaticamente.",
     retry: "Non ha funzionato? Riprova",
     keychain_unreachable: "Il portachiavi del desktop non è raggiungibile, quindi Vorn non può mantenere l'accesso.",
+    browser_failed: "Impossibile aprire il browser: {{error}}",
+    timed_out: "L'accesso è scaduto. Premi Accedi per riprovare.",
+    address_hint: "Il browser non si è aperto? Apri questo indirizzo:",
+    copy_address: "Copia",
+    address_copied: "Copiato",
   },
   permissions: {
     heading: "Prepariamo la tua configurazione.",
@@ -1052,6 +1059,10 @@ const pack: TextPack = {
     wayland_title: "Questa è una sessione Wayland",
     wayland_body: "Qui Vorn funziona tramite XWayland: le sue scorciatoie globali funzionano solo quando una sua finestra ha il focus, e Vision vede solo le finestre dei programmi X11.",
     wayland_action: "Per usare tutto, esci, scegli la sessione X11 (per esempio «GNOME su Xorg») nella schermata di accesso e riavvia Vorn.",
+    no_input_source: "Nessun microfono disponibile: il server audio non offre alcuna sorgente di ingresso, oppure nessun server audio è in esecuzione. Puoi continuare senza; Listen avrà bisogno di un microfono o dell'audio di sistema.",
+    microphone_no_settings: "Nessun programma di impostazioni audio trovato. Verifica che un microfono sia collegato e non silenziato e che PipeWire o PulseAudio sia in esecuzione, poi aggiorna.",
+    continue: "Continua",
+    continue_without_microphone: "Continua senza microfono",
   },
 };
 

@@ -1019,6 +1019,8 @@ const pack: TextPack = {
     session_expired: "セッションの有効期限が切れました。もう一度サインインしてください。",
     vision_screen_permission_required_linux: "画面キャプチャへのアクセスが必要です。デスクトップのプライバシー設定で Vorn に画面キャプチャを許可してから、もう一度お試しください。",
     reply_failed: "エラーが発生しました。",
+    listen_no_microphone_linux: "Listen を開始できません。使用できるマイクがありません。サウンドサーバーに入力ソースがないか、サウンドサーバーが動いていません。",
+    listen_use_system_audio: "システム音声を使う",
   },
   chat: {
     history_open: "履歴を開く",
@@ -1034,6 +1036,11 @@ const pack: TextPack = {
     waiting_hint: "ブラウザでサインインを完了してください。自動的にここへ戻ります。",
     retry: "うまくいきませんか？もう一度試す",
     keychain_unreachable: "デスクトップのキーリングに接続できないため、Vorn はサインイン状態を保てません。",
+    browser_failed: "ブラウザーを開けませんでした: {{error}}",
+    timed_out: "サインインがタイムアウトしました。もう一度「サインイン」を押してください。",
+    address_hint: "ブラウザーが開きませんか？このアドレスをブラウザーで開いてください:",
+    copy_address: "コピー",
+    address_copied: "コピーしました",
   },
   permissions: {
     heading: "準備を整えましょう。",
@@ -1052,6 +1059,10 @@ const pack: TextPack = {
     wayland_title: "これは Wayland セッションです",
     wayland_body: "ここでは Vorn は XWayland 経由で動作します。グローバルショートカットは Vorn のウィンドウにフォーカスがあるときだけ働き、Vision は X11 プログラムのウィンドウしか見えません。",
     wayland_action: "すべてを使うには、ログアウトし、ログイン画面で X11 セッション（例：「GNOME on Xorg」）を選んでから Vorn を起動し直してください。",
+    no_input_source: "使用できるマイクがありません。サウンドサーバーに入力ソースがないか、サウンドサーバーが動いていません。マイクなしで続けられます。Listen にはマイクかシステム音声が必要です。",
+    microphone_no_settings: "サウンド設定のプログラムが見つかりません。マイクが接続されミュートされていないこと、PipeWire または PulseAudio が動いていることを確認してから、更新してください。",
+    continue: "続ける",
+    continue_without_microphone: "マイクなしで続ける",
   },
 };
 

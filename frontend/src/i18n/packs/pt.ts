@@ -1019,6 +1019,8 @@ const pack: TextPack = {
     session_expired: "Sua sessão expirou. Entre novamente.",
     vision_screen_permission_required_linux: "É necessário acesso à captura de tela. Permita que o Vorn capture a tela nas configurações de privacidade da sua área de trabalho e tente novamente.",
     reply_failed: "Ocorreu um erro.",
+    listen_no_microphone_linux: "O Listen não pode começar: nenhum microfone disponível. O servidor de som não oferece nenhuma fonte de entrada, ou nenhum servidor de som está a correr.",
+    listen_use_system_audio: "Usar o áudio do sistema",
   },
   chat: {
     history_open: "Abrir histórico",
@@ -1034,6 +1036,11 @@ const pack: TextPack = {
     waiting_hint: "Conclua o início de sessão no navegador — você voltará aqui automaticamente.",
     retry: "Não funcionou? Tentar de novo",
     keychain_unreachable: "Não é possível acessar o chaveiro da sua área de trabalho, por isso o Vorn não consegue manter sua sessão iniciada.",
+    browser_failed: "Não foi possível abrir o navegador: {{error}}",
+    timed_out: "O início de sessão expirou. Prima Iniciar sessão para tentar de novo.",
+    address_hint: "O navegador não abriu? Abra nele este endereço:",
+    copy_address: "Copiar",
+    address_copied: "Copiado",
   },
   permissions: {
     heading: "Vamos preparar sua configuração.",
@@ -1052,6 +1059,10 @@ const pack: TextPack = {
     wayland_title: "Esta é uma sessão Wayland",
     wayland_body: "Aqui o Vorn funciona pelo XWayland: os atalhos globais só funcionam enquanto uma das suas janelas tem o foco, e o Vision só vê as janelas de programas X11.",
     wayland_action: "Para usar tudo, encerre a sessão, escolha a sessão X11 (por exemplo “GNOME no Xorg”) na tela de login e abra o Vorn de novo.",
+    no_input_source: "Nenhum microfone disponível: o servidor de som não oferece nenhuma fonte de entrada, ou nenhum servidor de som está a correr. Pode continuar sem microfone; o Listen vai precisar de um microfone ou do áudio do sistema.",
+    microphone_no_settings: "Nenhum programa de definições de som encontrado. Verifique se há um microfone ligado e sem silêncio e se o PipeWire ou o PulseAudio está a correr; depois atualize.",
+    continue: "Continuar",
+    continue_without_microphone: "Continuar sem microfone",
   },
 };
 

@@ -1019,6 +1019,8 @@ const pack: TextPack = {
     session_expired: "您的会话已过期。请重新登录。",
     vision_screen_permission_required_linux: "需要屏幕截取权限。请在桌面的隐私设置中允许 Vorn 截取屏幕，然后重试。",
     reply_failed: "发生错误。",
+    listen_no_microphone_linux: "Listen 无法启动：没有可用的麦克风。声音服务器没有输入源，或者没有声音服务器在运行。",
+    listen_use_system_audio: "使用系统音频",
   },
   chat: {
     history_open: "打开历史记录",
@@ -1034,6 +1036,11 @@ const pack: TextPack = {
     waiting_hint: "请在浏览器中完成登录——完成后会自动返回这里。",
     retry: "没有成功？再试一次",
     keychain_unreachable: "无法访问桌面的密钥环，因此 Vorn 无法保持您的登录状态。",
+    browser_failed: "无法打开浏览器：{{error}}",
+    timed_out: "登录已超时。请再次点击“登录”。",
+    address_hint: "浏览器没有打开？请在浏览器中打开此地址：",
+    copy_address: "复制",
+    address_copied: "已复制",
   },
   permissions: {
     heading: "让我们把设置准备好。",
@@ -1052,6 +1059,10 @@ const pack: TextPack = {
     wayland_title: "这是一个 Wayland 会话",
     wayland_body: "Vorn 在这里通过 XWayland 运行：它的全局快捷键只在其窗口获得焦点时有效，Vision 也只能看到 X11 程序的窗口。",
     wayland_action: "要使用全部功能，请注销，在登录界面选择 X11 会话（例如“GNOME on Xorg”），然后重新启动 Vorn。",
+    no_input_source: "没有可用的麦克风：声音服务器没有输入源，或者没有声音服务器在运行。你可以不用麦克风继续；Listen 需要麦克风或系统音频。",
+    microphone_no_settings: "未找到声音设置程序。请检查麦克风已连接且未静音，并且 PipeWire 或 PulseAudio 正在运行，然后刷新。",
+    continue: "继续",
+    continue_without_microphone: "不使用麦克风继续",
   },
 };
 

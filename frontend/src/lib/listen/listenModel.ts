@@ -70,6 +70,9 @@ export const LINUX_TEXTS = {
     "Microphone access is required. Allow Vorn to use the microphone in your desktop's privacy or sound settings, then retry."],
   systemNoSignal: ["errors", "listen_system_audio_no_signal_linux",
     "No system audio detected yet. If this keeps happening, check that sound is playing on your output device and that its monitor source is enabled in your sound settings."],
+  noMicrophone: ["errors", "listen_no_microphone_linux",
+    "Listen cannot start: no microphone is available. The sound server offers no input source, or no sound server is running."],
+  useSystemAudio: ["errors", "listen_use_system_audio", "Use system audio"],
   micCaptureFailed: ["errors", "listen_mic_capture_died_linux",
     "Microphone capture stopped unexpectedly. Please restart Listen — if this keeps happening, check your microphone in your sound settings."],
 } satisfies Record<string, Text>;

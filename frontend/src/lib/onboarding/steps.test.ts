@@ -9,6 +9,7 @@ describe("onboarding steps", () => {
     ["returning, all set", ready(), true, "update"],
     ["returning, signed out", ready({ signedIn: false }), true, "auth"],
     ["returning, microphone missing", ready({ canContinue: false }), true, "permissions"],
+    ["returning, all set on a Wayland session not yet told", ready({ sessionNotice: true }), true, "permissions"],
     ["sign-in state unknown", ready({ authLoaded: false }), true, null],
     ["permissions unknown", ready({ permissionsLoaded: false }), false, null],
   ] as const)("%s starts at %s", (_, state, seen, expected) => {
@@ -29,6 +30,7 @@ describe("onboarding steps", () => {
     [ready({ signedIn: false }), null],
     [ready({ permissionsLoaded: false }), null],
     [ready({ canContinue: false }), "permissions"],
+    [ready({ sessionNotice: true }), "permissions"],
     [ready(), "update"],
   ] as const)("sign-in with %o leads to %s", (state, expected) => {
     expect(stepAfterSignIn(state)).toBe(expected);

@@ -8,7 +8,11 @@ export type Readiness = {
   /** The permission check has had its first answer. */
   permissionsLoaded: boolean;
   canContinue: boolean;
+  /** A Wayland session whose notice this user has not seen: the permissions step shows it. */
+  sessionNotice?: boolean;
 };
+
+const afterPermissionsKnown = (ready: Readiness): OnboardingStep => (ready.canContinue && !ready.sessionNotice ? "update" : "permissions");
 
 /** Where the flow starts once both states have loaded; null while one is still loading. */
 export function firstStep(ready: Readiness, hasSeenTutorial: boolean): OnboardingStep | null {
@@ -22,13 +26,13 @@ export function stepAfterTutorial(ready: Readiness): OnboardingStep {
   if (!ready.authLoaded) return "loading";
   if (!ready.signedIn) return "auth";
   if (!ready.permissionsLoaded) return "loading";
-  return ready.canContinue ? "update" : "permissions";
+  return afterPermissionsKnown(ready);
 }
 
 /** Leaves the sign-in step as soon as the user is signed in and the permissions are known. */
 export function stepAfterSignIn(ready: Readiness): OnboardingStep | null {
   if (!ready.signedIn || !ready.permissionsLoaded) return null;
-  return ready.canContinue ? "update" : "permissions";
+  return afterPermissionsKnown(ready);
 }
 
 /** The analytics event of a step, if it has one. */

@@ -17,6 +17,10 @@ const DEVICE_TEXTS = {
 } as const;
 const isDeviceProblem = (s: string | null): s is keyof typeof DEVICE_TEXTS => s === "device-not-found" || s === "device-unavailable";
 
+// "restricted" from the native side: the sound server has no input source, or no sound server answers.
+const NO_INPUT = "No microphone is available: the sound server offers no input source, or no sound server is running. You can go on without one; Listen will need a microphone or the system audio.";
+const NO_SETTINGS = "No sound settings program was found. Check that a microphone is connected and not muted, and that PipeWire or PulseAudio is running, then refresh.";
+
 const TONES: Record<Tone, string> = { info: "text-white/60", success: "text-emerald-300", error: "text-rose-300" };
 
 /** The one real permission on Linux: a usable microphone. */
@@ -42,8 +46,10 @@ export function MicrophoneRow({ status, refresh }: { status: string | null; refr
           return;
         }
         try {
-          await permissionsApi.openSettings("microphone");
-          setMessage({ tone: "info", text: t("permissions", "microphone_settings_opened", "Sound settings opened: check that a microphone is selected and not muted.") });
+          const opened = await permissionsApi.openSettings("microphone");
+          setMessage(opened
+            ? { tone: "info", text: t("permissions", "microphone_settings_opened", "Sound settings opened: check that a microphone is selected and not muted.") }
+            : { tone: "error", text: t("permissions", "microphone_no_settings", NO_SETTINGS) });
         } catch {
           setMessage({ tone: "error", text: t("permissions", "microphone_settings_failed", "Could not open the sound settings. Please try again.") });
         }
@@ -58,7 +64,9 @@ export function MicrophoneRow({ status, refresh }: { status: string | null; refr
   };
 
   const deviceText = isDeviceProblem(status) ? DEVICE_TEXTS[status] : null;
-  const deviceLine: Message | null = (!granted && message) || (deviceText && { tone: "error", text: tc(deviceText[0], deviceText[1]) });
+  const deviceLine: Message | null = (!granted && message)
+    || (deviceText && { tone: "error", text: tc(deviceText[0], deviceText[1]) })
+    || (status === "restricted" ? { tone: "error", text: t("permissions", "no_input_source", NO_INPUT) } : null);
   const cta = status === "device-not-found" ? tc("microphone_retry_detection", "Retry detection")
     : status === "device-unavailable" ? tc("microphone_retry", "Retry microphone")
     : t("permissions", "allow_microphone", "Allow Microphone");

@@ -2,7 +2,7 @@ import { RefreshCw } from "lucide-react";
 import { useEffect, useState } from "react";
 import { useTranslation } from "../../../i18n/useTranslation";
 import { trackEvent } from "../../../lib/analytics";
-import type { Permissions } from "../../../lib/onboarding/permissions";
+import { canGoOnWithout, markSessionNoticeSeen, needsSessionNotice, type Permissions } from "../../../lib/onboarding/permissions";
 import { OnboardingScreen } from "../onboarding/OnboardingScreen";
 import { MicrophoneRow } from "./MicrophoneRow";
 import { SessionNotice } from "./SessionNotice";
@@ -24,9 +24,11 @@ export type PermissionComponentProps = {
 export function PermissionComponent({ permissions, loading, refresh, canContinue, onPermissionsGranted }: PermissionComponentProps) {
   const { t } = useTranslation();
   const [refreshing, setRefreshing] = useState(false);
-  // Once everything needed is granted the view stays complete, whatever later polls say.
+  // Once everything needed is granted the view stays complete, whatever later polls say. A Wayland
+  // session's notice waits for the user to have read it.
   const [complete, setComplete] = useState(false);
-  if (!complete && permissions !== null && !loading && canContinue) setComplete(true);
+  const showNotice = needsSessionNotice(permissions);
+  if (!complete && permissions !== null && !loading && canContinue && !showNotice) setComplete(true);
 
   useEffect(() => trackEvent("permissions.onboarding.viewed"), []);
 
@@ -49,6 +51,12 @@ export function PermissionComponent({ permissions, loading, refresh, canContinue
   }, [complete, onPermissionsGranted]);
 
   if (complete) return <OnboardingScreen view="PermissionComponent" />;
+
+  const goOn = () => {
+    if (permissions?.sessionType === "wayland") markSessionNoticeSeen();
+    setComplete(true);
+  };
+  const mayGoOn = permissions !== null && (canGoOnWithout(permissions) || (canContinue && showNotice));
 
   const refreshNow = async () => {
     setRefreshing(true);
@@ -80,6 +88,16 @@ export function PermissionComponent({ permissions, loading, refresh, canContinue
           {t("permissions", "linux_note", "On Linux only the microphone asks for your consent: screen capture and global shortcuts need no permission.")}
         </p>
         {permissions?.sessionType === "wayland" && <SessionNotice />}
+        {mayGoOn && (
+          <button
+            type="button"
+            data-testid="permissions-continue"
+            onClick={goOn}
+            className="self-end rounded-lg bg-white px-4 py-2 text-sm font-semibold text-black hover:bg-white/90"
+          >
+            {canContinue ? t("permissions", "continue", "Continue") : t("permissions", "continue_without_microphone", "Continue without a microphone")}
+          </button>
+        )}
       </div>
     </OnboardingScreen>
   );

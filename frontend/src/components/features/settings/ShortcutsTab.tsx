@@ -1,10 +1,12 @@
 import { Info } from "lucide-react";
+import { useSessionType } from "../../../hooks/useSessionType";
 import { useTranslation } from "../../../i18n/useTranslation";
 import { trackEvent } from "../../../lib/analytics";
 import { isMacPlatform } from "../../../stores/shortcutKeys";
 import { DEFAULT_SHORTCUTS, shortcutFields, type ShortcutField } from "../../../stores/settingsRecord";
 import { settingsStore, useSettingsStore } from "../../../stores/settingsStore";
 import { useToast } from "../../ui/toast/toastContext";
+import { SessionNotice } from "../permissions/SessionNotice";
 import { ResetSection } from "./shared/ResetSection";
 import { SettingsSection } from "./shared/SettingsSection";
 import { ShortcutRow } from "./shared/ShortcutRow";
@@ -37,6 +39,7 @@ export function ShortcutsTab() {
   const settings = useSettingsStore();
   const current = shortcutFields(settings);
   const mac = isMacPlatform();
+  const session = useSessionType();
 
   const change = async (field: ShortcutField, label: string, value: string) => {
     const result = await settingsStore.getState().setShortcut(field, value);
@@ -55,6 +58,7 @@ export function ShortcutsTab() {
 
   return (
     <div className="flex flex-col gap-3" data-testid="shortcuts-tab">
+      {session === "wayland" && <SessionNotice themed />}
       <div className="flex gap-2 rounded-2xl border border-sky-500/30 bg-sky-500/10 p-3 text-xs text-[var(--theme-text)]">
         <Info className="mt-0.5 h-4 w-4 shrink-0 text-sky-500" aria-hidden />
         <div className="flex flex-col gap-0.5">

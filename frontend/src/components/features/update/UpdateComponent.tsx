@@ -24,6 +24,8 @@ export function UpdateComponent({ onDecision, onUpdateSkipped, onUpdateInstalled
   const [downloading, setDownloading] = useState(false);
   const [progress, setProgress] = useState<DownloadProgress>(0);
   const [ready, setReady] = useState(false);
+  // After a failed install the user may go on without the update: it is offered again at the next start.
+  const [failed, setFailed] = useState(false);
   const installing = useRef(false);
   const callbacks = useRef({ onDecision, onUpdateSkipped });
   useEffect(() => {
@@ -83,6 +85,7 @@ export function UpdateComponent({ onDecision, onUpdateSkipped, onUpdateInstalled
       const failure = failureMessage(reason);
       logger.error("❌ Failed to install update:", { error: failure });
       setDownloading(false);
+      setFailed(true);
       installing.current = false;
       const text = installFailureText(failure);
       toast.error(t("errors", text.key, text.fallback).replace("{{error}}", text.error ?? ""));
@@ -99,6 +102,7 @@ export function UpdateComponent({ onDecision, onUpdateSkipped, onUpdateInstalled
           downloadProgress={progress}
           readyToInstall={ready}
           onInstallNow={() => void install()}
+          onAskLater={failed ? onUpdateSkipped : undefined}
           releaseNotes={offer.releaseNotes}
         />
       </div>

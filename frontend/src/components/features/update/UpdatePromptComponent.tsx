@@ -12,6 +12,8 @@ export type UpdatePromptProps = {
   downloadProgress?: DownloadProgress;
   readyToInstall?: boolean;
   onInstallNow(): void;
+  /** Given once an install has failed: goes on to the app without the update. */
+  onAskLater?: () => void;
   releaseNotes?: string | null;
 };
 
@@ -29,7 +31,7 @@ const TEXTS = {
 } satisfies Record<string, TextEntry>;
 
 /** The offer of a new version, and its download once accepted. */
-export function UpdatePromptComponent({ version, downloading = false, downloadProgress = 0, readyToInstall = false, onInstallNow }: UpdatePromptProps) {
+export function UpdatePromptComponent({ version, downloading = false, downloadProgress = 0, readyToInstall = false, onInstallNow, onAskLater }: UpdatePromptProps) {
   const { t } = useTranslation();
   const u = (text: TextEntry) => t(...text);
   const percent = shownPercent(downloadProgress);
@@ -71,6 +73,19 @@ export function UpdatePromptComponent({ version, downloading = false, downloadPr
           {downloading && <Loader2 className="size-4 animate-spin" aria-hidden />}
           {cta}
         </button>
+        {onAskLater && !downloading && (
+          <div className="flex flex-col items-center gap-1.5">
+            <button
+              type="button"
+              data-testid="update-ask-later"
+              onClick={onAskLater}
+              className="rounded-xl border border-white/20 px-4 py-2 text-sm font-medium text-white/85 transition hover:bg-white/10"
+            >
+              {u("ask_later_cta", "Remind me later")}
+            </button>
+            <p className="text-center text-xs text-white/55">{u("ask_later_description", "You can install it from the settings at any time.")}</p>
+          </div>
+        )}
         {!downloading && (
           <p className="flex gap-2 text-xs leading-relaxed text-white/55">
             <AlertCircle className="mt-0.5 size-3.5 shrink-0" aria-hidden />

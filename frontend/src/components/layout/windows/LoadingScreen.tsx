@@ -6,6 +6,7 @@ import { useBridgeListener } from "../../../hooks/useBridgeListener";
 import { usePermissionsStatus } from "../../../hooks/usePermissionsStatus";
 import { trackEvent } from "../../../lib/analytics";
 import { logger } from "../../../lib/logger";
+import { needsSessionNotice } from "../../../lib/onboarding/permissions";
 import {
   firstStep, stepAfterSignIn, stepAfterTutorial, stepEvent, type OnboardingStep, type Readiness,
 } from "../../../lib/onboarding/steps";
@@ -30,6 +31,7 @@ export function LoadingScreen({ onStepChange }: { onStepChange: (step: Onboardin
     signedIn: auth.isAuthenticated,
     permissionsLoaded: permissions.loaded,
     canContinue: permissions.canContinue,
+    sessionNotice: needsSessionNotice(permissions.permissions),
   };
   const readyRef = useRef(ready);
   const stepRef = useRef(step);
