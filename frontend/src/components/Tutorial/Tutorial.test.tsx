@@ -31,6 +31,9 @@ const step = () => screen.getByTestId("tutorial").dataset.step;
 const press = () => act(() => void fireEvent.click(screen.getByTestId("tutorial-next")));
 
 beforeEach(async () => {
+  // The tour paints its theme through the theme store's short delay: held here and run before the
+  // page goes away, so that no paint outlives the test.
+  vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
   played = [];
   refuse = false;
   visibility = "visible";
@@ -42,6 +45,8 @@ beforeEach(async () => {
 });
 afterEach(() => {
   cleanup();
+  vi.runOnlyPendingTimers();
+  vi.useRealTimers();
   vi.restoreAllMocks();
   vi.unstubAllGlobals();
 });
