@@ -27,6 +27,8 @@ const TEXTS = {
   restart: ["update_prompt", "restart_install", "Restart and install"],
   download: ["update_prompt", "download_update", "Download update"],
   barLabel: ["update_prompt", "downloading_bar_label", "Downloading update..."],
+  askLater: ["update_prompt", "ask_later_cta", "Remind me later"],
+  askLaterHint: ["update_prompt", "ask_later_description", "You can install it from the settings at any time."],
   footer: ["update_prompt", "footer_note", "The update will be downloaded in the background. You can continue using Vorn while we prepare the update."],
 } satisfies Record<string, TextEntry>;
 
@@ -81,9 +83,9 @@ export function UpdatePromptComponent({ version, downloading = false, downloadPr
               onClick={onAskLater}
               className="rounded-xl border border-white/20 px-4 py-2 text-sm font-medium text-white/85 transition hover:bg-white/10"
             >
-              {u("ask_later_cta", "Remind me later")}
+              {u(TEXTS.askLater)}
             </button>
-            <p className="text-center text-xs text-white/55">{u("ask_later_description", "You can install it from the settings at any time.")}</p>
+            <p className="text-center text-xs text-white/55">{u(TEXTS.askLaterHint)}</p>
           </div>
         )}
         {!downloading && (
