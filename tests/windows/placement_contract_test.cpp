@@ -54,7 +54,7 @@ class GtkDesk final : public Desk {
  public:
   GtkDesk()
       : router_(nullptr, [](CommandCall, BridgeReply) {}),
-        engine_(assets_, data_.path, gtk::AutomationMode::off, page_content_security_policy(""), router_, main_) {
+        engine_(assets_, data_.path, gtk::AutomationMode::off, page_content_security_policy("", ""), router_, main_) {
     system_.start(engine_);
   }
   WindowSystem& windows() override { return system_; }
