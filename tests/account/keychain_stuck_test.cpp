@@ -45,7 +45,7 @@ TEST_F(KeychainStuckTest, OtherCommandsAnswerWhileTheStoreDoesNot) {
     StoppedKeyring stopped;
     lookup = start("get_auth_state");
     joined = start("get_auth_state");  // shares the lookup under way: no second pool thread held
-    EXPECT_EQ(call("sign_in"), Json(nullptr));
+    EXPECT_EQ(call("sign_in"), Json(backend.url() + "/signin?redirect=electron"));
     EXPECT_EQ(call("validate_token", {{"token", "t"}}), (Json{{"email", "a@b.c"}}));
     EXPECT_EQ(lookup.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
   }

@@ -25,7 +25,8 @@ TEST_F(DispatcherTest, TableHasEveryCommandOnceWithItsKind) {
   for (const auto& c : kCommandTable) names.insert(c.name);
   EXPECT_EQ(names.size(), 110u);
   auto async = std::ranges::count_if(kCommandTable, [](auto& c) { return c.kind == CommandKind::async; });
-  EXPECT_EQ(async, 33);  // with the four keychain commands, which must not hold the main thread
+  // with the four keychain commands and the microphone probe, which must not hold the main thread
+  EXPECT_EQ(async, 34);
   EXPECT_EQ(std::ranges::min(kCommandTable, {}, [](auto& c) { return c.name.size(); }).name, "quit");
   EXPECT_EQ(std::ranges::max(kCommandTable, {}, [](auto& c) { return c.name.size(); }).name,
             "close_listen_transcript_window");
