@@ -124,7 +124,7 @@ describe("settings panel", () => {
     await page.evaluate(() => window.__vornMock.answer("install_update", () => new Promise(() => {})));
     const section = page.getByTestId("update-section");
     await section.getByRole("button", { name: "Check for updates" }).click();
-    await section.getByRole("button", { name: "Download the update" }).click();
+    await section.getByRole("button", { name: "Download Update" }).click();
     await section.getByTestId("update-status").getByText("Starting download…").waitFor();
     const progress = async (payload, text, width) => {
       // As the native side sends it: to every page, the percentage in a record.
@@ -132,17 +132,17 @@ describe("settings panel", () => {
       await section.getByTestId("update-status").getByText(text).waitFor();
       assert.equal(await section.getByTestId("update-progress").evaluate((bar) => bar.style.width), width);
     };
-    await progress({ percent: 42 }, "Downloading the update... 42%", "42%");
+    await progress({ percent: 42 }, "Downloading update… 42%", "42%");
     // Without a known length the download reports no percentage: the bar keeps its place.
-    await progress({ percent: null }, "Downloading the update... 42%", "42%");
-    await progress({ percent: 100 }, "Downloading the update... 100%", "100%");
+    await progress({ percent: null }, "Downloading update… 42%", "42%");
+    await progress({ percent: 100 }, "Downloading update… 100%", "100%");
     await page.evaluate(() => window.__vornMock.emitNative("update:ready", null));
     await section.getByTestId("update-status").getByText("Update installed. Please restart to apply.").waitFor();
     assert.deepEqual(page.errors, []);
     await page.close();
   });
   // The prompt of a capture is twice as long in some languages as in English; it shows whole.
-  for (const language of ["fr", "de", "hi"]) {
+  for (const language of ["fr", "pt", "fa"]) {
     it(`shortcuts tab: the capture's prompt shows whole in ${language}`, async () => {
       const page = await open({ language, init: [() => localStorage.setItem("panel-last-tab", "shortcuts"), null] });
       await row(page, "shortcutListen").getByTestId("shortcut-value").click();
@@ -175,10 +175,10 @@ describe("settings panel", () => {
   it("account tab: a double click restarts the tutorial once, and the button says it is opening meanwhile", async () => {
     const page = await open({ init: [() => localStorage.setItem("panel-last-tab", "account"), null] });
     await page.evaluate(() => window.__vornMock.answer("close_panel_window", () => new Promise((resolve) => (window.__releaseClose = () => resolve(null)))));
-    await page.getByTestId("account-tab").getByRole("button", { name: "Restart the tutorial" }).dblclick();
-    await page.getByTestId("account-tab").getByRole("button", { name: "Opening the tutorial..." }).waitFor();
+    await page.getByTestId("account-tab").getByRole("button", { name: "Restart tutorial" }).dblclick();
+    await page.getByTestId("account-tab").getByRole("button", { name: "Opening..." }).waitFor();
     await page.evaluate(() => window.__releaseClose());
-    await page.getByTestId("account-tab").getByRole("button", { name: "Restart the tutorial" }).waitFor();
+    await page.getByTestId("account-tab").getByRole("button", { name: "Restart tutorial" }).waitFor();
     const restarts = (await calls(page, "plugin:event|emit")).filter((a) => a.event === "tutorial:restart");
     assert.equal(restarts.length, 1);
     assert.equal((await calls(page, "close_panel_window")).length, 1);
