@@ -23,10 +23,10 @@ await runE2e('launcher bar drag', async (run) => {
   const drag = async (what, dx, dy, steps, pause, expected) => {
     const from = await geometry(id);
     const start = { x: from.x + grip.x, y: from.y + grip.y };
-    await x11('xdotool', 'mousemove', '--sync', String(start.x), String(start.y));
+    await x11('xdotool', 'mousemove', '--sync', '--', String(start.x), String(start.y));
     await x11('xdotool', 'mousedown', '1');
     for (let i = 1; i <= steps; i++) {
-      await x11('xdotool', 'mousemove', String(Math.round(start.x + (dx * i) / steps)), String(Math.round(start.y + (dy * i) / steps)));
+      await x11('xdotool', 'mousemove', '--', String(Math.round(start.x + (dx * i) / steps)), String(Math.round(start.y + (dy * i) / steps)));
       if (pause) await sleep(pause);
     }
     await x11('xdotool', 'mouseup', '1');

@@ -177,20 +177,24 @@ await runE2e('shell end-to-end', async (run) => {
   await until('"main" to be focused again', async () => (await x11('xdotool', 'getactivewindow')) === ids[0]);
   assert.equal((await mainWindows()).length, 1);
 
-  // An event sent to one window reaches that window's page and no other: the second page hears the
-  // broadcast sent after it, never the event for "main" sent before.
+  // An event addressed to one window reaches every page (the page's global listeners hear it, its
+  // window listeners only in that window), but a chat stream's event reaches the asking window's page
+  // alone: the second page hears the event for "main", never the chat end for it.
   await driver.switchTo(created.handle);
   await driver.run(`window.__heard = [];
     window.addEventListener('vorn:event', (e) => window.__heard.push(e.detail.event));`);
   assert.notEqual(await driver.label(), 'main');
   assert.deepEqual(await driver.invoke('plugin:event|emit_to', { target: 'main', event: 'e2e-for-main', payload: 1 }),
     { ok: 'null' });
+  assert.deepEqual(await driver.invoke('plugin:event|emit_to', { target: 'main', event: 'text-chat-end', payload: null }),
+    { ok: 'null' });
   assert.deepEqual(await driver.invoke('plugin:event|emit', { event: 'e2e-for-all' }), { ok: 'null' });
   await until('the broadcast', async () => (await driver.run('return window.__heard')).includes('e2e-for-all'));
-  assert.deepEqual(await driver.run('return window.__heard'), ['e2e-for-all']);
+  assert.deepEqual(await driver.run('return window.__heard'), ['e2e-for-main', 'e2e-for-all']);
   await driver.windowLabelled('main');
   const mainHeard = (await driver.run('return window.__e2e')).map((e) => e.event);
-  assert.deepEqual(mainHeard.filter((name) => name.startsWith('e2e-for-')), ['e2e-for-main', 'e2e-for-all']);
+  assert.deepEqual(mainHeard.filter((name) => name.startsWith('e2e-for-') || name === 'text-chat-end'),
+    ['e2e-for-main', 'text-chat-end', 'e2e-for-all']);
 
   // Every window shares one web process; when it dies, the pages are loaded again in a new one. (The
   // driver's session does not survive the crash, so this check comes last and watches the processes.)

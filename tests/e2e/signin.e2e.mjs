@@ -70,7 +70,7 @@ await runE2e(
     const authState = async () => JSON.parse((await invoke('get_auth_state')).ok);
 
     // The sign-in page goes to the desktop's browser.
-    assert.deepEqual(await invoke('sign_in'), { ok: 'null' });
+    assert.deepEqual(await invoke('sign_in'), { ok: JSON.stringify(`${url}/signin?redirect=electron`) });
     const { visited } = browser;
     await until('the browser to be given the sign-in page', async () => visited().length === 1);
     assert.deepEqual(visited(), [`${url}/signin?redirect=electron`]);
@@ -100,7 +100,7 @@ await runE2e(
     assert.deepEqual(await authState(), { isAuthenticated: true, token: exchangedToken });
 
     // A new sign-in answered by a link carrying the token itself: kept as it is, no exchange.
-    assert.deepEqual(await invoke('sign_in'), { ok: 'null' });
+    assert.deepEqual(await invoke('sign_in'), { ok: JSON.stringify(`${url}/signin?redirect=electron`) });
     await until('the browser to be given the sign-in page again', async () => visited().length === 2);
     assert.equal(await launchWith(`vorn://auth?token=${linkToken}`), 0);
     const [, , , second] = await authEvents(4);
