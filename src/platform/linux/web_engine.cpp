@@ -113,13 +113,17 @@ GObjectPtr<WebKitWebView> WebEngine::create_view(const ViewSpec& window_spec, We
   webkit_user_content_manager_register_script_message_handler_with_reply(manager.get(), "vorn", nullptr);
 
   gboolean automated = automation_ == AutomationMode::on;
+  // Our own pages play their sounds without waiting for a click (the tour's welcome).
+  GObjectPtr<WebKitWebsitePolicies> policies(
+      webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr));
   // A related view takes the context and the automation mode from the view it relates to.
-  GObject* object =
-      relative ? static_cast<GObject*>(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", relative, "settings",
-                                                    settings_.get(), "user-content-manager", manager.get(), nullptr))
-               : static_cast<GObject*>(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(), "settings",
-                                                    settings_.get(), "user-content-manager", manager.get(),
-                                                    "is-controlled-by-automation", automated, nullptr));
+  GObject* object = relative ? static_cast<GObject*>(g_object_new(
+                                   WEBKIT_TYPE_WEB_VIEW, "related-view", relative, "settings", settings_.get(),
+                                   "user-content-manager", manager.get(), "website-policies", policies.get(), nullptr))
+                             : static_cast<GObject*>(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(),
+                                                                  "settings", settings_.get(), "user-content-manager",
+                                                                  manager.get(), "website-policies", policies.get(),
+                                                                  "is-controlled-by-automation", automated, nullptr));
   GObjectPtr<WebKitWebView> owned(WEBKIT_WEB_VIEW(g_object_ref_sink(object)));
   WebKitWebView* view = owned.get();
 

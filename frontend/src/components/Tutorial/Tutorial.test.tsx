@@ -7,8 +7,9 @@ import { settingsStore } from "../../stores/settingsStore";
 import { DEFAULT_SETTINGS } from "../../stores/settingsRecord";
 import Tutorial from "./Tutorial";
 
-const WELCOME = { src: "/sounds/homepage.mp3", volume: 1 };
-const CLICK = { src: "/sounds/button.mp3", volume: 0.65 };
+// Each sound is read from the bundle and played from a blob address: the blob stands for its file here.
+const WELCOME = { src: "blob:/sounds/homepage.mp3", volume: 1 };
+const CLICK = { src: "blob:/sounds/button.mp3", volume: 0.65 };
 
 let played: { src: string; volume: number }[] = [];
 let refuse = false;
@@ -29,6 +30,8 @@ const setVisibility = (state: DocumentVisibilityState) => {
 
 const step = () => screen.getByTestId("tutorial").dataset.step;
 const press = () => act(() => void fireEvent.click(screen.getByTestId("tutorial-next")));
+const heard = (sounds: typeof played) => vi.waitFor(() => expect(played).toEqual(sounds));
+const settled = () => act(async () => {});
 
 beforeEach(async () => {
   // The tour paints its theme through the theme store's short delay: held here and run before the
@@ -38,6 +41,8 @@ beforeEach(async () => {
   refuse = false;
   visibility = "visible";
   vi.stubGlobal("Audio", RecordingAudio);
+  vi.stubGlobal("fetch", async (path: string) => ({ blob: async () => Object.assign(new Blob(), { path }) }));
+  vi.spyOn(URL, "createObjectURL").mockImplementation((blob) => `blob:${(blob as Blob & { path: string }).path}`);
   vi.spyOn(document, "visibilityState", "get").mockImplementation(() => visibility);
   setTransport(createMockTransport("main"));
   await loadLanguagePack("en");
@@ -52,30 +57,34 @@ afterEach(() => {
 });
 
 describe("the tour's sounds", () => {
-  it("welcomes once on opening and clicks once per press, up to Start now", () => {
+  it("welcomes once on opening and clicks once per press, up to Start now", async () => {
     render(<Tutorial isVisible onComplete={() => {}} />);
-    expect(played).toEqual([WELCOME]);
+    await heard([WELCOME]);
     for (let pressed = 1; pressed <= 6; pressed++) {
       press();
-      expect(played).toEqual([WELCOME, ...Array(pressed).fill(CLICK)]);
+      await heard([WELCOME, ...Array(pressed).fill(CLICK)]);
     }
     expect(step()).toBe("ready");
     press();
-    expect(played).toEqual([WELCOME, ...Array(7).fill(CLICK)]);
+    await heard([WELCOME, ...Array(7).fill(CLICK)]);
   });
 
-  it("waits until the page is shown to welcome, and welcomes only once", () => {
+  it("waits until the page is shown to welcome, and welcomes only once", async () => {
     visibility = "hidden";
     render(<Tutorial isVisible onComplete={() => {}} />);
+    await settled();
     expect(played).toEqual([]);
     setVisibility("visible");
     setVisibility("hidden");
     setVisibility("visible");
+    await heard([WELCOME]);
+    await settled();
     expect(played).toEqual([WELCOME]);
   });
 
-  it("plays nothing while the tour is not shown", () => {
+  it("plays nothing while the tour is not shown", async () => {
     render(<Tutorial isVisible={false} onComplete={() => {}} />);
+    await settled();
     expect(played).toEqual([]);
   });
 
@@ -83,8 +92,7 @@ describe("the tour's sounds", () => {
     refuse = true;
     render(<Tutorial isVisible onComplete={() => {}} />);
     press();
-    await act(async () => {});
+    await heard([WELCOME, CLICK]);
     expect(step()).toBe("listen");
-    expect(played).toEqual([WELCOME, CLICK]);
   });
 });
