@@ -12,7 +12,6 @@ import { loadLanguagePack } from "./i18n/translate";
 import { startAnalytics } from "./lib/analytics";
 import { parseRoute } from "./lib/routes";
 import { installBridgeSettingsEffects } from "./stores/settingsEffects";
-import { paintStoredTheme } from "./stores/themeStore";
 import "./index.css";
 
 function startLanguage(): string {
@@ -38,7 +37,6 @@ function render(): void {
   }
 }
 
-paintStoredTheme();
 void startAnalytics();
 void ensureTransport();
 installBridgeSettingsEffects();
