@@ -47,7 +47,7 @@ const windowsTitled = async (title) => {
 };
 
 // The detached note in a language; the close button's label tells which pack the page shows.
-const CLOSE = { fr: 'fermer', en: 'close' };
+const CLOSE = { fr: 'Fermer', en: 'Close' };
 const showIn = (driver, language) =>
   reloadIn(driver, language, async () => (await driver.present('[data-testid="note-editor"]'))
     && (await driver.run(`return document.querySelector('[data-testid="window-titlebar"] button')?.getAttribute('aria-label')`)) === CLOSE[language]);

@@ -74,7 +74,7 @@ await runE2e('notes quit end-to-end', async (run) => {
   await typeInEditor(driver, ' typed before the close');
   await driver.switchTo(session.main);
   // The bar's close button, whichever language the app starts in.
-  await driver.click('[data-view="HUB"] button[aria-label="fermer"], [data-view="HUB"] button[aria-label="close"]');
+  await driver.click('[data-view="HUB"] button[aria-label="Fermer"], [data-view="HUB"] button[aria-label="Close"]');
   await ended(driver);
   assert.match(stored(`SELECT content FROM notes WHERE id = '${note.id}'`), /typed before the close/);
 

@@ -15,7 +15,7 @@ const LANGUAGES = ['fr', 'en'];
 const TABS = ['settings', 'styles', 'shortcuts', 'account'];
 // What tells which pack a page shows: the settings tab's name, and the title bar's close button.
 const SETTINGS = { fr: 'Réglages', en: 'Settings' };
-const CLOSE = { fr: 'fermer', en: 'close' };
+const CLOSE = { fr: 'Fermer', en: 'Close' };
 const attribute = (driver, css, name) =>
   driver.run('return document.querySelector(arguments[0])?.getAttribute(arguments[1]) ?? null', [css, name]);
 
