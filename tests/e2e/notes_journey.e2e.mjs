@@ -8,7 +8,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  AppProcess, geometry, painted, reloadIn, runE2e, screenShot, startJourneyServers, switchLanguage, until, windowShot, windowsSized, x11,
+  AppProcess, geometry, openManualNotes, painted, reloadIn, runE2e, screenShot, startJourneyServers, switchLanguage, until, windowShot, windowsSized, x11,
 } from './webdriver.mjs';
 
 const [app, serversBinary, shots] = process.argv.slice(2);
@@ -73,13 +73,7 @@ await runE2e('notes journey end-to-end', async (run) => {
   const main = await driver.launcherBar();
   await appProcess.find();
   run.appPid = appProcess.pid;
-  appProcess.moveLauncher(700, 40);
-  await driver.click('[data-view="HUB"] button[aria-label="Notes"]');
-  await driver.windowLabelled('notesrail');
-  await until('the rail', () => driver.present('[data-testid="rail-manual"]'));
-  await driver.click('[data-testid="rail-manual"]');
-  const notes = await driver.windowLabelled('notes');
-  await until('the manual notes', () => driver.present('[data-testid="create-note"]'));
+  const notes = await openManualNotes(driver, appProcess);
 
   step('a manual note is written and autosaved');
   await driver.click('[data-testid="create-note"]');

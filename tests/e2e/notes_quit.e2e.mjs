@@ -7,7 +7,7 @@ import { execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { AppProcess, runE2e, until } from './webdriver.mjs';
+import { AppProcess, openManualNotes, runE2e, until } from './webdriver.mjs';
 
 const [app] = process.argv.slice(2);
 
@@ -34,13 +34,7 @@ async function start(driver) {
   const main = await driver.launcherBar();
   const appProcess = new AppProcess();
   await appProcess.find();
-  appProcess.moveLauncher(700, 40);
-  await driver.click('[data-view="HUB"] button[aria-label="Notes"]');
-  await driver.windowLabelled('notesrail');
-  await until('the rail', () => driver.present('[data-testid="rail-manual"]'));
-  await driver.click('[data-testid="rail-manual"]');
-  const notes = await driver.windowLabelled('notes');
-  await until('the manual notes', () => driver.present('[data-testid="create-note"]'));
+  const notes = await openManualNotes(driver, appProcess);
   return { main, notes, pid: appProcess.pid };
 }
 

@@ -561,3 +561,16 @@ export function onePagePdf(text) {
   for (const at of offsets) out += `${String(at).padStart(10, '0')} 00000 n \n`;
   return out + `trailer\n<< /Size ${objects.length + 1} /Root 1 0 R >>\nstartxref\n${xref}\n%%EOF\n`;
 }
+
+// From a bar standing at (700, 40): the bar's Notes button, then the rail's manual notes. Answers the
+// notes window's handle once its list can make a note.
+export async function openManualNotes(driver, appProcess) {
+  appProcess.moveLauncher(700, 40);
+  await driver.click('[data-view="HUB"] button[aria-label="Notes"]');
+  await driver.windowLabelled('notesrail');
+  await until('the rail', () => driver.present('[data-testid="rail-manual"]'));
+  await driver.click('[data-testid="rail-manual"]');
+  const notes = await driver.windowLabelled('notes');
+  await until('the manual notes', () => driver.present('[data-testid="create-note"]'));
+  return notes;
+}
