@@ -2,6 +2,7 @@
 import assert from "node:assert/strict";
 import { describe, it } from "node:test";
 import { browserPerFile, openView } from "./harness.mjs";
+import { installNotesStore } from "./notesStore.mjs";
 
 const DESKTOP = [128, 128, 128];
 
@@ -30,14 +31,16 @@ const contrasts = (page, desktop) => page.evaluate((base) => {
     for (const node of chain.reverse()) colour = over(parse(getComputedStyle(node).backgroundColor), colour);
     return colour;
   };
+  // A drop-down shows the text of its chosen option on its own field.
   const texts = [...document.querySelectorAll("[data-testid=view] *")].filter((el) =>
-    [...el.childNodes].some((n) => n.nodeType === Node.TEXT_NODE && n.textContent.trim()) && el.getClientRects().length > 0
-    && !el.closest("button"));
+    ([...el.childNodes].some((n) => n.nodeType === Node.TEXT_NODE && n.textContent.trim()) || el.tagName === "SELECT")
+    && el.getClientRects().length > 0 && !el.closest("button"));
   return texts.map((el) => {
     const bg = behind(el);
     const fg = over(parse(getComputedStyle(el).color), bg);
     const [hi, lo] = [luminance(fg), luminance(bg)].sort((a, b) => b - a);
-    return { text: el.textContent.trim().slice(0, 40), ratio: Math.round(((hi + 0.05) / (lo + 0.05)) * 100) / 100 };
+    const text = el.tagName === "SELECT" ? `select: ${el.selectedOptions[0]?.textContent}` : el.textContent.trim().slice(0, 40);
+    return { text, ratio: Math.round(((hi + 0.05) / (lo + 0.05)) * 100) / 100 };
   });
 }, desktop);
 
@@ -70,6 +73,40 @@ describe("text contrast at the default background opacity", () => {
       const weak = [...idle, ...answering].filter((t) => t.ratio < 4.5);
       assert.ok(idle.length > 2 && answering.length > 4, "texts were found");
       assert.deepEqual(weak, []);
+      await page.close();
+    });
+  }
+
+  // Drop-downs draw their own field: the theme's colours and colour scheme must reach it, and its options.
+  for (const scheme of ["dark", "light"]) {
+    it(`the settings drop-downs in the ${scheme} theme`, async () => {
+      const page = await openView(shared.context, shared.origin, { label: "panel", route: "#/panel", view: "PanelWindow", size: { width: 900, height: 600 }, scheme });
+      await page.evaluate((c) => (document.body.style.background = `rgb(${c.join(",")})`), DESKTOP);
+      await page.getByTestId("settings-tab").locator("select").first().waitFor();
+      const selects = (await contrasts(page, DESKTOP)).filter((t) => t.text.startsWith("select:"));
+      assert.ok(selects.length >= 2, "the drop-downs were found");
+      assert.deepEqual(selects.filter((t) => t.ratio < 4.5), []);
+      const looks = await page.locator("select").first().evaluate((el) => ({
+        scheme: getComputedStyle(el).colorScheme,
+        option: [getComputedStyle(el.options[0]).color, getComputedStyle(el.options[0]).backgroundColor],
+        field: [getComputedStyle(el).color, getComputedStyle(el).backgroundColor],
+      }));
+      assert.equal(looks.scheme, scheme);
+      assert.deepEqual(looks.option, looks.field, "the options in the field's colours");
+      await page.close();
+    });
+
+    // Cards keep their own light colours in either theme: code in a preview is a tint of the card's text.
+    it(`inline code in a note card in the ${scheme} theme`, async () => {
+      const card = { id: "00000000-0000-4000-8000-000000000001", title: "Deploy", content: "<p>Run <code>kubectl apply</code> then wait.</p>",
+        tags: null, noteType: "automatic", status: "ready", transcript: null, duration: null, createdAt: Date.now(), updatedAt: 0,
+        favorite: false, archived: false, color: null, typeLabel: null };
+      const page = await openView(shared.context, shared.origin, { label: "notes", route: "#/notes", view: "NotesWindow", size: { width: 900, height: 640 }, scheme,
+        init: [installNotesStore, [card]] });
+      await page.locator("[data-testid=note-preview] code").waitFor();
+      const code = (await contrasts(page, DESKTOP)).filter((t) => t.text === "kubectl apply");
+      assert.equal(code.length, 1);
+      assert.ok(code[0].ratio >= 4.5, `code at ${code[0].ratio}:1`);
       await page.close();
     });
   }

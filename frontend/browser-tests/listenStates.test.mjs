@@ -63,6 +63,21 @@ for (const language of ["fr", "en"]) for (const scheme of ["light", "dark"]) {
       await page.close();
     });
 
+    // A rail as short as a small Listen window: the language list scrolls inside the panel, to its last one.
+    it("the rail's language list in a short rail", async () => {
+      const rail = await openView(shared.context, shared.origin, { label: "listenrail", route: "#/listenrail", view: "ListenRailWindow", size: { width: 420, height: 230 }, answers: ANSWERS, language, scheme });
+      await desktop(rail);
+      await rail.locator("nav button").nth(4).click();
+      await rail.getByTestId("rail-translate").waitFor();
+      const last = rail.getByTestId("translate-languages").locator("button").last();
+      await last.scrollIntoViewIfNeeded();
+      const [panel, list, button] = await Promise.all([rail.getByTestId("rail-panel"), rail.getByTestId("translate-languages"), last].map((l) => l.boundingBox()));
+      assert.ok(list.y + list.height <= panel.y + panel.height + 0.5, "the list stays within its panel");
+      assert.ok(button.y >= list.y - 0.5 && button.y + button.height <= list.y + list.height + 0.5, "the last language can be reached");
+      await rail.screenshot({ path: `${SHOTS}rail-translate-short-${language}-${scheme}.png` });
+      await rail.close();
+    });
+
     it("the rail: compact, transcript, translate, history, context", async () => {
       const rail = await openView(shared.context, shared.origin, { label: "listenrail", route: "#/listenrail", view: "ListenRailWindow", size: { width: 800, height: 600 }, answers: ANSWERS, language, scheme });
       await desktop(rail);

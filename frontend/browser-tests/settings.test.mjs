@@ -141,6 +141,26 @@ describe("settings panel", () => {
     assert.deepEqual(page.errors, []);
     await page.close();
   });
+  // The prompt of a capture is twice as long in some languages as in English; it shows whole.
+  for (const language of ["fr", "pt", "fa"]) {
+    it(`shortcuts tab: the capture's prompt shows whole in ${language}`, async () => {
+      const page = await open({ language, init: [() => localStorage.setItem("panel-last-tab", "shortcuts"), null] });
+      await row(page, "shortcutListen").getByTestId("shortcut-value").click();
+      const field = row(page, "shortcutListen").getByTestId("shortcut-capture");
+      const { text, room, prompt } = await field.evaluate((el) => {
+        const style = getComputedStyle(el);
+        const pen = document.createElement("canvas").getContext("2d");
+        pen.font = `${style.fontWeight} ${style.fontSize} ${style.fontFamily}`;
+        return { prompt: el.placeholder, text: pen.measureText(el.placeholder).width,
+          room: el.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight) };
+      });
+      assert.ok(prompt.length > 20, prompt);
+      assert.ok(text <= room + 0.5, `"${prompt}" is ${text} px wide in ${room} px`);
+      await page.evaluate(() => (document.body.style.background = "#1f2430"));
+      await page.screenshot({ path: `${SHOTS}shortcut-capture-${language}.png` });
+      await page.close();
+    });
+  }
 
   it("account tab: sign-out closes the panel through the panel command, never the window's own close", async () => {
     const page = await open({ answers: { get_auth_state: { isAuthenticated: true, token: null } }, init: [() => localStorage.setItem("panel-last-tab", "account"), null] });

@@ -12,6 +12,7 @@ import { loadLanguagePack } from "./i18n/translate";
 import { startAnalytics } from "./lib/analytics";
 import { parseRoute } from "./lib/routes";
 import { installBridgeSettingsEffects } from "./stores/settingsEffects";
+import { paintStoredTheme } from "./stores/themeStore";
 import "./index.css";
 
 function startLanguage(): string {
@@ -37,6 +38,7 @@ function render(): void {
   }
 }
 
+paintStoredTheme();
 void startAnalytics();
 void ensureTransport();
 installBridgeSettingsEffects();

@@ -58,7 +58,9 @@ Status setup_app(App& app, AppState& state, Dispatcher& dispatcher, PlatformObje
   setup_account(app, *state.account, *state.platform.deep_links);
 
   // The window states, then the shortcut states.
-  state.window_app = std::make_unique<WindowApp>(app, *state.platform.windows);
+  // The shell's window system knows the pointer too, where the display has one.
+  state.window_app = std::make_unique<WindowApp>(app, *state.platform.windows,
+                                                 dynamic_cast<const PointerLocator*>(state.platform.windows.get()));
   state.sign_out_effects = std::make_unique<AppSignOutEffects>(*state.window_app, state.live);
   state.shortcut_window_actions = std::make_unique<WindowLayerActions>(*state.window_app);
   state.shortcuts =

@@ -4,8 +4,10 @@
 
 #include "platform/window_system.h"
 #include "platform/window_table.h"
+#include "windows/hud_drag.h"
 #include "windows/input_windows.h"
 #include "windows/listen_windows.h"
+#include "windows/notes_rail_window.h"
 #include "windows/overlay_windows.h"
 
 namespace vorn {
@@ -37,17 +39,18 @@ Status WindowLayerActions::hide_context_window() {
 }
 
 Status WindowLayerActions::open_window(std::string_view label) {
-  if (label == label_of(AppWindow::listen) || label == label_of(AppWindow::input) ||
-      label == label_of(AppWindow::context)) {
-    auto impl = label == label_of(AppWindow::listen)  ? show_listen_window
-                : label == label_of(AppWindow::input) ? show_input_window
-                                                      : open_context_window_impl;
-    return impl(app_, app_.dock);
+  // Listen and Notes come with their rails, as their buttons on the bar open them.
+  if (label == label_of(AppWindow::listen)) {
+    VORN_TRY_VOID(show_listen_window(app_, app_.dock));
+    return open_listen_rail_window(app_);
   }
-  if (label == label_of(AppWindow::panel) || label == label_of(AppWindow::notes)) {
-    auto impl = label == label_of(AppWindow::panel) ? open_panel_window_impl : open_notes_window_impl;
-    return impl(app_, app_.overlay_memory);
+  if (label == label_of(AppWindow::notes)) {
+    VORN_TRY_VOID(open_notes_window_impl(app_, app_.overlay_memory));
+    return open_notes_rail_window(app_);
   }
+  if (label == label_of(AppWindow::input)) return show_input_window(app_, app_.dock);
+  if (label == label_of(AppWindow::context)) return open_context_window_impl(app_, app_.dock);
+  if (label == label_of(AppWindow::panel)) return open_panel_window_impl(app_, app_.overlay_memory);
   return fail(fmt::format("window \"{}\" is not opened by a shortcut", label));
 }
 
@@ -78,6 +81,8 @@ Status WindowLayerActions::show_app() {
     if (!windows.exists(label)) continue;
     if (auto shown = windows.show(label); !shown) failures += (failures.empty() ? "" : "; ") + shown.error();
   }
+  // The bar comes back within reach, with what stands by it.
+  follow_the_bar(app_);
   if (!failures.empty()) return fail(failures);
   return {};
 }

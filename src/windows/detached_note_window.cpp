@@ -2,11 +2,14 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/dispatcher.h"
 #include "core/json.h"
 #include "platform/window_table.h"
+#include "windows/placement.h"
+#include "windows/window_geometry.h"
 
 namespace vorn {
 namespace {
@@ -47,6 +50,21 @@ Result<DetachedNoteRequest> open_request(const CommandCall& call) {
   return request;
 }
 
+// The window's frame when it exists and shows.
+std::optional<LogicalRect> shown_frame(const WindowSystem& windows, std::string_view label) {
+  if (!windows.exists(label)) return std::nullopt;
+  auto visible = windows.is_visible(label);
+  if (!visible || !*visible) return std::nullopt;
+  auto frame = logical_frame(windows, label);
+  if (!frame) return std::nullopt;
+  return rect_of(*frame);
+}
+
+LogicalRect united(const LogicalRect& a, const LogicalRect& b) {
+  double x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+  return {x, y, std::max(a.x + a.width, b.x + b.width) - x, std::max(a.y + a.height, b.y + b.height) - y};
+}
+
 }  // namespace
 
 bool is_uuid(std::string_view text) {
@@ -58,15 +76,17 @@ bool is_uuid(std::string_view text) {
   return true;
 }
 
-Result<WindowSpec> detached_note_window_spec(const DetachedNoteRequest& request) {
+Result<WindowSpec> detached_note_window_spec(const DetachedNoteRequest& request, std::optional<LogicalSize> limit) {
   if (!is_uuid(request.note_id)) return fail(kInvalidNoteId);
+  double width = request.width.value_or(kDefaultNoteWidth), height = request.height.value_or(kDefaultNoteHeight);
+  if (limit) width = std::min(width, limit->width), height = std::min(height, limit->height);
   WindowSpec window_spec;
   window_spec.label = note_label(request.note_id);
   window_spec.url = route_url(note_route(request.note_id));
   window_spec.init_script = note_route_script(request.note_id);
   window_spec.title = request.title.value_or(kDefaultNoteTitle);
-  window_spec.width = saturating_round(request.width.value_or(kDefaultNoteWidth));
-  window_spec.height = saturating_round(request.height.value_or(kDefaultNoteHeight));
+  window_spec.width = std::max(saturating_round(width), 1);
+  window_spec.height = std::max(saturating_round(height), 1);
   window_spec.resizable = true;
   // Shown by the first show, once transparent, so that it never flashes an opaque frame.
   window_spec.visible = false;
@@ -77,8 +97,32 @@ Result<WindowSpec> detached_note_window_spec(const DetachedNoteRequest& request)
   return window_spec;
 }
 
+std::optional<LogicalRect> detached_note_frame(const WindowSystem& windows, std::string_view label) {
+  auto main = shown_frame(windows, label_of(AppWindow::main));
+  auto size = logical_size(windows, label);
+  if (!main || !size) return std::nullopt;
+  // Opened from the notes window, it stands beside it (with its rail); else by the bar. Neither is covered.
+  PlacementRequest request;
+  request.size = *size;
+  request.area = logical_work_area(windows, label_of(AppWindow::main));
+  request.may_shrink = true;
+  if (auto notes = shown_frame(windows, label_of(AppWindow::notes))) {
+    if (auto rail = shown_frame(windows, label_of(AppWindow::notes_rail))) *notes = united(*notes, *rail);
+    request.anchor = *notes;
+    request.keep_clear = {*main};
+    request.sides = {Side::right, Side::left, Side::below, Side::above};
+  } else {
+    request.anchor = *main;
+  }
+  return place_window(request).frame;
+}
+
 Status open_detached_note_window(WindowSystem& windows, MainThread& main, const DetachedNoteRequest& request) {
-  auto window_spec = VORN_TRY(detached_note_window_spec(request));
+  std::optional<LogicalSize> limit;
+  if (windows.exists(label_of(AppWindow::main)))
+    if (auto area = logical_work_area(windows, label_of(AppWindow::main)))
+      limit = LogicalSize{area->width, area->height};
+  auto window_spec = VORN_TRY(detached_note_window_spec(request, limit));
   const auto& label = window_spec.label;
   if (windows.exists(label)) {
     best_effort(windows.show(label));
@@ -88,7 +132,10 @@ Status open_detached_note_window(WindowSystem& windows, MainThread& main, const 
   VORN_TRY_VOID(windows.create(window_spec));
   return main.post([&windows, label] {
     best_effort(windows.make_transparent(label));
-    best_effort(windows.center(label));
+    if (auto frame = detached_note_frame(windows, label))
+      best_effort(windows.set_frame(label, *frame));
+    else
+      best_effort(windows.center(label));
     best_effort(windows.show(label));
     best_effort(windows.focus(label));
   });

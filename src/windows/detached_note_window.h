@@ -26,11 +26,17 @@ struct DetachedNoteRequest {
 
 bool is_uuid(std::string_view text);
 
-// The build settings of the note's window; fails with kInvalidNoteId.
-[[nodiscard]] Result<WindowSpec> detached_note_window_spec(const DetachedNoteRequest& request);
+// The build settings of the note's window, its size at most `limit` (the work area); fails with
+// kInvalidNoteId.
+[[nodiscard]] Result<WindowSpec> detached_note_window_spec(const DetachedNoteRequest& request,
+                                                           std::optional<LogicalSize> limit = std::nullopt);
+// Main thread. Where the note's window goes: beside the notes window when it shows, else by the bar,
+// covering neither; none without the bar (the window is then centred).
+std::optional<LogicalRect> detached_note_frame(const WindowSystem& windows, std::string_view label);
 
-// Main thread. Brings the note's window forward when it exists; otherwise builds it and posts its first
-// show (transparent, centred, shown, focused). Fails with the window system's text or the posting error.
+// Main thread. Brings the note's window forward when it exists; otherwise builds it, no larger than the
+// work area, and posts its first show (transparent, placed, shown, focused). Fails with the window
+// system's text or the posting error.
 [[nodiscard]] Status open_detached_note_window(WindowSystem& windows, MainThread& main,
                                                const DetachedNoteRequest& request);
 // Main thread. Destroys the note's window if there is one; an id that is not a UUID has none.

@@ -67,7 +67,9 @@ Status dock_drag_move(WindowApp& app, SharedDockState& dock, DockableWindow wind
   auto& windows = app.system;
   auto label = label_of(window);
   if (!windows.exists(label)) return fail(quoted_not_found(label));
-  DockDrag to{mouse_x - drag->grab_offset.x, mouse_y - drag->grab_offset.y};
+  // The offset was taken where the page saw the press; the window follows the pointer from there.
+  auto [x, y] = app.drag_pointer(mouse_x, mouse_y);
+  DockDrag to{x - drag->grab_offset.x, y - drag->grab_offset.y};
   VORN_TRY_VOID(windows.set_position(label, PhysicalPoint{saturating_round(to.x), saturating_round(to.y)}));
   bool in_zone = in_dock_zone(to, drag->window_size, drag->main_position, drag->main_size);
 

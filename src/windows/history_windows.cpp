@@ -3,11 +3,13 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 
 #include "core/native_events.h"
 #include "platform/script_string.h"
 #include "platform/window_table.h"
 #include "windows/panel_window.h"
+#include "windows/placement.h"
 #include "windows/window_geometry.h"
 #include "windows/window_primitives.h"
 
@@ -17,6 +19,11 @@ namespace {
 // Both history windows share one size in the table: the width, and the tallest they grow.
 constexpr LogicalSize kHistorySize = window_info(AppWindow::input_history).size;
 constexpr double kHistoryWidth = kHistorySize.width, kMaxHeight = kHistorySize.height, kGap = 10;
+
+// What a history window must not cover besides its parent.
+constexpr std::array kKeptClear{AppWindow::main,          AppWindow::listen,         AppWindow::listen_rail,
+                                AppWindow::input,         AppWindow::context,        AppWindow::listen_transcript,
+                                AppWindow::input_history, AppWindow::context_history};
 
 double clamped_height(double parent_height) {
   return std::max(std::min(parent_height, kMaxHeight), 1.0);
@@ -37,7 +44,10 @@ void follow_parent_height(WindowApp& app, const HistoryPair& history) {
 
 void history_first_show(WindowApp& app, const HistoryPair& history) {
   auto& windows = app.system;
-  if (auto at = history_position(windows, history.parent)) best_effort(windows.set_position(history.label, *at));
+  if (auto at = history_frame(app, history)) {
+    best_effort(windows.set_size(history.label, LogicalSize{at->width, at->height}));
+    best_effort(windows.set_position(history.label, LogicalPoint{at->x, at->y}));
+  }
   panel_first_show(app, history.label);
   if (windows.exists(history.parent)) {
     attach_child_window(app, history.parent, history.label);
@@ -60,18 +70,45 @@ double history_height(const WindowGeometry& windows, std::string_view parent) {
   return clamped_height(size->height);
 }
 
-std::optional<LogicalPoint> history_position(const WindowGeometry& windows, std::string_view parent) {
-  if (!windows.exists(parent)) return std::nullopt;
-  auto at = logical_position(windows, parent);
-  if (!at) return std::nullopt;
-  return LogicalPoint{at->x - kGap - kHistoryWidth, at->y};
+std::optional<LogicalRect> history_frame(WindowApp& app, const HistoryPair& history) {
+  auto& windows = app.system;
+  if (!windows.exists(history.parent)) return std::nullopt;
+  auto parent = logical_frame(windows, history.parent);
+  if (!parent) return std::nullopt;
+  // Left of its parent where that is free; never over the bar or another window of the session.
+  PlacementRequest request;
+  request.anchor = rect_of(*parent);
+  request.size = {kHistoryWidth, history_height(windows, history.parent)};
+  request.area = logical_work_area(windows, history.parent);
+  request.sides = {Side::left, Side::right, Side::below, Side::above};
+  request.may_shrink = true;
+  for (auto window : kKeptClear) {
+    auto label = label_of(window);
+    if (label == history.label || label == history.parent || !windows.exists(label)) continue;
+    if (!is_window_visible(app, label)) continue;
+    if (auto frame = logical_frame(windows, label)) request.keep_clear.push_back(rect_of(*frame));
+  }
+  return place_window(request).frame;
+}
+
+void place_history_window(WindowApp& app, const HistoryPair& history) {
+  auto& windows = app.system;
+  if (!windows.exists(history.label)) return;
+  auto frame = history_frame(app, history);
+  if (!frame) return;
+  best_effort(windows.set_size(history.label, LogicalSize{frame->width, frame->height}));
+  best_effort(windows.set_position(history.label, LogicalPoint{frame->x, frame->y}));
 }
 
 Status open_history_window(WindowApp& app, const HistoryPair& history) {
   auto& windows = app.system;
   if (windows.exists(history.label)) {
-    if (auto at = history_position(windows, history.parent)) best_effort(windows.set_position(history.label, *at));
-    best_effort(windows.set_size(history.label, LogicalSize{kHistoryWidth, history_height(windows, history.parent)}));
+    if (auto at = history_frame(app, history)) {
+      best_effort(windows.set_size(history.label, LogicalSize{at->width, at->height}));
+      best_effort(windows.set_position(history.label, LogicalPoint{at->x, at->y}));
+    } else {
+      best_effort(windows.set_size(history.label, LogicalSize{kHistoryWidth, history_height(windows, history.parent)}));
+    }
     best_effort(windows.show(history.label));
     app.events.emit_to(history.label, native_event::conversationhistory_show, Json(std::string(history.initial_type)));
     return {};

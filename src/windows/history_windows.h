@@ -25,8 +25,11 @@ inline constexpr HistoryPair kContextHistory{label_of(AppWindow::context_history
 std::string history_script(const HistoryPair& history);
 // The parent's logical height, at most 500 and at least 1; 500 without a parent to measure.
 double history_height(const WindowGeometry& windows, std::string_view parent);
-// Left of the parent, 10 apart, top edges aligned.
-std::optional<LogicalPoint> history_position(const WindowGeometry& windows, std::string_view parent);
+// Left of the parent, 10 apart, top edges aligned, where nothing of the session stands there; else right
+// of it, below or above, shrunk to the room there is. None without a parent to measure.
+std::optional<LogicalRect> history_frame(WindowApp& app, const HistoryPair& history);
+// Main thread. Moves an existing history window to that frame (after its parent was moved among others).
+void place_history_window(WindowApp& app, const HistoryPair& history);
 
 // Main thread. Shows the window beside its parent (built and attached to it on the first opening);
 // a window shown again hears "conversationhistory:show" with its kind, addressed to it alone.

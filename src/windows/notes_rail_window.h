@@ -15,6 +15,8 @@ inline constexpr double kNotesRailFallbackHeight = window_info(AppWindow::notes_
 // Logical; nullopt when "notes" is missing or a query fails.
 std::optional<LogicalPoint> notes_rail_position(const WindowGeometry& windows);
 
+// Main thread. Beside "notes" and as tall as it, when the rail exists.
+void fit_notes_rail(WindowGeometry& windows);
 // Main thread. Shows the rail beside "notes", building it on first use.
 [[nodiscard]] Status open_notes_rail_window(WindowApp& app);
 

@@ -54,7 +54,7 @@ void bind_hud_drag_commands(Dispatcher& d, WindowApp& app) {
     return null_reply(hud_drag_move(app, app.hud_drag, x, y));
   });
   d.bind("hud_drag_end",
-         [&app](App&, const CommandCall&) -> Result<Json> { return null_reply(hud_drag_end(app.hud_drag)); });
+         [&app](App&, const CommandCall&) -> Result<Json> { return null_reply(hud_drag_end(app, app.hud_drag)); });
   d.bind("apply_transparency", [&app](App&, const CommandCall&) -> Result<Json> {
     apply_transparency(app);
     return Json(nullptr);

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "platform/window_table.h"
 #include "windows/dock_layout.h"
 #include "windows/notes_rail_window.h"
 #include "windows/panel_window.h"
+#include "windows/placement.h"
 #include "windows/window_geometry.h"
 #include "windows/window_primitives.h"
 
@@ -83,29 +85,18 @@ double left_companion_width(OverlayKind kind) {
   return kind == OverlayKind::notes ? kNotesRailWidth + 10 : 0;
 }
 
-// The work area of the monitor holding "main", in its logical points; none when the display tells none.
-std::optional<LogicalRect> work_area(const WindowGeometry& windows, const LogicalFrame& main) {
-  auto area = windows.monitor_work_area(label_of(AppWindow::main));
-  if (!area || !*area) return std::nullopt;
-  const auto& px = **area;
-  return LogicalRect{px.x / main.scale, px.y / main.scale, px.width / main.scale, px.height / main.scale};
-}
-
-// Centred 10 points under "main". Where the work area has no room below the bar the overlay goes above
-// it, and where it has none there either it is pushed up inside the area; sideways it is pushed inside
-// too. An overlay larger than the area keeps its top left corner, with its title bar, on the screen.
-LogicalPoint overlay_position(const LogicalFrame& main, LogicalSize overlay, std::optional<LogicalRect> area,
-                              double left_reserve) {
-  constexpr double kGap = 10;
-  LogicalPoint at{main.x + (main.width - overlay.width) * 0.5, main.y + main.height + kGap};
-  if (!area) return at;
-  double bottom = area->y + area->height;
-  if (at.y + overlay.height > bottom) {
-    double above = main.y - kGap - overlay.height;
-    at.y = above >= area->y ? above : std::max(area->y, bottom - overlay.height);
-  }
-  at.x = std::max(area->x + left_reserve, std::min(at.x, area->x + area->width - overlay.width));
-  return at;
+// The overlay's frame by the bar: below it where it fits whole, else above it, else beside it, shrunk to
+// the largest room where none has room for it. Never over the bar. The room left of it for a companion
+// goes along.
+LogicalRect overlay_frame(const LogicalFrame& main, LogicalSize wanted, std::optional<LogicalRect> area,
+                          double left_reserve) {
+  PlacementRequest request;
+  request.anchor = rect_of(main);
+  request.size = {wanted.width + left_reserve, wanted.height};
+  request.area = area;
+  request.may_shrink = true;
+  auto frame = place_window(request).frame;
+  return {frame.x + left_reserve, frame.y, std::max(frame.width - left_reserve, 1.0), frame.height};
 }
 
 }  // namespace
@@ -138,11 +129,21 @@ Status open_overlay_window(WindowApp& app, OverlayKind kind, SharedOverlayMemory
   VORN_TRY_VOID(memory.with([&](OverlayMemory& m) { remember(m, visible); }));
   hide_working_windows(app, windows, visible);
 
+  return place_overlay(app, kind, main);
+}
+
+Status place_overlay(WindowApp& app, OverlayKind kind, const LogicalFrame& main) {
+  auto& windows = app.system;
   auto label = label_of(overlay_window(kind));
   if (!windows.exists(label)) return {};
   auto size = VORN_TRY(logical_size(windows, label));
-  best_effort(
-      windows.set_position(label, overlay_position(main, size, work_area(windows, main), left_companion_width(kind))));
+  // Each placement starts from the overlay's own size, so one shrunk for a small room grows back.
+  auto frame = overlay_frame(main, window_info(overlay_window(kind)).size,
+                             logical_work_area(windows, label_of(AppWindow::main)), left_companion_width(kind));
+  if (std::abs(frame.width - size.width) > 0.5 || std::abs(frame.height - size.height) > 0.5)
+    best_effort(windows.set_size(label, LogicalSize{frame.width, frame.height}));
+  best_effort(windows.set_position(label, LogicalPoint{frame.x, frame.y}));
+  if (kind == OverlayKind::notes) fit_notes_rail(windows);
   return {};
 }
 

@@ -35,7 +35,19 @@ void show_and_focus(WindowSystem& windows, std::string_view label) {
   best_effort(windows.focus(label));
 }
 
-// Main-thread work, so the open needs no hop: build, paint, watch for its end, show.
+// Centred on the monitor of "main", where the user is looking, before it is first shown; where "main" or
+// its monitor is unknown, the window manager places it.
+void centre_on_main_monitor(WindowSystem& windows, std::string_view label, const WindowSpec& spec) {
+  auto monitor = windows.current_monitor(label_of(AppWindow::main));
+  if (!monitor || !*monitor) return;
+  const Monitor& on = **monitor;
+  double scale = on.scale_factor > 0 ? on.scale_factor : 1;
+  best_effort(
+      windows.set_position(label, LogicalPoint{(on.position.x + (on.size.width - spec.width * scale) / 2) / scale,
+                                               (on.position.y + (on.size.height - spec.height * scale) / 2) / scale}));
+}
+
+// Main-thread work, so the open needs no hop: build hidden, place, paint, watch for its end, show.
 Result<Json> open_plain_window(WindowSystem& windows, PlainWindowCloseFlags& closes, MainThread& main,
                                PlainWindow window) {
   auto label = plain_label(window);
@@ -44,7 +56,10 @@ Result<Json> open_plain_window(WindowSystem& windows, PlainWindowCloseFlags& clo
     if (shown) show_and_focus(windows, label);
     return Json(nullptr);
   }
-  VORN_TRY_VOID(windows.create(plain_window_spec(window)));
+  WindowSpec spec = plain_window_spec(window);
+  spec.visible = false;  // shown below, once placed
+  VORN_TRY_VOID(windows.create(spec));
+  centre_on_main_monitor(windows, label, spec);
   auto& asked = closes.of(window);
   asked = false;  // a close asked for an earlier window of this label is not this one's
   best_effort(windows.set_background(label, kPlainBackground));

@@ -4,9 +4,11 @@
 // until the process ends.
 #include <set>
 #include <string>
+#include <utility>
 
 #include "core/app.h"
 #include "core/guarded.h"
+#include "platform/pointer.h"
 #include "platform/window_system.h"
 #include "windows/dock_state.h"
 #include "windows/hud_drag.h"
@@ -20,15 +22,24 @@ struct PanelRegistry {
 };
 
 struct WindowApp {
-  WindowApp(App& app, WindowSystem& system)
-      : events(app.events), runtime(app.runtime), main(app.main), system(system) {}
+  WindowApp(App& app, WindowSystem& system, const PointerLocator* pointer = nullptr)
+      : events(app.events), runtime(app.runtime), main(app.main), system(system), pointer(pointer) {}
   WindowApp(const WindowApp&) = delete;
   WindowApp& operator=(const WindowApp&) = delete;
+
+  // Where a drag's pointer is now, in physical pixels: the desktop's when it tells, else the page's.
+  std::pair<double, double> drag_pointer(double page_x, double page_y) const {
+    auto at = pointer ? pointer->pointer_position() : std::nullopt;
+    if (!at) return {page_x, page_y};
+    return {double(at->x), double(at->y)};
+  }
 
   EventSink& events;
   Runtime& runtime;
   MainThread& main;
   WindowSystem& system;
+  // The desktop's pointer, which the drags of windows follow; none: they follow what the pages report.
+  const PointerLocator* pointer;
   PanelRegistry panels;
   SharedDockState dock;                // nothing docked
   SharedOverlayMemory overlay_memory;  // nothing put aside

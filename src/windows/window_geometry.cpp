@@ -21,4 +21,17 @@ Result<LogicalFrame> logical_frame(const WindowGeometry& windows, std::string_vi
   return LogicalFrame{s, p.x / s, p.y / s, size.width / s, size.height / s};
 }
 
+LogicalRect rect_of(const LogicalFrame& frame) {
+  return {frame.x, frame.y, frame.width, frame.height};
+}
+
+std::optional<LogicalRect> logical_work_area(const WindowGeometry& windows, std::string_view label) {
+  auto scale = windows.scale_factor(label);
+  auto area = windows.monitor_work_area(label);
+  if (!scale || !area || !*area) return std::nullopt;
+  const auto& px = **area;
+  double s = *scale;
+  return LogicalRect{px.x / s, px.y / s, px.width / s, px.height / s};
+}
+
 }  // namespace vorn

@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/pointer.h"
 #include "platform/window_system.h"
 
 namespace vorn {
 
-class RecordingWindows final : public WindowSystem {
+class RecordingWindows final : public WindowSystem, public PointerLocator {
  public:
   struct Window {
     WindowSpec window_spec;
@@ -159,6 +160,7 @@ class RecordingWindows final : public WindowSystem {
   Result<std::optional<Monitor>> primary_monitor(std::string_view label) const override {
     return current_monitor(label);
   }
+  std::optional<PhysicalPoint> pointer_position() const override { return pointer; }
   Status center(std::string_view label) override {
     return change(label, "center", [&](Window& w) {
       if (monitor)
@@ -196,6 +198,7 @@ class RecordingWindows final : public WindowSystem {
   double scale = 1.0;
   std::optional<PhysicalRect> work_area;
   std::optional<Monitor> monitor = Monitor{"fake", {0, 0}, {1920, 1080}, 1.0};
+  std::optional<PhysicalPoint> pointer;  // none: the display tells of no pointer
 
  private:
   int scaled(double logical) const { return saturating_round(logical * scale); }

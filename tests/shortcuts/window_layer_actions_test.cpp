@@ -35,6 +35,28 @@ TEST_F(WindowLayer, TheListenWindowOpensDocksAndHides) {
   EXPECT_FALSE(*windows->is_visible("listen"));
 }
 
+// As their buttons on the bar do: Listen with its rail beside it, Notes with its rail beside it.
+TEST_F(WindowLayer, ListenAndNotesOpenWithTheirRails) {
+  open_window("main", true);
+  WindowLayerActions layer(window_app);
+  ASSERT_TRUE(layer.open_window("listen"));
+  ASSERT_TRUE(windows->exists("listenrail"));
+  EXPECT_TRUE(*windows->is_visible("listenrail"));
+  EXPECT_EQ(windows->window("listenrail").parent, "listen");
+  ASSERT_TRUE(layer.hide_listen_window());
+  EXPECT_FALSE(*windows->is_visible("listenrail"));
+
+  ASSERT_TRUE(layer.open_window("notes"));
+  ASSERT_TRUE(windows->exists("notesrail"));
+  EXPECT_TRUE(*windows->is_visible("notesrail"));
+  EXPECT_EQ(windows->window("notesrail").parent, "notes");
+  ASSERT_TRUE(layer.close_overlay_window("notes"));
+
+  // Opened again, each shows its rail again.
+  ASSERT_TRUE(layer.open_window("listen"));
+  EXPECT_TRUE(*windows->is_visible("listenrail"));
+}
+
 TEST_F(WindowLayer, TheChatWindowsOpenDockedAndHideWithTheirHistory) {
   open_window("main", true);
   WindowLayerActions layer(window_app);

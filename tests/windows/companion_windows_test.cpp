@@ -36,13 +36,13 @@ TEST_F(CompanionWindows, TheRailStandsLeftOfNotesAsTallAsItAndAttachedToIt) {
   EXPECT_EQ(std::count(requests.begin(), requests.end(), "focus notesrail"), 0);
   EXPECT_TRUE(events.events().empty());
 
-  // Later openings follow "notes" but keep the rail's height.
+  // Later openings follow "notes", and its height: "notes" is shrunk where the bar leaves it less room.
   ASSERT_TRUE(windows->hide("notesrail"));
   place("notes", 400, 100, 960, 700);
   ASSERT_TRUE(open_notes_rail_window(app));
   EXPECT_EQ(rail.position.x, 334);
   EXPECT_EQ(rail.position.y, 100);
-  EXPECT_EQ(rail.size.height, 640);
+  EXPECT_EQ(rail.size.height, 700);
   EXPECT_TRUE(rail.visible);
 }
 

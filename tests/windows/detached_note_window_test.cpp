@@ -64,6 +64,41 @@ TEST_F(DetachedNotes, OpeningBuildsAFloatingResizableWindowAndShowsItTransparent
   }
 }
 
+// With the bar and the notes window on screen: beside the notes window (and its rail), over neither of
+// them nor the bar, and never larger than the work area however large the page asks for.
+TEST_F(DetachedNotes, ANoteStandsBesideTheNotesWindowWithinTheWorkArea) {
+  struct Case {
+    const char* what;
+    Json args;
+    bool notes_shown;
+    PhysicalRect want;
+  };
+  const Case cases[] = {
+      // Right of notes there are 470 points: the note is shrunk to them, level with the notes' top.
+      {"beside notes", {{"noteId", kId}}, true, {1450, 108, 470, 700}},
+      // Built at the work area's size, then given the largest room: the whole width under notes.
+      {"a huge size", {{"noteId", kId}, {"width", 1e9}, {"height", 1e9}}, true, {0, 758, 1920, 322}},
+      // Without the notes window: under the bar.
+      {"by the bar", {{"noteId", kId}}, false, {660, 108, 600, 700}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    *windows = RecordingWindows{};
+    windows->work_area = PhysicalRect{0, 0, 1920, 1080};
+    place("main", 750, 40, 420, 58);
+    place("notes", 480, 108, 960, 640, c.notes_shown);
+    place("notesrail", 414, 108, 56, 640, c.notes_shown);
+    ASSERT_EQ(open(c.args), Json(nullptr));
+    const auto& w = windows->window(label(kId));
+    EXPECT_LE(w.window_spec.width, 1920);
+    EXPECT_LE(w.window_spec.height, 1080);
+    EXPECT_EQ(w.position.x, c.want.x);
+    EXPECT_EQ(w.position.y, c.want.y);
+    EXPECT_EQ(w.size.width, c.want.width);
+    EXPECT_EQ(w.size.height, c.want.height);
+  }
+}
+
 TEST_F(DetachedNotes, TheStartUpScriptSetsTheRouteFromAJsonString) {
   for (std::string id : {std::string(kId), std::string("3F2B8C1E-9A4D-4E6F-8B7A-0C1D2E3F4A5B")}) {
     SCOPED_TRACE(id);

@@ -74,6 +74,19 @@ TEST_F(DockDragTest, DraggingOutAndBackUndocksAndDocks) {
   EXPECT_EQ(windows->window("listen").position.y, 610);
 }
 
+// Where the desktop tells where the pointer is, the dragged window follows it rather than the page's
+// position, which is off while the window moves under the pointer.
+TEST_F(DockDragTest, TheWindowFollowsTheDesktopsPointer) {
+  WindowApp desk{core_app, *windows, windows.get()};
+  place("main", 1000, 500, 400, 100);
+  place("listen", 1000, 650, 200, 100);
+  ASSERT_TRUE(dock_drag_start(desk, desk.dock, DockableWindow::listen, 1010, 660));
+  windows->pointer = PhysicalPoint{1050, 700};
+  ASSERT_TRUE(dock_drag_move(desk, desk.dock, DockableWindow::listen, 1110, 760));
+  EXPECT_EQ(windows->window("listen").position.x, 1040);
+  EXPECT_EQ(windows->window("listen").position.y, 690);
+}
+
 TEST_F(DockDragTest, MovesOutsideTheirOwnDragDoNothing) {
   place("main", 1000, 500, 400, 100);
   place("listen", 0, 0, 200, 100);

@@ -1,6 +1,7 @@
 #include "windows/dock_layout.h"
 
 #include "window_fixture.h"
+#include "windows/placement.h"
 
 namespace vorn {
 namespace {
@@ -62,7 +63,8 @@ TEST_F(DockLayout, RowsFollowTheWidthsTheMonitorAndVisibility) {
     place("listen", 0, 0, row.listen_width, 400);
     place("context", 0, 0, 600, 400);
     place("input", 0, 0, 600, 400, row.input_visible);
-    if (row.work_width) windows->work_area = PhysicalRect{0, 0, *row.work_width, 1000};
+    // The area is centred on "main", as the rows are.
+    if (row.work_width) windows->work_area = PhysicalRect{1200 - *row.work_width / 2, 0, *row.work_width, 1000};
     ASSERT_TRUE(state.with([](DockState& s) { s.docked = {true, true, true}; }));
 
     ASSERT_TRUE(layout_docked_windows(fresh, state));
@@ -72,6 +74,57 @@ TEST_F(DockLayout, RowsFollowTheWidthsTheMonitorAndVisibility) {
       EXPECT_EQ(w.position.y, saturating_round(y)) << label;
       EXPECT_EQ(w.size.width, width) << label;
       EXPECT_EQ(w.size.height, 400) << label;
+    }
+  }
+}
+
+// On a 1920 x 1080 work area with a 420 x 58 bar: the row goes under the bar where it fits, else over it,
+// else beside it, slid along to stay on the area; never over the bar.
+TEST_F(DockLayout, RowsGoWhereTheyFitAndNeverOverTheBar) {
+  struct Case {
+    const char* what;
+    PhysicalPoint bar;
+    int listen_height;
+    bool with_context;
+    PhysicalPoint listen, context;  // where they go
+  };
+  // A row of "listen" alone is 658 wide with the rail's room at its left: "listen" starts 329 - 58 left of
+  // the row's centre.
+  const Case cases[] = {
+      {"room under the bar", {750, 40}, 400, false, {960 - 271, 108}, {}},
+      {"bar near the bottom", {750, 900}, 400, false, {960 - 271, 490}, {}},
+      {"bar near the bottom with two", {750, 900}, 400, true, {960 - 576, 490}, {960 + 34, 490}},
+      {"bar at the left edge near the bottom", {0, 900}, 400, false, {58, 490}, {}},
+      {"bar at the right edge", {1500, 40}, 400, false, {1920 - 600, 108}, {}},
+      // 520 high: neither under nor over a bar in the middle, so beside it, on its right.
+      {"a tall listen by a bar mid-screen", {750, 511}, 520, false, {1180 + 58, 511}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    windows = std::make_shared<RecordingWindows>();
+    WindowApp fresh{core_app, *windows};
+    windows->work_area = PhysicalRect{0, 0, 1920, 1080};
+    place("main", c.bar.x, c.bar.y, 420, 58);
+    place("listen", 0, 0, 600, c.listen_height);
+    ASSERT_TRUE(dock_window_to_main(fresh, DockableWindow::listen, fresh.dock));
+    if (c.with_context) {
+      place("context", 0, 0, 600, 400);
+      ASSERT_TRUE(dock_window_to_main(fresh, DockableWindow::context, fresh.dock));
+    }
+    const auto& listen = windows->window("listen");
+    EXPECT_EQ(listen.position.x, c.listen.x);
+    EXPECT_EQ(listen.position.y, c.listen.y);
+    if (c.with_context) {
+      EXPECT_EQ(windows->window("context").position.x, c.context.x);
+      EXPECT_EQ(windows->window("context").position.y, c.context.y);
+    }
+    LogicalRect bar{double(c.bar.x), double(c.bar.y), 420, 58};
+    for (const char* label : {"listen", "context"}) {
+      if (!windows->exists(label)) continue;
+      const auto& w = windows->window(label);
+      EXPECT_FALSE(overlaps(
+          bar, LogicalRect{double(w.position.x), double(w.position.y), double(w.size.width), double(w.size.height)}))
+          << label;
     }
   }
 }

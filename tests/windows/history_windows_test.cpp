@@ -1,6 +1,8 @@
 #include "windows/history_windows.h"
 
 #include "window_fixture.h"
+#include "windows/dock_layout.h"
+#include "windows/placement.h"
 #include "windows/window_primitives.h"
 
 namespace vorn {
@@ -121,6 +123,36 @@ TEST_F(HistoryWindows, ItFollowsItsParentsMovesAndHeight) {
   windows->fail_request("inner_size", "input");
   windows->fire("input", WindowEventKind::resized);
   EXPECT_EQ(w.size.height, 500);
+}
+
+// Left of its parent is where a docked neighbour stands: the history window goes where nothing of the
+// session nor the bar is, and comes back there after the row is laid out again.
+TEST_F(HistoryWindows, ItNeverCoversTheBarOrAnotherWindowOfTheSession) {
+  windows->work_area = PhysicalRect{0, 0, 1920, 1080};
+  place("main", 750, 40, 420, 58);
+  for (const char* label : {"context", "input"}) place(label, 0, 0, 600, 400);
+  ASSERT_TRUE(dock_window_to_main(app, DockableWindow::context, dock()));
+  ASSERT_TRUE(dock_window_to_main(app, DockableWindow::input, dock()));
+  ASSERT_EQ(windows->window("input").position.x, 965);  // "context" at 355..955, "input" at 965..1565
+
+  ASSERT_TRUE(open_history_window(app, kInputHistory));
+  const auto& history = windows->window("inputhistory");
+  EXPECT_EQ(history.position.x, 1575);  // right of "input"
+  EXPECT_EQ(history.position.y, 108);
+  EXPECT_EQ(history.size.height, 400);
+
+  // "listen" joins the row: right of "input" is off the area now, so below it.
+  place("listen", 0, 0, 600, 400);
+  ASSERT_TRUE(dock_window_to_main(app, DockableWindow::listen, dock()));
+  const auto& input = windows->window("input");
+  EXPECT_EQ(history.position.x, input.position.x + 300 - 160);
+  EXPECT_EQ(history.position.y, 108 + 400 + 10);
+  auto frame = [&](std::string_view label) {
+    const auto& w = windows->window(label);
+    return LogicalRect{double(w.position.x), double(w.position.y), double(w.size.width), double(w.size.height)};
+  };
+  for (const char* label : {"main", "listen", "context", "input"})
+    EXPECT_FALSE(overlaps(frame("inputhistory"), frame(label))) << label;
 }
 
 TEST_F(HistoryWindows, ABuildFailureReachesTheCaller) {

@@ -6,6 +6,8 @@
 #include "lib/sign_out_effects.h"
 #include "window_fixture.h"
 #include "windows/listen_windows.h"
+#include "windows/notes_rail_window.h"
+#include "windows/placement.h"
 #include "windows/window_primitives.h"
 
 namespace vorn {
@@ -55,29 +57,38 @@ TEST_F(OverlayWindows, FirstOpeningBuildsTheOverlayCentredUnderMainAndAttachesIt
   EXPECT_EQ(named("window-visibility-changed")[0].window, "main");
 }
 
-// Where the monitor's work area has no room under the bar, the overlay goes above it, else it is pushed
-// inside the area; sideways too, keeping room for the notes rail at the left of "notes".
-TEST_F(OverlayWindows, EveryOverlayFitsTheWorkArea) {
+// Below the bar where the overlay fits whole on the work area, else above, else beside; shrunk to the
+// largest room where none holds it whole. Never over the bar, and inside the work area; "notes" keeps room
+// for its rail at its left.
+TEST_F(OverlayWindows, EveryOverlayFitsTheWorkAreaWithoutCoveringTheBar) {
   struct Case {
     const char* what;
     OverlayKind kind;
     PhysicalRect main, area;
-    PhysicalPoint want;
+    PhysicalRect want;
   };
   const PhysicalRect screen{0, 0, 1920, 1080};
   const std::vector<Case> cases{
-      {"room under the bar", OverlayKind::panel, {750, 40, 420, 58}, screen, {510, 108}},
-      {"bar mid-screen", OverlayKind::panel, {750, 511, 420, 58}, screen, {510, 480}},
-      {"bar near the bottom", OverlayKind::help, {750, 900, 420, 58}, screen, {730, 470}},
-      {"bar at the left edge", OverlayKind::panel, {0, 40, 420, 58}, screen, {0, 108}},
-      {"bar at the right edge", OverlayKind::panel, {1500, 40, 420, 58}, screen, {1020, 108}},
-      {"notes keep room for the rail", OverlayKind::notes, {0, 40, 420, 58}, screen, {66, 108}},
+      {"room under the bar", OverlayKind::panel, {750, 40, 420, 58}, screen, {510, 108, 900, 600}},
+      {"bar near the bottom", OverlayKind::help, {750, 900, 420, 58}, screen, {730, 470, 460, 420}},
+      // Neither under nor over nor beside the bar holds 900 x 600: the room under it, the largest, does
+      // with the panel 501 high.
+      {"bar mid-screen", OverlayKind::panel, {750, 511, 420, 58}, screen, {510, 579, 900, 501}},
+      {"notes by a bar mid-screen", OverlayKind::notes, {750, 511, 420, 58}, screen, {513, 579, 960, 501}},
+      {"bar at the left edge", OverlayKind::panel, {0, 40, 420, 58}, screen, {0, 108, 900, 600}},
+      {"bar at the right edge", OverlayKind::panel, {1500, 40, 420, 58}, screen, {1020, 108, 900, 600}},
+      {"notes keep room for the rail", OverlayKind::notes, {0, 40, 420, 58}, screen, {66, 108, 960, 640}},
+      // Too low above and below: beside it, on the right, as high as the area.
       {"an area with a top bar, lower than the panel",
        OverlayKind::panel,
        {750, 200, 420, 58},
        {0, 27, 1920, 500},
-       {510, 27}},
-      {"a second monitor on the right", OverlayKind::panel, {1930, 40, 420, 58}, {1920, 0, 1280, 1024}, {1920, 108}},
+       {1180, 27, 740, 500}},
+      {"a second monitor on the right",
+       OverlayKind::panel,
+       {1930, 40, 420, 58},
+       {1920, 0, 1280, 1024},
+       {1920, 108, 900, 600}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -85,9 +96,36 @@ TEST_F(OverlayWindows, EveryOverlayFitsTheWorkArea) {
     windows->work_area = c.area;
     auto overlay = label_of(overlay_window(c.kind));
     ASSERT_TRUE(open_overlay(app, c.kind, memory()));
-    EXPECT_EQ(windows->window(overlay).position.x, c.want.x);
-    EXPECT_EQ(windows->window(overlay).position.y, c.want.y);
+    const auto& w = windows->window(overlay);
+    EXPECT_EQ(w.position.x, c.want.x);
+    EXPECT_EQ(w.position.y, c.want.y);
+    EXPECT_EQ(w.size.width, c.want.width);
+    EXPECT_EQ(w.size.height, c.want.height);
+    EXPECT_FALSE(
+        overlaps(LogicalRect{double(w.position.x), double(w.position.y), double(w.size.width), double(w.size.height)},
+                 LogicalRect{double(c.main.x), double(c.main.y), double(c.main.width), double(c.main.height)}));
   }
+}
+
+// A shrunk overlay takes its own size again once the bar leaves it room, and the notes rail is as tall
+// as "notes" beside it.
+TEST_F(OverlayWindows, AShrunkOverlayGrowsBackAndItsRailFollows) {
+  windows->work_area = PhysicalRect{0, 0, 1920, 1080};
+  place("main", 750, 511, 420, 58);
+  ASSERT_TRUE(open_notes_window_impl(app, memory()));
+  ASSERT_TRUE(open_notes_rail_window(app));
+  EXPECT_EQ(windows->window("notes").size.height, 501);
+  EXPECT_EQ(windows->window("notesrail").size.height, 501);
+  EXPECT_EQ(windows->window("notesrail").position.x, 513 - 66);
+
+  ASSERT_TRUE(close_notes_window(app, memory(), dock()));
+  place("main", 750, 40, 420, 58);
+  ASSERT_TRUE(open_notes_window_impl(app, memory()));
+  ASSERT_TRUE(open_notes_rail_window(app));
+  EXPECT_EQ(windows->window("notes").size.height, 640);
+  EXPECT_EQ(windows->window("notes").position.y, 108);
+  EXPECT_EQ(windows->window("notesrail").size.height, 640);
+  EXPECT_EQ(windows->window("notesrail").position.y, 108);
 }
 
 TEST_F(OverlayWindows, TheWorkAreaIsReadInTheBarsScale) {

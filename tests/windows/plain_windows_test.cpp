@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <tuple>
 
@@ -67,6 +68,25 @@ TEST_F(PlainWindowsTest, OpensEachWindowTitledOpaqueAndPaintedWithItsRouteAndSiz
     EXPECT_EQ(requests_for(c.label).back(), c.shown ? "focus" : "on_event");
   }
   EXPECT_FALSE(quit());
+}
+
+// "main" stands on a second monitor, at twice the scale: each window comes up in the middle of that one.
+TEST_F(PlainWindowsTest, EachWindowIsCentredOnTheMonitorOfMainBeforeItShows) {
+  WindowSpec main;
+  main.label = "main";
+  ASSERT_TRUE(windows.create(main));
+  windows.scale = 2;
+  windows.monitor = Monitor{"right", {3840, 0}, {5120, 2880}, 2};
+  for (const auto& c : kBuilt) {
+    SCOPED_TRACE(c.label);
+    ASSERT_TRUE(call(c.open));
+    EXPECT_EQ(windows.window(c.label).position.x, 3840 + (5120 - 2 * c.width) / 2);
+    EXPECT_EQ(windows.window(c.label).position.y, (2880 - 2 * c.height) / 2);
+    auto requests = requests_for(c.label);
+    auto placed = std::ranges::find(requests, "set_position"), shown = std::ranges::find(requests, "show");
+    EXPECT_NE(placed, requests.end());
+    EXPECT_LT(placed, shown);
+  }
 }
 
 TEST_F(PlainWindowsTest, ASecondOpenBringsSignInAndPermissionsForwardAndLeavesTheUpdatePromptAsItIs) {

@@ -534,6 +534,7 @@ class Compositor {
 
 TEST(GtkComposition, TransparentWindowsFollowACompositorThatComesAndGoes) {
   if (!std::getenv("VORN_RIG")) GTEST_SKIP() << "needs the rig (tests/rig/run)";
+  if (std::getenv("VORN_RIG_COMPOSITED")) GTEST_SKIP() << "needs the rig's desktop without a compositor";
   gdk_set_allowed_backends("x11");
   ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
   GtkHarness harness;

@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from "react";
 import { resumeApi } from "../bridge/api/resumeApi";
 import { useToast } from "../components/ui/toast/toastContext";
+import { useTranslation } from "../i18n/useTranslation";
 import { failureMessage } from "../lib/failure";
 
 export type ResumeInfo = { fileName: string; updatedAt: number; thumbnail: string | null };
@@ -18,6 +19,7 @@ const isAttachment = (v: unknown): v is ContextAttachment => isDocument(v) && Nu
  */
 export function useContextDocuments() {
   const toast = useToast();
+  const { t } = useTranslation();
   const [resume, setResume] = useState<ResumeInfo | null>(null);
   const [attachments, setAttachments] = useState<ContextAttachment[]>([]);
   // The chip row above the chat input; sending a message empties it, the documents stay stored.
@@ -64,15 +66,15 @@ export function useContextDocuments() {
     }
   }, [toast]);
 
-  const uploadResume = useCallback(() => upload(resumeApi.pickAndUpload, async (info) => {
+  const uploadResume = useCallback(() => upload(() => resumeApi.pickAndUpload(t("settings", "resume_dialog_title", "Choose your CV")), async (info) => {
     if (!isDocument(info)) return;
     if (!gone.current) setResume(info);
     await reloadText();
-  }), [upload, reloadText]);
+  }), [upload, reloadText, t]);
 
-  const uploadAttachment = useCallback(() => upload(resumeApi.pickAndUploadAttachment, async () => {
+  const uploadAttachment = useCallback(() => upload(() => resumeApi.pickAndUploadAttachment(t("settings", "document_dialog_title", "Choose a context document")), async () => {
     await Promise.all([reloadAttachments(), reloadText()]);
-  }), [upload, reloadAttachments, reloadText]);
+  }), [upload, reloadAttachments, reloadText, t]);
 
   const removeAttachment = useCallback(async (id: number) => {
     try {

@@ -24,7 +24,7 @@ beforeEach(() => {
 afterEach(cleanup);
 
 describe("dock drag", () => {
-  it("starts on the drag area, sends one move per frame with the newest position, and ends on release", async () => {
+  it("starts on the drag area, sends one move per frame with the newest position, and ends where it is released", async () => {
     render(<Card />);
     fireEvent.mouseDown(screen.getByText("title"), { button: 0, screenX: 10, screenY: 20 });
     expect(screen.getByTestId("bar").dataset.dragging).toBe("true");
@@ -32,11 +32,13 @@ describe("dock drag", () => {
     fireEvent.mouseMove(document, { screenX: 12, screenY: 22 });
     fireEvent.mouseMove(document, { screenX: 13, screenY: 23 });
     await frame();
-    fireEvent.mouseUp(document);
+    fireEvent.mouseMove(document, { screenX: 14, screenY: 24 });
+    fireEvent.mouseUp(document, { screenX: 15, screenY: 25 });
     await frame();
     expect(dockCalls()).toEqual([
       ["dock_drag_start", { window: "listen", mouseX: 10, mouseY: 20 }],
       ["dock_drag_move", { window: "listen", mouseX: 13, mouseY: 23 }],
+      ["dock_drag_move", { window: "listen", mouseX: 15, mouseY: 25 }],
       ["dock_drag_end", { window: "listen" }],
     ]);
     expect(screen.getByTestId("bar").dataset.dragging).toBe("false");

@@ -31,10 +31,13 @@ export function usePointerDrag(handlers: DragHandlers, enabled = true): void {
       latest.current.onStart(screenPoint(e));
     };
     const onMove = (e: MouseEvent) => dragging && moves.push(screenPoint(e));
-    const onUp = () => {
+    // A move's screen position may be off while the window moves under the pointer; the release's never
+    // is: the window goes there last, so the drag ends exactly where the pointer let go.
+    const onUp = (e: MouseEvent) => {
       if (!dragging) return;
       dragging = false;
       moves.cancel();
+      latest.current.onMove(screenPoint(e));
       latest.current.onEnd();
     };
     document.addEventListener("mousedown", onDown);

@@ -31,6 +31,7 @@ export const PACK_KEYS: Record<string, readonly string[]> = {
     "toast_signin_failed_now", "opening_tutorial", "resume_title", "resume_help", "resume_upload_btn",
     "resume_uploading_btn", "resume_replace_btn", "resume_remove_btn", "resume_upload_success",
     "resume_upload_failed", "resume_remove_success", "resume_remove_failed", "about_support_help",
+    "resume_dialog_title", "document_dialog_title",
   ],
   theme_tab: [
     "title", "appearance_mode", "light", "dark", "system", "custom", "theme_mode", "theme_mode_description",

@@ -1,7 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { setTransport } from "../bridge/bridge";
 import { createMockTransport, type MockTransport } from "../bridge/mockTransport";
-import { adjustedOpacity, paintTheme, themeStore, THEME_SOURCE_ID, toggledOpacity, toThemeSync } from "./themeStore";
+import { adjustedOpacity, paintStoredTheme, paintTheme, themeStore, THEME_SOURCE_ID, toggledOpacity, toThemeSync } from "./themeStore";
 import { BUILT_IN_THEMES, withAlpha, type Theme } from "./themes";
 
 let mock: MockTransport;
@@ -20,6 +20,19 @@ beforeEach(() => {
 // A test that changed the theme leaves the store's deferred paint (50 ms) pending: a timer due later
 // fires after it, so the paint lands in this test's document and never in a torn-down one.
 afterEach(() => new Promise((resolve) => setTimeout(resolve, 100)));
+
+describe("painting the stored theme at page start", () => {
+  // A window's page paints its theme before its first frame, synchronously: no default dark frame first.
+  it("paints the light theme and its opacity at once, and tells no other window", () => {
+    const light = BUILT_IN_THEMES[1]!;
+    themeStore.setState({ currentMode: "light", currentTheme: light, backgroundOpacity: 91 });
+    mock.calls.length = 0;
+    paintStoredTheme();
+    expect(root().classList.contains("theme-light")).toBe(true);
+    expect(root().getAttribute("data-background-opacity")).toBe("91");
+    expect(mock.calls).toEqual([]);
+  });
+});
 
 describe("painting a theme", () => {
   it("the dark built-in at opacity 20 sets card and border from its solid colour", () => {

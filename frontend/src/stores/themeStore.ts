@@ -223,6 +223,17 @@ export const useThemeStore = create<ThemeState>()(
 
 export const themeStore = useThemeStore;
 
+/**
+ * Paints the stored theme at once, before the page's first frame: a window shown as soon as its page has
+ * loaded shows its own theme, never the default one first. Nothing is sent to the other windows.
+ */
+export function paintStoredTheme(): void {
+  const { currentMode, currentTheme, override, backgroundOpacity } = themeStore.getState();
+  const theme = currentMode === "system" ? builtIn(prefersDark() ? "dark" : "light")! : (override ?? currentTheme);
+  const stored = settingsStore.getState().interfaceOpacity;
+  paintTheme(document.documentElement, theme, backgroundOpacity ?? 20, stored ? stored : 0.9);
+}
+
 /** Opacity after the "toggle-background-opacity" shortcut. */
 export const toggledOpacity = (current: number) => (current > 35 ? 20 : 90);
 

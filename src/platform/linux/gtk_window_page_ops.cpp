@@ -92,6 +92,19 @@ Status GtkWindowSystem::start_dragging(std::string_view label) {
   return {};
 }
 
+std::optional<PhysicalPoint> GtkWindowSystem::pointer_position() const {
+  GdkDisplay* display = gdk_display_get_default();
+  GdkSeat* seat = display ? gdk_display_get_default_seat(display) : nullptr;
+  GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+  if (!pointer) return std::nullopt;
+  GdkScreen* screen = nullptr;
+  int x = 0, y = 0;
+  gdk_device_get_position(pointer, &screen, &x, &y);
+  // GDK's coordinates are the screen's logical ones.
+  int scale = screen ? gdk_window_get_scale_factor(gdk_screen_get_root_window(screen)) : 1;
+  return PhysicalPoint{x * scale, y * scale};
+}
+
 Status GtkWindowSystem::set_ignore_cursor_events(std::string_view label, bool ignore) {
   auto* entry = VORN_TRY(find(label));
   entry->click_through = ignore;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "core/log.h"
 #include "platform/app_scheme.h"
@@ -52,6 +53,16 @@ PhysicalPoint reported_frame_origin(GtkWidget* window, const GdkEventConfigure& 
   gdk_window_get_origin(gtk_widget_get_window(window), &x, &y);
   auto frame = frame_origin(window).value_or(PhysicalPoint{x, y});
   return {event.x - (x - frame.x), event.y - (y - frame.y)};
+}
+
+// WebKit's software path keeps a see-through page's earlier frames under its new ones: the old content
+// stays behind, and translucent glass thickens frame by frame into a flat colour. A transparent window on
+// a composited screen shows that, so its pages are drawn through the accelerated path there; elsewhere
+// they paint an opaque background and keep the lighter software path. One settings object serves every view.
+void draw_for_composition(WebKitWebView* view, bool composited) {
+  webkit_settings_set_hardware_acceleration_policy(
+      webkit_web_view_get_settings(view),
+      composited ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 }
 
 bool offers_files(GdkDragContext* context) {
@@ -126,7 +137,7 @@ Status GtkWindowSystem::create(const WindowSpec& window_spec) {
   g_signal_connect(window, "map-event", G_CALLBACK(&GtkWindowSystem::on_map), raw);
   g_signal_connect(window, "unmap-event", G_CALLBACK(&GtkWindowSystem::on_unmap), raw);
   windows_.emplace(window_spec.label, std::move(entry));
-  if (window_spec.visible) gtk_widget_show(window);
+  if (window_spec.visible) return show(window_spec.label);
   return {};
 }
 
@@ -135,12 +146,15 @@ void GtkWindowSystem::attach_view(Entry& entry, const std::string& url, WebKitWe
   window_spec.url = url;
   if (entry.view) gtk_container_remove(GTK_CONTAINER(entry.window), GTK_WIDGET(entry.view.get()));
   entry.view = engine_->create_view(window_spec, relative);
+  if (entry.view_spec.transparent) draw_for_composition(entry.view.get(), !entry.view_spec.opaque_page);
   GtkWidget* view = GTK_WIDGET(entry.view.get());
   gtk_container_add(GTK_CONTAINER(entry.window), view);
   gtk_widget_show(view);
   g_signal_connect(view, "web-process-terminated", G_CALLBACK(&GtkWindowSystem::on_web_process_terminated), this);
   g_signal_connect(view, "load-changed", G_CALLBACK(&GtkWindowSystem::on_load_changed), &entry);
   g_signal_connect(view, "drag-drop", G_CALLBACK(&GtkWindowSystem::on_drag_drop), nullptr);
+  // Ahead of the view's own drawing, which comes after the handlers connected here.
+  g_signal_connect(view, "draw", G_CALLBACK(&GtkWindowSystem::on_draw), nullptr);
 }
 
 bool GtkWindowSystem::exists(std::string_view label) const {
@@ -163,7 +177,10 @@ std::vector<GtkWindowSystem::Entry*> GtkWindowSystem::children_of(const Entry& p
 Status GtkWindowSystem::show(std::string_view label) {
   auto* entry = VORN_TRY(find(label));
   entry->hidden_with_parent = false;
-  if (entry->requested_position && !gtk_widget_get_visible(entry->window))
+  if (!entry->page_loaded) {
+    // Mapped now, the window would show an empty frame, or the default theme, until its page is in.
+    entry->show_on_load = true;
+  } else if (entry->requested_position && !gtk_widget_get_visible(entry->window))
     show_at(entry->window, *entry->requested_position);
   else
     gtk_widget_show(entry->window);
@@ -175,11 +192,12 @@ Status GtkWindowSystem::show(std::string_view label) {
 Status GtkWindowSystem::hide(std::string_view label) {
   auto* entry = VORN_TRY(find(label));
   entry->hidden_with_parent = false;
+  entry->show_on_load = entry->focus_on_load = false;
   entry->shown = false;
   gtk_widget_hide(entry->window);
   // Children go with their parent and come back with it; one hidden on its own stays hidden.
   for (auto* child : children_of(*entry)) {
-    if (!gtk_widget_get_visible(child->window)) continue;
+    if (!gtk_widget_get_visible(child->window) && !child->show_on_load) continue;
     (void)hide(child->label);
     child->hidden_with_parent = true;
   }
@@ -188,6 +206,10 @@ Status GtkWindowSystem::hide(std::string_view label) {
 
 Status GtkWindowSystem::focus(std::string_view label) {
   auto* entry = VORN_TRY(find(label));
+  if (entry->show_on_load) {
+    entry->focus_on_load = true;  // presenting the window would map it
+    return {};
+  }
   gtk_window_present_with_time(GTK_WINDOW(entry->window), GDK_CURRENT_TIME);
   gtk_widget_grab_focus(GTK_WIDGET(entry->view.get()));
   return {};
@@ -201,7 +223,7 @@ Status GtkWindowSystem::destroy(std::string_view label) {
 
 Result<bool> GtkWindowSystem::is_visible(std::string_view label) const {
   auto* entry = VORN_TRY(find(label));
-  return static_cast<bool>(gtk_widget_get_visible(entry->window));
+  return entry->show_on_load || gtk_widget_get_visible(entry->window);
 }
 
 Result<double> GtkWindowSystem::scale_factor(std::string_view label) const {
@@ -403,6 +425,7 @@ void GtkWindowSystem::follow_composition(Entry& entry) {
     if (visible) show_at(window, at);
   }
   bool opaque_page = rgba == nullptr;
+  if (entry.view) draw_for_composition(entry.view.get(), !opaque_page);
   if (entry.view_spec.opaque_page == opaque_page) return;
   entry.view_spec.opaque_page = opaque_page;
   if (entry.view) engine_->set_opaque_page(entry.view.get(), entry.view_spec);
@@ -452,6 +475,20 @@ void GtkWindowSystem::fire(Entry& entry, WindowEventKind kind) {
   auto handlers = entry.handlers;  // a handler may add another
   handlers.insert(handlers.end(), entry.owner->any_window_handlers_.begin(), entry.owner->any_window_handlers_.end());
   for (const auto& handler : handlers) guarded([&] { handler(event); });
+}
+
+gboolean GtkWindowSystem::on_draw(GtkWidget* view, cairo_t* cr, gpointer) {
+  // An RGBA window shows what lies below only where its pixels are clear. The view draws its page over
+  // what its window already holds, so where the page is see-through each frame would be laid over the
+  // earlier ones: the old content stays, and translucent glass thickens frame by frame. Cleared first,
+  // the page draws over nothing.
+  if (!gtk_widget_get_app_paintable(gtk_widget_get_toplevel(view))) return FALSE;
+  cairo_save(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_rgba(cr, 0, 0, 0, 0);
+  cairo_paint(cr);
+  cairo_restore(cr);
+  return FALSE;
 }
 
 gboolean GtkWindowSystem::on_focus_in(GtkWidget*, GdkEvent*, gpointer entry) {
@@ -542,9 +579,17 @@ void GtkWindowSystem::on_destroy(GtkWidget*, gpointer entry_ptr) {
   fire(*held, WindowEventKind::destroyed);
 }
 
-void GtkWindowSystem::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer entry) {
-  if (event == WEBKIT_LOAD_FINISHED)
-    guarded([&] { log::app()->info("page of window `{}` loaded", static_cast<Entry*>(entry)->label); });
+void GtkWindowSystem::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer entry_ptr) {
+  if (event != WEBKIT_LOAD_FINISHED) return;
+  auto& entry = *static_cast<Entry*>(entry_ptr);
+  guarded([&] {
+    log::app()->info("page of window `{}` loaded", entry.label);
+    if (entry.page_loaded) return;
+    entry.page_loaded = true;
+    bool show = std::exchange(entry.show_on_load, false), focus = std::exchange(entry.focus_on_load, false);
+    if (show) (void)entry.owner->show(entry.label);
+    if (focus) (void)entry.owner->focus(entry.label);
+  });
 }
 
 void GtkWindowSystem::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,

@@ -9,11 +9,12 @@
 
 #include "platform/linux/gobject_ptr.h"
 #include "platform/linux/web_engine.h"
+#include "platform/pointer.h"
 #include "platform/window_system.h"
 
 namespace vorn::gtk {
 
-class GtkWindowSystem final : public WindowSystem {
+class GtkWindowSystem final : public WindowSystem, public PointerLocator {
  public:
   GtkWindowSystem() = default;
   ~GtkWindowSystem() override;
@@ -49,6 +50,7 @@ class GtkWindowSystem final : public WindowSystem {
   Result<std::optional<Monitor>> primary_monitor(std::string_view label) const override;
   Status center(std::string_view label) override;
   Status start_dragging(std::string_view label) override;
+  std::optional<PhysicalPoint> pointer_position() const override;
   Status set_ignore_cursor_events(std::string_view label, bool ignore) override;
   Status set_focusable(std::string_view label, bool focusable) override;
 
@@ -79,7 +81,12 @@ class GtkWindowSystem final : public WindowSystem {
     std::optional<PhysicalPoint> requested_position;
     std::optional<PhysicalSize> requested_size;
     bool resize_pending = false;
-    bool shown = false;          // mapped, as the X server reported it, and not hidden since
+    bool shown = false;  // mapped, as the X server reported it, and not hidden since
+    // A window is first mapped once its page has loaded, and with it painted its theme: until then a show
+    // (and a focus) is held, and the window counts as visible.
+    bool page_loaded = false;
+    bool show_on_load = false;
+    bool focus_on_load = false;
     bool click_through = false;  // an empty input shape
     // The places a window passes on its way to the requested one (where it stood, earlier requests), until
     // it is seen there: a window seen at one of them is our request still on its way.
@@ -106,6 +113,7 @@ class GtkWindowSystem final : public WindowSystem {
   static void on_composited_changed(GdkScreen*, gpointer owner);
   WebKitWebView* automation_view();
   static void fire(Entry& entry, WindowEventKind kind);
+  static gboolean on_draw(GtkWidget* view, cairo_t* cr, gpointer);
   static gboolean on_focus_in(GtkWidget*, GdkEvent*, gpointer entry);
   static gboolean on_focus_out(GtkWidget*, GdkEvent*, gpointer entry);
   static gboolean on_configure(GtkWidget*, GdkEventConfigure* event, gpointer entry);

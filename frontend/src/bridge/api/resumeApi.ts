@@ -2,20 +2,20 @@ import { invoke } from "../bridge";
 
 const DOCUMENT_FILTER = { name: "Resume or context document", extensions: ["pdf", "docx"] };
 
-/** The shell's file-open dialog; a cancel gives null. */
-async function pickDocument(): Promise<string | null> {
-  const chosen = await invoke<string | string[] | null>("plugin:dialog|open", { options: { multiple: false, filters: [DOCUMENT_FILTER] } });
+/** The shell's file-open dialog, titled in the interface language; a cancel gives null. */
+async function pickDocument(title: string): Promise<string | null> {
+  const chosen = await invoke<string | string[] | null>("plugin:dialog|open", { options: { title, multiple: false, filters: [DOCUMENT_FILTER] } });
   const path = Array.isArray(chosen) ? chosen[0] : chosen;
   return typeof path === "string" && path !== "" ? path : null;
 }
 
 export const resumeApi = {
-  pickAndUpload: async () => {
-    const filePath = await pickDocument();
+  pickAndUpload: async (title: string) => {
+    const filePath = await pickDocument(title);
     return filePath === null ? null : invoke<unknown>("upload_resume", { filePath });
   },
-  pickAndUploadAttachment: async () => {
-    const filePath = await pickDocument();
+  pickAndUploadAttachment: async (title: string) => {
+    const filePath = await pickDocument(title);
     return filePath === null ? null : invoke<unknown>("upload_context_attachment", { filePath });
   },
   getStatus: () => invoke<unknown>("get_resume_status"),

@@ -71,10 +71,10 @@ describe("command wrappers", () => {
     expect(Object.keys(call!.args)).toEqual(keys);
   });
 
-  it("asks the dialog for one document with the document filter", () => {
+  it("asks the dialog for one document with the document filter, under the title it is given", () => {
     const dialog = calls.find((c) => c.cmd === "plugin:dialog|open");
     expect(dialog!.args).toEqual({
-      options: { multiple: false, filters: [{ name: "Resume or context document", extensions: ["pdf", "docx"] }] },
+      options: { title: "a", multiple: false, filters: [{ name: "Resume or context document", extensions: ["pdf", "docx"] }] },
     });
   });
 });

@@ -140,6 +140,8 @@ const pack: TextPack = {
     resume_remove_success: "Lebenslauf entfernt.",
     resume_remove_failed: "Der Lebenslauf konnte nicht entfernt werden.",
     about_support_help: "Hilfe finden und mit uns in Kontakt treten.",
+    resume_dialog_title: "Lebenslauf auswählen",
+    document_dialog_title: "Kontextdokument auswählen",
   },
   theme_tab: {
     title: "Darstellung und Designs",

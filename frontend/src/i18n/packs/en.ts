@@ -140,6 +140,8 @@ const pack: TextPack = {
     resume_remove_success: "Resume removed.",
     resume_remove_failed: "Couldn't remove the resume.",
     about_support_help: "Find help and get in touch with us.",
+    resume_dialog_title: "Choose your CV",
+    document_dialog_title: "Choose a context document",
   },
   theme_tab: {
     title: "Appearance and Themes",

@@ -140,6 +140,8 @@ const pack: TextPack = {
     resume_remove_success: "CV eliminado.",
     resume_remove_failed: "No se pudo eliminar el CV.",
     about_support_help: "Encuentra ayuda y ponte en contacto con nosotros.",
+    resume_dialog_title: "Elige tu CV",
+    document_dialog_title: "Elige un documento de contexto",
   },
   theme_tab: {
     title: "Apariencia y temas",

@@ -140,6 +140,8 @@ const pack: TextPack = {
     resume_remove_success: "رزومه حذف شد.",
     resume_remove_failed: "حذف رزومه ممکن نشد.",
     about_support_help: "راهنما پیدا کنید و با ما در تماس باشید.",
+    resume_dialog_title: "رزومه خود را انتخاب کنید",
+    document_dialog_title: "یک سند زمینه انتخاب کنید",
   },
   theme_tab: {
     title: "ظاهر و پوسته‌ها",

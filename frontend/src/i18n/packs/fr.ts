@@ -140,6 +140,8 @@ const pack: TextPack = {
     resume_remove_success: "CV retiré",
     resume_remove_failed: "Impossible de retirer le CV.",
     about_support_help: "Trouvez de l'aide et contactez-nous.",
+    resume_dialog_title: "Choisissez votre CV",
+    document_dialog_title: "Choisissez un document de contexte",
   },
   theme_tab: {
     title: "Styles",

@@ -140,6 +140,8 @@ const pack: TextPack = {
     resume_remove_success: "रिज़्यूमे हटा दिया गया।",
     resume_remove_failed: "रिज़्यूमे हटाया नहीं जा सका।",
     about_support_help: "सहायता पाएँ और हमसे संपर्क करें।",
+    resume_dialog_title: "अपना सीवी चुनें",
+    document_dialog_title: "संदर्भ दस्तावेज़ चुनें",
   },
   theme_tab: {
     title: "रूप-रंग और थीम",

@@ -140,6 +140,8 @@ const pack: TextPack = {
     resume_remove_success: "CV rimosso.",
     resume_remove_failed: "Impossibile rimuovere il CV.",
     about_support_help: "Trova aiuto e mettiti in contatto con noi.",
+    resume_dialog_title: "Scegli il tuo CV",
+    document_dialog_title: "Scegli un documento di contesto",
   },
   theme_tab: {
     title: "Aspetto e temi",

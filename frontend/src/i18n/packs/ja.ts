@@ -140,6 +140,8 @@ const pack: TextPack = {
     resume_remove_success: "履歴書を削除しました。",
     resume_remove_failed: "履歴書を削除できませんでした。",
     about_support_help: "ヘルプを探したり、お問い合わせいただけます。",
+    resume_dialog_title: "履歴書を選択",
+    document_dialog_title: "コンテキスト資料を選択",
   },
   theme_tab: {
     title: "外観とテーマ",

@@ -140,6 +140,8 @@ const pack: TextPack = {
     resume_remove_success: "Currículo removido.",
     resume_remove_failed: "Não foi possível remover o currículo.",
     about_support_help: "Encontre ajuda e fale com a gente.",
+    resume_dialog_title: "Escolha o seu CV",
+    document_dialog_title: "Escolha um documento de contexto",
   },
   theme_tab: {
     title: "Aparência e temas",

@@ -140,6 +140,8 @@ const pack: TextPack = {
     resume_remove_success: "简历已移除。",
     resume_remove_failed: "无法移除简历。",
     about_support_help: "获取帮助并与我们联系。",
+    resume_dialog_title: "选择你的简历",
+    document_dialog_title: "选择背景文档",
   },
   theme_tab: {
     title: "外观与主题",

@@ -65,7 +65,7 @@ function ResumeSection() {
   const upload = async () => {
     setUploading(true);
     try {
-      const result = await resumeApi.pickAndUpload();
+      const result = await resumeApi.pickAndUpload(t("settings", "resume_dialog_title", "Choose your CV"));
       if (result === null || gone.current) return;
       setFileName(fileNameOf(result) ?? fileNameOf(await resumeApi.getStatus().catch(() => null)));
       toast.success(t("settings", "resume_upload_success", "Resume uploaded."));

@@ -12,9 +12,13 @@ import { AssistantButton } from "../../features/notes/AssistantButton";
 import { GenerationPanel } from "../../features/notes/GenerationPanel";
 import { SaveIndicator } from "../../features/notes/NoteDetailView";
 import { ChangedElsewhere, NoteDeleted } from "../../features/notes/NoteNotices";
+import { ResizeHandle } from "../../ui/ResizeHandle";
 import { useToast } from "../../ui/toast/toastContext";
 import { WindowTitlebar } from "../WindowTitlebar";
 import type { ViewProps } from "./viewProps";
+
+const MIN_WIDTH = 320;
+const MIN_HEIGHT = 240;
 
 const TipTap = lazy(() => import("../../richtext/TipTap"));
 const NoteChatPanel = lazy(() => import("../../features/notes/NoteChatPanel"));
@@ -120,8 +124,10 @@ export default function DetachedNoteWindow({ noteId = "", onClose }: ViewProps) 
     body = <DetachedEditor key={note.id} stored={note} onClose={close} />;
   }
   return (
-    <div data-testid="view" data-view="DetachedNoteWindow" className="flex h-full flex-col overflow-hidden rounded-2xl border border-[var(--theme-border)] bg-[var(--theme-card)] backdrop-blur-xl">
+    <div data-testid="view" data-view="DetachedNoteWindow" className="relative flex h-full flex-col overflow-hidden rounded-2xl border border-[var(--theme-border)] bg-[var(--theme-card)] backdrop-blur-xl">
       {body}
+      {/* Frameless: the window manager gives it no edges to resize it by, so its corner does. */}
+      <ResizeHandle minWidth={MIN_WIDTH} minHeight={MIN_HEIGHT} maxWidth={window.screen.availWidth} maxHeight={window.screen.availHeight} />
     </div>
   );
 }

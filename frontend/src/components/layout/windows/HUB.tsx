@@ -72,7 +72,8 @@ function HUBView(_props: ViewProps) {
       ref={root}
       data-testid="view" data-view="HUB"
       data-entered={entered ? "true" : "false"}
-      className="flex h-full w-full items-end justify-center gap-[10px] px-1 pb-px select-none"
+      // Its sections rise from below the window as it enters: clipped here, they never make the page scroll.
+      className="flex h-full w-full items-end justify-center gap-[10px] overflow-hidden px-1 pb-px select-none"
       style={{ visibility: signedIn === null ? "hidden" : "visible", opacity: signedIn && !entered ? 0 : 1 }}
     >
       <div data-hub-section="" data-hud-drag="" className={cn(CARD, "cursor-move p-[4px]", zone(zones.right))}>

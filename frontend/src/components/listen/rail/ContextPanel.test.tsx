@@ -61,14 +61,14 @@ describe("the context panel's documents", () => {
     expect(within(cv).queryAllByTestId("document-thumbnail").length).toBe(resume ? 1 : 0);
   });
 
-  it("uploads the CV the dialog returned, then reloads the document text", async () => {
+  it("asks a dialog titled in the interface language for the CV, uploads what it returned, then reloads the document text", async () => {
     mock.answer("upload_resume", () => ((stored.resume = CV), CV));
     await mount();
     const before = calls("get_resume_context").length;
     fireEvent.click(screen.getByTestId("context-cv"));
     await settle();
     expect(calls("plugin:dialog|open")).toEqual([
-      { options: { multiple: false, filters: [{ name: "Resume or context document", extensions: ["pdf", "docx"] }] } },
+      { options: { title: "Choose your CV", multiple: false, filters: [{ name: "Resume or context document", extensions: ["pdf", "docx"] }] } },
     ]);
     expect(calls("upload_resume")).toEqual([{ filePath: "/home/u/picked.pdf" }]);
     expect(screen.getByTestId("context-cv").getAttribute("aria-pressed")).toBe("true");

@@ -38,10 +38,11 @@ export function RailTranscriptPanel({ entries, isListening }: { entries: Transcr
 export function RailTranslatePanel({ enabled, target }: { enabled: boolean; target: string | null }) {
   const { t } = useTranslation();
   return (
-    <div data-testid="rail-translate" className="flex flex-col gap-2">
+    <div data-testid="rail-translate" className="flex min-h-0 flex-1 flex-col gap-2">
       <Heading title={t("listen", "translate_panel_title", "Translate responses")} hint={t("listen", "translate_panel_hint", "Choose the language for Listen responses.")} />
       <p className="text-xs">{t("listen", "translate_responses_to", "Translate responses to:")}</p>
-      <div className="grid grid-cols-2 gap-1">
+      {/* The rail is as tall as Listen, which may be shorter than the list: it scrolls. */}
+      <div data-testid="translate-languages" className="grid min-h-0 grid-cols-2 content-start gap-1 overflow-y-auto">
         {TRANSLATION_TARGETS.map((l) => {
           const current = enabled && target === l.code;
           return (

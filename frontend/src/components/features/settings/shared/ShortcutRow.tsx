@@ -58,6 +58,7 @@ export function ShortcutRow({ field, label, description, value, defaultValue, cu
   };
 
   const pills = shortcutPills(value, mac);
+  const prompt = t("shortcuts_tab", "press_combination", "Press a combination...");
   return (
     <div data-testid="shortcut-row" data-field={field} className="flex flex-col gap-1 rounded-xl border border-[var(--theme-border)] p-3">
       <div className="flex items-center justify-between gap-3">
@@ -68,11 +69,14 @@ export function ShortcutRow({ field, label, description, value, defaultValue, cu
         <div className="flex shrink-0 items-center gap-1">
           {capturing ? (
             <>
-              <input ref={input} readOnly data-testid="shortcut-capture" aria-label={label}
-                placeholder={t("shortcuts_tab", "press_combination", "Press a combination...")}
-                onKeyDown={onKeyDown} onBlur={() => !problem && endCapture()}
-                className={cn("no-drag w-44 rounded-lg border bg-[var(--theme-background-solid)] px-2 py-1 text-xs text-[var(--theme-text)] outline-none",
-                  problem ? "animate-[shake_0.2s_ease-in-out_5] border-red-500" : "border-emerald-500")} />
+              {/* As wide as its prompt, whatever the language: the hidden copy sizes the cell the field fills. */}
+              <span className="inline-grid min-w-44 text-xs">
+                <span aria-hidden className="invisible col-start-1 row-start-1 whitespace-nowrap border px-2 py-1">{prompt}</span>
+                <input ref={input} readOnly data-testid="shortcut-capture" aria-label={label} placeholder={prompt}
+                  onKeyDown={onKeyDown} onBlur={() => !problem && endCapture()}
+                  className={cn("no-drag col-start-1 row-start-1 w-full min-w-0 rounded-lg border bg-[var(--theme-background-solid)] px-2 py-1 text-[var(--theme-text)] outline-none",
+                    problem ? "animate-[shake_0.2s_ease-in-out_5] border-red-500" : "border-emerald-500")} />
+              </span>
               <button type="button" aria-label={t("common", "cancel", "Cancel")} title={t("common", "cancel", "Cancel")} className={ICON_BUTTON}
                 onMouseDown={(e) => e.preventDefault()} onClick={endCapture}><X className="h-3.5 w-3.5" aria-hidden /></button>
             </>

@@ -1,0 +1,69 @@
+// The launcher bar dragged by its grip with the rig's own pointer (xdotool): the bar travels exactly as
+// far as the pointer, slow or fast, it stays whole on the screen when the pointer runs to its edge, and a
+// bar left off the screen comes back whole when the app is hidden and shown again.
+// Usage: node bar_drag.e2e.mjs <app binary>
+import assert from 'node:assert/strict';
+import { geometry, launcherBarShown, mainWindowId, runE2e, sleep, until, userMovesMain, workArea, x11 } from './webdriver.mjs';
+
+const [app] = process.argv.slice(2);
+
+await runE2e('launcher bar drag', async (run) => {
+  const { driver } = run;
+  await driver.openApp(app);
+  const id = await mainWindowId();
+  run.appPid = Number(await x11('xdotool', 'getwindowpid', id));
+  await launcherBarShown(id);
+  const area = await workArea();
+  // The grip's centre, relative to the bar.
+  const grip = await until('the grip', () => driver.run(`const r = document.querySelector('[data-hud-drag][title]')?.getBoundingClientRect();
+    return r && r.width > 0 && { x: Math.round(r.x + r.width / 2), y: Math.round(r.y + r.height / 2) };`));
+
+  // Presses the grip, moves the pointer by (dx, dy) in `steps` equal steps `pause` ms apart (the speed of
+  // the hand), lets go, and waits until the X server has the bar where it should be.
+  const drag = async (what, dx, dy, steps, pause, expected) => {
+    const from = await geometry(id);
+    const start = { x: from.x + grip.x, y: from.y + grip.y };
+    await x11('xdotool', 'mousemove', '--sync', '--', String(start.x), String(start.y));
+    await x11('xdotool', 'mousedown', '1');
+    for (let i = 1; i <= steps; i++) {
+      await x11('xdotool', 'mousemove', '--', String(Math.round(start.x + (dx * i) / steps)), String(Math.round(start.y + (dy * i) / steps)));
+      if (pause) await sleep(pause);
+    }
+    await x11('xdotool', 'mouseup', '1');
+    const want = expected ?? { x: from.x + dx, y: from.y + dy };
+    let seen;
+    await until(`${what}: the bar at ${want.x},${want.y}`, async () => {
+      seen = await geometry(id);
+      return seen.x === want.x && seen.y === want.y;
+    }).catch((e) => {
+      throw new Error(`${e.message}; it is at ${seen.x},${seen.y}, it started at ${from.x},${from.y}`);
+    });
+  };
+
+  await userMovesMain(driver, id, 700, 300);
+  const cases = [
+    ['a slow drag down and right', 494, 120, 50, 16],
+    ['a slow short drag back', -62, -62, 10, 16],
+    ['a fast drag', 300, 200, 5, 0],
+    ['a jump', -400, -250, 1, 0],
+  ];
+  for (const [what, dx, dy, steps, pause] of cases) await drag(what, dx, dy, steps, pause);
+
+  // Run to the top left corner of the screen and past it: the bar stops with its corner on the corner of
+  // the work area, whole on the screen.
+  const now = await geometry(id);
+  await drag('to the corner', -now.x - grip.x - 40, -now.y - grip.y - 40, 20, 8, { x: area.x, y: area.y });
+  const corner = await geometry(id);
+  assert.equal(corner.width, 420);
+
+  // Put off the screen by someone else: the hide shortcut twice brings it back whole.
+  await x11('xdotool', 'windowmove', id, '700', '-52');
+  await until('the bar above the screen', async () => (await geometry(id)).y === -52);
+  await x11('xdotool', 'key', 'ctrl+shift+h');
+  await until('the bar hidden', async () => !(await geometry(id)).viewable);
+  await x11('xdotool', 'key', 'ctrl+shift+h');
+  await until('the bar back whole on the screen', async () => {
+    const g = await geometry(id);
+    return g.viewable && g.y >= area.y && g.x === 700;
+  });
+});
