@@ -54,7 +54,7 @@ async function measure(shape) {
     await driver.windowLabelled('listen');
     await until('the Listen view', () => driver.run(`return document.querySelector('[data-testid="listen-start"]') !== null`));
     await driver.click('[data-testid="listen-start"]');
-    await until('"Listening"', async () => (await driver.run(`return document.querySelector('[data-testid="listen-status"]')?.textContent`)) === 'Listening');
+    await until('"Vorn listening..."', async () => (await driver.run(`return document.querySelector('[data-testid="listen-status"]')?.textContent`)) === 'Vorn listening...');
 
     await driver.run(OBSERVE);
     servers.command(`bench ${count} ${interval} ${shape}`);

@@ -97,16 +97,22 @@ await runE2e('long session', async (run) => {
   await driver.click('button[aria-label="Transcript"]');
   await until('the transcript panel', () => driver.present('[data-testid="rail-transcript"]'));
   await driver.run(OBSERVE);
+  // Every event the rail's page is handed (every page is handed the same ones, but a chat stream's).
+  await driver.run(`window.__events = 0; addEventListener('vorn:event', () => window.__events++); return 0;`);
 
   await driver.switchTo(listen);
   mic.start();
   await driver.click('[data-testid="listen-start"]');
-  await until('"Listening"', async () => (await driver.text('[data-testid="listen-status"]')) === 'Listening');
+  await until('"Vorn listening..."', async () => (await driver.text('[data-testid="listen-status"]')) === 'Vorn listening...');
   // The provider's own opening (two lines, a question and its answer) first, then the long session.
   await until('the opening answer', () => servers.played().includes('answer'));
 
   const sent = () => servers.lines.filter((l) => typeof l.transcript === 'number');
+  await driver.switchTo(rail);
+  const eventsAtStart = await driver.run('return window.__events');
+  await driver.switchTo(listen);
   const marks = [mark(app.pid, 0)];
+  const sessionStart = Date.now();
   servers.command(`session ${transcriptions} ${interval} ${PER_MINUTE} ${ANSWER_DELTAS}`);
   const expectedMs = transcriptions * interval + (transcriptions / PER_MINUTE) * ANSWER_DELTAS * 25;
   await until('the whole session played', () => {
@@ -115,10 +121,12 @@ await runE2e('long session', async (run) => {
     return servers.played().includes('session');
   }, { timeout: expectedMs * 3 + 60000, every: 20 });
   if ((marks.length - 1) * perStretch < transcriptions) marks.push(mark(app.pid, minutes));
+  const sessionSeconds = (Date.now() - sessionStart) / 1000;
 
   await driver.switchTo(rail);
   await until('the last transcription painted', async () => (await driver.run('return window.__painted.length')) >= transcriptions, { timeout: 30000 });
   const painted = await driver.run('return window.__painted');
+  const events = (await driver.run('return window.__events')) - eventsAtStart;
   const received = await driver.run('return window.__received');
   const sentAt = [];
   for (const { transcript, at } of sent()) sentAt[transcript] = at;
@@ -159,6 +167,15 @@ await runE2e('long session', async (run) => {
       `last ${STRETCH_MINUTES} minutes against the first: CPU per transcription ${(last.cpuMs / first.cpuMs).toFixed(2)}x, ` +
       `sent->painted median ${(last.median / first.median).toFixed(2)}x (goal: at most 1.1x); load average ${loadAverage()} at the end`,
   );
+
+  // Events after minute 10 in proportion to the transcriptions sent after it.
+  const laterEvents = (events * (transcriptions - perStretch)) / transcriptions;
+  const perThousand = ((allPss(end) - allPss(marks[1])) / 1024 / laterEvents) * 1000;
+  // The microphone's level comes with each piece of audio, so in real time a session is handed about as
+  // many events each second as here: the real two hours would hand the pages this many.
+  const realEvents = (events / sessionSeconds) * minutes * 60;
+  console.log(`${events} events reached each page in ${sessionSeconds.toFixed(0)} s; growth from minute ${STRETCH_MINUTES}: ` +
+    `${perThousand.toFixed(3)} MiB PSS per 1,000 events, so ${((perThousand * realEvents) / 1000).toFixed(1)} MiB over ${minutes} real minutes (${realEvents.toFixed(0)} events)`);
 
   const shot = join(tmpdir(), 'vorn-long-session.png');
   screenShot(shot);

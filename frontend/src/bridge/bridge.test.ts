@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { deliver, emitTo, invoke, listen, listenWindow, setTransport, type Unlisten } from "./bridge";
 import { createMockTransport } from "./mockTransport";
+import type { EventEnvelope } from "./transport";
 import { createWebkitTransport } from "./webkitTransport";
 
 const offs: Unlisten[] = [];
@@ -34,6 +35,20 @@ describe("event fan-out", () => {
     off();
     deliver({ event: "y", payload: { a: 2 }, target: null });
     expect(seen).toEqual([[{ a: 1 }, "context", "number"]]);
+  });
+
+  it("keeps each payload of a batch exact and in order, as the shell hands a page its events", async () => {
+    // The shell's text for one turn of its loop: a JSON array of envelopes, each dispatched in order.
+    const batch = '[{"event":"y","payload":{"text":"</script>\u2028 caf\u00e9 \ud83c\udf99","n":-3e+300},"target":null},'
+      + '{"event":"y","payload":null,"target":"main"},{"event":"y","payload":[1,{"deep":[true]}],"target":"context"}]';
+    const global: unknown[] = [];
+    const own: unknown[] = [];
+    offs.push(await listen("y", (e) => global.push([e.payload, e.target])));
+    offs.push(await listenWindow("y", (e) => own.push(e.payload)));
+    for (const envelope of JSON.parse(batch) as unknown[]) window.__vornDispatch!(envelope as EventEnvelope);
+    const sent = (JSON.parse(batch) as EventEnvelope[]).map((e) => [e.payload, e.target]);
+    expect(global).toEqual(sent);
+    expect(own).toEqual([sent[0]?.[0], sent[2]?.[0]]);
   });
 
   it("ignores malformed envelopes and survives a throwing listener", async () => {

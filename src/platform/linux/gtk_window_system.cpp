@@ -449,11 +449,18 @@ void GtkWindowSystem::on_any_window_event(WindowEventHandler handler) {
   any_window_handlers_.push_back(std::move(handler));
 }
 
-void GtkWindowSystem::evaluate_everywhere(const std::string& script, std::optional<std::string_view> only) {
-  for (const auto& [label, entry] : windows_)
-    if (!only || label == *only)
-      webkit_web_view_evaluate_javascript(entry->view.get(), script.c_str(), static_cast<gssize>(script.size()),
-                                          nullptr, nullptr, nullptr, nullptr, nullptr);
+void GtkWindowSystem::call_everywhere(std::string_view body, const char* name,
+                                      const std::function<std::string(std::string_view label)>& argument_of) {
+  for (const auto& [label, entry] : windows_) {
+    std::string argument = argument_of(label);
+    if (argument.empty()) continue;
+    GVariantBuilder arguments;
+    g_variant_builder_init(&arguments, G_VARIANT_TYPE_VARDICT);
+    g_variant_builder_add(&arguments, "{sv}", name, g_variant_new_string(argument.c_str()));
+    webkit_web_view_call_async_javascript_function(entry->view.get(), body.data(), static_cast<gssize>(body.size()),
+                                                   g_variant_builder_end(&arguments), nullptr, nullptr, nullptr,
+                                                   nullptr, nullptr);
+  }
 }
 
 std::vector<WebKitWebView*> GtkWindowSystem::web_views() const {

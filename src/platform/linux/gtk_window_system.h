@@ -2,6 +2,7 @@
 // Windows by label on GTK 3: a GtkWindow holding one web view of the shared engine.
 #include <gtk/gtk.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -58,8 +59,10 @@ class GtkWindowSystem final : public WindowSystem, public PointerLocator {
   GtkWindow* toplevel(std::string_view label) const;
   void on_any_window_event(WindowEventHandler handler) override;
 
-  // Runs `script` in the page of every window, in label order, or only in the page of window `only`.
-  void evaluate_everywhere(const std::string& script, std::optional<std::string_view> only = std::nullopt);
+  // Calls the function `body` in the page of every window, in label order, with the text that
+  // `argument_of(label)` gives as its one argument `name`; a page given "" is left out.
+  void call_everywhere(std::string_view body, const char* name,
+                       const std::function<std::string(std::string_view label)>& argument_of);
   // The page of every window, in label order.
   [[nodiscard]] std::vector<WebKitWebView*> web_views() const;
 

@@ -91,14 +91,23 @@ TEST(PageFlush, WithNoPageGoesOnFromTheLoop) {
   while (!done) g_main_context_iteration(nullptr, TRUE);
 }
 
-TEST(PageEvents, WritesTheWholeEventAsOneLiteral) {
-  EXPECT_EQ(dispatch_script("notes:created", Json({{"title", "</script>\u2028"}}), std::nullopt),
-            "window.__vornDispatch && "
-            "window.__vornDispatch({\"event\":\"notes:created\",\"payload\":{\"title\":\"</script>\u2028\"},"
-            "\"target\":null});");
-  EXPECT_EQ(
-      dispatch_script("text-chat-end", std::nullopt, "listen"),
-      R"(window.__vornDispatch && window.__vornDispatch({"event":"text-chat-end","payload":null,"target":"listen"});)");
+TEST(PageEvents, WritesEachPageTheArrayOfTheEventsItHears) {
+  std::vector<QueuedEvent> queued{
+      {event_envelope("notes:created", Json({{"title", "</script>\u2028"}}), std::nullopt), std::nullopt},
+      {event_envelope("text-chat-chunk", Json("Hel"), "listen"), "listen"},
+      {event_envelope("window-visibility-changed", std::nullopt, "main"), std::nullopt},
+      // Text that is not UTF-8 arrives replaced rather than failing the whole delivery.
+      {event_envelope("notes:cleared", Json("a\xff"), std::nullopt), std::nullopt},
+  };
+  const std::string created =
+      "{\"event\":\"notes:created\",\"payload\":{\"title\":\"</script>\u2028\"},\"target\":null}";
+  const std::string visibility = R"({"event":"window-visibility-changed","payload":null,"target":"main"})";
+  const std::string cleared = "{\"event\":\"notes:cleared\",\"payload\":\"a\xef\xbf\xbd\",\"target\":null}";
+  EXPECT_EQ(events_for(queued, "main"), "[" + created + "," + visibility + "," + cleared + "]");
+  EXPECT_EQ(events_for(queued, "listen"), "[" + created +
+                                              R"(,{"event":"text-chat-chunk","payload":"Hel","target":"listen"},)" +
+                                              visibility + "," + cleared + "]");
+  EXPECT_EQ(events_for({queued[1]}, "main"), "");
 }
 
 }  // namespace
