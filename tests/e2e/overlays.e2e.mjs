@@ -130,6 +130,13 @@ await runE2e('overlays end-to-end', async (run) => {
   assert.deepEqual(await invoke('close_notes_window'), { ok: 'null' });
   await hidden('"notes"', notesId);
   await hidden('"notesrail"', railId);
+  // Its shortcut opens the same windows as the bar's button, the rail too, and closes them again.
+  await x11('xdotool', 'key', 'ctrl+shift+n');
+  await windowAt('"notes" by its shortcut', 960, 640, notesWant);
+  await windowAt('"notesrail" by the notes shortcut', 56, 640, { x: notesWant.x - 10 - 56, y: notesWant.y });
+  await x11('xdotool', 'key', 'ctrl+shift+n');
+  await hidden('"notes"', notesId);
+  await hidden('"notesrail"', railId);
 
   // Help toggles.
   assert.deepEqual(await invoke('open_help_window'), { ok: 'null' });
