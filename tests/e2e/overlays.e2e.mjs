@@ -158,11 +158,14 @@ await runE2e('overlays end-to-end', async (run) => {
     && (await driver.run('return JSON.parse(localStorage.getItem("vorn-app-settings")).appLanguage')) === language);
   await driver.switchTo(mainHandle);
 
-  // The bar's drag: "main" keeps the pointer's offset, the docked "listen" and the popover follow. The
-  // moves follow the desktop's pointer, so the pointer goes where each command says it is.
-  assert.deepEqual(await invoke('open_listen_window'), { ok: 'null' });
+  // Listen by its shortcut, docked under the bar with its rail, as the bar's button opens it.
+  await x11('xdotool', 'key', 'ctrl+shift+l');
   const listenWant = { x: main.x + main.width / 2 - (600 + 58) / 2 + 58, y: main.y + main.height + 10 };
   const listenId = await windowAt('"listen"', 600, 400, listenWant);
+  await until('the listen rail shown', async () => (await invoke('plugin:window|is_visible', { label: 'listenrail' })).ok === 'true');
+
+  // The bar's drag: "main" keeps the pointer's offset, the docked "listen" and the popover follow. The
+  // moves follow the desktop's pointer, so the pointer goes where each command says it is.
   const pointerAt = (x, y) => x11('xdotool', 'mousemove', '--sync', String(x), String(y));
   await pointerAt(main.x + 20, main.y + 5);
   assert.deepEqual(await invoke('hud_drag_start', { mouseX: main.x + 20, mouseY: main.y + 5 }), { ok: 'null' });
