@@ -3,7 +3,7 @@
 // bar left off the screen comes back whole when the app is hidden and shown again.
 // Usage: node bar_drag.e2e.mjs <app binary>
 import assert from 'node:assert/strict';
-import { geometry, launcherBarShown, mainWindowId, runE2e, sleep, until, userMovesMain, workArea, x11 } from './webdriver.mjs';
+import { geometry, launcherBarShown, mainWindowId, runE2e, until, userMovesMain, workArea, x11 } from './webdriver.mjs';
 
 const [app] = process.argv.slice(2);
 
@@ -14,22 +14,31 @@ await runE2e('launcher bar drag', async (run) => {
   run.appPid = Number(await x11('xdotool', 'getwindowpid', id));
   await launcherBarShown(id);
   const area = await workArea();
-  // The grip's centre, relative to the bar.
-  const grip = await until('the grip', () => driver.run(`const r = document.querySelector('[data-hud-drag][title]')?.getBoundingClientRect();
-    return r && r.width > 0 && { x: Math.round(r.x + r.width / 2), y: Math.round(r.y + r.height / 2) };`));
+  // The grip's centre, relative to the bar, once the bar has played its entrance: while the bar grows in,
+  // the grip stands lower than it will.
+  await driver.launcherBarEntered();
+  const grip = await driver.run(`const r = document.querySelector('[data-testid=hub-grip]').getBoundingClientRect();
+    const at = { x: Math.round(r.x + r.width / 2), y: Math.round(r.y + r.height / 2) };
+    return document.elementFromPoint(at.x, at.y)?.dataset.testid === 'hub-grip' && at;`);
+  assert.ok(grip, 'the grip is under its own centre');
 
   // Presses the grip, moves the pointer by (dx, dy) in `steps` equal steps `pause` ms apart (the speed of
-  // the hand), lets go, and waits until the X server has the bar where it should be.
+  // the hand), lets go, and waits until the X server has the bar where it should be. One xdotool run plays
+  // the whole hand, so that its pace is the one asked for, however long a program takes to start.
   const drag = async (what, dx, dy, steps, pause, expected) => {
     const from = await geometry(id);
     const start = { x: from.x + grip.x, y: from.y + grip.y };
-    await x11('xdotool', 'mousemove', '--sync', '--', String(start.x), String(start.y));
-    await x11('xdotool', 'mousedown', '1');
+    // The X server stops the pointer at the screen's edge; so does the hand, as xdotool reads a negative
+    // number inside a chain of commands as an option.
+    const at = (origin, d, i) => String(Math.max(0, Math.round(origin + (d * i) / steps)));
+    // No --sync: after a drag the pointer already stands on the grip, and xdotool would wait for a move
+    // that never comes; the X server keeps the order of one client's requests anyway.
+    const hand = ['mousemove', String(start.x), String(start.y), 'mousedown', '1'];
     for (let i = 1; i <= steps; i++) {
-      await x11('xdotool', 'mousemove', '--', String(Math.round(start.x + (dx * i) / steps)), String(Math.round(start.y + (dy * i) / steps)));
-      if (pause) await sleep(pause);
+      hand.push('mousemove', at(start.x, dx, i), at(start.y, dy, i));
+      if (pause) hand.push('sleep', String(pause / 1000));
     }
-    await x11('xdotool', 'mouseup', '1');
+    await x11('xdotool', ...hand, 'mouseup', '1');
     const want = expected ?? { x: from.x + dx, y: from.y + dy };
     let seen;
     await until(`${what}: the bar at ${want.x},${want.y}`, async () => {

@@ -112,7 +112,11 @@ class GtkHarness final : public Harness {
     return PhysicalPoint{frame.x * scale, frame.y * scale};
   }
   void close_by_window_manager(std::string_view label) override {
-    if (GtkWindow* window = find(label)) gtk_window_close(window);  // the same delete request a window manager sends
+    // A window manager closes only a window it has on screen (and GTK sends no delete request for a
+    // window not yet realized): the window is first shown, once its page has loaded.
+    GtkWindow* window = find(label);
+    if (!window || !settle([&] { return gtk_widget_get_mapped(GTK_WIDGET(window)); })) return;
+    gtk_window_close(window);  // the same delete request a window manager sends
     run_pending();
   }
   void report_late(std::string_view label, int x, int y) override {

@@ -86,6 +86,23 @@ describe("launcher bar", () => {
     expect(screen.getByTestId("hub-main-card").className).not.toContain("dock-zone-active");
   });
 
+  it.each([
+    ["the grip", true, () => screen.getByTestId("hub-grip")],
+    ["the gap between the grip and the main card", true, () => screen.getByTestId("hub-grip").parentElement!],
+    ["the main card", true, () => screen.getByTestId("hub-main-card")],
+    ["a button", false, () => button("Listen")],
+  ])("a press on %s drags the bar: %s", async (_where, drags, target) => {
+    fireEvent.mouseDown(target(), { button: 0, screenX: 700, screenY: 300 });
+    fireEvent.mouseUp(document, { screenX: 750, screenY: 320 });
+    await flush();
+    const drag = mock.calls.filter((c) => c.cmd.startsWith("hud_drag_")).map((c) => [c.cmd, c.args]);
+    expect(drag).toEqual(drags ? [
+      ["hud_drag_start", { mouseX: 700 * devicePixelRatio, mouseY: 300 * devicePixelRatio }],
+      ["hud_drag_move", { mouseX: 750 * devicePixelRatio, mouseY: 320 * devicePixelRatio }],
+      ["hud_drag_end", {}],
+    ] : []);
+  });
+
   it("Control+? toggles help", async () => {
     fireEvent.keyDown(window, { key: "?", ctrlKey: true });
     fireEvent.keyDown(window, { key: "?", ctrlKey: true });

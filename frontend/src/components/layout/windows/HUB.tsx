@@ -76,7 +76,7 @@ function HUBView(_props: ViewProps) {
       className="flex h-full w-full items-end justify-center gap-[10px] overflow-hidden px-1 pb-px select-none"
       style={{ visibility: signedIn === null ? "hidden" : "visible", opacity: signedIn && !entered ? 0 : 1 }}
     >
-      <div data-hub-section="" data-hud-drag="" className={cn(CARD, "cursor-move p-[4px]", zone(zones.right))}>
+      <div data-hub-section="" className={cn(CARD, "cursor-move p-[4px]", zone(zones.right))}>
         <HudButton label={tc("close", "Close")} active={false} onClick={states.handleQuit} className="hover:[&_.hub-close]:bg-red-500">
           <span className="hub-close flex h-6 w-6 items-center justify-center rounded-full bg-white text-black transition-colors">
             <X className="h-3.5 w-3.5 transition-transform group-hover:rotate-90" aria-hidden />
@@ -84,8 +84,8 @@ function HUBView(_props: ViewProps) {
         </HudButton>
       </div>
       <div className="flex flex-col items-center gap-[2px]">
-        <div data-hud-drag="" title={tc("move", "Move")} className="h-[6px] w-16 cursor-grab rounded-full bg-[var(--button-pill-bg)]" />
-        <div ref={mainCard} data-testid="hub-main-card" data-hub-section="" data-hud-drag=""
+        <div data-testid="hub-grip" title={tc("move", "Move")} className="h-[6px] w-16 cursor-grab rounded-full bg-[var(--button-pill-bg)]" />
+        <div ref={mainCard} data-testid="hub-main-card" data-hub-section=""
           className={cn(CARD, "flex items-center gap-1 p-[4px]", zone(zones.middle))}>
           <HudButton label={t("windows", "listen_title", "Listen")} active={on("listen") || live} dotColor={live ? "#ef4444" : undefined} onClick={states.handleListenClick}>
             <Mic className={ICON} aria-hidden />
