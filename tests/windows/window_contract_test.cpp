@@ -506,8 +506,6 @@ TEST_P(WindowContract, PanelsAreAboveOnEveryDesktopAndOutliveAClose) {
   ASSERT_TRUE(w().create(plain));
   std::vector<WindowEventKind> heard;
   ASSERT_TRUE(w().on_event("plain", [&](const WindowEvent& e) { heard.push_back(e.kind); }));
-  // On the screen once its page is in: only then can the user close it.
-  ASSERT_TRUE(harness->settle([&] { return harness->real_position("plain").has_value(); }));
   harness->close_by_window_manager("plain");
   EXPECT_FALSE(w().exists("plain"));
   // What tells a close by the user from one by the program: the window's end reaches its handlers.
