@@ -33,7 +33,10 @@ export default defineConfig({
     outDir: "dist",
     emptyOutDir: true,
     target: "es2022",
-    modulePreload: { polyfill: false },
+    // No link preloads: WebKit, whose views keep no memory cache (the document-viewer cache model), never
+    // matches a preloaded module with its import, so every preload was a second fetch and a console warning.
+    // A route's chunk brings its own imports; the app's scheme answers from memory, so the chain is short.
+    modulePreload: false,
     chunkSizeWarningLimit: 400,
     rollupOptions: {
       input: { main: "index.html" },

@@ -1,6 +1,7 @@
 // The floor of this stack: one GTK window with one web view loading the embedded page over the app
 // scheme, nothing else. Prints "loaded" when the page has loaded.
 // Usage: minimal_webview [--accel=never|default]
+//        minimal_webview --meeting   the windows of a meeting, see meeting_floor.h
 #include <gtk/gtk.h>
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "bench/lib/meeting_floor.h"
 #include "config/asset_table.h"
 #include "platform/app_scheme.h"
 
@@ -41,8 +43,10 @@ void on_load(WebKitWebView*, WebKitLoadEvent event, gpointer) {
 
 int main(int argc, char** argv) {
   bool never = true;
-  for (int i = 1; i < argc; ++i)
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--meeting") == 0) return vorn::bench::run_meeting_floor(argc, argv);
     if (std::strcmp(argv[i], "--accel=default") == 0) never = false;
+  }
   gdk_set_allowed_backends("x11");
   gtk_init(&argc, &argv);
 

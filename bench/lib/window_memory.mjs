@@ -1,9 +1,11 @@
 #!/usr/bin/env node
 // Memory with the windows a meeting opens: the app (a returning user's) with "main" alone, then with
 // listen, listen rail, input, context and transcript opened one by one, each figure the summed PSS of
-// the app and its WebKit children after the windows settled; against the one-window floor (the minimal
-// program of bench/lib/minimal_webview.cpp loading the same page). Prints the cost of each window and
-// the ratio six windows / floor (goal: at most 1.12).
+// the app and its WebKit children after the windows settled; against the floor, the same windows opened
+// one by one by the app's own web engine and window system alone (bench/lib/meeting_floor.cpp: the same
+// page, routes, sizes, web context, settings and shared web process, no app behind the page). Prints
+// each window's cost in both, the app process's share, and the ratio six windows / floor (goal: at most
+// 1.10, and each further window at most 8 MiB in the app).
 // Run inside the rig: tests/rig/run node bench/lib/window_memory.mjs <build folder> [runs]
 import { spawn } from 'node:child_process';
 import { readFileSync } from 'node:fs';
@@ -26,18 +28,40 @@ const windows = [
   ['listentranscript', 'open_listen_transcript_window'],
 ];
 
-async function floor() {
-  const proc = spawn(join(build, 'bench', 'lib', 'minimal_webview'), [], { stdio: ['ignore', 'pipe', 'ignore'] });
-  await new Promise((ok) => {
-    let text = '';
-    proc.stdout.on('data', (chunk) => (text += chunk).includes('loaded') && ok());
+// Resolves once `proc` has printed a line holding `text`.
+function printed(proc, text) {
+  return new Promise((ok) => {
+    let seen = '';
+    const look = (chunk) => {
+      seen += chunk;
+      if (!seen.includes(text)) return;
+      proc.stdout.off('data', look);
+      ok();
+    };
+    proc.stdout.on('data', look);
   });
-  await sleep(settleMs);
-  const { mib, parts } = familyMemory(proc.pid);
-  const exited = new Promise((ok) => proc.on('exit', ok));
-  proc.kill('SIGTERM');
-  await exited;
-  return { mib, parts };
+}
+const loadedLine = (label) => `page of window \`${label}\` loaded`;
+
+async function floor() {
+  const proc = spawn(join(build, 'bench', 'lib', 'minimal_webview'), ['--meeting'], { stdio: ['pipe', 'pipe', 'inherit'] });
+  try {
+    await printed(proc, loadedLine('main'));
+    await sleep(settleMs);
+    const steps = [{ name: 'main', ...familyMemory(proc.pid) }];
+    for (const [label] of windows) {
+      const loaded = printed(proc, loadedLine(label));
+      proc.stdin.write(`${label}\n`);
+      await loaded;
+      await sleep(settleMs);
+      steps.push({ name: label, ...familyMemory(proc.pid) });
+    }
+    return steps;
+  } finally {
+    const exited = new Promise((ok) => proc.on('exit', ok));
+    proc.kill('SIGTERM');
+    await exited;
+  }
 }
 
 async function app() {
@@ -72,26 +96,30 @@ async function app() {
 const middle = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const load = () => readFileSync('/proc/loadavg', 'utf8').split(' ')[0];
 const byProcess = (parts) => parts.map((p) => `${p.name} ${p.mib.toFixed(1)}`).join(', ');
+const own = (step) => step.parts[0].mib;  // the first of a family is the program itself
 const floors = [];
 const apps = [];
 for (let run = 0; run < runs; run++) {
   const loadAverage = load();
   const minimal = await floor();
-  floors.push(minimal.mib);
+  floors.push(minimal);
   const steps = await app();
   apps.push(steps);
-  console.log(`run ${run + 1} (load ${loadAverage}): floor ${minimal.mib.toFixed(1)} MiB (${byProcess(minimal.parts)}); app ` +
-    steps.map((s) => `${s.name} ${s.mib.toFixed(1)}`).join(', '));
-  console.log(`    "main" alone: ${byProcess(steps[0].parts)}; six windows: ${byProcess(steps.at(-1).parts)}`);
+  const figures = (all) => all.map((s) => `${s.name} ${s.mib.toFixed(1)}`).join(', ');
+  console.log(`run ${run + 1} (load ${loadAverage}):\n    floor ${figures(minimal)}\n    app   ${figures(steps)}`);
+  console.log(`    six windows, floor: ${byProcess(minimal.at(-1).parts)}; app: ${byProcess(steps.at(-1).parts)}`);
 }
-const floorMib = middle(floors);
-const step = (i) => middle(apps.map((steps) => steps[i].mib));
-console.log(`floor (one window, minimal program): ${floorMib.toFixed(1)} MiB`);
-let before = step(0);
-console.log(`app, "main" alone: ${before.toFixed(1)} MiB (${(before / floorMib).toFixed(2)}x the floor)`);
-for (let i = 1; i <= windows.length; i++) {
-  const now = step(i);
-  console.log(`  + ${windows[i - 1][0].padEnd(17)} ${now.toFixed(1)} MiB (+${(now - before).toFixed(1)})`);
-  before = now;
+const step = (series, i, figure = (s) => s.mib) => middle(series.map((steps) => figure(steps[i])));
+console.log(`${''.padEnd(20)} ${'floor'.padStart(8)} ${'(+)'.padStart(7)} ${'app'.padStart(8)} ${'(+)'.padStart(7)} ${'app process (+)'.padStart(16)}`);
+let worstStep = 0;
+for (let i = 0; i <= windows.length; i++) {
+  const name = i === 0 ? '"main" alone' : `+ ${windows[i - 1][0]}`;
+  const grown = (series, figure) => (i === 0 ? 0 : step(series, i, figure) - step(series, i - 1, figure));
+  if (i > 0) worstStep = Math.max(worstStep, grown(apps));
+  console.log(`${name.padEnd(20)} ${step(floors, i).toFixed(1).padStart(8)} ${grown(floors).toFixed(1).padStart(7)} ` +
+    `${step(apps, i).toFixed(1).padStart(8)} ${grown(apps).toFixed(1).padStart(7)} ${grown(apps, own).toFixed(1).padStart(16)}`);
 }
-console.log(`ratio six windows / floor: ${(before / floorMib).toFixed(2)} (goal: at most 1.12)`);
+const last = windows.length;
+console.log(`ratio "main" alone / floor: ${(step(apps, 0) / step(floors, 0)).toFixed(2)}`);
+console.log(`ratio six windows / floor: ${(step(apps, last) / step(floors, last)).toFixed(2)} (goal: at most 1.10); ` +
+  `largest further window in the app: ${worstStep.toFixed(1)} MiB (goal: at most 8)`);
