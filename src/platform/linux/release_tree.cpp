@@ -118,7 +118,10 @@ Result<fs::path> install_release(std::string_view package, const ReleaseInstall&
   const fs::path& tree = install.tree;
   fs::path staging = staging_folder(tree);
   fs::path replaced = replaced_folder(tree);
-  auto lock = VORN_TRY(lock_release_tree(tree, LockWait::until_free));
+  // Kept in its result: moved out of it, the descriptor reads as maybe unset to GCC 12's optimizer, which
+  // stops the Release build.
+  auto lock = lock_release_tree(tree, LockWait::until_free);
+  if (!lock) return std::unexpected(std::move(lock).error());
   // An earlier try in this process swapped it in but could not start it.
   if (marker_version(tree) == install.version) return tree / "vorn";
   for (const auto& folder : {staging, replaced})
