@@ -13,4 +13,7 @@
     var rtl = settings && settings.appLanguage === "fa";
     document.documentElement.setAttribute("dir", rtl ? "rtl" : "ltr");
   } catch (e) {}
+  // "main" is shown by its page once a step of its start has set its frame (useMainWindowFrame); the
+  // native side, told so while the page loads, does not map it at the load as an empty frame.
+  if (window.__vornWindowLabel === "main") window.__vornFramesItself = true;
 })();

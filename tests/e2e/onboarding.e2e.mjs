@@ -76,19 +76,6 @@ async function painted(title) {
   return id;
 }
 
-// WebDriver's own first window (the app's only other window at this point) holds a second main page,
-// which plays the tour for ever over the whole screen. A start without the driver has no such window: it
-// is taken off the screen, so that the shots show the desktop a user sees.
-async function unmapDriverWindow(pid) {
-  const id = await until('the driver window', async () => {
-    for (const w of (await x11('xprop', '-root', '_NET_CLIENT_LIST')).match(/0x[0-9a-f]+/g) ?? []) {
-      const [name, owner] = await Promise.all([x11('xdotool', 'getwindowname', w), x11('xdotool', 'getwindowpid', w).catch(() => '')]);
-      if (Number(owner) === pid && name !== 'Vorn') return w;
-    }
-  });
-  await x11('xdotool', 'windowunmap', '--sync', id);
-}
-
 // What each demonstration shows at its fullest: its shot waits for that phase.
 const FULLEST = {
   listen: ['demo-listen', 'answering'], 'vision-live': ['demo-vision', 'done'], 'ask-live': ['demo-ask', 'done'],
@@ -113,7 +100,6 @@ await runE2e(
     await driver.run(`localStorage.setItem('vorn-app-settings', JSON.stringify({ appLanguage: arguments[0] })); location.reload();`, [language]);
     await driver.pageLoaded();
     run.appPid = await windowPid('^Vorn$');
-    await unmapDriverWindow(run.appPid);
     // The first step draws nothing over the desktop and lasts only until the sign-in state is read.
     if ((await step()) === 'loading') screenShot(join(shots, `onboarding-loading-${language}.png`));
 

@@ -43,7 +43,9 @@ await runE2e('page operations end-to-end', async (run) => {
     for (const handle of await driver.handles()) {
       await driver.switchTo(handle);
       const name = await driver.label();
-      if (name && name !== 'main') return [handle, name];
+      // The session's own first window holds a blank page, and so does a new one until the app's replaces it.
+      const appPage = (await driver.run('return location.protocol')) === 'vorn-app:';
+      if (name && name !== 'main' && appPage) return [handle, name];
     }
   });
   await driver.pageLoaded();

@@ -77,8 +77,8 @@ export const windowPid = (name) =>
     return Number(await x11('xdotool', 'getwindowpid', id));
   });
 
-// "main" shows first at its start-up size; its page then hides it, makes it the launcher bar, centres it
-// and shows it again. A move made before that would be undone by the centring: wait for the bar.
+// "main" shows once its page has made it the launcher bar and centred it. A move made before that would
+// be undone by the centring: wait for the bar.
 export const launcherBarShown = (id) =>
   until('"main" shown as the launcher bar', async () => {
     const g = await geometry(id);

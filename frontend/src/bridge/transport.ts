@@ -21,6 +21,8 @@ declare global {
   interface Window {
     __vornDispatch?: (envelope: EventEnvelope) => void;
     __vornWindowLabel?: string;
+    /** Set by boot.js in "main", whose page shows its window itself once it has set the window's frame. */
+    __vornFramesItself?: boolean;
     webkit?: { messageHandlers?: { vorn?: { postMessage(text: string): Promise<unknown> } } };
   }
 }

@@ -56,6 +56,14 @@ describe("main window frame", () => {
     ]);
   });
 
+  it("a first start shows main for the tour only once it fills the screen", async () => {
+    mock.answer("get_settings", { hasSeenTutorial: false });
+    mock.answer("plugin:window|current_monitor", { size: { width: 1920, height: 1080 }, position: { x: 0, y: 0 } });
+    render(<App />);
+    await waitFor(() => expect(windowCalls().map(([op]) => op)).toContain("show"));
+    expect(windowCalls().map(([op]) => op)).toEqual(["current_monitor", "set_size", "set_position", "show"]);
+  });
+
   it("fills the current monitor, falling back to the primary one", async () => {
     mock.answer("plugin:window|current_monitor", null);
     mock.answer("plugin:window|primary_monitor", { size: { width: 2560, height: 1440 }, position: { x: 100, y: 0 } });

@@ -45,6 +45,11 @@ export const fillScreen = () => inTurn(async () => {
   logger.info(`✅ Window resized to screen size (${width}×${height})`);
 });
 
+/** Shows "main" as the tour's full screen, once it fills the screen. */
+const showFilledScreen = () => inTurn(async () => {
+  await currentWindowApi.show().catch((error: unknown) => logger.error("❌ Failed to show main window:", { error }));
+});
+
 /** Shrinks "main" to the launcher bar, centred, and shows it once the bar has been painted. */
 export const becomeLauncherBar = (markReady: () => void) => inTurn(async () => {
   const step = (what: string, run: () => Promise<unknown>) =>
@@ -106,6 +111,7 @@ export function useMainWindowFrame(isMainWindow: boolean) {
     // Read by the mount effect, which may run after a child reported its first step.
     stepRef.current = next;
     setStep(next);
+    if (next === "tutorial") void showFilledScreen();
     if (next === "done") void becomeLauncherBar(() => setHubReady(true));
   }, []);
 

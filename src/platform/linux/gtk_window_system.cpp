@@ -472,7 +472,12 @@ std::vector<WebKitWebView*> GtkWindowSystem::web_views() const {
 WebKitWebView* GtkWindowSystem::automation_view() {
   WindowSpec window_spec;
   window_spec.label = "automation-" + std::to_string(++automation_windows_);
-  window_spec.url = app_page_url();
+  // The first is the session's own start page, which a user never has: blank and never shown, it would
+  // otherwise run a second launcher bar in a framed window of its own over the app's. Later ones are
+  // windows the test opens, as a page opens one.
+  bool session_start = automation_windows_ == 1;
+  window_spec.url = session_start ? "about:blank" : app_page_url();
+  window_spec.visible = !session_start;
   if (!create(window_spec)) return nullptr;
   return windows_.find(window_spec.label)->second->view.get();
 }
@@ -586,16 +591,36 @@ void GtkWindowSystem::on_destroy(GtkWidget*, gpointer entry_ptr) {
   fire(*held, WindowEventKind::destroyed);
 }
 
-void GtkWindowSystem::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer entry_ptr) {
+void GtkWindowSystem::on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer entry_ptr) {
   if (event != WEBKIT_LOAD_FINISHED) return;
   auto& entry = *static_cast<Entry*>(entry_ptr);
   guarded([&] {
     log::app()->info("page of window `{}` loaded", entry.label);
     if (entry.page_loaded) return;
     entry.page_loaded = true;
+    if (!entry.show_on_load) return;
+    // A page that sets its window's frame itself says so while it loads; it shows the window once the
+    // frame is set, and a show held until now would map an empty frame of the window's first size.
+    static constexpr std::string_view kFramesItself = "window.__vornFramesItself === true";
+    auto asked = std::make_unique<HeldShow>(HeldShow{entry.owner, entry.label});
+    webkit_web_view_evaluate_javascript(view, kFramesItself.data(), static_cast<gssize>(kFramesItself.size()), nullptr,
+                                        nullptr, nullptr, &GtkWindowSystem::on_frames_itself, asked.release());
+  });
+}
+
+void GtkWindowSystem::on_frames_itself(GObject* view, GAsyncResult* result, gpointer held_ptr) {
+  std::unique_ptr<HeldShow> held(static_cast<HeldShow*>(held_ptr));
+  guarded([&] {
+    GErrorPtr failed;  // a page that cannot answer is shown as any other
+    GObjectPtr<JSCValue> answer(
+        webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, GErrorOut(failed)));
+    auto found = held->owner->find(held->label);
+    if (!found) return;  // the window went meanwhile
+    Entry& entry = **found;
     bool show = std::exchange(entry.show_on_load, false), focus = std::exchange(entry.focus_on_load, false);
-    if (show) (void)entry.owner->show(entry.label);
-    if (focus) (void)entry.owner->focus(entry.label);
+    if (answer && jsc_value_is_boolean(answer.get()) && jsc_value_to_boolean(answer.get())) return;
+    if (show) (void)held->owner->show(entry.label);
+    if (focus) (void)held->owner->focus(entry.label);
   });
 }
 

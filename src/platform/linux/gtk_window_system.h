@@ -124,7 +124,13 @@ class GtkWindowSystem final : public WindowSystem, public PointerLocator {
   static gboolean on_delete(GtkWidget*, GdkEvent*, gpointer entry);
   static gboolean on_map(GtkWidget*, GdkEvent*, gpointer entry);
   static gboolean on_unmap(GtkWidget*, GdkEvent*, gpointer entry);
-  static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer entry);
+  static void on_load_changed(WebKitWebView* view, WebKitLoadEvent event, gpointer entry);
+  // A show held until the page had loaded, while the page is asked whether it shows its window itself.
+  struct HeldShow {
+    GtkWindowSystem* owner;
+    std::string label;
+  };
+  static void on_frames_itself(GObject* view, GAsyncResult* result, gpointer held);
   static void on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer owner);
   static gboolean on_drag_drop(GtkWidget*, GdkDragContext* context, gint, gint, guint time, gpointer);
 

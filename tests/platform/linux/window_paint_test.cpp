@@ -73,6 +73,8 @@ const change = () => {
 };
 addEventListener("hashchange", change);
 change();
+// A page that sets its window's frame itself, and shows the window then.
+if (location.hash === "#/frames-itself") window.__vornFramesItself = true;
 )";
 
 struct TempDir {
@@ -247,6 +249,18 @@ TEST_P(WindowPaint, ShowsTheBlendOverTheBackdropAndNothingOfAnEarlierFrame) {
                     << text(glass) << "; at the corner " << text(changed.at(corner)) << " against "
                     << text(fresh.at(corner)) << ", where the card was " << text(changed.at(card)) << " against "
                     << text(fresh.at(card));
+}
+
+TEST_P(WindowPaint, APageThatFramesItsWindowKeepsItUnmappedUntilItShowsIt) {
+  open("plain", 100, 100, "#/glass");
+  open("framed", 400, 100, "#/frames-itself");
+  auto mapped = [&](const char* label) { return gtk_widget_get_mapped(GTK_WIDGET(windows_.toplevel(label))); };
+  ASSERT_TRUE(settle([&] { return mapped("plain"); }));
+  // Its show was held for the load, then dropped: the page shows the window when its frame is set.
+  ASSERT_TRUE(settle([&] { return !windows_.is_visible("framed").value_or(true); }));
+  EXPECT_FALSE(mapped("framed"));
+  ASSERT_TRUE(windows_.show("framed"));
+  EXPECT_TRUE(settle([&] { return mapped("framed"); }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Compositors, WindowPaint, ::testing::Values("xcompmgr", "picom"),
