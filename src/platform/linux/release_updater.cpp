@@ -7,8 +7,9 @@
 #include <cstdlib>
 #include <limits>
 
-#include "account/http/http_client.h"
+#include "account/http/request_headers.h"
 #include "config/build_settings.h"
+#include "net/http_client.h"
 #include "platform/linux/release_tree.h"
 #include "platform/minisign.h"
 #include "platform/release_manifest.h"

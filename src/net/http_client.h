@@ -62,10 +62,7 @@ using ChunkFn = std::function<bool(const ResponseHead& head, std::string_view ch
 // passes max_body_bytes.
 [[nodiscard]] Result<ResponseHead> send_streamed(const Request& request, const ChunkFn& on_chunk);
 
-// The request convention's headers.
-Header bearer(std::string_view token);
 Header json_content_type();
-Header app_client();  // "X-App-Client: VornApp/<version> <shell tag>"
 
 bool is_success(long status);
 // "401 Unauthorized"; a code without a standard phrase gets "<unknown status code>".

@@ -8,7 +8,7 @@
 #include <memory>
 #include <thread>
 
-#include "account/http/http_client.h"
+#include "net/http_client.h"
 
 namespace vorn::http {
 namespace {

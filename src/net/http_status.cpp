@@ -3,7 +3,7 @@
 #include <string_view>
 #include <utility>
 
-#include "account/http/http_client.h"
+#include "net/http_client.h"
 
 namespace vorn::http {
 namespace {

@@ -1,4 +1,4 @@
-#include "account/http/http_client.h"
+#include "net/http_client.h"
 
 #include <curl/curl.h>
 #include <fmt/format.h>
@@ -8,13 +8,8 @@
 #include <memory>
 #include <mutex>
 
-#include "config/build_settings.h"
-
 namespace vorn::http {
 namespace {
-
-// The word naming the web-view shell that hosts the app, after the version in "X-App-Client".
-constexpr std::string_view kShellTag = "webkitgtk";
 
 struct EasyDeleter {
   void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
@@ -217,14 +212,8 @@ Result<ResponseHead> send_streamed(const Request& request, const ChunkFn& on_chu
   return perform(request, on_chunk);
 }
 
-Header bearer(std::string_view token) {
-  return {"Authorization", fmt::format("Bearer {}", token)};
-}
 Header json_content_type() {
   return {"Content-Type", "application/json"};
-}
-Header app_client() {
-  return {"X-App-Client", fmt::format("VornApp/{} {}", kAppVersion, kShellTag)};
 }
 
 }  // namespace vorn::http

@@ -1,7 +1,8 @@
-#include "account/http/http_client.h"
+#include "net/http_client.h"
 
 #include <gtest/gtest.h>
 
+#include "account/http/request_headers.h"
 #include "servers/test_backend.h"
 
 namespace vorn::http {

@@ -1,4 +1,4 @@
-#include "account/http/sse_reader.h"
+#include "net/sse_reader.h"
 
 #include <gtest/gtest.h>
 
