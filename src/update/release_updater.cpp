@@ -1,4 +1,4 @@
-#include "platform/linux/release_updater.h"
+#include "update/release_updater.h"
 
 #include <fmt/format.h>
 
@@ -10,9 +10,8 @@
 #include "account/http/request_headers.h"
 #include "config/build_settings.h"
 #include "net/http_client.h"
-#include "platform/linux/release_tree.h"
-#include "platform/minisign.h"
-#include "platform/release_manifest.h"
+#include "update/minisign.h"
+#include "update/release_manifest.h"
 
 namespace vorn {
 namespace {
@@ -109,16 +108,18 @@ Status ReleaseUpdater::verify(const UpdateOffer& offer, std::string_view package
 
 Result<std::filesystem::path> ReleaseUpdater::install(const UpdateOffer& offer, std::string_view package) {
   auto tree = VORN_TRY(this->tree());
-  return install_release(package, {tree, offer.version, settings_.running_executable});
+  return settings_.swap_tree(package, tree, offer.version, settings_.running_executable);
 }
 
-UpdaterSource build_updater_source(bool automation) {
+UpdaterSource build_updater_source(bool automation, std::optional<std::filesystem::path> install_tree,
+                                   TreeSwap swap_tree) {
   UpdaterSettings settings;
   settings.endpoint = env_or("VORN_TEST_UPDATE_URL", kUpdateEndpoint, automation);
   settings.public_key = env_or("VORN_TEST_UPDATE_PUBKEY", kUpdatePubkey, automation);
   if (auto ca = env_or("VORN_TEST_CA_FILE", "", automation); !ca.empty()) settings.ca_file = ca;
   settings.current_version = std::string(kAppVersion);
-  settings.install_tree = running_release_tree();
+  settings.install_tree = std::move(install_tree);
+  settings.swap_tree = std::move(swap_tree);
   return [settings]() -> Result<std::unique_ptr<Updater>> {
     if (settings.endpoint.empty() || settings.public_key.empty())
       return fail("Updates are off: this build has no update address or signing key");

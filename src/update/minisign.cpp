@@ -1,4 +1,4 @@
-#include "platform/minisign.h"
+#include "update/minisign.h"
 
 #include <sodium.h>
 

@@ -4,12 +4,21 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/updater.h"
 
 namespace vorn {
+
+// Puts the package's tree in place of the installed `tree` as `version` and returns the new tree's
+// executable; the folder of `running_executable` is never removed. In the app, the tree swap of the
+// Linux layer (platform/linux/release_tree.h).
+using TreeSwap = std::function<Result<std::filesystem::path>(
+    std::string_view package, const std::filesystem::path& tree, const std::string& version,
+    const std::filesystem::path& running_executable)>;
 
 struct UpdaterSettings {
   std::string endpoint;    // https address of latest.json
@@ -22,6 +31,7 @@ struct UpdaterSettings {
   std::chrono::seconds manifest_timeout{30};
   std::chrono::seconds download_timeout{20 * 60};
   std::filesystem::path running_executable = "/proc/self/exe";  // its folder is never removed
+  TreeSwap swap_tree;
 };
 
 class ReleaseUpdater : public Updater {
@@ -41,6 +51,7 @@ class ReleaseUpdater : public Updater {
 // The updaters of this build: its endpoint and key, this process's version and tree. With either setting
 // empty every updater it gives is refused with a text saying updates are off. In the automation mode
 // only, VORN_TEST_UPDATE_URL, VORN_TEST_UPDATE_PUBKEY and VORN_TEST_CA_FILE stand in for them.
-UpdaterSource build_updater_source(bool automation);
+UpdaterSource build_updater_source(bool automation, std::optional<std::filesystem::path> install_tree,
+                                   TreeSwap swap_tree);
 
 }  // namespace vorn

@@ -1,4 +1,4 @@
-#include "platform/linux/release_updater.h"
+#include "update/release_updater.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -10,9 +10,9 @@
 
 #include "lib/temp_folder.h"
 #include "platform/linux/release_tree.h"
-#include "platform/minisign.h"
-#include "platform/release_manifest.h"
 #include "servers/release_server.h"
+#include "update/minisign.h"
+#include "update/release_manifest.h"
 
 namespace vorn {
 namespace {
@@ -35,7 +35,14 @@ struct ReleaseUpdaterTest : testing::Test {
     std::ofstream(first, std::ios::binary) << server.make_package("1.1.2");
     run_tool(fmt::format("tar -xzf {} -C {}", quote_arg(first), quote_arg(home.path())));
   }
-  UpdaterSettings settings() { return {server.manifest_url(), key.config_text, "1.1.2", server.ca_file(), tree}; }
+  UpdaterSettings settings() {
+    UpdaterSettings settings{server.manifest_url(), key.config_text, "1.1.2", server.ca_file(), tree};
+    settings.swap_tree = [](std::string_view package, const fs::path& tree, const std::string& version,
+                            const fs::path& running_executable) {
+      return install_release(package, {tree, version, running_executable});
+    };
+    return settings;
+  }
   test::ReleaseFiles release(const std::string& version, const test::SigningKey& by) {
     auto package = server.make_package(version);
     return {package, server.sign(by, package, release_comment(version))};

@@ -1,4 +1,4 @@
-#include "platform/release_manifest.h"
+#include "update/release_manifest.h"
 
 #include <fmt/format.h>
 #include <sodium.h>

@@ -1,4 +1,4 @@
-#include "lib/update_commands.h"
+#include "update/update_commands.h"
 
 #include <gtest/gtest.h>
 
