@@ -5,7 +5,7 @@ import { chatApi, type ChatMessage } from "../../../bridge/api/chatApi";
 import { useBridgeListener } from "../../../hooks/useBridgeListener";
 import { useTranslation } from "../../../i18n/useTranslation";
 import { trackEvent } from "../../../lib/analytics";
-import { mapChatError } from "../../../lib/chat/chatErrors";
+import { mapChatError } from "../../chat/model/chatErrors";
 import { logger } from "../../../lib/logger";
 import { StickyScroll } from "../../../components/ui/StickyScroll";
 import { useToast } from "../../../components/ui/toast/toastContext";

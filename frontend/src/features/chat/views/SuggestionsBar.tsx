@@ -1,6 +1,6 @@
 import { gsap } from "gsap";
 import { useLayoutEffect, useRef } from "react";
-import { cn } from "../../ui/cn";
+import { cn } from "../../../components/ui/cn";
 
 /** One button per suggestion; a new list animates in, button after button. */
 export function SuggestionsBar({ suggestions, onPick, variant = "secondary", disabled = false }: {

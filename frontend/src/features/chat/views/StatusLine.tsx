@@ -1,5 +1,5 @@
 import type { ReactNode } from "react";
-import { cn } from "../../ui/cn";
+import { cn } from "../../../components/ui/cn";
 
 export type Status = { text: string; tone: "ready" | "amber" | "green" };
 

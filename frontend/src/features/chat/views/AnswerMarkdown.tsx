@@ -2,7 +2,7 @@ import { memo, useEffect, useMemo, useSyncExternalStore, type AnchorHTMLAttribut
 import { Streamdown, type Components } from "streamdown";
 import { appApi } from "../../../bridge/api/appApi";
 import { logger } from "../../../lib/logger";
-import { cn } from "../../ui/cn";
+import { cn } from "../../../components/ui/cn";
 import { safeAnswerUrl } from "./answerLinks";
 import { ensurePlugins, loadedPlugins, pluginNeeds, pluginsVersion, subscribePlugins } from "./answerPlugins";
 import { streamedBlocks } from "./streamedBlocks";

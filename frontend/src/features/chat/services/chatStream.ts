@@ -1,8 +1,8 @@
-import { authApi } from "../bridge/api/authApi";
-import { chatApi, type ChatMessage } from "../bridge/api/chatApi";
-import type { ResolvedModel } from "../lib/chat/chatModels";
-import type { ChatEntry } from "../lib/chat/chatRequest";
-import type { PageConversation } from "../lib/conversations";
+import { authApi } from "../../../bridge/api/authApi";
+import { chatApi, type ChatMessage } from "../../../bridge/api/chatApi";
+import type { ResolvedModel } from "../model/chatModels";
+import type { ChatEntry } from "../model/chatRequest";
+import type { PageConversation } from "../../../lib/conversations";
 
 /** The session token every request carries; a missing one is the failure "Not authenticated". */
 export async function sessionToken(): Promise<string> {

@@ -2,10 +2,10 @@ import { Check, ChevronDown } from "lucide-react";
 import { useEffect, useRef, useState } from "react";
 import { useTranslation } from "../../../i18n/useTranslation";
 import { trackEvent } from "../../../lib/analytics";
-import { asModelChoice, MODEL_CHOICES, offeredTextModel, resolveModel, textModelLabel, type ModelChoice, type ModelContext } from "../../../lib/chat/chatModels";
+import { asModelChoice, MODEL_CHOICES, offeredTextModel, resolveModel, textModelLabel, type ModelChoice, type ModelContext } from "../model/chatModels";
 import { selectedModelFor, selectModel } from "../../../stores/selectedModels";
 import { useSettingsStore } from "../../../stores/settingsStore";
-import { cn } from "../../ui/cn";
+import { cn } from "../../../components/ui/cn";
 
 const changedEvent = (context: ModelContext) => (context === "text" ? "vorn:ask-model-changed" : "vorn:vision-model-changed");
 

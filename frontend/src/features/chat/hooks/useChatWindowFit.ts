@@ -1,7 +1,7 @@
 import { useCallback, useRef } from "react";
-import { currentLogicalSize, resizeHeight } from "../bridge/windowSize";
-import { logger } from "../lib/logger";
-import { useAutoResize } from "./useAutoResize";
+import { currentLogicalSize, resizeHeight } from "../../../bridge/windowSize";
+import { logger } from "../../../lib/logger";
+import { useAutoResize } from "../../../hooks/useAutoResize";
 
 export type FitParts = {
   titlebar: HTMLElement | null;

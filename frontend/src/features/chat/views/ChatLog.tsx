@@ -1,11 +1,11 @@
 import { useCallback, useEffect, useRef, type ReactNode } from "react";
 import { useStickToBottom } from "use-stick-to-bottom";
 import { useTranslation } from "../../../i18n/useTranslation";
-import type { ChatEntry } from "../../../lib/chat/chatRequest";
-import { cn } from "../../ui/cn";
+import type { ChatEntry } from "../model/chatRequest";
+import { cn } from "../../../components/ui/cn";
 import { AnswerMarkdown } from "./AnswerMarkdown";
 import { ChatAvatar } from "./ChatAvatar";
-import { useElapsed } from "./useElapsed";
+import { useElapsed } from "../hooks/useElapsed";
 
 const FOLLOW_DISTANCE = 48;
 

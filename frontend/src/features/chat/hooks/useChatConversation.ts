@@ -1,9 +1,9 @@
 import { useMemo, useState } from "react";
-import type { ChatEntry } from "../lib/chat/chatRequest";
-import { generateSmartTitle } from "../lib/conversations";
-import { logger } from "../lib/logger";
-import { conversationService } from "../services/conversationService";
-import { storedForm } from "./chatStream";
+import type { ChatEntry } from "../model/chatRequest";
+import { generateSmartTitle } from "../../../lib/conversations";
+import { logger } from "../../../lib/logger";
+import { conversationService } from "../../../services/conversationService";
+import { storedForm } from "../services/chatStream";
 
 export type ConversationKind = "ask" | "vision";
 

@@ -4,10 +4,10 @@ import { onWindowEvent } from "../../../bridge/api/pageEventsApi";
 import { windowApi } from "../../../bridge/api/windowApi";
 import { useBridgeListener } from "../../../hooks/useBridgeListener";
 import { useTranslation } from "../../../i18n/useTranslation";
-import type { ModelContext } from "../../../lib/chat/chatModels";
+import type { ModelContext } from "../model/chatModels";
 import type { PageConversation } from "../../../lib/conversations";
 import { logFailure } from "../../../lib/logger";
-import { cn } from "../../ui/cn";
+import { cn } from "../../../components/ui/cn";
 import { AskModelSelector } from "./AskModelSelector";
 
 export type HistoryAnchor = "input" | "context";

@@ -1,4 +1,4 @@
-import { cn } from "../../ui/cn";
+import { cn } from "../../../components/ui/cn";
 
 /** The assistant's animated mark, or the user's two letters. */
 export function ChatAvatar({ from, neutral = false, active = false }: { from: "user" | "assistant"; neutral?: boolean; active?: boolean }) {

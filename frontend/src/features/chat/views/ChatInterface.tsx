@@ -1,11 +1,11 @@
 import { ArrowUp, Loader2, Square } from "lucide-react";
 import { useState, type CSSProperties, type KeyboardEvent, type ReactNode, type Ref } from "react";
 import { useTranslation } from "../../../i18n/useTranslation";
-import type { ModelContext } from "../../../lib/chat/chatModels";
-import type { ChatEntry } from "../../../lib/chat/chatRequest";
+import type { ModelContext } from "../model/chatModels";
+import type { ChatEntry } from "../model/chatRequest";
 import { isComposing } from "../../../lib/composition";
 import type { PageConversation } from "../../../lib/conversations";
-import { cn } from "../../ui/cn";
+import { cn } from "../../../components/ui/cn";
 import { ChatLog } from "./ChatLog";
 import { ChatToolbar, type HistoryAnchor } from "./ChatToolbar";
 import { SuggestionsBar } from "./SuggestionsBar";

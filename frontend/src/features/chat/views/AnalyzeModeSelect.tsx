@@ -1,5 +1,5 @@
 import { useTranslation } from "../../../i18n/useTranslation";
-import { cn } from "../../ui/cn";
+import { cn } from "../../../components/ui/cn";
 
 export type AnalyzeMode = "auto" | "on-question";
 

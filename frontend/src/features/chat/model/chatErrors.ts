@@ -1,5 +1,5 @@
-import type { Text } from "../listen/listenModel";
-import { failureMessage } from "../failure";
+import type { Text } from "../../../lib/listen/listenModel";
+import { failureMessage } from "../../../lib/failure";
 
 // The native error texts carry a code, optionally ": message", then " (status)".
 const CODES: readonly (readonly [string, Text])[] = [

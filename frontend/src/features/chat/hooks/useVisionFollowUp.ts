@@ -1,18 +1,18 @@
 import { useCallback, useRef, useState } from "react";
-import { chatApi, type ChatEnd } from "../bridge/api/chatApi";
-import { useTranslation } from "../i18n/useTranslation";
-import { trackEvent } from "../lib/analytics";
-import { mapChatError } from "../lib/chat/chatErrors";
-import { asModelChoice, resolveModel } from "../lib/chat/chatModels";
+import { chatApi, type ChatEnd } from "../../../bridge/api/chatApi";
+import { useTranslation } from "../../../i18n/useTranslation";
+import { trackEvent } from "../../../lib/analytics";
+import { mapChatError } from "../model/chatErrors";
+import { asModelChoice, resolveModel } from "../model/chatModels";
 import {
   assistantEntryId, VISION_ANALYSIS_INITIAL, VISION_ANALYSIS_INLINE, visionFollowUpRequest, type ChatEntry,
-} from "../lib/chat/chatRequest";
-import type { PageConversation } from "../lib/conversations";
-import { logger } from "../lib/logger";
-import { selectedModelFor } from "../stores/selectedModels";
-import { settingsStore } from "../stores/settingsStore";
-import { entriesOf, sessionToken, startChatStream } from "./chatStream";
-import { useBridgeListener } from "./useBridgeListener";
+} from "../model/chatRequest";
+import type { PageConversation } from "../../../lib/conversations";
+import { logger } from "../../../lib/logger";
+import { selectedModelFor } from "../../../stores/selectedModels";
+import { settingsStore } from "../../../stores/settingsStore";
+import { entriesOf, sessionToken, startChatStream } from "../services/chatStream";
+import { useBridgeListener } from "../../../hooks/useBridgeListener";
 import type { ConversationBinding } from "./useChatConversation";
 import type { AnalysisOutcome, VisionAnalysis } from "./useVisionAnalysis";
 

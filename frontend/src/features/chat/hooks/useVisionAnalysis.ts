@@ -1,20 +1,20 @@
 import { useCallback, useEffect, useRef, useState } from "react";
-import { captureApi, chatApi, type ChatEnd } from "../bridge/api/chatApi";
-import { currentWindowApi } from "../bridge/api/currentWindowApi";
-import { permissionsApi } from "../bridge/api/permissionsApi";
-import { realtimeApi } from "../bridge/api/realtimeApi";
-import { windowApi } from "../bridge/api/windowApi";
-import { useTranslation } from "../i18n/useTranslation";
-import { trackEvent } from "../lib/analytics";
-import { mapVisionError } from "../lib/chat/chatErrors";
-import { userEntryId } from "../lib/chat/chatRequest";
-import { checkImageDataUrl, DEFAULT_VISION_PROMPT, SCREEN_CONTEXT_LIMIT } from "../lib/chat/visionImage";
-import { claimTicket, COMPLETED, releaseTicket, requestKey, TICKET_EXPIRY_MS } from "../lib/chat/visionTicket";
-import { logger } from "../lib/logger";
-import { readItem, removeItem, sessionStore, STORAGE_KEYS, writeItem } from "../lib/storage";
-import { useBridgeListener } from "./useBridgeListener";
+import { captureApi, chatApi, type ChatEnd } from "../../../bridge/api/chatApi";
+import { currentWindowApi } from "../../../bridge/api/currentWindowApi";
+import { permissionsApi } from "../../../bridge/api/permissionsApi";
+import { realtimeApi } from "../../../bridge/api/realtimeApi";
+import { windowApi } from "../../../bridge/api/windowApi";
+import { useTranslation } from "../../../i18n/useTranslation";
+import { trackEvent } from "../../../lib/analytics";
+import { mapVisionError } from "../model/chatErrors";
+import { userEntryId } from "../model/chatRequest";
+import { checkImageDataUrl, DEFAULT_VISION_PROMPT, SCREEN_CONTEXT_LIMIT } from "../model/visionImage";
+import { claimTicket, COMPLETED, releaseTicket, requestKey, TICKET_EXPIRY_MS } from "../model/visionTicket";
+import { logger } from "../../../lib/logger";
+import { readItem, removeItem, sessionStore, STORAGE_KEYS, writeItem } from "../../../lib/storage";
+import { useBridgeListener } from "../../../hooks/useBridgeListener";
 import { useChatConversation, type ChatConversation } from "./useChatConversation";
-import { sessionToken } from "./chatStream";
+import { sessionToken } from "../services/chatStream";
 
 /** "refused": a ticket, the lock or a running analysis kept it from starting. */
 export type AnalysisOutcome = "refused" | "no-permission" | "done";
