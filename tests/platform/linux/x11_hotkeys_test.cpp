@@ -8,8 +8,8 @@
 #include "core/dispatcher.h"
 #include "lib/app_settings.h"
 #include "lib/command_table.h"
-#include "log_capture.h"
-#include "shortcut_fixture.h"
+#include "shortcuts/log_capture.h"
+#include "shortcuts/shortcut_fixture.h"
 #include "shortcuts/window_layer_actions.h"
 
 // Last: Xlib's macros (Status, None, Bool) would rewrite the names above.
