@@ -10,7 +10,7 @@
 #include <string>
 
 #include "config/asset_table.h"
-#include "platform/app_scheme.h"
+#include "platform/shell/app_scheme.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "platform/window_operations.h"
+#include "platform/shell/window_operations.h"
 
 #include <cmath>
 
-#include "platform/shell_operations.h"
+#include "platform/shell/shell_operations.h"
 
 namespace vorn {
 namespace {

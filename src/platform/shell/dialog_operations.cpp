@@ -1,4 +1,4 @@
-#include "platform/dialog_operations.h"
+#include "platform/shell/dialog_operations.h"
 
 namespace vorn {
 

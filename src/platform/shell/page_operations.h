@@ -3,10 +3,10 @@
 // process. Every other granted operation answers "not supported".
 #include <functional>
 
-#include "platform/event_operations.h"
 #include "platform/file_dialog.h"
 #include "platform/picked_paths.h"
-#include "platform/shell_operations.h"
+#include "platform/shell/event_operations.h"
+#include "platform/shell/shell_operations.h"
 #include "platform/window_system.h"
 
 namespace vorn {

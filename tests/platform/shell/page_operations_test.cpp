@@ -1,4 +1,4 @@
-#include "platform/page_operations.h"
+#include "platform/shell/page_operations.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include "fakes/recording_windows.h"
 #include "lib/temp_folder.h"
 #include "platform/answer_file_dialog.h"
-#include "platform/page_permission.h"
 #include "platform/picked_paths.h"
+#include "platform/shell/page_permission.h"
 
 namespace vorn {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/app_scheme.h"
+#include "platform/shell/app_scheme.h"
 
 #include <brotli/decode.h>
 #include <fmt/format.h>
@@ -10,7 +10,7 @@
 
 #include "core/log.h"
 #include "core/percent_decode.h"
-#include "platform/bridge_request.h"
+#include "platform/shell/bridge_request.h"
 
 namespace vorn {
 

@@ -1,9 +1,9 @@
-#include "platform/page_operations.h"
+#include "platform/shell/page_operations.h"
 
 #include <fmt/format.h>
 
-#include "platform/dialog_operations.h"
-#include "platform/window_operations.h"
+#include "platform/shell/dialog_operations.h"
+#include "platform/shell/window_operations.h"
 
 namespace vorn {
 

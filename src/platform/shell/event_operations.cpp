@@ -1,6 +1,6 @@
-#include "platform/event_operations.h"
+#include "platform/shell/event_operations.h"
 
-#include "platform/shell_operations.h"
+#include "platform/shell/shell_operations.h"
 
 namespace vorn {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/app_scheme.h"
+#include "platform/shell/app_scheme.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "platform/bridge_request.h"
+#include "platform/shell/bridge_request.h"
 
 #include <fmt/format.h>
 
-#include "platform/app_scheme.h"
+#include "platform/shell/app_scheme.h"
 
 namespace vorn {
 namespace {

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "core/command.h"
-#include "platform/shell_operations.h"
+#include "platform/shell/shell_operations.h"
 
 namespace vorn {
 

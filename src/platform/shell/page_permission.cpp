@@ -1,6 +1,6 @@
-#include "platform/page_permission.h"
+#include "platform/shell/page_permission.h"
 
-#include "platform/bridge_request.h"
+#include "platform/shell/bridge_request.h"
 
 namespace vorn {
 

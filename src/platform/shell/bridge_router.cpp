@@ -1,8 +1,8 @@
-#include "platform/bridge_router.h"
+#include "platform/shell/bridge_router.h"
 
-#include "platform/bridge_request.h"
-#include "platform/shell_operations.h"
-#include "platform/window_operations.h"
+#include "platform/shell/bridge_request.h"
+#include "platform/shell/shell_operations.h"
+#include "platform/shell/window_operations.h"
 
 namespace vorn {
 
