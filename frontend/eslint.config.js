@@ -17,6 +17,13 @@ const bridgeOnlyThroughApi = {
 const noUpwardImports = (names) => ({
   patterns: [{ group: names, message: "Lower layers do not import from higher ones." }],
 });
+// src/hooks holds the generic hooks; a hook of one feature lives in that feature's hooks/ folder.
+const genericHooks = {
+  patterns: [
+    ...bridgeOnlyThroughApi.patterns,
+    { group: ["**/features/**"], message: "A hook that needs a feature belongs in src/features/<feature>/hooks." },
+  ],
+};
 
 export default tseslint.config(
   { ignores: ["dist", "node_modules"] },
@@ -32,18 +39,26 @@ export default tseslint.config(
     },
   },
   {
-    files: ["src/components/**/*.{ts,tsx}", "src/hooks/**/*.{ts,tsx}", "src/stores/**/*.ts", "src/App.tsx"],
+    files: ["src/components/**/*.{ts,tsx}", "src/features/**/*.{ts,tsx}", "src/stores/**/*.ts", "src/App.tsx"],
     ignores: ["**/*.test.{ts,tsx}"],
     rules: { "no-restricted-imports": ["error", bridgeOnlyThroughApi] },
+  },
+  {
+    files: ["src/hooks/**/*.{ts,tsx}"],
+    ignores: ["**/*.test.{ts,tsx}"],
+    rules: { "no-restricted-imports": ["error", genericHooks] },
   },
   {
     files: ["src/bridge/**/*.ts"],
     rules: { "no-restricted-imports": ["error", noUpwardImports(["**/stores/*", "**/components/*", "**/hooks/*", "**/i18n/*"])] },
   },
   {
-    files: ["src/lib/**/*.ts", "src/i18n/**/*.ts"],
+    files: ["src/lib/**/*.ts", "src/i18n/**/*.ts", "src/features/*/model/**/*.ts"],
     ignores: ["**/*.test.ts", "src/i18n/useTranslation.ts"],
-    rules: { "no-restricted-imports": ["error", noUpwardImports(["**/stores/*", "**/components/*", "**/hooks/*", "**/bridge/*"])] },
+    rules: {
+      "no-restricted-imports": ["error", noUpwardImports(["**/stores/*", "**/components/*", "**/hooks/*", "**/bridge/*",
+        "**/views/*"])],
+    },
   },
   {
     files: ["src/stores/**/*.ts"],

@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "account/deep_link_url.h"
-#include "account/http/sse_reader.h"
+#include "net/sse_reader.h"
 
 namespace vorn {
 namespace {

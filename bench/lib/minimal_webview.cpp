@@ -12,7 +12,7 @@
 
 #include "bench/lib/meeting_floor.h"
 #include "config/asset_table.h"
-#include "platform/app_scheme.h"
+#include "platform/shell/app_scheme.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "fakes/recording_events.h"
 #include "fakes/recording_windows.h"
 #include "platform/answer_file_dialog.h"
-#include "platform/bridge_router.h"
-#include "platform/page_operations.h"
+#include "platform/shell/bridge_router.h"
+#include "platform/shell/page_operations.h"
 
 namespace vorn {
 namespace {

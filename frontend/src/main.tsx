@@ -6,7 +6,7 @@ import { answerQuitFlush } from "./bridge/quitFlush";
 import { ErrorBoundary } from "./components/common/errors/ErrorBoundary";
 import { preloadRouteView } from "./components/RootSwitch";
 import { ToastProvider } from "./components/ui/toast/ToastProvider";
-import { flushPendingSaves } from "./hooks/notes/pendingSaves";
+import { flushPendingSaves } from "./features/notes/hooks/pendingSaves";
 import { isSupportedLanguage, storedLanguage } from "./i18n/languages";
 import { loadLanguagePack } from "./i18n/translate";
 import { startAnalytics } from "./lib/analytics";

@@ -15,7 +15,7 @@
 #include "account/ai/claude_usage.h"
 #include "account/ai/note_html.h"
 #include "account/ai/note_text.h"
-#include "account/http/sse_reader.h"
+#include "net/sse_reader.h"
 
 namespace {
 

@@ -5,7 +5,8 @@
 #include <initializer_list>
 
 #include "account/http/api_base_url.h"
-#include "account/http/http_client.h"
+#include "account/http/request_headers.h"
+#include "net/http_client.h"
 
 namespace vorn {
 namespace {

@@ -8,7 +8,6 @@
 #include "account/auth_state.h"
 #include "lib/settings_store.h"
 #include "lib/sign_out_effects.h"
-#include "lib/update_commands.h"
 #include "platform/audio_input.h"
 #include "platform/deep_links.h"
 #include "platform/dialog_paths.h"
@@ -25,6 +24,7 @@
 #include "shortcuts/window_layer_actions.h"
 #include "stores/store_state.h"
 #include "stores/wall_clock.h"
+#include "update/update_commands.h"
 #include "windows/plain_windows.h"
 #include "windows/window_app.h"
 

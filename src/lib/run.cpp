@@ -12,15 +12,15 @@
 #include "lib/second_instance.h"
 #include "lib/setup_app.h"
 #include "lib/shutdown.h"
-#include "lib/update_commands.h"
 #include "platform/kv_store.h"
 #include "platform/linux/gio_opener.h"
 #include "platform/linux/relaunch.h"
 #include "platform/linux/release_tree.h"
-#include "platform/linux/release_updater.h"
 #include "platform/linux/shell_app.h"
 #include "platform/screen_notch.h"
 #include "realtime/realtime_endpoint.h"
+#include "update/release_updater.h"
+#include "update/update_commands.h"
 
 namespace vorn {
 
@@ -40,6 +40,12 @@ void forget_replaced_version() {
   auto tree = running_release_tree();
   if (!tree) return;
   if (auto removed = remove_replaced_tree(*tree); !removed) log::app()->warn("{}", removed.error());
+}
+
+Result<std::filesystem::path> swap_release_tree(std::string_view package, const std::filesystem::path& tree,
+                                                const std::string& version,
+                                                const std::filesystem::path& running_executable) {
+  return install_release(package, {tree, version, running_executable});
 }
 
 }  // namespace
@@ -67,7 +73,7 @@ int run(int argc, char** argv) {
   shell.open_links_with(opener);
   state.realtime_endpoint = realtime_endpoint(automation);
   state.notch_area = screen_notch_area(automation);
-  state.updates.updaters = build_updater_source(automation);
+  state.updates.updaters = build_updater_source(automation, running_release_tree(), swap_release_tree);
   state.updates.process = std::make_shared<Relaunch>([&app] { app.main.quit(); });
 
   Dispatcher dispatcher(app, kCommandTable);

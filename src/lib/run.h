@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/app.h"
-#include "platform/bridge_router.h"
+#include "platform/shell/bridge_router.h"
 
 namespace vorn {
 

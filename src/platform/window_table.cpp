@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include "core/json.h"
-#include "platform/app_scheme.h"
-#include "platform/script_string.h"
+#include "platform/shell/app_scheme.h"
+#include "platform/shell/script_string.h"
 
 namespace vorn {
 namespace {

@@ -5,10 +5,11 @@
 #include <nlohmann/json.hpp>
 
 #include "account/http/api_base_url.h"
-#include "account/http/http_client.h"
+#include "account/http/request_headers.h"
 #include "core/json.h"
 #include "core/log.h"
 #include "core/utf8.h"
+#include "net/http_client.h"
 #include "realtime/client_messages.h"
 
 namespace vorn {

@@ -5,8 +5,9 @@
 #include <nlohmann/json.hpp>
 
 #include "account/http/api_base_url.h"
-#include "account/http/http_client.h"
+#include "account/http/request_headers.h"
 #include "core/utf8.h"
+#include "net/http_client.h"
 
 namespace vorn {
 namespace {

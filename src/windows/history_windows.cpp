@@ -6,7 +6,7 @@
 #include <array>
 
 #include "core/native_events.h"
-#include "platform/script_string.h"
+#include "platform/shell/script_string.h"
 #include "platform/window_table.h"
 #include "windows/panel_window.h"
 #include "windows/placement.h"

@@ -1,5 +1,5 @@
 import { toPageConversation, type PageConversation } from "../lib/conversations";
-import { toNote, toSelection, type Note, type NoteSelection } from "../lib/notes/note";
+import { toNote, toSelection, type Note, type NoteSelection } from "../features/notes/model/note";
 import { emit, emitTo, listen, listenWindow, type Unlisten } from "./bridge";
 
 type Parsed<T> = T | undefined;

@@ -1,5 +1,5 @@
-import { useAskChat } from "../hooks/useAskChat";
-import { useVisionAnalysis } from "../hooks/useVisionAnalysis";
+import { useAskChat } from "../features/chat/hooks/useAskChat";
+import { useVisionAnalysis } from "../features/chat/hooks/useVisionAnalysis";
 import type { Route } from "../lib/routes";
 import { RootSwitch } from "./RootSwitch";
 

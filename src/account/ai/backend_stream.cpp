@@ -1,7 +1,8 @@
 #include "account/ai/backend_stream.h"
 
 #include "account/http/api_base_url.h"
-#include "account/http/sse_reader.h"
+#include "account/http/request_headers.h"
+#include "net/sse_reader.h"
 
 namespace vorn {
 namespace {

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "account/http/http_client.h"
 #include "core/json.h"
 #include "core/result.h"
+#include "net/http_client.h"
 
 namespace vorn {
 

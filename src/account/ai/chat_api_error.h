@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "account/http/http_client.h"
+#include "net/http_client.h"
 
 namespace vorn {
 

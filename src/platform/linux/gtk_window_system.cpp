@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "core/log.h"
-#include "platform/app_scheme.h"
+#include "platform/shell/app_scheme.h"
 
 namespace vorn::gtk {
 namespace {

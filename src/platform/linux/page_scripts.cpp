@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "platform/script_string.h"
+#include "platform/shell/script_string.h"
 
 namespace vorn::gtk {
 

@@ -14,7 +14,6 @@
 #include "core/fatal.h"
 #include "core/paths.h"
 #include "platform/answer_file_dialog.h"
-#include "platform/app_scheme.h"
 #include "platform/linux/app_registration.h"
 #include "platform/linux/c_owner.h"
 #include "platform/linux/gobject_ptr.h"
@@ -26,7 +25,8 @@
 #include "platform/linux/process_restart.h"
 #include "platform/linux/web_engine.h"
 #include "platform/opener.h"
-#include "platform/page_operations.h"
+#include "platform/shell/app_scheme.h"
+#include "platform/shell/page_operations.h"
 #include "platform/sign_in_links.h"
 
 namespace vorn::gtk {

@@ -9,10 +9,10 @@
 
 #include "config/generated_context.h"
 #include "core/app.h"
-#include "platform/bridge_router.h"
 #include "platform/deep_link_hub.h"
 #include "platform/dialog_paths.h"
 #include "platform/opener.h"
+#include "platform/shell/bridge_router.h"
 #include "platform/window_system.h"
 
 namespace vorn::gtk {

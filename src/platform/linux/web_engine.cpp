@@ -7,14 +7,14 @@
 
 #include "core/log.h"
 #include "core/main_thread.h"
-#include "platform/app_scheme.h"
-#include "platform/bridge_request.h"
 #include "platform/link_parts.h"
 #include "platform/linux/bridge_reply.h"
 #include "platform/linux/page_scripts.h"
 #include "platform/linux/print_file.h"
 #include "platform/opener.h"
-#include "platform/page_permission.h"
+#include "platform/shell/app_scheme.h"
+#include "platform/shell/bridge_request.h"
+#include "platform/shell/page_permission.h"
 
 namespace vorn::gtk {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "config/asset_table.h"
-#include "platform/bridge_router.h"
 #include "platform/linux/gobject_ptr.h"
+#include "platform/shell/bridge_router.h"
 
 namespace vorn {
 struct MainThread;

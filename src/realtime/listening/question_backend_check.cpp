@@ -1,6 +1,7 @@
 #include "realtime/listening/question_backend_check.h"
 
-#include "account/http/http_client.h"
+#include "account/http/request_headers.h"
+#include "net/http_client.h"
 #include "realtime/listening/question_detection_request.h"
 
 namespace vorn {

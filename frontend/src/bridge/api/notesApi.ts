@@ -1,8 +1,8 @@
-import { toNote, toNotes, type Note, type NoteSelection } from "../../lib/notes/note";
+import { toNote, toNotes, type Note, type NoteSelection } from "../../features/notes/model/note";
 import { invoke } from "../bridge";
 import { onEvent, sendEvent } from "../events";
 
-export type { Note } from "../../lib/notes/note";
+export type { Note } from "../../features/notes/model/note";
 export type NoteFields = Partial<{
   title: string; content: string; tags: string; status: string; transcript: string; duration: number;
   favorite: boolean; archived: boolean; color: string; typeLabel: string; createdAt: number;

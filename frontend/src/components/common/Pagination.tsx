@@ -1,5 +1,5 @@
 import { ChevronLeft, ChevronRight } from "lucide-react";
-import { pageButtons } from "../../lib/notes/paging";
+import { pageButtons } from "../../features/notes/model/paging";
 import { cn } from "../ui/cn";
 
 /** Page buttons; hidden when there is one page. */

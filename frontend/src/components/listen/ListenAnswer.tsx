@@ -4,7 +4,7 @@ import { asBulletedList, presentAnswer } from "../../lib/listen/answerText";
 import { logFailure } from "../../lib/logger";
 
 // Asked for as soon as the view is, so that the first streamed answer is not shown as raw text meanwhile.
-const answerMarkdown = import("../features/chat/AnswerMarkdown");
+const answerMarkdown = import("../../features/chat/views/AnswerMarkdown");
 answerMarkdown.catch(logFailure("Failed to load the answer renderer"));
 const AnswerMarkdown = lazy(() => answerMarkdown);
 // The chip carries the green; its text keeps the theme's colour, which stays readable on either glass.

@@ -4,8 +4,8 @@ import {
   Strikethrough, Underline, Undo2, type LucideIcon,
 } from "lucide-react";
 import { useEffect, useRef, useState, type ReactNode } from "react";
-import type { ImageRefusal } from "../../lib/notes/incomingImages";
-import { imageProblem } from "../../lib/notes/noteHtml";
+import type { ImageRefusal } from "../../features/notes/model/incomingImages";
+import { imageProblem } from "../../features/notes/model/noteHtml";
 import { cn } from "../ui/cn";
 
 const TEXT_COLORS = ["#ef4444", "#f97316", "#eab308", "#22c55e", "#3b82f6", "#a855f7", "#ec4899", "#e5e7eb"];

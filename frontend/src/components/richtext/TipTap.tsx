@@ -1,8 +1,8 @@
 import { EditorContent, useEditor } from "@tiptap/react";
 import { useEffect, useRef } from "react";
 import { useTranslation } from "../../i18n/useTranslation";
-import { embedRemoteImage, sortIncomingImages, type ImageRefusal } from "../../lib/notes/incomingImages";
-import { cleanNoteHtml } from "../../lib/notes/noteHtml";
+import { embedRemoteImage, sortIncomingImages, type ImageRefusal } from "../../features/notes/model/incomingImages";
+import { cleanNoteHtml } from "../../features/notes/model/noteHtml";
 import { useToast } from "../ui/toast/toastContext";
 import { cn } from "../ui/cn";
 import { noteExtensions } from "./extensions";

@@ -1,7 +1,7 @@
 import { FileUp, Loader2, X } from "lucide-react";
 import { useRef, useState, type DragEvent } from "react";
 import { useTranslation } from "../../../i18n/useTranslation";
-import { noteImportService, type NoteImportResult } from "../../../services/noteImportService";
+import { noteImportService, type NoteImportResult } from "../../../features/notes/services/noteImportService";
 import { useToast } from "../../ui/toast/toastContext";
 
 type Props = { isOpen: boolean; onClose: () => void; onImportComplete: (result: NoteImportResult) => void };

@@ -3,7 +3,7 @@ import { useEffect } from "react";
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { setTransport } from "../../../bridge/bridge";
 import { createMockTransport, type MockTransport } from "../../../bridge/mockTransport";
-import { useVisionAnalysis } from "../../../hooks/useVisionAnalysis";
+import { useVisionAnalysis } from "../../../features/chat/hooks/useVisionAnalysis";
 import { loadLanguagePack } from "../../../i18n/translate";
 import { settingsStore } from "../../../stores/settingsStore";
 import { DEFAULT_SETTINGS } from "../../../stores/settingsRecord";

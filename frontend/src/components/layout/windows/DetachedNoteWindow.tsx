@@ -1,17 +1,17 @@
 import { AlertCircle, FileQuestion, Loader2 } from "lucide-react";
 import { lazy, Suspense, useState, type MouseEvent } from "react";
 import { currentWindowApi } from "../../../bridge/api/currentWindowApi";
-import { flushPendingSaves } from "../../../hooks/notes/pendingSaves";
-import { useLoadNote } from "../../../hooks/notes/useLoadNote";
-import { useNoteEditor } from "../../../hooks/notes/useNoteEditor";
+import { flushPendingSaves } from "../../../features/notes/hooks/pendingSaves";
+import { useLoadNote } from "../../../features/notes/hooks/useLoadNote";
+import { useNoteEditor } from "../../../features/notes/hooks/useNoteEditor";
 import { useTranslation } from "../../../i18n/useTranslation";
 import { logger } from "../../../lib/logger";
-import type { Note } from "../../../lib/notes/note";
-import { cleanNoteHtml } from "../../../lib/notes/noteHtml";
-import { AssistantButton } from "../../features/notes/AssistantButton";
-import { GenerationPanel } from "../../features/notes/GenerationPanel";
-import { SaveIndicator } from "../../features/notes/NoteDetailView";
-import { ChangedElsewhere, NoteDeleted } from "../../features/notes/NoteNotices";
+import type { Note } from "../../../features/notes/model/note";
+import { cleanNoteHtml } from "../../../features/notes/model/noteHtml";
+import { AssistantButton } from "../../../features/notes/views/AssistantButton";
+import { GenerationPanel } from "../../../features/notes/views/GenerationPanel";
+import { SaveIndicator } from "../../../features/notes/views/NoteDetailView";
+import { ChangedElsewhere, NoteDeleted } from "../../../features/notes/views/NoteNotices";
 import { ResizeHandle } from "../../ui/ResizeHandle";
 import { useToast } from "../../ui/toast/toastContext";
 import { WindowTitlebar } from "../WindowTitlebar";
@@ -21,7 +21,7 @@ const MIN_WIDTH = 320;
 const MIN_HEIGHT = 240;
 
 const TipTap = lazy(() => import("../../richtext/TipTap"));
-const NoteChatPanel = lazy(() => import("../../features/notes/NoteChatPanel"));
+const NoteChatPanel = lazy(() => import("../../../features/notes/views/NoteChatPanel"));
 
 const startDrag = (e: MouseEvent<HTMLDivElement>) => {
   if (e.button !== 0 || (e.target as HTMLElement).closest(".no-drag")) return;

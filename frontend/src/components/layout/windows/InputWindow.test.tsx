@@ -2,7 +2,7 @@ import { act, cleanup, fireEvent, render, screen } from "@testing-library/react"
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { setTransport } from "../../../bridge/bridge";
 import { createMockTransport, type MockTransport } from "../../../bridge/mockTransport";
-import { useAskChat } from "../../../hooks/useAskChat";
+import { useAskChat } from "../../../features/chat/hooks/useAskChat";
 import { loadLanguagePack } from "../../../i18n/translate";
 import { settingsStore } from "../../../stores/settingsStore";
 import { DEFAULT_SETTINGS } from "../../../stores/settingsRecord";

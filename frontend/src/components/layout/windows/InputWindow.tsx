@@ -1,8 +1,8 @@
 import { useCallback, useRef } from "react";
-import { useChatWindowFit } from "../../../hooks/useChatWindowFit";
+import { useChatWindowFit } from "../../../features/chat/hooks/useChatWindowFit";
 import { useTranslation } from "../../../i18n/useTranslation";
-import { ChatInterface } from "../../features/chat/ChatInterface";
-import { StatusLine, type Status } from "../../features/chat/StatusLine";
+import { ChatInterface } from "../../../features/chat/views/ChatInterface";
+import { StatusLine, type Status } from "../../../features/chat/views/StatusLine";
 import { ResizeHandle } from "../../ui/ResizeHandle";
 import { WindowTitlebar } from "../WindowTitlebar";
 import type { ViewProps } from "./viewProps";

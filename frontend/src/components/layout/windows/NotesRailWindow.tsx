@@ -5,7 +5,7 @@ import { notesApi } from "../../../bridge/api/notesApi";
 import { useBridgeListener } from "../../../hooks/useBridgeListener";
 import { useTranslation } from "../../../i18n/useTranslation";
 import { logFailure } from "../../../lib/logger";
-import type { NoteSelection } from "../../../lib/notes/note";
+import type { NoteSelection } from "../../../features/notes/model/note";
 import { cn } from "../../ui/cn";
 import type { ViewProps } from "./viewProps";
 

@@ -1,6 +1,6 @@
-import { flushPendingSaves } from "../../../hooks/notes/pendingSaves";
+import { flushPendingSaves } from "../../../features/notes/hooks/pendingSaves";
 import { useTranslation } from "../../../i18n/useTranslation";
-import { NotesPanel } from "../../features/notes/NotesPanel";
+import { NotesPanel } from "../../../features/notes/views/NotesPanel";
 import { WindowTitlebar } from "../WindowTitlebar";
 import type { ViewProps } from "./viewProps";
 

@@ -1,5 +1,5 @@
-import type { AskChat } from "../../../hooks/useAskChat";
-import type { VisionAnalysis } from "../../../hooks/useVisionAnalysis";
+import type { AskChat } from "../../../features/chat/hooks/useAskChat";
+import type { VisionAnalysis } from "../../../features/chat/hooks/useVisionAnalysis";
 
 /** What RootSwitch hands a view; each view takes the fields its window needs. */
 export type ViewProps = {

@@ -11,7 +11,7 @@ import { cn } from "../../ui/cn";
 import { StickyScroll } from "../../ui/StickyScroll";
 import { TranscriptBubbles } from "../TranscriptBubbles";
 
-const AnswerMarkdown = lazy(() => import("../../features/chat/AnswerMarkdown"));
+const AnswerMarkdown = lazy(() => import("../../../features/chat/views/AnswerMarkdown"));
 const sendTranslate = (payload: TranslateAction) => void sendEvent("listenrail:translate-action", payload).catch(logFailure("Failed to send the translation choice"));
 
 function Heading({ title, hint }: { title: string; hint: string }) {
