@@ -30,11 +30,11 @@ namespace {
 
 // The resume commands with the kinds the app's command table gives them.
 constexpr CommandInfo kResumeCommands[] = {
-    {"upload_resume", CommandKind::async},
+    {"upload_resume", CommandKind::pool},
     {"get_resume_status", CommandKind::sync},
     {"get_resume_context", CommandKind::sync},
     {"clear_resume", CommandKind::sync},
-    {"upload_context_attachment", CommandKind::async},
+    {"upload_context_attachment", CommandKind::pool},
     {"get_context_attachments", CommandKind::sync},
     {"clear_context_attachment", CommandKind::sync},
 };

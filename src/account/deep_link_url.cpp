@@ -7,23 +7,17 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/owned.h"
 #include "core/percent_decode.h"
 #include "core/utf8.h"
 
 namespace vorn {
 namespace {
 
-struct UrlDeleter {
-  void operator()(CURLU* url) const { curl_url_cleanup(url); }
-};
-struct TextDeleter {
-  void operator()(char* text) const { curl_free(text); }
-};
-
 std::string part(CURLU* url, CURLUPart which) {
   char* raw = nullptr;
   if (curl_url_get(url, which, &raw, 0) != CURLUE_OK) return {};
-  std::unique_ptr<char, TextDeleter> text(raw);
+  Owned<char, curl_free> text(raw);
   return text ? std::string(text.get()) : std::string();
 }
 
@@ -40,7 +34,7 @@ constexpr std::string_view kKnownKeys[] = {"token", "access_token", "session_tok
 }  // namespace
 
 std::optional<DeepLinkUrl> parse_deep_link(std::string_view text) {
-  std::unique_ptr<CURLU, UrlDeleter> url(curl_url());
+  Owned<CURLU, curl_url_cleanup> url(curl_url());
   if (!url) return std::nullopt;
   std::string owned(text);
   if (owned.find('\0') != std::string::npos) return std::nullopt;

@@ -13,9 +13,8 @@ namespace {
 constexpr std::array kReportedWindows{AppWindow::listen, AppWindow::context, AppWindow::input, AppWindow::panel,
                                       AppWindow::notes};
 
-Status hide_if_present(WindowVisibility& windows, std::string_view label) {
-  if (!windows.exists(label)) return {};
-  if (auto hidden = windows.hide(label); !hidden)
+Status hide_reported(WindowVisibility& windows, std::string_view label) {
+  if (auto hidden = hide_if_present(windows, label); !hidden)
     return fail(fmt::format("Impossible de masquer la fenêtre {}: {}", label, hidden.error()));
   return {};
 }
@@ -26,10 +25,10 @@ Status close_signed_out_windows(WindowSystem& windows, EventSink& events) {
   for (auto window : kReportedWindows) {
     auto label = label_of(window);
     bool present = windows.exists(label);
-    VORN_TRY_VOID(hide_if_present(windows, label));
+    VORN_TRY_VOID(hide_reported(windows, label));
     if (present) emit_window_visibility(events, label_of(AppWindow::main), label, false);
   }
-  VORN_TRY_VOID(hide_if_present(windows, label_of(AppWindow::help)));
+  VORN_TRY_VOID(hide_reported(windows, label_of(AppWindow::help)));
   for (const auto& label : windows.labels()) {
     if (!label.starts_with(kDetachedNotePrefix)) continue;
     if (auto closed = windows.destroy(label); !closed)

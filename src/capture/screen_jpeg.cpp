@@ -9,15 +9,13 @@
 #include <mutex>
 
 #include "core/base64.h"
+#include "core/owned.h"
 
 namespace vorn {
 
 namespace {
 
-struct ObjectUnref {
-  void operator()(VipsImage* image) const { g_object_unref(image); }
-};
-using ImagePtr = std::unique_ptr<VipsImage, ObjectUnref>;
+using ImagePtr = Owned<VipsImage, g_object_unref>;
 
 std::string vips_failure() {
   std::string text = vips_error_buffer();

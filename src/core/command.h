@@ -22,9 +22,15 @@ struct CommandCall {
   std::string window;          // label of the calling window
 };
 
-enum class CommandKind { sync, async };
+// Where a command's body runs, as the command table says; the binding only checks it.
+enum class CommandKind {
+  sync,      // on the main thread, before the bridge call returns
+  main,      // queued on the main loop, replying from there (window work)
+  pool,      // on the runtime's blocking pool
+  deferred,  // starts on the caller's thread and answers through its reply itself
+};
 
-// A command body. Sync bodies run on the main thread; async ones on the runtime's blocking pool.
+// A command body. Sync and main bodies run on the main thread; pool ones on the runtime's blocking pool.
 using CommandFn = std::function<Result<Json>(App&, const CommandCall&)>;
 
 // The reply of a command that answers null once its work is done.

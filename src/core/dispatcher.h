@@ -1,6 +1,7 @@
 #pragma once
 // The dispatcher every feature binds its commands into: each name of the command table it is given
 // gets one body, and a call is routed by its exact name.
+#include <initializer_list>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -25,10 +26,11 @@ class Dispatcher {
  public:
   Dispatcher(App& app, std::span<const CommandInfo> table);
 
-  // Binds the body of a command of the table. Binding a name outside the table, or twice, is a bug.
-  void bind(std::string_view name, CommandFn body);
+  // Binds the body of a command of the table, where the table's kind says it runs. Binding a name
+  // outside the table, twice, or with a call that contradicts its kind is a bug.
+  void bind(std::string_view name, CommandFn body);  // a sync or pool command
   void bind_deferred(std::string_view name, DeferredCommandFn body);
-  // Binds a body that must run on the main thread (window work) to an async command: the call is
+  // A body that must run on the main thread (window work) without holding the caller: the call is
   // queued on the main loop and replies from there, so no runtime thread waits for the main thread.
   void bind_main(std::string_view name, CommandFn body);
   bool is_bound(std::string_view name) const;
@@ -40,13 +42,13 @@ class Dispatcher {
 
  private:
   std::optional<std::size_t> index_of(std::string_view name) const;
-  std::size_t bindable_index(std::string_view name) const;
+  std::size_t bindable_index(std::string_view name, std::string_view binding,
+                             std::initializer_list<CommandKind> kinds) const;
 
   App& app_;
   std::span<const CommandInfo> table_;
   std::vector<CommandFn> bodies_;
   std::vector<DeferredCommandFn> deferred_;
-  std::vector<bool> on_main_;
 };
 
 std::string command_not_found(std::string_view name);

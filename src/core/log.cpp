@@ -1,5 +1,6 @@
 #include "core/log.h"
 
+#include <fmt/format.h>
 #include <spdlog/pattern_formatter.h>
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/stdout_sinks.h>
@@ -14,18 +15,24 @@
 namespace vorn::log {
 namespace {
 
+std::string not_private_text(const std::filesystem::path& file, const std::string& reason) {
+  return fmt::format("the log file {} could not be made private: {}", file.string(), reason);
+}
+
 // Keeps one file of at most kMaxLogFileBytes: a write that would pass the limit deletes the file first.
 class CappedFileSink final : public spdlog::sinks::base_sink<std::mutex> {
  public:
   explicit CappedFileSink(std::filesystem::path path) : path_(std::move(path)) { open(); }
 
+  // Whether the file could be made readable by the user only when it was opened.
+  const Status& made_private() const { return made_private_; }
+
  protected:
   void sink_it_(const spdlog::details::log_msg& msg) override {
     spdlog::memory_buf_t line;
     formatter_->format(msg, line);
-    if (size_ + line.size() > kMaxLogFileBytes) restart();
-    out_.write(line.data(), static_cast<std::streamsize>(line.size()));
-    size_ += line.size();
+    if (size_ + line.size() > kMaxLogFileBytes) restart(msg);
+    write(line);
   }
   void flush_() override { out_.flush(); }
 
@@ -34,22 +41,36 @@ class CappedFileSink final : public spdlog::sinks::base_sink<std::mutex> {
     std::error_code ec;
     auto existing = std::filesystem::file_size(path_, ec);
     if (!ec && existing >= kMaxLogFileBytes) std::filesystem::remove(path_, ec);
-    (void)make_private_file(path_);
+    made_private_ = make_private_file(path_);
     out_.open(path_, std::ios::app | std::ios::binary);
     size_ = ec ? 0 : std::filesystem::file_size(path_, ec);
     if (ec) size_ = 0;
   }
-  void restart() {
+  // Called with the sink's lock held, so a failure is written here rather than logged.
+  void restart(const spdlog::details::log_msg& cause) {
     out_.close();
     std::error_code ec;
     std::filesystem::remove(path_, ec);
-    (void)make_private_file(path_);
+    auto made = make_private_file(path_);
     out_.open(path_, std::ios::trunc | std::ios::binary);
     size_ = 0;
+    if (!made) {
+      auto text = not_private_text(path_, made.error());
+      spdlog::details::log_msg note(cause.logger_name, spdlog::level::warn, text);
+      spdlog::memory_buf_t line;
+      formatter_->format(note, line);
+      write(line);
+    }
   }
+  void write(const spdlog::memory_buf_t& line) {
+    out_.write(line.data(), static_cast<std::streamsize>(line.size()));
+    size_ += line.size();
+  }
+
   std::filesystem::path path_;
   std::ofstream out_;
   std::size_t size_ = 0;
+  Status made_private_;
 };
 
 class UpperLevelFlag final : public spdlog::custom_flag_formatter {
@@ -91,12 +112,15 @@ Status init(const std::filesystem::path& log_file) {
   std::filesystem::create_directories(log_file.parent_path().parent_path(), ec);
   if (ec) return fail(ec.message());
   VORN_TRY_VOID(make_private_dir(log_file.parent_path()));
-  auto& r = registry();
-  std::lock_guard lock(r.mutex);
   auto file = std::make_shared<CappedFileSink>(log_file);
-  Registry::style(*file);
-  r.sinks.push_back(file);
-  for (auto& [name, logger] : r.loggers) logger->sinks().push_back(file);
+  {
+    auto& r = registry();
+    std::lock_guard lock(r.mutex);
+    Registry::style(*file);
+    r.sinks.push_back(file);
+    for (auto& [name, logger] : r.loggers) logger->sinks().push_back(file);
+  }
+  if (const auto& made = file->made_private(); !made) app()->warn(not_private_text(log_file, made.error()));
   return {};
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// Every command the pages may invoke, with its kind. A name listed here but not yet bound to a body
-// is answered like an unknown name.
+// Every command the pages may invoke, with its kind (where its body runs). A name listed here but not yet bound to a
+// body is answered like an unknown name.
 #include <array>
 #include <optional>
 #include <string_view>

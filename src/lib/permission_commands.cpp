@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "core/dispatcher.h"
+#include "platform/child_process.h"
 #include "platform/microphone_status.h"
 #include "platform/program_launch.h"
 
@@ -73,8 +74,11 @@ Result<Json> open_settings_pane(App&, const CommandCall& call) {
     if (entry.kind != kind) continue;
     auto program = find_program(entry.program);
     if (!program) continue;
-    if (auto launched = launch_detached(*program, {std::string(entry.argument)}); !launched)
-      return fail(fmt::format("Failed to launch {}: {}", program->string(), launched.error()));
+    auto launched = spawn_child({.program = *program,
+                                 .args = {std::string(entry.argument)},
+                                 .input = ChildStream::null(),
+                                 .life = ChildLife::detached});
+    if (!launched) return fail(fmt::format("Failed to launch {}: {}", program->string(), launched.error()));
     return Json(true);
   }
   return Json(false);

@@ -24,6 +24,11 @@ void best_effort(const Status& request) {
 std::string window_not_found(std::string_view label) {
   return fmt::format("window `{}` not found", label);
 }
+Status hide_if_present(WindowVisibility& windows, std::string_view label) {
+  if (!windows.exists(label)) return {};
+  return windows.hide(label);
+}
+
 std::string window_exists(std::string_view label) {
   return fmt::format("a window with label `{}` already exists", label);
 }

@@ -151,6 +151,9 @@ int saturating_round(double value);
 // window manager will redo): the failure goes to the log and the caller carries on.
 void best_effort(const Status& request);
 
+// Hides the window when there is one of that label; no window is no failure.
+[[nodiscard]] Status hide_if_present(WindowVisibility& windows, std::string_view label);
+
 std::string window_not_found(std::string_view label);
 std::string window_exists(std::string_view label);
 

@@ -43,7 +43,7 @@ void report_system_audio_died(App& app, const SessionTicket& ticket) {
 
 class OutputReader : public std::enable_shared_from_this<OutputReader> {
  public:
-  OutputReader(App& app, SessionTicket ticket, UniqueFd fd, std::shared_ptr<ChildHandle> child)
+  OutputReader(App& app, SessionTicket ticket, UniqueFd fd, std::shared_ptr<ChildProcess> child)
       : app_(app),
         ticket_(std::move(ticket)),
         child_(std::move(child)),
@@ -120,7 +120,7 @@ class OutputReader : public std::enable_shared_from_this<OutputReader> {
 
   App& app_;
   SessionTicket ticket_;
-  std::shared_ptr<ChildHandle> child_;
+  std::shared_ptr<ChildProcess> child_;
   asio::strand<asio::io_context::executor_type> strand_;
   asio::posix::stream_descriptor pipe_;
   asio::steady_timer deadline_;

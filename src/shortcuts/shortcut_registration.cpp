@@ -23,7 +23,9 @@ Status register_shortcut_action(ShortcutApp& app, std::string_view type, std::st
   auto& hotkeys = app.hotkeys;
 
   if (auto old = entries->find(std::string(type)); old != entries->end()) {
-    if (auto combo = parse_accelerator(old->second); combo) (void)hotkeys.unbind(*combo);
+    if (auto combo = parse_accelerator(old->second); combo)
+      if (auto unbound = hotkeys.unbind(*combo); !unbound)
+        log::target(kShortcutsLog)->warn("Shortcut '{}': failed to release {}: {}", type, old->second, unbound.error());
     entries->erase(old);
   }
   if (is_blank(accelerator)) return {};

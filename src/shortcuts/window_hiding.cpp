@@ -5,20 +5,13 @@
 #include "shortcuts/shortcut_window_actions.h"
 
 namespace vorn {
-namespace {
-
-void hide_if_present(WindowSystem& windows, std::string_view label) {
-  if (windows.exists(label)) best_effort(windows.hide(label));
-}
-
-}  // namespace
 
 Status hide_panel_window(ShortcutApp& app) {
   return app.actions.close_overlay_window(label_of(AppWindow::panel));
 }
 
 Status hide_notes_window(ShortcutApp& app) {
-  hide_if_present(app.windows.system, label_of(AppWindow::notes_rail));
+  best_effort(hide_if_present(app.windows.system, label_of(AppWindow::notes_rail)));
   return app.actions.close_overlay_window(label_of(AppWindow::notes));
 }
 

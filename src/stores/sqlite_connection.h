@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/owned.h"
 #include "core/result.h"
 #include "stores/sqlite_statement.h"
 
@@ -29,11 +30,8 @@ class SqliteConnection {
   void close() { db_.reset(); }
 
  private:
-  struct Closer {
-    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
-  };
   explicit SqliteConnection(sqlite3* db) : db_(db) {}
-  std::unique_ptr<sqlite3, Closer> db_;
+  Owned<sqlite3, sqlite3_close_v2> db_;
 };
 
 // Runs one statement with ?1 … ?N bound to `values` to completion; returns the number of changed rows.

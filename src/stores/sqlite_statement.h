@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/owned.h"
 #include "core/result.h"
 #include "stores/sqlite_value.h"
 
@@ -42,11 +43,8 @@ class SqliteStatement {
   std::string column_type_error(int column) const;
   std::string error_text() const { return sqlite3_errmsg(db_); }
 
-  struct Finalizer {
-    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
-  };
   sqlite3* db_;
-  std::unique_ptr<sqlite3_stmt, Finalizer> stmt_;
+  Owned<sqlite3_stmt, sqlite3_finalize> stmt_;
 };
 
 }  // namespace vorn

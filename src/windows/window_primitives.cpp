@@ -44,8 +44,7 @@ void emit_window_visibility(WindowApp& app, std::string_view label, bool visible
 }
 
 void hide_window_by_label(WindowApp& app, std::string_view label) {
-  auto& windows = app.system;
-  if (windows.exists(label)) best_effort(windows.hide(label));
+  best_effort(hide_if_present(app.system, label));
 }
 
 bool is_window_visible(WindowApp& app, std::string_view label) {

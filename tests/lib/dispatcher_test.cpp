@@ -24,9 +24,14 @@ TEST_F(DispatcherTest, TableHasEveryCommandOnceWithItsKind) {
   std::set<std::string_view> names;
   for (const auto& c : kCommandTable) names.insert(c.name);
   EXPECT_EQ(names.size(), 110u);
-  auto async = std::ranges::count_if(kCommandTable, [](auto& c) { return c.kind == CommandKind::async; });
+  auto of_kind = [](CommandKind kind) {
+    return std::ranges::count_if(kCommandTable, [kind](auto& c) { return c.kind == kind; });
+  };
+  EXPECT_EQ(of_kind(CommandKind::sync), 76);
+  EXPECT_EQ(of_kind(CommandKind::main), 14);  // the windows that open without holding the caller
   // with the four keychain commands and the microphone probe, which must not hold the main thread
-  EXPECT_EQ(async, 34);
+  EXPECT_EQ(of_kind(CommandKind::pool), 13);
+  EXPECT_EQ(of_kind(CommandKind::deferred), 7);
   EXPECT_EQ(std::ranges::min(kCommandTable, {}, [](auto& c) { return c.name.size(); }).name, "quit");
   EXPECT_EQ(std::ranges::max(kCommandTable, {}, [](auto& c) { return c.name.size(); }).name,
             "close_listen_transcript_window");
@@ -99,6 +104,31 @@ TEST_F(DispatcherTest, ADeferredBodyAnswersExactlyOnceWhateverItDoes) {
     ASSERT_EQ(replies.size(), 1u) << c.what;
     EXPECT_EQ(replies[0], c.expected) << c.what;
   }
+}
+
+TEST_F(DispatcherTest, ABindingThatContradictsTheTablesKindIsABug) {
+  testing::FLAGS_gtest_death_test_style = "threadsafe";
+  auto body = [](App&, const CommandCall&) -> Result<Json> { return Json(nullptr); };
+  auto deferred = [](App&, CommandCall, CommandReply) {};
+  struct Case {
+    std::function<void(Dispatcher&)> binding;
+    const char* message;
+  };
+  const Case cases[] = {
+      {[&](Dispatcher& d) { d.bind("open_listen_window", body); },
+       "bug: command open_listen_window is main in the command table but bound with bind"},
+      {[&](Dispatcher& d) { d.bind_main("get_version", body); },
+       "bug: command get_version is sync in the command table but bound with bind_main"},
+      {[&](Dispatcher& d) { d.bind_main("validate_token", body); },
+       "bug: command validate_token is pool in the command table but bound with bind_main"},
+      {[&](Dispatcher& d) { d.bind_deferred("upload_resume", deferred); },
+       "bug: command upload_resume is pool in the command table but bound with bind_deferred"},
+      {[&](Dispatcher& d) { d.bind("stream_chat", body); },
+       "bug: command stream_chat is deferred in the command table but bound with bind"},
+      {[&](Dispatcher& d) { d.bind("no_such_command", body); },
+       "bug: command no_such_command is not in the command table"},
+  };
+  for (const auto& c : cases) EXPECT_DEATH(c.binding(dispatcher), c.message);
 }
 
 }  // namespace

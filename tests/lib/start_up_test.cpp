@@ -17,6 +17,7 @@
 #include "fakes/recording_opener.h"
 #include "fakes/recording_windows.h"
 #include "fakes/test_app.h"
+#include "lib/command_table.h"
 #include "lib/second_instance.h"
 #include "lib/setup_app.h"
 #include "platform/kv_store.h"
@@ -126,6 +127,13 @@ TEST_F(StartUp, SetupWithoutMainTouchesNoWindow) {
   ASSERT_TRUE(setup_app(app, state, dispatcher, platform()));
   EXPECT_TRUE(windows->log().empty());
   EXPECT_EQ(main.run_pending(std::chrono::milliseconds(600)), 0u);
+}
+
+// Each binding checks the table's kind, so binding them all here also shows that no family
+// contradicts the table.
+TEST_F(StartUp, SetupBindsEveryCommandOfTheTable) {
+  ASSERT_TRUE(setup_app(app, state, dispatcher, platform()));
+  for (const auto& command : kCommandTable) EXPECT_TRUE(dispatcher.is_bound(command.name)) << command.name;
 }
 
 TEST_F(StartUp, SetupFailsWhenTheLogFileCannotBeMade) {

@@ -5,7 +5,7 @@
 
 #include <utility>
 
-#include "platform/linux/c_owner.h"
+#include "core/owned.h"
 
 namespace vorn::gtk {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/log.h"
-#include "platform/linux/c_owner.h"
+#include "core/owned.h"
 #include "platform/linux/gobject_ptr.h"
 
 namespace vorn::gtk {

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "core/log.h"
-#include "platform/linux/c_owner.h"
+#include "core/owned.h"
 #include "platform/linux/gobject_ptr.h"
 
 namespace vorn::gtk {

@@ -3,7 +3,7 @@
 #include <pulse/context.h>
 #include <pulse/operation.h>
 
-#include "platform/linux/c_owner.h"
+#include "core/owned.h"
 
 namespace vorn {
 

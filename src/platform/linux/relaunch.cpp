@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/log.h"
-#include "platform/program_launch.h"
+#include "platform/child_process.h"
 
 namespace vorn {
 
@@ -20,8 +20,11 @@ Status start_detached(const std::filesystem::path& executable) {
   std::erase_if(environment,
                 [](const std::string& entry) { return entry.starts_with(std::string(kReplacedProcessEnv) + "="); });
   environment.push_back(fmt::format("{}={}", kReplacedProcessEnv, ::getpid()));
-  if (auto started = launch_detached(executable, {}, std::move(environment)); !started)
-    return fail(fmt::format("cannot restart {}: {}", executable.string(), started.error()));
+  auto started = spawn_child({.program = executable,
+                              .environment = std::move(environment),
+                              .input = ChildStream::null(),
+                              .life = ChildLife::detached});
+  if (!started) return fail(fmt::format("cannot restart {}: {}", executable.string(), started.error()));
   return {};
 }
 

@@ -14,8 +14,8 @@
 #include <optional>
 #include <vector>
 
+#include "core/owned.h"
 #include "core/unique_fd.h"
-#include "platform/linux/c_owner.h"
 
 namespace vorn {
 namespace {

@@ -12,10 +12,10 @@
 #include <optional>
 
 #include "core/fatal.h"
+#include "core/owned.h"
 #include "core/paths.h"
 #include "platform/answer_file_dialog.h"
 #include "platform/linux/app_registration.h"
-#include "platform/linux/c_owner.h"
 #include "platform/linux/gobject_ptr.h"
 #include "platform/linux/gtk_file_dialog.h"
 #include "platform/linux/gtk_main_thread.h"

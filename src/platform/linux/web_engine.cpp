@@ -200,10 +200,12 @@ gboolean WebEngine::on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decis
     // Pages never leave the app: a link to the web opens in the desktop's browser instead.
     webkit_policy_decision_ignore(decision);
     bool clicked = webkit_navigation_action_is_user_gesture(action);
-    if (clicked && is_external_link(uri) && self->opener_)
-      (void)self->opener_->open(uri);
-    else
+    if (clicked && is_external_link(uri) && self->opener_) {
+      // The opener's reason may quote the whole address, which can carry a token: only its origin is logged.
+      if (!self->opener_->open(uri)) log::app()->warn("could not open the link to {}", scheme_and_host(uri));
+    } else {
       log::app()->warn("refused navigation to {}", scheme_and_host(uri));
+    }
   } catch (...) {
     webkit_policy_decision_ignore(decision);
   }

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "core/log.h"
+#include "core/owned.h"
 #include "platform/accelerator.h"
-#include "platform/linux/c_owner.h"
 
 namespace vorn::gtk {
 namespace {

@@ -12,7 +12,7 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/linux/c_owner.h"
+#include "core/owned.h"
 
 namespace vorn {
 
@@ -59,18 +59,17 @@ void install_error_handlers() {
   });
 }
 
-struct DisplayCloser {
-  void operator()(Display* d) const {
-    XCloseDisplay(d);  // may still meet the lost connection, so the display stays ours until it is gone
-    if (t_grab_display == d) t_grab_display = nullptr;
-  }
-};
-using DisplayPtr = std::unique_ptr<Display, DisplayCloser>;
+void close_display(Display* d) {
+  XCloseDisplay(d);  // may still meet the lost connection, so the display stays ours until it is gone
+  if (t_grab_display == d) t_grab_display = nullptr;
+}
+using DisplayPtr = Owned<Display, close_display>;
 
-struct ImageDestroyer {
-  void operator()(XImage* image) const { XDestroyImage(image); }
-};
-using ImagePtr = std::unique_ptr<XImage, ImageDestroyer>;
+// XDestroyImage is a macro calling the image's own destroy function.
+void destroy_image(XImage* image) {
+  XDestroyImage(image);
+}
+using ImagePtr = Owned<XImage, destroy_image>;
 
 struct Area {
   int x = 0, y = 0;

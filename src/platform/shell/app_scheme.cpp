@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "core/log.h"
+#include "core/owned.h"
 #include "core/percent_decode.h"
 #include "platform/shell/bridge_request.h"
 
@@ -114,10 +115,6 @@ std::string_view type_by_extension(std::string_view path) {
   return {};
 }
 
-struct DecoderFree {
-  void operator()(BrotliDecoderState* s) const { BrotliDecoderDestroyInstance(s); }
-};
-
 }  // namespace
 
 std::string request_path(std::string_view url) {
@@ -136,7 +133,7 @@ std::string content_type_for(std::string_view path, std::span<const std::uint8_t
 }
 
 Result<std::vector<std::uint8_t>> brotli_decode(std::span<const std::uint8_t> stream) {
-  std::unique_ptr<BrotliDecoderState, DecoderFree> state(BrotliDecoderCreateInstance(nullptr, nullptr, nullptr));
+  Owned<BrotliDecoderState, BrotliDecoderDestroyInstance> state(BrotliDecoderCreateInstance(nullptr, nullptr, nullptr));
   if (!state) return fail("brotli: out of memory");
   std::vector<std::uint8_t> out;
   std::size_t avail_in = stream.size();

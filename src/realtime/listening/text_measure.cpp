@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "core/owned.h"
+
 namespace vorn {
 namespace {
 
@@ -31,10 +33,6 @@ char32_t char_before(std::string_view text, std::size_t end) {
   std::size_t start = previous_char_start(text, end);
   return next_char(text, start);
 }
-
-struct CloseCaseMap {
-  void operator()(UCaseMap* map) const { ucasemap_close(map); }
-};
 
 }  // namespace
 
@@ -98,9 +96,10 @@ std::string_view trim(std::string_view text) {
 }
 
 std::string to_lower(std::string_view text) {
-  thread_local std::unique_ptr<UCaseMap, CloseCaseMap> map = [] {
+  using CaseMap = Owned<UCaseMap, ucasemap_close>;
+  thread_local CaseMap map = [] {
     UErrorCode status = U_ZERO_ERROR;
-    return std::unique_ptr<UCaseMap, CloseCaseMap>(ucasemap_open("", U_FOLD_CASE_DEFAULT, &status));
+    return CaseMap(ucasemap_open("", U_FOLD_CASE_DEFAULT, &status));
   }();
   if (text.empty() || !map) return std::string(text);
   std::string out(text.size() + 16, '\0');

@@ -11,6 +11,7 @@
 #include <memory>
 #include <span>
 
+#include "core/owned.h"
 #include "resume/readers/deflate64_decoder.h"
 
 namespace vorn {
@@ -65,7 +66,7 @@ Status limit(const Output& out) {
 Status deflate(std::span<const std::uint8_t> in, Output& out) {
   z_stream zs{};
   if (inflateInit2(&zs, -MAX_WBITS) != Z_OK) return fail("i/o error: could not start the deflate decoder");
-  std::unique_ptr<z_stream, decltype(&inflateEnd)> guard(&zs, inflateEnd);
+  Owned<z_stream, inflateEnd> guard(&zs);
   zs.next_in = const_cast<Bytef*>(in.data());
   zs.avail_in = static_cast<uInt>(std::min<std::size_t>(in.size(), UINT32_MAX));
   for (;;) {
@@ -86,7 +87,7 @@ Status deflate(std::span<const std::uint8_t> in, Output& out) {
 Status bzip2(std::span<const std::uint8_t> in, Output& out) {
   bz_stream bs{};
   if (BZ2_bzDecompressInit(&bs, 0, 0) != BZ_OK) return fail("i/o error: could not start the bzip2 decoder");
-  std::unique_ptr<bz_stream, decltype(&BZ2_bzDecompressEnd)> guard(&bs, BZ2_bzDecompressEnd);
+  Owned<bz_stream, BZ2_bzDecompressEnd> guard(&bs);
   bs.next_in = const_cast<char*>(reinterpret_cast<const char*>(in.data()));
   bs.avail_in = static_cast<unsigned>(std::min<std::size_t>(in.size(), UINT32_MAX));
   for (;;) {
@@ -104,7 +105,7 @@ Status bzip2(std::span<const std::uint8_t> in, Output& out) {
 }
 
 Status run_lzma(lzma_stream& ls, std::span<const std::uint8_t> in, Output& out) {
-  std::unique_ptr<lzma_stream, decltype(&lzma_end)> guard(&ls, lzma_end);
+  Owned<lzma_stream, lzma_end> guard(&ls);
   ls.next_in = in.data();
   ls.avail_in = in.size();
   for (;;) {
@@ -144,7 +145,7 @@ Status xz(std::span<const std::uint8_t> in, Output& out) {
 }
 
 Status zstd(std::span<const std::uint8_t> in, Output& out) {
-  std::unique_ptr<ZSTD_DStream, decltype(&ZSTD_freeDStream)> ds(ZSTD_createDStream(), ZSTD_freeDStream);
+  Owned<ZSTD_DStream, ZSTD_freeDStream> ds(ZSTD_createDStream());
   if (!ds) return fail("i/o error: could not start the Zstandard decoder");
   // A 128 MiB window at most: a frame may not ask for more memory than that.
   ZSTD_DCtx_setParameter(ds.get(), ZSTD_d_windowLogMax, 27);

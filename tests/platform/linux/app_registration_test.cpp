@@ -7,7 +7,7 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/linux/c_owner.h"
+#include "core/owned.h"
 
 namespace vorn {
 namespace {

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "config/asset_table.h"
+#include "core/owned.h"
 #include "fakes/brotli_bytes.h"
-#include "platform/linux/c_owner.h"
 #include "platform/linux/gtk_main_thread.h"
 #include "platform/linux/gtk_window_system.h"
 #include "platform/linux/print_file.h"

@@ -27,7 +27,7 @@ function nativeTable(): string[] {
   const path = resolve(process.cwd(), "../src/lib/command_table.cpp");
   const source = readFileSync(path, "utf8");
   const body = source.slice(source.indexOf("kCommandTable"), source.indexOf("}};"));
-  return [...body.matchAll(/\{"([a-z_]+)",\s*[SA]\}/g)].map((m) => m[1]!);
+  return [...body.matchAll(/\{"([a-z_]+)",\s*[SMPD]\}/g)].map((m) => m[1]!);
 }
 
 const calls: { cmd: string; args: Record<string, unknown> }[] = [];
