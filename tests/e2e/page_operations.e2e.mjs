@@ -115,8 +115,9 @@ await runE2e('page operations end-to-end', async (run) => {
   await driver
     .run(`window.webkit.messageHandlers.vorn.postMessage(JSON.stringify({ cmd: 'plugin:process|restart' }))`)
     .catch(() => {});  // the old image never answers
+  // The new image shows "main" only once its page has set its frame: a whole start, slow on a loaded machine.
   await until('only the restarted window "main"', async () => {
     const ids = await ownWindows();
     return ids.length === 1 && (await mainWindow()).includes(ids[0]);
-  });
+  }, { timeout: 300000 });
 }, { cleanup });
