@@ -107,8 +107,15 @@ await runE2e('notes journey end-to-end', async (run) => {
   await until('the detached editor', () => driver.present('[data-testid="note-editor"]'));
   assert.equal(await driver.run('return window.location.hash'), `#/detached-note?noteId=${id}`);
   const [frame] = await until('its window', () => windowsTitled('Journey plan'));
-  const placed = await x11('xdotool', 'getwindowgeometry', frame);
-  assert.match(placed, /Geometry: 600x700/);
+  // Its size, or what of it the room beside the notes window holds, on the screen and clear of that window.
+  const placed = await geometry(frame);
+  const [screenWidth, screenHeight] = (await x11('xdotool', 'getdisplaygeometry')).split(' ').map(Number);
+  assert.equal(placed.height, 700);
+  assert.ok(placed.width > 0 && placed.width <= 600, `width ${placed.width}`);
+  assert.ok(placed.x >= 0 && placed.y >= 0 && placed.x + placed.width <= screenWidth && placed.y + placed.height <= screenHeight,
+    `on the screen: ${JSON.stringify(placed)}`);
+  const apart = (a, b) => a.x + a.width <= b.x || b.x + b.width <= a.x || a.y + a.height <= b.y || b.y + b.height <= a.y;
+  assert.ok(apart(placed, panelAt), `clear of the notes window: ${JSON.stringify({ placed, panelAt })}`);
   await until('the detached window focused, above every other', async () => {
     const stacking = (await x11('xprop', '-root', '_NET_CLIENT_LIST_STACKING')).match(/0x[0-9a-f]+/g);
     return Number(await x11('xdotool', 'getactivewindow')) === Number(frame) && Number(stacking.at(-1)) === Number(frame);
