@@ -17,11 +17,11 @@
 
 #include "config/asset_table.h"
 #include "fakes/brotli_bytes.h"
-#include "platform/shell/app_scheme.h"
-#include "platform/shell/bridge_router.h"
 #include "platform/linux/gtk_main_thread.h"
 #include "platform/linux/gtk_window_system.h"
 #include "platform/linux/web_engine.h"
+#include "platform/shell/app_scheme.h"
+#include "platform/shell/bridge_router.h"
 
 namespace vorn::gtk {
 namespace {
