@@ -17,6 +17,7 @@
 #include "platform/linux/gobject_ptr.h"
 #include "platform/linux/gtk_main_thread.h"
 #include "platform/linux/gtk_window_system.h"
+#include "platform/linux/shell_app.h"
 #include "platform/linux/web_engine.h"
 #include "platform/shell/app_scheme.h"
 #include "platform/shell/bridge_router.h"
@@ -25,22 +26,6 @@
 
 namespace vorn::bench {
 namespace {
-
-// "main" as the app builds it from the fixed configuration.
-WindowSpec main_spec(const WindowConfig& config) {
-  WindowSpec spec;
-  spec.label = config.label;
-  spec.url = config.url.starts_with(kAppScheme) ? config.url : std::string(kAppOrigin) + "/" + config.url;
-  spec.title = config.title;
-  spec.width = config.width;
-  spec.height = config.height;
-  spec.transparent = config.transparent;
-  spec.decorations = config.decorations;
-  spec.always_on_top = config.always_on_top;
-  spec.resizable = config.resizable;
-  spec.focus = config.focus;
-  return spec;
-}
 
 struct Floor {
   gtk::GtkWindowSystem& windows;
@@ -103,7 +88,7 @@ int run_meeting_floor(int argc, char** argv) {
                           page_content_security_policy(api_base_url(), kTutorialMediaUrl), router, main);
     gtk::GtkWindowSystem windows;
     windows.start(engine);
-    if (auto created = windows.create(main_spec(context->windows.front())); !created) {
+    if (auto created = windows.create(gtk::spec_from_config(context->windows.front())); !created) {
       std::fprintf(stderr, "main: %s\n", created.error().c_str());
       return 1;
     }

@@ -38,8 +38,6 @@ ShellOptions shell_options(int argc, char** argv) {
   return options;
 }
 
-namespace {
-
 WindowSpec spec_from_config(const WindowConfig& config) {
   WindowSpec window_spec;
   window_spec.label = config.label;
@@ -55,6 +53,8 @@ WindowSpec spec_from_config(const WindowConfig& config) {
   window_spec.focus = config.focus;
   return window_spec;
 }
+
+namespace {
 
 std::vector<std::string> command_line_arguments(GApplicationCommandLine* command_line) {
   int argc = 0;

@@ -26,6 +26,9 @@ struct ShellOptions {
 // Reads the shell's own options from the command line.
 ShellOptions shell_options(int argc, char** argv);
 
+// A window of the fixed configuration as the shell creates it.
+WindowSpec spec_from_config(const WindowConfig& config);
+
 using SetupHook = std::function<Status(App&)>;
 using SecondInstanceHook = std::function<void(App&, const std::vector<std::string>& args, const std::string& cwd)>;
 
