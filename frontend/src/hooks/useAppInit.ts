@@ -4,7 +4,7 @@ import { logFailure, logger } from "../lib/logger";
 import { onSettingsMessage } from "../lib/settingsChannel";
 import { settingsStore } from "../stores/settingsStore";
 import { SHORTCUTS } from "../stores/settingsRecord";
-import { themeStore } from "../stores/themeStore";
+import { adoptStoredTheme, themeStore } from "../stores/themeStore";
 import { useSystemTheme, useThemeSync } from "./useThemeSync";
 
 const CLEANUP_EVERY_MS = 3_600_000;
@@ -15,6 +15,9 @@ export function useAppInit(): void {
   useThemeSync();
 
   useEffect(() => {
+    // Storage first: what this page read at load may be older than another window's change since,
+    // and the broadcast below must not take that change back.
+    adoptStoredTheme();
     const theme = themeStore.getState();
     if (theme.currentMode === "system") theme.applySystemTheme();
     else theme.applyThemeToDOM();

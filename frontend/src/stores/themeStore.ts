@@ -234,6 +234,14 @@ export function paintStoredTheme(): void {
   paintTheme(document.documentElement, theme, backgroundOpacity ?? 20, stored ? stored : 0.9);
 }
 
+/**
+ * Takes the theme storage holds now. Another window may have changed it since this page first read it,
+ * and its "theme-sync" message may have come before this page listened.
+ */
+export function adoptStoredTheme(): void {
+  void themeStore.persist.rehydrate();
+}
+
 /** Opacity after the "toggle-background-opacity" shortcut. */
 export const toggledOpacity = (current: number) => (current > 35 ? 20 : 90);
 
