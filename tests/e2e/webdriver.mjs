@@ -2,7 +2,7 @@
 // the frame every end-to-end script of the app runs in.
 import { execFile, execFileSync, spawn } from 'node:child_process';
 import {
-  chmodSync, closeSync, constants as fsConstants, existsSync, mkdirSync, mkdtempSync, openSync, readFileSync, rmSync, writeFileSync,
+  chmodSync, closeSync, constants as fsConstants, existsSync, mkdirSync, mkdtempSync, openSync, readdirSync, readFileSync, rmSync, writeFileSync,
   writeSync,
 } from 'node:fs';
 import { createServer } from 'node:net';
@@ -135,7 +135,7 @@ export async function runE2e(
   const watchdog = setTimeout(() => {
     console.error('watchdog: the test took too long');
     stopApp();
-    run.driver?.proc.kill('SIGKILL');
+    if (run.driver) process.kill(-run.driver.proc.pid, 'SIGKILL');
     finish();
     process.exit(1);
   }, timeout);
@@ -208,10 +208,38 @@ export function seenTutorial() {
   writeFileSync(join(folder, 'vorn-settings.json'), JSON.stringify({ settings }));
 }
 
+// The live processes of a process group (a zombie waits for its parent and holds nothing open).
+function groupMembers(pgid) {
+  const members = [];
+  for (const pid of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+    try {
+      const [state, , group] = readFileSync(`/proc/${pid}/stat`, 'utf8').split(') ')[1].split(' ');
+      if (Number(group) === pgid && state !== 'Z') members.push(Number(pid));
+    } catch {}  // the process ended while we looked
+  }
+  return members;
+}
+
+// Ends a process group and waits for it to be gone; what ignores SIGTERM is killed.
+async function endGroup(pgid, signal = 'SIGTERM') {
+  try {
+    process.kill(-pgid, signal);
+  } catch {
+    return;  // nothing left in it
+  }
+  await until('the driver and the apps it started to end', () => groupMembers(pgid).length === 0).catch(() => {
+    try {
+      process.kill(-pgid, 'SIGKILL');
+    } catch {}
+  });
+}
+
 export class Driver {
+  // The driver leads a process group of its own, and the apps it starts are in it: ending the group
+  // ends every one of them, so no app outlives its run and holds ctest's output open.
   static async start() {
     const port = await freePort();
-    const proc = spawn('WebKitWebDriver', [`--host=127.0.0.1`, `--port=${port}`], { stdio: ['ignore', 'inherit', 'inherit'] });
+    const proc = spawn('WebKitWebDriver', [`--host=127.0.0.1`, `--port=${port}`], { stdio: ['ignore', 'inherit', 'inherit'], detached: true });
     const driver = new Driver(`http://127.0.0.1:${port}`, proc);
     await until('WebKitWebDriver', async () => (await fetch(`${driver.base}/status`)).ok);
     return driver;
@@ -355,7 +383,7 @@ export class Driver {
 
   async stop() {
     if (this.session) await this.call('DELETE', this.session).catch(() => {});
-    this.proc.kill('SIGTERM');
+    await endGroup(this.proc.pid);
   }
 }
 
