@@ -147,8 +147,13 @@ TEST_F(SystemAudioTest, AHelperThatExitsAtOnceIsReportedWithItsDiagnostics) {
 
 TEST_F(SystemAudioTest, OddReadsPassTheBytesOnUnchanged) {
   // One read of a single byte, then one of three: no level for the first, the bytes go as they are.
-  use_script(R"(printf '\001'; sleep 0.3; printf '\002\003\004'; exec sleep 30)");
+  // The helper writes the three only once the first byte has gone, so the two are never read as one.
+  auto sent = scratch / "first-sent";
+  use_script(fmt::format(
+      R"(printf '\001'; while [ ! -e {} ]; do sleep 0.05; done; printf '\002\003\004'; exec sleep 30)", sent.string()));
   ASSERT_TRUE(start_system());
+  ASSERT_TRUE(eventually([&] { return appends() >= 1; }));
+  std::ofstream{sent};
   ASSERT_TRUE(eventually([&] { return appends() >= 2; }));
   std::vector<std::string> audio;
   for (const auto& text : server.texts())
