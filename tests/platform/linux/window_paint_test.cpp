@@ -43,6 +43,8 @@ constexpr Rgb kBackdrop{32, 96, 160};
 constexpr double kGlassAlpha = 0.6;
 constexpr int kTolerance = 4;  // per channel: the compositors round differently
 constexpr int kWidth = 240, kHeight = 160;
+// A point of the card below its text, whatever font the desktop gives it.
+constexpr int kCardX = 200, kCardY = 120;
 
 Rgb blend(Rgb over, double alpha, Rgb under) {
   auto mix = [&](int a, int b) { return int(std::lround(alpha * a + (1 - alpha) * b)); };
@@ -223,9 +225,12 @@ TEST_P(WindowPaint, ShowsTheBlendOverTheBackdropAndNothingOfAnEarlierFrame) {
   const Rgb glass = blend({255, 255, 255}, kGlassAlpha, kBackdrop);
   open("changed", x, y, "#/glass");
   // The glass around the card, and the card.
-  ASSERT_TRUE(settle([&] { return near(screen_.at(x + 10, y + 10), glass) && screen_.at(x + 40, y + 40).r < 60; }))
-      << "glass at " << screen_.at(x + 10, y + 10).r << "," << screen_.at(x + 10, y + 10).g << ","
-      << screen_.at(x + 10, y + 10).b << ", expected " << glass.r << "," << glass.g << "," << glass.b;
+  ASSERT_TRUE(settle([&] {
+    return near(screen_.at(x + 10, y + 10), glass) && screen_.at(x + kCardX, y + kCardY).r < 60;
+  })) << "glass at "
+      << screen_.at(x + 10, y + 10).r << "," << screen_.at(x + 10, y + 10).g << "," << screen_.at(x + 10, y + 10).b
+      << ", expected " << glass.r << "," << glass.g << "," << glass.b << "; card at "
+      << screen_.at(x + kCardX, y + kCardY).r;
 
   change_page("changed");
   open("fresh", fresh_x, y, "#/changed");
@@ -244,7 +249,7 @@ TEST_P(WindowPaint, ShowsTheBlendOverTheBackdropAndNothingOfAnEarlierFrame) {
     return !changed.empty() && differing == 0 && not_glass == 0;
   });
   auto text = [](Rgb c) { return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b); };
-  const std::size_t corner = 10 * kWidth + 10, card = 40 * kWidth + 40;
+  const std::size_t corner = 10 * kWidth + 10, card = kCardY * kWidth + kCardX;
   EXPECT_TRUE(same) << differing << " pixels differ from a fresh window's, " << not_glass << " are not the glass "
                     << text(glass) << "; at the corner " << text(changed.at(corner)) << " against "
                     << text(fresh.at(corner)) << ", where the card was " << text(changed.at(card)) << " against "
