@@ -112,6 +112,11 @@ await runE2e(
         const [demo, phase] = FULLEST[at];
         await until(`the ${at} demonstration at ${phase}`, async () =>
           (await driver.run('return document.querySelector(`[data-testid="${arguments[0]}"]`)?.dataset.phase', [demo])) === phase);
+        // It keeps to its area, as this engine lays it out: nothing of it reaches down to the button under it.
+        const [lowest, button] = await driver.run(`return [
+          Math.max(...[...document.querySelector('[data-testid="' + arguments[0] + '"]').children].map((c) => c.getBoundingClientRect().bottom)),
+          document.querySelector('[data-testid="tutorial-next"]').getBoundingClientRect().top]`, [demo]);
+        assert.ok(lowest <= button, `${at}: the demonstration reaches ${lowest}, its button starts at ${button}`);
       }
       await shot(`tour-${at}`, 'Vorn');
       if (at === 'welcome') {
