@@ -168,7 +168,8 @@ export function ownFolders({ firstStart = false, signedIn = true } = {}) {
   }
   if (!firstStart) seenTutorial();
   if (!firstStart && signedIn) process.env.VORN_DEV_AUTH_TOKEN ||= 'returning-user-token';
-  return () => rmSync(desktop, { recursive: true, force: true });
+  // The web processes of an app just ended may still write their shader cache there for a moment.
+  return () => rmSync(desktop, { recursive: true, force: true, maxRetries: 20, retryDelay: 50 });
 }
 
 // In the run's own data and config folders, the desktop's default browser for http and https: a script
@@ -473,6 +474,40 @@ function writePng(ppm, path) {
   writeFileSync(path, execFileSync('pnmtopng', [], { input: ppm, maxBuffer: 64 << 20, stdio: ['pipe', 'pipe', 'ignore'] }));
 }
 
+// The pixels of a binary PPM (after its header of magic, width, height and maximum value, each field
+// followed by one whitespace byte), and how many there are.
+function ppmPixels(ppm) {
+  let at = 0;
+  const fields = [];
+  while (fields.length < 4) {
+    while (/\s/.test(String.fromCharCode(ppm[at]))) at++;
+    const from = at;
+    while (!/\s/.test(String.fromCharCode(ppm[at]))) at++;
+    fields.push(ppm.subarray(from, at).toString());
+  }
+  return { pixels: ppm.subarray(at + 1), count: Number(fields[1]) * Number(fields[2]) };
+}
+
+// The rectangle `area` of the screen once it holds still: a compositing manager puts a window's
+// new frame on the screen some time after the page has painted it, so a read right after the paint can
+// still show the page's previous content. Read again until two reads in a row agree, but for a few
+// pixels (a caret that blinks, a dot that slides), and answer the last.
+async function settledPpm(area) {
+  let last = ppmPixels(screenPpm(area));
+  let ppm;
+  await until('the screen to hold still', async () => {
+    ppm = screenPpm(area);
+    const now = ppmPixels(ppm);
+    let moved = 0;
+    for (let i = 0; i + 2 < now.pixels.length; i += 3)
+      if (now.pixels[i] !== last.pixels[i] || now.pixels[i + 1] !== last.pixels[i + 1] || now.pixels[i + 2] !== last.pixels[i + 2]) moved++;
+    const still = now.count === last.count && moved <= now.count / 1000;
+    last = now;
+    return still;
+  }, { every: 150 });
+  return ppm;
+}
+
 // The whole screen as the user sees it (every window of the app together), as a PNG file.
 export function screenShot(path) {
   writePng(screenPpm(), path);
@@ -482,18 +517,7 @@ export function screenShot(path) {
 // window that nothing has drawn on the screen is black there. Read from the root window, as the user sees
 // it: the window's own contents can be painted while the screen shows something else in its place.
 export async function paintedShare(id) {
-  const ppm = screenPpm(await geometry(id));
-  // P6 header: magic, width, height, maximum value, each followed by one whitespace byte.
-  let at = 0;
-  const fields = [];
-  while (fields.length < 4) {
-    while (/\s/.test(String.fromCharCode(ppm[at]))) at++;
-    const from = at;
-    while (!/\s/.test(String.fromCharCode(ppm[at]))) at++;
-    fields.push(ppm.subarray(from, at).toString());
-  }
-  const pixels = ppm.subarray(at + 1);
-  const count = Number(fields[1]) * Number(fields[2]);
+  const { pixels, count } = ppmPixels(screenPpm(await geometry(id)));
   let lit = 0;
   for (let i = 0; i + 2 < pixels.length; i += 3) if (pixels[i] || pixels[i + 1] || pixels[i + 2]) lit++;
   return count ? lit / count : 0;
@@ -501,8 +525,8 @@ export async function paintedShare(id) {
 
 // One window as the user sees it on the screen, from its geometry (the driver's own screenshot waits
 // forever on a transparent window).
-export function windowShot(area, path) {
-  writePng(screenPpm(area), path);
+export async function windowShot(area, path) {
+  writePng(await settledPpm(area), path);
 }
 
 // The work area of the screen as the window manager publishes it.
