@@ -151,10 +151,21 @@ export async function runE2e(
   } finally {
     await run.driver?.stop();
     stopApp();
+    // Its folders go once it has ended: until then its processes still write there (the shader cache).
+    if (run.appPid) await until('the app to end', () => !processRuns(run.appPid)).catch((e) => console.error(e.message));
     clearTimeout(watchdog);
     finish();
   }
   process.exit(failed ? 1 : 0);
+}
+
+// Whether process `pid` runs (a zombie has ended).
+export function processRuns(pid) {
+  try {
+    return !/^\d+ \(.*\) Z/.test(readFileSync(`/proc/${pid}/stat`, 'utf8'));
+  } catch {
+    return false;
+  }
 }
 
 // Data, settings and cache folders of the run's own, whatever ran before it on the rig, for the app that
@@ -521,6 +532,11 @@ export async function paintedShare(id) {
   let lit = 0;
   for (let i = 0; i + 2 < pixels.length; i += 3) if (pixels[i] || pixels[i + 1] || pixels[i + 2]) lit++;
   return count ? lit / count : 0;
+}
+
+// Once the rectangle `area` of the screen holds still.
+export async function screenStill(area) {
+  await settledPpm(area);
 }
 
 // One window as the user sees it on the screen, from its geometry (the driver's own screenshot waits
