@@ -14,8 +14,8 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { createInterface } from 'node:readline';
 import {
-  geometry, installRecordingBrowser, painted as pagePainted, paintedShare, processRuns, runE2e, screenShot, screenStill, until,
-  windowPid, x11,
+  installRecordingBrowser, painted as pagePainted, paintedShare, processRuns, runE2e, screenShot, until, windowDrawnAndStill, windowPid,
+  x11,
 } from './webdriver.mjs';
 
 const [app, backendBinary, shots, language = 'en'] = process.argv.slice(2);
@@ -88,7 +88,7 @@ await runE2e(
       await driver.pageSettled();
       await pagePainted(driver);
       const id = await painted(title);
-      if (title !== 'Vorn') await screenStill(await geometry(id));
+      if (title !== 'Vorn') await windowDrawnAndStill(id);
       screenShot(join(shots, `onboarding-${name}-${language}.png`));
     };
     const step = () => driver.run(`return document.querySelector('[data-view="LoadingScreen"]')?.dataset.step ?? null`);
@@ -109,15 +109,20 @@ await runE2e(
       seen.push(at);
       if (FULLEST[at]) {
         const [demo, phase] = FULLEST[at];
-        await until(`the ${at} demonstration at ${phase}`, async () =>
-          (await driver.run('return document.querySelector(`[data-testid="${arguments[0]}"]`)?.dataset.phase', [demo])) === phase);
-        // It keeps to its area, as this engine lays it out: nothing of it reaches down to the button under it.
-        const [lowest, button] = await driver.run(`return [
-          Math.max(...[...document.querySelector('[data-testid="' + arguments[0] + '"]').children].map((c) => c.getBoundingClientRect().bottom)),
-          document.querySelector('[data-testid="tutorial-next"]').getBoundingClientRect().top]`, [demo]);
-        assert.ok(lowest <= button, `${at}: the demonstration reaches ${lowest}, its button starts at ${button}`);
+        const phaseNow = () => driver.run('return document.querySelector(`[data-testid="${arguments[0]}"]`)?.dataset.phase', [demo]);
+        // The demonstration plays in a loop: its shot counts once the demonstration was still at its fullest after it.
+        do {
+          await until(`the ${at} demonstration at ${phase}`, async () => (await phaseNow()) === phase);
+          // It keeps to its area, as this engine lays it out: nothing of it reaches down to the button under it.
+          const [lowest, button] = await driver.run(`return [
+            Math.max(...[...document.querySelector('[data-testid="' + arguments[0] + '"]').children].map((c) => c.getBoundingClientRect().bottom)),
+            document.querySelector('[data-testid="tutorial-next"]').getBoundingClientRect().top]`, [demo]);
+          assert.ok(lowest <= button, `${at}: the demonstration reaches ${lowest}, its button starts at ${button}`);
+          await shot(`tour-${at}`, 'Vorn');
+        } while ((await phaseNow()) !== phase);
+      } else {
+        await shot(`tour-${at}`, 'Vorn');
       }
-      await shot(`tour-${at}`, 'Vorn');
       if (at === 'welcome') {
         // The tour's handwriting is the bundled face here: a Linux desktop has none of the others in its stack.
         const faces = await driver.run(`return [...document.fonts].filter((f) => f.status === 'loaded').map((f) => f.family.replace(/"/g, ''))`);

@@ -10,7 +10,7 @@ import assert from 'node:assert/strict';
 import { mkdirSync, mkdtempSync, readdirSync, rmSync, symlinkSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { reloadIn, runE2e, screenShot, until, windowPid } from './webdriver.mjs';
+import { painted, reloadIn, runE2e, screenShot, until, windowDrawnAndStill, windowPid, x11 } from './webdriver.mjs';
 
 const [app, shots, mode] = process.argv.slice(2);
 const work = mkdtempSync(join(tmpdir(), 'vorn-onboarding-linux-e2e-'));
@@ -33,6 +33,15 @@ function prepare() {
 
 await runE2e(`onboarding on Linux (${mode})`, async (run) => {
   const { driver } = run;
+  // The whole screen once the current page has settled and drawn, and the screen shows its window titled
+  // `title` drawn and still.
+  const shoot = async (name, title) => {
+    await driver.pageSettled();
+    await painted(driver);
+    const [id] = (await until(`the window "${title}"`, () => x11('xdotool', 'search', '--onlyvisible', '--name', `^${title}$`))).split('\n');
+    await windowDrawnAndStill(id);
+    screenShot(join(shots, name));
+  };
   await driver.openApp(app);
   await driver.run(`localStorage.setItem('vorn-app-settings', JSON.stringify({ appLanguage: 'en' })); location.reload();`);
   await driver.pageLoaded();
@@ -51,13 +60,11 @@ await runE2e(`onboarding on Linux (${mode})`, async (run) => {
     assert.match(english, /^Your browser could not be opened: ./);
     assert.equal(await driver.run('return document.querySelector(\'[data-testid="auth-sign-in"]\').disabled'), false);
     assert.equal(await driver.present('[data-testid="auth-address"]'), false);
-    await driver.pageSettled();
-    screenShot(join(shots, 'onboarding-no-browser-en.png'));
+    await shoot('onboarding-no-browser-en.png', 'Sign in');
     // The same window in French: the button pressed again, the notice in the other pack.
     await reloadIn(driver, 'fr', () => driver.present('[data-testid="auth-sign-in"]'));
     assert.notEqual(await notice(), english);
-    await driver.pageSettled();
-    screenShot(join(shots, 'onboarding-no-browser-fr.png'));
+    await shoot('onboarding-no-browser-fr.png', 'Sign in');
     return;
   }
 
@@ -68,16 +75,15 @@ await runE2e(`onboarding on Linux (${mode})`, async (run) => {
       (await driver.run(`return document.querySelector('[data-testid="permission-microphone"]')?.dataset.status`)) === status);
     assert.equal(await driver.present('[data-testid="wayland-notice"]'), mode === 'wayland');
     await until('the way on', () => driver.present('[data-testid="permissions-continue"]'));
-    await driver.pageSettled();
     return driver.text('[data-testid="permissions-continue"]');
   };
   const english = await wayOn();
   if (mode === 'no-sound') assert.match(await driver.text('[data-testid="permission-microphone-status"]'), /^No microphone is available/);
-  screenShot(join(shots, `onboarding-${mode}-en.png`));
+  await shoot(`onboarding-${mode}-en.png`, 'Permissions');
   // The same window in French, before the user goes on from it.
   await reloadIn(driver, 'fr', () => driver.present('[data-testid="permission-microphone"]'));
   assert.notEqual(await wayOn(), english);
-  screenShot(join(shots, `onboarding-${mode}-fr.png`));
+  await shoot(`onboarding-${mode}-fr.png`, 'Permissions');
   await driver.click('[data-testid="permissions-continue"]');
   // Updates are off in this build: the update check ends the onboarding at the launcher bar.
   await driver.launcherBar();

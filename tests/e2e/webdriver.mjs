@@ -151,10 +151,12 @@ export async function runE2e(
   } finally {
     await run.driver?.stop();
     stopApp();
-    // Its folders go once it has ended: until then its processes still write there (the shader cache).
     if (run.appPid) await until('the app to end', () => !processRuns(run.appPid)).catch((e) => console.error(e.message));
     clearTimeout(watchdog);
-    finish();
+    cleanup();
+    // Its web processes outlive it for a moment and may still write their shader cache there: remove again
+    // until nothing is left.
+    await until("the run's folders removed", () => (removeFolders(), true)).catch((e) => console.error(e.message));
   }
   process.exit(failed ? 1 : 0);
 }
@@ -179,8 +181,7 @@ export function ownFolders({ firstStart = false, signedIn = true } = {}) {
   }
   if (!firstStart) seenTutorial();
   if (!firstStart && signedIn) process.env.VORN_DEV_AUTH_TOKEN ||= 'returning-user-token';
-  // The web processes of an app just ended may still write their shader cache there for a moment.
-  return () => rmSync(desktop, { recursive: true, force: true, maxRetries: 20, retryDelay: 50 });
+  return () => rmSync(desktop, { recursive: true, force: true });
 }
 
 // In the run's own data and config folders, the desktop's default browser for http and https: a script
@@ -537,6 +538,19 @@ export async function paintedShare(id) {
 // Once the rectangle `area` of the screen holds still.
 export async function screenStill(area) {
   await settledPpm(area);
+}
+
+// Once the screen shows window `id` drawn and still: more than its background (a window whose page has not
+// reached the screen yet is one flat colour), and not changing.
+export async function windowDrawnAndStill(id) {
+  await until('the window drawn on the screen', async () => {
+    const { pixels, count } = ppmPixels(screenPpm(await geometry(id)));
+    let other = 0;
+    for (let i = 0; i + 2 < pixels.length; i += 3)
+      if (pixels[i] !== pixels[0] || pixels[i + 1] !== pixels[1] || pixels[i + 2] !== pixels[2]) other++;
+    return other > count / 100;
+  });
+  await screenStill(await geometry(id));
 }
 
 // One window as the user sees it on the screen, from its geometry (the driver's own screenshot waits
