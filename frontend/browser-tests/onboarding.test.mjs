@@ -203,6 +203,25 @@ describe("sign-in window", () => {
     }
   });
 
+  it("holds its fullest state, a refused link, the wait, the address and the retry, in its window without scrolling", async () => {
+    for (const language of ["en", "fr"]) {
+      const auth = await openStepWindow("auth", { language, answers: { sign_in: "https://api.vorn.example/signin?redirect=electron" } });
+      await auth.clock.install();
+      await auth.reload();
+      await auth.locator("[data-view=AuthComponent]").waitFor();
+      await native(auth, "auth:callback-error", "Token ou code manquant dans l'URL");
+      await auth.getByTestId("auth-sign-in").click();
+      await auth.getByTestId("auth-address").waitFor();
+      await auth.clock.fastForward(8_000);
+      await auth.getByTestId("auth-retry").waitFor();
+      await auth.getByTestId("auth-error").waitFor();
+      const { content, room } = await auth.evaluate(() => ({ content: document.scrollingElement.scrollHeight, room: window.innerHeight }));
+      assert.ok(content <= room, `${language}: ${content} px of content in a ${room} px window`);
+      await shoot(auth, `auth-retry-${language}-dark`);
+      await auth.close();
+    }
+  });
+
   for (const [language, scheme] of COMBOS) {
     it(`looks right in ${language}, ${scheme}`, async () => {
       const auth = await openStepWindow("auth", { language, scheme, answers: { sign_in: "https://api.vorn.example/signin?redirect=electron" } });

@@ -46,7 +46,7 @@ await runE2e('notch strip end-to-end', async (run) => {
     await driver.windowLabelled('notch');
     await bubbleShows(message);
     await painted(driver);
-    windowShot(placed, join(shots, `notch-bubble-${language}.png`));
+    await windowShot(placed, join(shots, `notch-bubble-${language}.png`));
   }
   await until('the strip taking the pointer', stripTakesPointer);
   // A real click on the bubble sends it away, and the strip lets the pointer through again.

@@ -8,7 +8,8 @@ import { execFileSync } from 'node:child_process';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  AppProcess, geometry, openManualNotes, painted, reloadIn, runE2e, screenShot, startJourneyServers, switchLanguage, until, windowShot, windowsSized, x11,
+  AppProcess, geometry, openManualNotes, painted, reloadIn, runE2e, screenShot, startJourneyServers, switchLanguage, until, windowShot, windowsSized,
+  workArea, x11,
 } from './webdriver.mjs';
 
 const [app, serversBinary, shots] = process.argv.slice(2);
@@ -46,6 +47,29 @@ const windowsTitled = async (title) => {
   }
 };
 
+// The user drags the bottom-right corner of window `id` by `by` with the X server's pointer (the pointer
+// stops at the screen's edges), until the window's size holds `reached(now, before)`; answers where it
+// ends once the button is up. The pointer nudges each time it is checked, so that a move the page missed
+// while it set the drag up is made again.
+async function dragCorner(id, by, reached) {
+  const from = await geometry(id);
+  const press = { x: from.x + from.width - 4, y: from.y + from.height - 4 };
+  const to = [press.x + by.x, press.y + by.y].map(String);
+  await x11('xdotool', 'mousemove', '--sync', String(press.x), String(press.y));
+  await x11('xdotool', 'mousedown', '1');
+  let seen;
+  await until(`the window resized by ${JSON.stringify(by)}`, async () => {
+    seen = await geometry(id);
+    if (reached(seen, from)) return true;
+    await x11('xdotool', 'mousemove', to[0], String(Number(to[1]) - 1));
+    await x11('xdotool', 'mousemove', ...to);
+  }).catch((e) => {
+    throw new Error(`${e.message}; from ${JSON.stringify(from)}, last seen ${JSON.stringify(seen)}`);
+  });
+  await x11('xdotool', 'mouseup', '1');
+  return geometry(id);
+}
+
 // The detached note in a language; the close button's label tells which pack the page shows.
 const CLOSE = { fr: 'Fermer', en: 'Close' };
 const showIn = (driver, language) =>
@@ -61,7 +85,7 @@ async function shootNotes(driver, name, { panel, rail }, ready) {
       && ready());
     await painted(driver);
     const [p, r] = [await geometry(panel), await geometry(rail)];
-    windowShot({ x: r.x, y: p.y, width: p.x + p.width - r.x, height: p.height }, join(shots, `notes-${name}-${language}.png`));
+    await windowShot({ x: r.x, y: p.y, width: p.x + p.width - r.x, height: p.height }, join(shots, `notes-${name}-${language}.png`));
   }
 }
 
@@ -131,9 +155,17 @@ await runE2e('notes journey end-to-end', async (run) => {
   for (const language of ['fr', 'en']) {
     await showIn(driver, language);
     await x11('xdotool', 'windowraise', frame);
-    windowShot(await geometry(frame), join(shots, `notes-journey-detached-${language}.png`));
+    await windowShot(await geometry(frame), join(shots, `notes-journey-detached-${language}.png`));
   }
   screenShot(join(shots, 'notes-journey-desktop.png'));
+
+  step('its corner resizes it with the mouse, within the work area');
+  await dragCorner(frame, { x: -120, y: -100 }, (g, from) => g.width === from.width - 120 && g.height === from.height - 100);
+  // Dragged past the screen's corner, it grows up to the work area's edges and no further.
+  const area = await workArea();
+  const grown = await dragCorner(frame, { x: screenWidth, y: screenHeight },
+    (g) => g.x + g.width >= area.x + area.width && g.y + g.height >= area.y + area.height);
+  assert.deepEqual([grown.x + grown.width, grown.y + grown.height], [area.x + area.width, area.y + area.height], JSON.stringify({ grown, area }));
 
   step('edited there and closed mid-edit');
   await fill(driver, '[data-testid="note-title"]', 'Journey plan, detached');

@@ -9,11 +9,14 @@
 // Usage: node onboarding.e2e.mjs <app binary> <vorn_signin_backend binary> <screenshot folder> [language]
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { createInterface } from 'node:readline';
-import { installRecordingBrowser, paintedShare, runE2e, screenShot, until, windowPid, x11 } from './webdriver.mjs';
+import {
+  installRecordingBrowser, painted as pagePainted, paintedShare, processRuns, runE2e, screenShot, until, windowDrawnAndStill, windowPid,
+  x11,
+} from './webdriver.mjs';
 
 const [app, backendBinary, shots, language = 'en'] = process.argv.slice(2);
 const token = `e2e-onboarding-token-${process.pid}`;
@@ -60,13 +63,6 @@ const cleanup = () => {
   rmSync(work, { recursive: true, force: true });
 };
 
-const running = (pid) => {
-  try {
-    return !/^\d+ \(.*\) Z/.test(readFileSync(`/proc/${pid}/stat`, 'utf8'));
-  } catch {
-    return false;
-  }
-};
 
 // The X window titled `title` once the X server shows it painted: black is what a window that was
 // never drawn shows, and no view of the app is mostly black.
@@ -86,10 +82,13 @@ await runE2e(
   'onboarding end-to-end',
   async (run) => {
     const { driver } = run;
-    // The whole screen, once the current page has settled and the window titled `title` is painted.
+    // The whole screen, once the current page has settled and drawn, and the window titled `title` is painted; a step
+    // window also once the screen shows it still (the tour's demonstrations never hold still).
     const shot = async (name, title) => {
       await driver.pageSettled();
-      await painted(title);
+      await pagePainted(driver);
+      const id = await painted(title);
+      if (title !== 'Vorn') await windowDrawnAndStill(id);
       screenShot(join(shots, `onboarding-${name}-${language}.png`));
     };
     const step = () => driver.run(`return document.querySelector('[data-view="LoadingScreen"]')?.dataset.step ?? null`);
@@ -110,10 +109,20 @@ await runE2e(
       seen.push(at);
       if (FULLEST[at]) {
         const [demo, phase] = FULLEST[at];
-        await until(`the ${at} demonstration at ${phase}`, async () =>
-          (await driver.run('return document.querySelector(`[data-testid="${arguments[0]}"]`)?.dataset.phase', [demo])) === phase);
+        const phaseNow = () => driver.run('return document.querySelector(`[data-testid="${arguments[0]}"]`)?.dataset.phase', [demo]);
+        // The demonstration plays in a loop: its shot counts once the demonstration was still at its fullest after it.
+        do {
+          await until(`the ${at} demonstration at ${phase}`, async () => (await phaseNow()) === phase);
+          // It keeps to its area, as this engine lays it out: nothing of it reaches down to the button under it.
+          const [lowest, button] = await driver.run(`return [
+            Math.max(...[...document.querySelector('[data-testid="' + arguments[0] + '"]').children].map((c) => c.getBoundingClientRect().bottom)),
+            document.querySelector('[data-testid="tutorial-next"]').getBoundingClientRect().top]`, [demo]);
+          assert.ok(lowest <= button, `${at}: the demonstration reaches ${lowest}, its button starts at ${button}`);
+          await shot(`tour-${at}`, 'Vorn');
+        } while ((await phaseNow()) !== phase);
+      } else {
+        await shot(`tour-${at}`, 'Vorn');
       }
-      await shot(`tour-${at}`, 'Vorn');
       if (at === 'welcome') {
         // The tour's handwriting is the bundled face here: a Linux desktop has none of the others in its stack.
         const faces = await driver.run(`return [...document.fonts].filter((f) => f.status === 'loaded').map((f) => f.family.replace(/"/g, ''))`);
@@ -163,14 +172,14 @@ await runE2e(
     await shot('launcher', 'Vorn');
     await driver.stepWindowsClosed();
     await driver.windowLabelled('main');
-    assert.ok(running(run.appPid), 'the program closes of the step windows leave the app running');
+    assert.ok(processRuns(run.appPid), 'the program closes of the step windows leave the app running');
     assert.deepEqual(await driver.result('get_auth_state'), { isAuthenticated: true, token });
 
     // A later start, signed out: the user closes the sign-in window, and the app ends with status 0.
     await driver.stop();
     run.driver = undefined;
-    if (running(run.appPid)) process.kill(run.appPid, 'SIGTERM');
-    await until('the first app to end', () => !running(run.appPid));
+    if (processRuns(run.appPid)) process.kill(run.appPid, 'SIGTERM');
+    await until('the first app to end', () => !processRuns(run.appPid));
     run.appPid = 0;
     await x11('secret-tool', 'clear', 'service', 'vorn-app', 'account', 'session-token');
     const second = spawn(app, [], { stdio: 'inherit' });

@@ -4,14 +4,15 @@
 //   no-browser the desktop has no browser to open the sign-in page with: the sign-in window says so at once;
 //   wayland    XDG_SESSION_TYPE=wayland with a working microphone: the permissions window is shown
 //              anyway, once, for its notice, and the user goes on to the launcher bar.
-// Usage: node onboarding_linux.e2e.mjs <app binary> <screenshot folder> <mode> [language]
+// The window met is shot in English, then in French.
+// Usage: node onboarding_linux.e2e.mjs <app binary> <screenshot folder> <mode>
 import assert from 'node:assert/strict';
 import { mkdirSync, mkdtempSync, readdirSync, rmSync, symlinkSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { runE2e, screenShot, until, windowPid } from './webdriver.mjs';
+import { painted, reloadIn, runE2e, screenShot, until, windowDrawnAndStill, windowPid, x11 } from './webdriver.mjs';
 
-const [app, shots, mode, language = 'en'] = process.argv.slice(2);
+const [app, shots, mode] = process.argv.slice(2);
 const work = mkdtempSync(join(tmpdir(), 'vorn-onboarding-linux-e2e-'));
 if (!['no-sound', 'no-browser', 'wayland'].includes(mode)) throw new Error(`unknown mode ${mode}`);
 
@@ -32,35 +33,57 @@ function prepare() {
 
 await runE2e(`onboarding on Linux (${mode})`, async (run) => {
   const { driver } = run;
+  // The whole screen once the current page has settled and drawn, and the screen shows its window titled
+  // `title` drawn and still.
+  const shoot = async (name, title) => {
+    await driver.pageSettled();
+    await painted(driver);
+    const [id] = (await until(`the window "${title}"`, () => x11('xdotool', 'search', '--onlyvisible', '--name', `^${title}$`))).split('\n');
+    await windowDrawnAndStill(id);
+    screenShot(join(shots, name));
+  };
   await driver.openApp(app);
-  await driver.run(`localStorage.setItem('vorn-app-settings', JSON.stringify({ appLanguage: arguments[0] })); location.reload();`, [language]);
+  await driver.run(`localStorage.setItem('vorn-app-settings', JSON.stringify({ appLanguage: 'en' })); location.reload();`);
   await driver.pageLoaded();
   // Main stays hidden while a step window is shown.
   run.appPid = await windowPid('^(Vorn|Sign in|Permissions)$');
 
   if (mode === 'no-browser') {
     await driver.windowLabelled('auth');
-    await until('the sign-in button', () => driver.present('[data-testid="auth-sign-in"]'));
-    await driver.click('[data-testid="auth-sign-in"]');
-    await until('the word that the browser did not open', () => driver.present('[data-testid="auth-notice"]'));
-    if (language === 'en') assert.match(await driver.text('[data-testid="auth-notice"]'), /^Your browser could not be opened: ./);
+    const notice = async () => {
+      await until('the sign-in button', () => driver.present('[data-testid="auth-sign-in"]'));
+      await driver.click('[data-testid="auth-sign-in"]');
+      await until('the word that the browser did not open', () => driver.present('[data-testid="auth-notice"]'));
+      return driver.text('[data-testid="auth-notice"]');
+    };
+    const english = await notice();
+    assert.match(english, /^Your browser could not be opened: ./);
     assert.equal(await driver.run('return document.querySelector(\'[data-testid="auth-sign-in"]\').disabled'), false);
     assert.equal(await driver.present('[data-testid="auth-address"]'), false);
-    await driver.pageSettled();
-    screenShot(join(shots, `onboarding-no-browser-${language}.png`));
+    await shoot('onboarding-no-browser-en.png', 'Sign in');
+    // The same window in French: the button pressed again, the notice in the other pack.
+    await reloadIn(driver, 'fr', () => driver.present('[data-testid="auth-sign-in"]'));
+    assert.notEqual(await notice(), english);
+    await shoot('onboarding-no-browser-fr.png', 'Sign in');
     return;
   }
 
   await driver.windowLabelled('permissions');
   const status = mode === 'no-sound' ? 'restricted' : 'granted';
-  await until(`the microphone ${status}`, async () =>
-    (await driver.run(`return document.querySelector('[data-testid="permission-microphone"]')?.dataset.status`)) === status);
-  assert.equal(await driver.present('[data-testid="wayland-notice"]'), mode === 'wayland');
-  if (mode === 'no-sound' && language === 'en')
-    assert.match(await driver.text('[data-testid="permission-microphone-status"]'), /^No microphone is available/);
-  await until('the way on', () => driver.present('[data-testid="permissions-continue"]'));
-  await driver.pageSettled();
-  screenShot(join(shots, `onboarding-${mode}-${language}.png`));
+  const wayOn = async () => {
+    await until(`the microphone ${status}`, async () =>
+      (await driver.run(`return document.querySelector('[data-testid="permission-microphone"]')?.dataset.status`)) === status);
+    assert.equal(await driver.present('[data-testid="wayland-notice"]'), mode === 'wayland');
+    await until('the way on', () => driver.present('[data-testid="permissions-continue"]'));
+    return driver.text('[data-testid="permissions-continue"]');
+  };
+  const english = await wayOn();
+  if (mode === 'no-sound') assert.match(await driver.text('[data-testid="permission-microphone-status"]'), /^No microphone is available/);
+  await shoot(`onboarding-${mode}-en.png`, 'Permissions');
+  // The same window in French, before the user goes on from it.
+  await reloadIn(driver, 'fr', () => driver.present('[data-testid="permission-microphone"]'));
+  assert.notEqual(await wayOn(), english);
+  await shoot(`onboarding-${mode}-fr.png`, 'Permissions');
   await driver.click('[data-testid="permissions-continue"]');
   // Updates are off in this build: the update check ends the onboarding at the launcher bar.
   await driver.launcherBar();

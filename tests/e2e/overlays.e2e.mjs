@@ -12,7 +12,8 @@ import {
 
 const [app, shots] = process.argv.slice(2);
 const LANGUAGES = ['fr', 'en'];
-const TABS = ['settings', 'styles', 'shortcuts', 'account'];
+// Each tab, and what it shows once it has read what it needs (the account tab, the sign-in state).
+const TABS = { settings: '', styles: '', shortcuts: '', account: ' [data-testid=account-state][data-signed-in=true]' };
 // What tells which pack a page shows: the settings tab's name, and the title bar's close button.
 const SETTINGS = { fr: 'Réglages', en: 'Settings' };
 const CLOSE = { fr: 'Fermer', en: 'Close' };
@@ -23,11 +24,11 @@ const attribute = (driver, css, name) =>
 async function shootPanel(driver, id) {
   for (const language of LANGUAGES) {
     await reloadIn(driver, language, async () => (await attribute(driver, 'nav [data-tab=settings]', 'aria-label')) === SETTINGS[language]);
-    for (const tab of TABS) {
+    for (const [tab, ready] of Object.entries(TABS)) {
       await driver.click(`nav [data-tab=${tab}]`);
-      await until(`the ${tab} tab`, () => driver.present(`[data-testid=panel-content][data-tab=${tab}] [data-testid=${tab}-tab]`));
+      await until(`the ${tab} tab`, () => driver.present(`[data-testid=panel-content][data-tab=${tab}] [data-testid=${tab}-tab]${ready}`));
       await painted(driver);
-      windowShot(await geometry(id), join(shots, `panel-${tab}-${language}.png`));
+      await windowShot(await geometry(id), join(shots, `panel-${tab}-${language}.png`));
     }
   }
 }
@@ -35,7 +36,7 @@ async function shootPanel(driver, id) {
 async function shootView(driver, id, name, ready) {
   for (const language of LANGUAGES) {
     await reloadIn(driver, language, () => ready(language));
-    windowShot(await geometry(id), join(shots, `${name}-${language}.png`));
+    await windowShot(await geometry(id), join(shots, `${name}-${language}.png`));
   }
 }
 

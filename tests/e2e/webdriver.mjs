@@ -151,10 +151,23 @@ export async function runE2e(
   } finally {
     await run.driver?.stop();
     stopApp();
+    if (run.appPid) await until('the app to end', () => !processRuns(run.appPid)).catch((e) => console.error(e.message));
     clearTimeout(watchdog);
-    finish();
+    cleanup();
+    // Its web processes outlive it for a moment and may still write their shader cache there: remove again
+    // until nothing is left.
+    await until("the run's folders removed", () => (removeFolders(), true)).catch((e) => console.error(e.message));
   }
   process.exit(failed ? 1 : 0);
+}
+
+// Whether process `pid` runs (a zombie has ended).
+export function processRuns(pid) {
+  try {
+    return !/^\d+ \(.*\) Z/.test(readFileSync(`/proc/${pid}/stat`, 'utf8'));
+  } catch {
+    return false;
+  }
 }
 
 // Data, settings and cache folders of the run's own, whatever ran before it on the rig, for the app that
@@ -501,6 +514,40 @@ function writePng(ppm, path) {
   writeFileSync(path, execFileSync('pnmtopng', [], { input: ppm, maxBuffer: 64 << 20, stdio: ['pipe', 'pipe', 'ignore'] }));
 }
 
+// The pixels of a binary PPM (after its header of magic, width, height and maximum value, each field
+// followed by one whitespace byte), and how many there are.
+function ppmPixels(ppm) {
+  let at = 0;
+  const fields = [];
+  while (fields.length < 4) {
+    while (/\s/.test(String.fromCharCode(ppm[at]))) at++;
+    const from = at;
+    while (!/\s/.test(String.fromCharCode(ppm[at]))) at++;
+    fields.push(ppm.subarray(from, at).toString());
+  }
+  return { pixels: ppm.subarray(at + 1), count: Number(fields[1]) * Number(fields[2]) };
+}
+
+// The rectangle `area` of the screen once it holds still: a compositing manager puts a window's
+// new frame on the screen some time after the page has painted it, so a read right after the paint can
+// still show the page's previous content. Read again until two reads in a row agree, but for a few
+// pixels (a caret that blinks, a dot that slides), and answer the last.
+async function settledPpm(area) {
+  let last = ppmPixels(screenPpm(area));
+  let ppm;
+  await until('the screen to hold still', async () => {
+    ppm = screenPpm(area);
+    const now = ppmPixels(ppm);
+    let moved = 0;
+    for (let i = 0; i + 2 < now.pixels.length; i += 3)
+      if (now.pixels[i] !== last.pixels[i] || now.pixels[i + 1] !== last.pixels[i + 1] || now.pixels[i + 2] !== last.pixels[i + 2]) moved++;
+    const still = now.count === last.count && moved <= now.count / 1000;
+    last = now;
+    return still;
+  }, { every: 150 });
+  return ppm;
+}
+
 // The whole screen as the user sees it (every window of the app together), as a PNG file.
 export function screenShot(path) {
   writePng(screenPpm(), path);
@@ -510,27 +557,34 @@ export function screenShot(path) {
 // window that nothing has drawn on the screen is black there. Read from the root window, as the user sees
 // it: the window's own contents can be painted while the screen shows something else in its place.
 export async function paintedShare(id) {
-  const ppm = screenPpm(await geometry(id));
-  // P6 header: magic, width, height, maximum value, each followed by one whitespace byte.
-  let at = 0;
-  const fields = [];
-  while (fields.length < 4) {
-    while (/\s/.test(String.fromCharCode(ppm[at]))) at++;
-    const from = at;
-    while (!/\s/.test(String.fromCharCode(ppm[at]))) at++;
-    fields.push(ppm.subarray(from, at).toString());
-  }
-  const pixels = ppm.subarray(at + 1);
-  const count = Number(fields[1]) * Number(fields[2]);
+  const { pixels, count } = ppmPixels(screenPpm(await geometry(id)));
   let lit = 0;
   for (let i = 0; i + 2 < pixels.length; i += 3) if (pixels[i] || pixels[i + 1] || pixels[i + 2]) lit++;
   return count ? lit / count : 0;
 }
 
+// Once the rectangle `area` of the screen holds still.
+export async function screenStill(area) {
+  await settledPpm(area);
+}
+
+// Once the screen shows window `id` drawn and still: more than its background (a window whose page has not
+// reached the screen yet is one flat colour), and not changing.
+export async function windowDrawnAndStill(id) {
+  await until('the window drawn on the screen', async () => {
+    const { pixels, count } = ppmPixels(screenPpm(await geometry(id)));
+    let other = 0;
+    for (let i = 0; i + 2 < pixels.length; i += 3)
+      if (pixels[i] !== pixels[0] || pixels[i + 1] !== pixels[1] || pixels[i + 2] !== pixels[2]) other++;
+    return other > count / 100;
+  });
+  await screenStill(await geometry(id));
+}
+
 // One window as the user sees it on the screen, from its geometry (the driver's own screenshot waits
 // forever on a transparent window).
-export function windowShot(area, path) {
-  writePng(screenPpm(area), path);
+export async function windowShot(area, path) {
+  writePng(await settledPpm(area), path);
 }
 
 // The work area of the screen as the window manager publishes it.

@@ -76,7 +76,8 @@ export function NotesAutomaticDemo() {
   return (
     <div data-testid="demo-notes-automatic" data-phase={phase} className="flex h-full flex-col items-center gap-3">
       <TutorialHud active={hudActive} notesRef={notes} />
-      <div ref={stage} className="relative h-[540px] max-h-full w-full max-w-[760px]">
+      {/* 540 px where the step's area holds it under the bar, else what is left there: never over the button below. */}
+      <div ref={stage} className="relative min-h-0 w-full max-w-[760px] basis-[540px]">
         {phase === "shown" || phase === "done" ? (
           <MockWindow className="h-full">
             <div className="flex gap-1 border-b border-white/10 px-4 pt-3 text-xs">

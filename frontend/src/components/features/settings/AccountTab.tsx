@@ -14,12 +14,16 @@ import { SettingsSection } from "./shared/SettingsSection";
 // The native sign-out hides the windows; the panel then closes itself, as a panel.
 const CLOSE_AFTER_SIGN_OUT_MS = 500;
 
-/** Whether a session token is held, following sign-in and sign-out. */
-function useSignedIn(): boolean {
-  const [signedIn, setSignedIn] = useState(false);
+/** Whether a session token is held, following sign-in and sign-out; null until the first answer. */
+function useSignedIn(): boolean | null {
+  const [signedIn, setSignedIn] = useState<boolean | null>(null);
   useEffect(() => {
     let gone = false;
-    authApi.getAuthState().then((s) => !gone && setSignedIn(s?.isAuthenticated === true), logFailure("Failed to read the sign-in state"));
+    const readFailed = logFailure("Failed to read the sign-in state");
+    authApi.getAuthState().then((s) => !gone && setSignedIn(s?.isAuthenticated === true), (error: unknown) => {
+      readFailed(error);
+      if (!gone) setSignedIn(false);
+    });
     const stops = [authApi.onCallbackSuccess(() => !gone && setSignedIn(true)), authApi.onSignedOut(() => !gone && setSignedIn(false))];
     return () => {
       gone = true;
@@ -80,8 +84,9 @@ export function AccountTab() {
   return (
     <div className="flex flex-col gap-3" data-testid="account-tab">
       <SettingsSection title={t("settings", "account", "Account")} description={t("settings", "account_description", "")}>
-        <div>
-          {signedIn ? (
+        {/* Neither button until the state is known: a signed-in user never sees "Sign in" turn into "Sign out". */}
+        <div className="min-h-7" data-testid="account-state" data-signed-in={signedIn ?? undefined}>
+          {signedIn === null ? null : signedIn ? (
             <button type="button" className={DANGER_BUTTON} disabled={signingOut} onClick={() => setConfirming(true)}>
               <LogOut className="h-3.5 w-3.5" aria-hidden />
               {signingOut ? t("settings", "signing_out", "Closing and signing out...") : t("settings", "sign_out", "Sign out")}
