@@ -4,8 +4,7 @@
 // Usage: node chat_journey.e2e.mjs <app binary> <journey servers binary> <screenshot folder>
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
-import { join } from 'node:path';
-import { AppProcess, MicFeed, painted, runE2e, screenShot, startJourneyServers, until } from './webdriver.mjs';
+import { AppProcess, MicFeed, runE2e, screenShotsInEachLanguage, startJourneyServers, until } from './webdriver.mjs';
 
 const [app, serversBinary, shots] = process.argv.slice(2);
 const appProcess = new AppProcess();
@@ -62,8 +61,7 @@ await runE2e('Ask and Vision end-to-end', async (run) => {
   assert.equal(messages[0].role, 'system');
   assert.match(messages[0].content, /Recent live transcript:\n[\s\S]*how would you scale a Postgres database\?/);
   assert.deepEqual(messages.slice(1), [{ role: 'user', content: 'What should I say next?' }]);
-  await painted(driver);
-  screenShot(join(shots, 'chat-journey-ask.png'));
+  await screenShotsInEachLanguage(driver, shots, 'chat-journey-ask');
 
   step('Vision on question');
   await driver.switchTo(main);
@@ -78,8 +76,7 @@ await runE2e('Ask and Vision end-to-end', async (run) => {
   assert.ok(vision.length > 1000, `image of ${vision.length} characters`);
   assert.deepEqual(reported('vision').length, 1);
   assert.equal(await driver.texts('[data-testid="chat-message"][data-from="user"]'), 'MEWhat is on my screen?');
-  await painted(driver);
-  screenShot(join(shots, 'chat-journey-vision.png'));
+  await screenShotsInEachLanguage(driver, shots, 'chat-journey-vision');
 
   step('the stores');
   const kinds = (type) => driver.result('get_conversations', { conversationType: type });
