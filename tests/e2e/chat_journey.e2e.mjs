@@ -30,7 +30,13 @@ await runE2e('Ask and Vision end-to-end', async (run) => {
     await driver.run(`const box = document.querySelector('[data-testid="chat-textarea"]');
       Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value').set.call(box, arguments[0]);
       box.dispatchEvent(new Event('input', { bubbles: true }));`, [question]);
-    await until('the send button enabled', () => driver.run(`return !document.querySelector('[data-testid="chat-send"]').disabled`));
+    // The field's text and the view's own words tell a field that lost the typing from a busy view.
+    await until('the send button enabled', () => driver.run(`return !document.querySelector('[data-testid="chat-send"]').disabled`))
+      .catch(async (e) => {
+        const seen = await driver.run(`return [document.querySelector('[data-testid="chat-textarea"]')?.value,
+          document.querySelector('[data-testid="view"]')?.innerText.slice(0, 300)]`);
+        throw new Error(`${e.message}; the field holds ${JSON.stringify(seen[0])}, the view shows ${JSON.stringify(seen[1])}`);
+      });
     await driver.click('[data-testid="chat-send"]');
   };
   const reported = (key) => servers.lines.filter((l) => key in l).map((l) => l[key]);
