@@ -1,6 +1,7 @@
 // The launcher bar dragged by its grip with the rig's own pointer (xdotool): the bar travels exactly as
 // far as the pointer, slow or fast, it stays whole on the screen when the pointer runs to its edge, and a
-// bar left off the screen comes back whole when the app is hidden and shown again.
+// bar left off the screen comes back whole when the app is hidden and shown again. Under GDK_SCALE the same
+// drags, in the screen's pixels.
 // Usage: node bar_drag.e2e.mjs <app binary>
 import assert from 'node:assert/strict';
 import { geometry, launcherBarShown, mainWindowId, runE2e, until, userMovesMain, workArea, x11 } from './webdriver.mjs';
@@ -12,20 +13,23 @@ await runE2e('launcher bar drag', async (run) => {
   await driver.openApp(app);
   const id = await mainWindowId();
   run.appPid = Number(await x11('xdotool', 'getwindowpid', id));
-  await launcherBarShown(id);
+  const scale = await driver.run('return window.devicePixelRatio');
+  await launcherBarShown(id, scale);
   const area = await workArea();
-  // The grip's centre, relative to the bar, once the bar has played its entrance: while the bar grows in,
-  // the grip stands lower than it will.
+  // The grip's centre, relative to the bar, in the screen's pixels, once the bar has played its entrance:
+  // while the bar grows in, the grip stands lower than it will.
   await driver.launcherBarEntered();
   const grip = await driver.run(`const r = document.querySelector('[data-testid=hub-grip]').getBoundingClientRect();
     const at = { x: Math.round(r.x + r.width / 2), y: Math.round(r.y + r.height / 2) };
-    return document.elementFromPoint(at.x, at.y)?.dataset.testid === 'hub-grip' && at;`);
+    return document.elementFromPoint(at.x, at.y)?.dataset.testid === 'hub-grip' && { x: at.x * devicePixelRatio, y: at.y * devicePixelRatio };`);
   assert.ok(grip, 'the grip is under its own centre');
 
   // Presses the grip, moves the pointer by (dx, dy) in `steps` equal steps `pause` ms apart (the speed of
-  // the hand), lets go, and waits until the X server has the bar where it should be. One xdotool run plays
-  // the whole hand, so that its pace is the one asked for, however long a program takes to start.
+  // the hand), lets go, and waits until the X server has the bar where it should be once the app has taken
+  // the release in: the bar may stand there before it, and the release moves it one last time. One xdotool
+  // run plays the whole hand, so that its pace is the one asked for, however long a program takes to start.
   const drag = async (what, dx, dy, steps, pause, expected) => {
+    await driver.run(`window.__released = new Promise((done) => document.addEventListener('mouseup', done, { once: true }));`);
     const from = await geometry(id);
     const start = { x: from.x + grip.x, y: from.y + grip.y };
     // The X server stops the pointer at the screen's edge; so does the hand, as xdotool reads a negative
@@ -39,6 +43,10 @@ await runE2e('launcher bar drag', async (run) => {
       if (pause) hand.push('sleep', String(pause / 1000));
     }
     await x11('xdotool', ...hand, 'mouseup', '1');
+    // The page's own release handler ran before this one and sent the last move and the end of the drag,
+    // which the app answers before this later call.
+    await driver.runAsync('const done = arguments[arguments.length - 1]; window.__released.then(() => done(true));');
+    await driver.result('plugin:window|outer_position', { label: 'main' });
     const want = expected ?? { x: from.x + dx, y: from.y + dy };
     let seen;
     await until(`${what}: the bar at ${want.x},${want.y}`, async () => {
@@ -49,7 +57,9 @@ await runE2e('launcher bar drag', async (run) => {
     });
   };
 
-  await userMovesMain(driver, id, 700, 300);
+  // Room for every drag below at both scales. The lengths are even: at scale 2 the toolkit places a window
+  // on whole logical pixels, two of the screen's.
+  await userMovesMain(driver, id, 300, 300);
   const cases = [
     ['a slow drag down and right', 494, 120, 50, 16],
     ['a slow short drag back', -62, -62, 10, 16],
@@ -63,7 +73,7 @@ await runE2e('launcher bar drag', async (run) => {
   const now = await geometry(id);
   await drag('to the corner', -now.x - grip.x - 40, -now.y - grip.y - 40, 20, 8, { x: area.x, y: area.y });
   const corner = await geometry(id);
-  assert.equal(corner.width, 420);
+  assert.equal(corner.width, 420 * scale);
 
   // Put off the screen by someone else: the hide shortcut twice brings it back whole.
   await x11('xdotool', 'windowmove', id, '700', '-52');

@@ -4,8 +4,7 @@
 // Usage: node chat_journey.e2e.mjs <app binary> <journey servers binary> <screenshot folder>
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
-import { join } from 'node:path';
-import { AppProcess, MicFeed, painted, runE2e, screenShot, startJourneyServers, until } from './webdriver.mjs';
+import { AppProcess, MicFeed, runE2e, screenShotsInEachLanguage, startJourneyServers, until } from './webdriver.mjs';
 
 const [app, serversBinary, shots] = process.argv.slice(2);
 const appProcess = new AppProcess();
@@ -31,7 +30,13 @@ await runE2e('Ask and Vision end-to-end', async (run) => {
     await driver.run(`const box = document.querySelector('[data-testid="chat-textarea"]');
       Object.getOwnPropertyDescriptor(HTMLTextAreaElement.prototype, 'value').set.call(box, arguments[0]);
       box.dispatchEvent(new Event('input', { bubbles: true }));`, [question]);
-    await until('the send button enabled', () => driver.run(`return !document.querySelector('[data-testid="chat-send"]').disabled`));
+    // The field's text and the view's own words tell a field that lost the typing from a busy view.
+    await until('the send button enabled', () => driver.run(`return !document.querySelector('[data-testid="chat-send"]').disabled`))
+      .catch(async (e) => {
+        const seen = await driver.run(`return [document.querySelector('[data-testid="chat-textarea"]')?.value,
+          document.querySelector('[data-testid="view"]')?.innerText.slice(0, 300)]`);
+        throw new Error(`${e.message}; the field holds ${JSON.stringify(seen[0])}, the view shows ${JSON.stringify(seen[1])}`);
+      });
     await driver.click('[data-testid="chat-send"]');
   };
   const reported = (key) => servers.lines.filter((l) => key in l).map((l) => l[key]);
@@ -62,8 +67,7 @@ await runE2e('Ask and Vision end-to-end', async (run) => {
   assert.equal(messages[0].role, 'system');
   assert.match(messages[0].content, /Recent live transcript:\n[\s\S]*how would you scale a Postgres database\?/);
   assert.deepEqual(messages.slice(1), [{ role: 'user', content: 'What should I say next?' }]);
-  await painted(driver);
-  screenShot(join(shots, 'chat-journey-ask.png'));
+  await screenShotsInEachLanguage(driver, shots, 'chat-journey-ask');
 
   step('Vision on question');
   await driver.switchTo(main);
@@ -78,8 +82,7 @@ await runE2e('Ask and Vision end-to-end', async (run) => {
   assert.ok(vision.length > 1000, `image of ${vision.length} characters`);
   assert.deepEqual(reported('vision').length, 1);
   assert.equal(await driver.texts('[data-testid="chat-message"][data-from="user"]'), 'MEWhat is on my screen?');
-  await painted(driver);
-  screenShot(join(shots, 'chat-journey-vision.png'));
+  await screenShotsInEachLanguage(driver, shots, 'chat-journey-vision');
 
   step('the stores');
   const kinds = (type) => driver.result('get_conversations', { conversationType: type });

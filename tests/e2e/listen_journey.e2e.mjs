@@ -10,7 +10,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { AppProcess, MicFeed, onePagePdf, painted, runE2e, screenShot, startJourneyServers, until } from './webdriver.mjs';
+import { AppProcess, MicFeed, onePagePdf, runE2e, screenShotsInEachLanguage, startJourneyServers, until } from './webdriver.mjs';
 
 const [app, serversBinary, shots] = process.argv.slice(2);
 
@@ -43,12 +43,9 @@ function cleanup() {
 await runE2e('listen journey end-to-end', async (run) => {
   const { driver } = run;
   await driver.newSession(app, ['--automation']);
-  // The screen as the user sees it once the current page has painted what it now holds: a composited
-  // screen may still show a frame or two older than the page.
-  const shot = async (name) => {
-    await painted(driver);
-    screenShot(join(shots, name));
-  };
+  // The screen as the user sees it, in English and in French, once every shown page has painted what it
+  // now holds: a composited screen may still show a frame or two older than the page.
+  const shot = (name) => screenShotsInEachLanguage(driver, shots, name);
 
   // The launcher bar.
   step('the launcher bar');
@@ -56,7 +53,7 @@ await runE2e('listen journey end-to-end', async (run) => {
   await appProcess.find();
   run.appPid = appProcess.pid;
   appProcess.moveLauncher(700, 40);
-  await shot('journey-launcher.png');
+  await shot('journey-launcher');
 
   // Listen, opened from the launcher's own button.
   step('open Listen');
@@ -83,7 +80,7 @@ await runE2e('listen journey end-to-end', async (run) => {
   await until('the document chip with its thumbnail', async () =>
     (await driver.text('[data-testid="context-attachment"]')) === 'Brief.pdf' && decoded('[data-testid="context-attachment"] img'));
   assert.match(await driver.result('get_resume_context'), /Ada Lovelace, backend engineer[\s\S]*Interview with the platform team/);
-  await shot('journey-rail-context.png');
+  await shot('journey-rail-context');
   await driver.click('[data-testid="context-attachment"] button[aria-label="Remove"]');
   await until('the chip removed', async () => !(await driver.present('[data-testid="context-attachment"]')));
   assert.deepEqual(await driver.result('get_context_attachments'), []);
@@ -104,11 +101,11 @@ await runE2e('listen journey end-to-end', async (run) => {
     (await driver.text('[data-testid="listen-answer"]'))?.includes('such as Redis.') && !(await driver.present('[data-testid="answer-caret"]')));
   const answerShown = await driver.text('[data-testid="listen-answer"]');
   for (const words of ['read replicas', 'partition large tables', 'such as Redis.']) assert.ok(answerShown.includes(words), answerShown);
-  await shot('journey-listen-answer.png');
+  await shot('journey-listen-answer');
 
   await driver.switchTo(rail);
   await until('the transcript bubble', async () => (await driver.text('[data-testid="transcript-bubble"]')) === QUESTION_TEXT);
-  await shot('journey-rail-transcript.png');
+  await shot('journey-rail-transcript');
 
   // Stop.
   step('stop');
@@ -124,10 +121,10 @@ await runE2e('listen journey end-to-end', async (run) => {
   await driver.switchTo(rail);
   await driver.click('button[aria-label="Conversation history"]');
   await until('the session in the history', async () => (await driver.text('[data-testid="conversation-row"]'))?.includes('Postgres'));
-  await shot('journey-history.png');
+  await shot('journey-history');
   await driver.click('[data-testid="conversation-row"] button');
   await until('the stored answer', async () => (await driver.text('[data-testid="listen-conversation-readonly"]'))?.includes('such as Redis.'));
-  await shot('journey-history-session.png');
+  await shot('journey-history-session');
 
   // The stores, as the native side has them.
   step('the stores');
@@ -191,7 +188,7 @@ await runE2e('listen journey end-to-end', async (run) => {
   await driver.click('button[aria-label="Transcript"]');
   await until('the transcript panel again', () => driver.present('[data-testid="rail-transcript"]'));
   assert.deepEqual(await bubbles(), heard, 'the lines said before the panel opened again');
-  await shot('journey-rail-transcript-reopened.png');
+  await shot('journey-rail-transcript-reopened');
 
   // Closing Listen from the launcher while the session runs: the session ends with its note.
   step('close Listen mid-session');
@@ -204,5 +201,5 @@ await runE2e('listen journey end-to-end', async (run) => {
   await until('"listen" hidden', async () => (await driver.run('return document.visibilityState')) === 'hidden');
   mic.stop();
   await until('the second session note', async () => (await driver.result('get_automatic_notes')).length === 2);
-  screenShot(join(shots, 'journey-listen-closed.png'));
+  await shot('journey-listen-closed');
 }, { prepare, cleanup });

@@ -78,11 +78,11 @@ export const windowPid = (name) =>
   });
 
 // "main" shows once its page has made it the launcher bar and centred it. A move made before that would
-// be undone by the centring: wait for the bar.
-export const launcherBarShown = (id) =>
+// be undone by the centring: wait for the bar (in the screen's pixels at the desktop's `scale`).
+export const launcherBarShown = (id, scale = 1) =>
   until('"main" shown as the launcher bar', async () => {
     const g = await geometry(id);
-    return g.viewable && g.width === 420 && g.height === 58;
+    return g.viewable && g.width === 420 * scale && g.height === 58 * scale;
   });
 
 // The user drags "main" to x,y: done once the X server has it there and the app has taken the move in
@@ -614,6 +614,36 @@ export function switchLanguage(driver, language) {
     const channel = new BroadcastChannel('vorn-settings-sync');
     channel.postMessage({ type: 'language-change', language: arguments[0] });
     channel.close();`, [language]);
+}
+
+// The labels of the close and Listen buttons in each language the journeys shoot.
+const BUTTON_LABELS = { en: ['Close', 'Listen'], fr: ['Fermer', 'Écoute'] };
+
+// Switches every window to a language as the settings panel does, then waits until each shown page has
+// taken it (none of its buttons is labelled in another language) and painted it. The current window stays
+// current.
+export async function everyWindowIn(driver, language) {
+  const current = await driver.call('GET', `${driver.session}/window`);
+  await switchLanguage(driver, language);
+  const others = Object.entries(BUTTON_LABELS).filter(([l]) => l !== language).flatMap(([, labels]) => labels);
+  for (const handle of await driver.handles()) {
+    await driver.switchTo(handle);
+    if ((await driver.run('return document.visibilityState')) !== 'visible') continue;
+    await until(`window "${await driver.label()}" in ${language}`, () => driver.run(`return ![...document.querySelectorAll('[aria-label], [title]')]
+      .some((e) => arguments[0].includes(e.getAttribute('aria-label') ?? e.getAttribute('title')));`, [others]));
+    await painted(driver);
+  }
+  await driver.switchTo(current);
+}
+
+// The whole screen once in English and once in French, as `name`-en.png and `name`-fr.png in `folder`;
+// the windows are left in English.
+export async function screenShotsInEachLanguage(driver, folder, name) {
+  for (const language of ['en', 'fr']) {
+    await everyWindowIn(driver, language);
+    screenShot(join(folder, `${name}-${language}.png`));
+  }
+  await everyWindowIn(driver, 'en');
 }
 
 // Once the current page's fonts are in and two frames were painted since.

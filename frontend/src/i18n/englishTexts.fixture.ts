@@ -194,6 +194,7 @@ const askAndVision: EnglishText[] = [
   ["chat", "history_open", "Open history"],
   ["chat", "history_close", "Close history"],
   ["chat", "refresh", "Capture screen again"],
+  ["chat", "avatar_me", "ME"],
   ["errors", "vision_screen_permission_required", "Screen recording access is required. Enable Vorn in System Settings > Privacy & Security > Screen Recording, then retry."],
   ["errors", "claude_unauthorized", "Claude authentication failed. Please try again."],
   ["errors", "claude_rate_limited", "Claude is temporarily rate limited. Please try again shortly."],

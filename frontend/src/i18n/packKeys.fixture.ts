@@ -242,7 +242,7 @@ export const PACK_KEYS: Record<string, readonly string[]> = {
     "listen_no_microphone_linux", "listen_use_system_audio",
   ],
   chat: [
-    "history_open", "history_close", "refresh", "model_choice", "send",
+    "history_open", "history_close", "refresh", "model_choice", "send", "avatar_me",
   ],
   auth: [
     "subtitle", "sign_in", "waiting", "waiting_hint", "retry", "keychain_unreachable",

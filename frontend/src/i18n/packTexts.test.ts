@@ -50,3 +50,18 @@ describe.each(TRANSLATED)("the %s pack", (code) => {
     expect(copied / shared.length).toBeLessThan(0.15);
   });
 });
+
+// Windows that English texts name by their titles; a pack names them by its own titles.
+const WINDOW_NAMES = [["Listen", "listen_title"], ["Ask", "ask_title"]] as const;
+
+describe.each(["fr", ...TRANSLATED])("the %s pack's texts", (code) => {
+  it("name the windows by the pack's own titles", () => {
+    const own = texts(packFiles[`./packs/${code}.ts`]!.default);
+    const leftInEnglish = WINDOW_NAMES.flatMap(([name, titleKey]) => {
+      if (own.get(`windows.${titleKey}`) === name) return [];
+      const word = new RegExp(`\\b${name}\\b`);
+      return [...own].filter(([key, text]) => word.test(text) && word.test(english.get(key) ?? "")).map(([key]) => `${key}: ${name}`);
+    });
+    expect(leftInEnglish).toEqual([]);
+  });
+});

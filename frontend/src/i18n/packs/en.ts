@@ -1028,6 +1028,7 @@ const pack: TextPack = {
     refresh: "Capture screen again",
     model_choice: "Model",
     send: "Send",
+    avatar_me: "ME",
   },
   auth: {
     subtitle: "Sign in to continue",

@@ -2,7 +2,8 @@ import { act, cleanup, fireEvent, render, screen, within } from "@testing-librar
 import { afterEach, beforeEach, describe, expect, it } from "vitest";
 import { setTransport } from "../../../bridge/bridge";
 import { createMockTransport, type MockTransport } from "../../../bridge/mockTransport";
-import { loadLanguagePack } from "../../../i18n/translate";
+import fr from "../../../i18n/packs/fr";
+import { loadLanguagePack, type TextTree } from "../../../i18n/translate";
 import { settingsStore } from "../../../stores/settingsStore";
 import { DEFAULT_SETTINGS } from "../../../stores/settingsRecord";
 import { ToastProvider } from "../../ui/toast/ToastProvider";
@@ -145,6 +146,22 @@ describe("the context panel's documents", () => {
     expect(calls("clear_context_attachment")).toEqual([]);
     const [request] = calls("stream_chat") as { messages: { role: string; content: string }[] }[];
     expect(request!.messages[0]!.content).toContain("ATTACHED DOCUMENT CONTENT:\ntext of 1 documents");
+  });
+
+  it("the chat's welcome follows a change of language, in the view and in what is sent", async () => {
+    mock.answer("get_auth_state", { isAuthenticated: true, token: "tok" });
+    await mount();
+    const welcome = () => within(screen.getByTestId("setup-messages")).getAllByRole("listitem")[0]!.textContent;
+    expect(welcome()).toBe("Share anything that could help me prepare you for this interview. I’ll ask only if something important is missing.");
+    act(() => settingsStore.setState({ appLanguage: "fr" }));
+    const french = (fr.listen!.context as TextTree).chat_welcome;
+    expect(welcome()).toBe(french);
+    const input = screen.getByPlaceholderText((fr.listen!.context as TextTree).setup_placeholder as string);
+    fireEvent.change(input, { target: { value: "Un entretien backend" } });
+    fireEvent.keyDown(input, { key: "Enter" });
+    await settle();
+    const [request] = calls("stream_chat") as { messages: { role: string; content: string }[] }[];
+    expect(request!.messages.slice(1)).toEqual([{ role: "assistant", content: french }, { role: "user", content: "Un entretien backend" }]);
   });
 
   it("an Enter that confirms an input method's character sends nothing; the next Enter sends", async () => {

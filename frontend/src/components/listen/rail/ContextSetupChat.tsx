@@ -31,10 +31,14 @@ type Attachments = { chips: ReactNode; disabled: boolean; onAdd: () => void };
 export function ContextSetupChat({ documentText, attachments, onSent }: { documentText: string | null; attachments: Attachments; onSent: () => void }) {
   const { t } = useTranslation();
   const toast = useToast();
-  const [messages, setMessages] = useState<SetupMessage[]>(() => [{
-    id: "context-setup-welcome", from: "assistant", timestamp: Date.now(),
+  // The welcome is read in the interface language of the moment, so a change of language reaches it too.
+  const [welcomedAt] = useState(Date.now);
+  const [said, setSaid] = useState<SetupMessage[]>([]);
+  const welcome: SetupMessage = {
+    id: "context-setup-welcome", from: "assistant", timestamp: welcomedAt,
     content: t("listen", "context.chat_welcome", "Share anything that could help me prepare you for this interview. I’ll ask only if something important is missing."),
-  }]);
+  };
+  const messages = [welcome, ...said];
   const [input, setInput] = useState("");
   const [streamed, setStreamed] = useState("");
   const [busy, setBusy] = useState(false);
@@ -44,7 +48,7 @@ export function ContextSetupChat({ documentText, attachments, onSent }: { docume
   const full = useRef("");
 
   const say = (from: SetupMessage["from"], content: string) =>
-    setMessages((list) => [...list, { id: `context-${from}-${Date.now()}`, from, content, timestamp: Date.now() }]);
+    setSaid((list) => [...list, { id: `context-${from}-${Date.now()}`, from, content, timestamp: Date.now() }]);
 
   useBridgeListener(chatApi.onChunk, (piece) => {
     if (!open.current || typeof piece !== "string") return;
@@ -141,7 +145,7 @@ export function ContextSetupChat({ documentText, attachments, onSent }: { docume
             {t("listen", "context.apply_button", "Apply")}
           </button>
         )}
-        <button type="button" aria-label="Send" disabled={busy || !input.trim()} className="no-drag p-1 disabled:opacity-40" onClick={() => void send()}>
+        <button type="button" aria-label={t("chat", "send", "Send")} disabled={busy || !input.trim()} className="no-drag p-1 disabled:opacity-40" onClick={() => void send()}>
           <Send className="h-4 w-4" aria-hidden />
         </button>
       </div>

@@ -1,13 +1,15 @@
 import { cn } from "../../../components/ui/cn";
+import { useTranslation } from "../../../i18n/useTranslation";
 
-/** The assistant's animated mark, or the user's two letters. */
+/** The assistant's animated mark, or the user's own short mark ("ME" in English), in a circle that a longer mark widens. */
 export function ChatAvatar({ from, neutral = false, active = false }: { from: "user" | "assistant"; neutral?: boolean; active?: boolean }) {
+  const { t } = useTranslation();
   if (from === "user") {
     return (
       <span aria-hidden className={cn(
-        "flex h-6 w-6 shrink-0 items-center justify-center rounded-full text-[10px] font-semibold",
+        "flex h-6 min-w-6 shrink-0 items-center justify-center rounded-full px-1 text-[10px] font-semibold",
         neutral ? "bg-[var(--theme-muted)] text-[var(--theme-text)]" : "bg-[var(--theme-primary)] text-white",
-      )}>ME</span>
+      )}>{t("chat", "avatar_me", "ME")}</span>
     );
   }
   return (
