@@ -1,6 +1,6 @@
 #pragma once
-// Owners for GLib handles: a GObject reference, a boxed value, a GError, a g_free'd string, a main-loop
-// source. Each is an Owned handle released by the library's own function.
+// Owners for GLib handles: a GObject reference, a boxed value, a GError, a g_free'd string, a variant, a
+// main-loop source. Each is an Owned handle released by the library's own function.
 #include <glib-object.h>
 
 #include <utility>
@@ -21,6 +21,8 @@ GObjectPtr<T> retain(T* object) {
 
 using GErrorPtr = Owned<GError, g_error_free>;
 using GCharPtr = Owned<char, g_free>;
+// Takes over a variant reference the caller owns; a floating one is sunk first (g_variant_ref_sink).
+using GVariantPtr = Owned<GVariant, g_variant_unref>;
 
 // The out-parameter of a GLib call that may fail: `call(..., GErrorOut(error))` leaves the error, if
 // any, in `error`.

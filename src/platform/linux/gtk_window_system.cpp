@@ -457,9 +457,11 @@ void GtkWindowSystem::call_everywhere(std::string_view body, const char* name,
     GVariantBuilder arguments;
     g_variant_builder_init(&arguments, G_VARIANT_TYPE_VARDICT);
     g_variant_builder_add(&arguments, "{sv}", name, g_variant_new_string(argument.c_str()));
+    // The engine reads the arguments but never takes their floating reference: left floating, every
+    // call would keep its whole text in this process.
+    GVariantPtr held(g_variant_ref_sink(g_variant_builder_end(&arguments)));
     webkit_web_view_call_async_javascript_function(entry->view.get(), body.data(), static_cast<gssize>(body.size()),
-                                                   g_variant_builder_end(&arguments), nullptr, nullptr, nullptr,
-                                                   nullptr, nullptr);
+                                                   held.get(), nullptr, nullptr, nullptr, nullptr, nullptr);
   }
 }
 
