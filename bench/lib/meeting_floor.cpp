@@ -15,17 +15,31 @@
 #include "config/generated_context.h"
 #include "core/dispatcher.h"
 #include "platform/linux/gobject_ptr.h"
+#include "platform/linux/gtk_file_dialog.h"
 #include "platform/linux/gtk_main_thread.h"
 #include "platform/linux/gtk_window_system.h"
+#include "platform/linux/page_events.h"
 #include "platform/linux/shell_app.h"
 #include "platform/linux/web_engine.h"
+#include "platform/picked_paths.h"
 #include "platform/shell/app_scheme.h"
 #include "platform/shell/bridge_router.h"
+#include "platform/shell/page_operations.h"
 #include "platform/window_table.h"
 #include "windows/panel_window.h"
 
 namespace vorn::bench {
 namespace {
+
+// The app's answers to the questions its start-up asks, for a returning user.
+Result<Json> returning_user_answer(const CommandCall& call) {
+  if (call.name == "get_auth_state") return Json{{"isAuthenticated", true}, {"token", "floor-token"}};
+  if (call.name == "get_settings") return Json{{"hasSeenTutorial", true}};
+  if (call.name == "get_permissions_status")
+    return Json{{"screen", "granted"}, {"accessibility", "granted"}, {"platform", "linux"}, {"sessionType", "x11"}};
+  if (call.name == "get_microphone_status") return Json("granted");
+  return fail(command_not_found(call.name));
+}
 
 struct Floor {
   gtk::GtkWindowSystem& windows;
@@ -81,14 +95,20 @@ int run_meeting_floor(int argc, char** argv) {
   std::filesystem::path data_dir(made.get());
   {
     gtk::GtkMainThread main;
-    // The page's commands find no app behind them: each is answered as the app answers an unknown one.
-    BridgeRouter router(nullptr,
-                        [](CommandCall call, BridgeReply reply) { reply(fail(command_not_found(call.name))); });
+    gtk::GtkWindowSystem windows;
+    gtk::PageEvents events{windows, main};
+    gtk::GtkFileDialog dialog(windows);
+    PickedPaths picked;
+    PageOperations operations(
+        {windows, events, dialog, picked, []() -> Status { return fail(not_supported("plugin:process|restart")); }});
+    BridgeRouter router(&operations, [](CommandCall call, BridgeReply reply) { reply(returning_user_answer(call)); });
     gtk::WebEngine engine(embedded_assets(), data_dir, gtk::AutomationMode::off,
                           page_content_security_policy(api_base_url(), kTutorialMediaUrl), router, main);
-    gtk::GtkWindowSystem windows;
     windows.start(engine);
-    if (auto created = windows.create(gtk::spec_from_config(context->windows.front())); !created) {
+    // Held until its page has loaded, which then shows "main" itself once its frame is set.
+    auto created = windows.create(gtk::spec_from_config(context->windows.front()));
+    if (created) created = windows.show("main");
+    if (!created) {
       std::fprintf(stderr, "main: %s\n", created.error().c_str());
       return 1;
     }

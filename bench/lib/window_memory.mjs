@@ -3,14 +3,15 @@
 // listen, listen rail, input, context and transcript opened one by one, each figure the summed PSS of
 // the app and its WebKit children after the windows settled; against the floor, the same windows opened
 // one by one by the app's own web engine and window system alone (bench/lib/meeting_floor.cpp: the same
-// page, routes, sizes, web context, settings and shared web process, no app behind the page). Prints
+// page, routes, sizes, web context, settings, shell operations and shared web process, "main" shown as the
+// launcher bar, no app behind the page but the answers to its start-up questions). Prints
 // each window's cost in both, the app process's share, and the ratio six windows / floor (goal: at most
-// 1.10, and each further window at most 8 MiB in the app).
+// 1.10, and each further window at most 8 MiB in the app process).
 // Run inside the rig: tests/rig/run node bench/lib/window_memory.mjs <build folder> [runs]
 import { spawn } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { AppProcess, Driver, seenTutorial, sleep, until } from '../../tests/e2e/webdriver.mjs';
+import { AppProcess, Driver, launcherBarShown, seenTutorial, sleep, until } from '../../tests/e2e/webdriver.mjs';
 import { familyMemory } from './process_figures.mjs';
 
 const [build, runsArg] = process.argv.slice(2);
@@ -47,6 +48,11 @@ async function floor() {
   const proc = spawn(join(build, 'bench', 'lib', 'minimal_webview'), ['--meeting'], { stdio: ['pipe', 'pipe', 'inherit'] });
   try {
     await printed(proc, loadedLine('main'));
+    // Its page goes through the start-up steps and then shows "main" as the launcher bar, as in the app.
+    const shown = new AppProcess();
+    await shown.find();
+    if (shown.pid !== proc.pid) throw new Error(`"Vorn" is a window of process ${shown.pid}, not of the floor`);
+    await launcherBarShown(shown.launcher);
     await sleep(settleMs);
     const steps = [{ name: 'main', ...familyMemory(proc.pid) }];
     for (const [label] of windows) {
@@ -111,15 +117,19 @@ for (let run = 0; run < runs; run++) {
 }
 const step = (series, i, figure = (s) => s.mib) => middle(series.map((steps) => figure(steps[i])));
 console.log(`${''.padEnd(20)} ${'floor'.padStart(8)} ${'(+)'.padStart(7)} ${'app'.padStart(8)} ${'(+)'.padStart(7)} ${'app process (+)'.padStart(16)}`);
-let worstStep = 0;
+// The largest further window: in the app process, and in the whole app beside the same window's in the floor.
+let worstOwn = 0;
+let worstWhole = { app: 0, floor: 0, name: '' };
 for (let i = 0; i <= windows.length; i++) {
   const name = i === 0 ? '"main" alone' : `+ ${windows[i - 1][0]}`;
   const grown = (series, figure) => (i === 0 ? 0 : step(series, i, figure) - step(series, i - 1, figure));
-  if (i > 0) worstStep = Math.max(worstStep, grown(apps));
+  if (i > 0) worstOwn = Math.max(worstOwn, grown(apps, own));
+  if (i > 0 && grown(apps) > worstWhole.app) worstWhole = { app: grown(apps), floor: grown(floors), name: windows[i - 1][0] };
   console.log(`${name.padEnd(20)} ${step(floors, i).toFixed(1).padStart(8)} ${grown(floors).toFixed(1).padStart(7)} ` +
     `${step(apps, i).toFixed(1).padStart(8)} ${grown(apps).toFixed(1).padStart(7)} ${grown(apps, own).toFixed(1).padStart(16)}`);
 }
 const last = windows.length;
 console.log(`ratio "main" alone / floor: ${(step(apps, 0) / step(floors, 0)).toFixed(2)}`);
-console.log(`ratio six windows / floor: ${(step(apps, last) / step(floors, last)).toFixed(2)} (goal: at most 1.10); ` +
-  `largest further window in the app: ${worstStep.toFixed(1)} MiB (goal: at most 8)`);
+console.log(`ratio six windows / floor: ${(step(apps, last) / step(floors, last)).toFixed(2)} (goal: at most 1.10)`);
+console.log(`largest further window: ${worstOwn.toFixed(1)} MiB in the app process (goal: at most 8); in the whole app ` +
+  `${worstWhole.app.toFixed(1)} MiB (${worstWhole.name}), against ${worstWhole.floor.toFixed(1)} MiB for the same window in the floor`);

@@ -1,5 +1,7 @@
 #include "capture/screen_jpeg.h"
 
+#include <dlfcn.h>
+#include <fmt/format.h>
 #include <vips/vips.h>
 
 #include <algorithm>
@@ -17,19 +19,55 @@ namespace {
 
 using ImagePtr = Owned<VipsImage, g_object_unref>;
 
-std::string vips_failure() {
-  std::string text = vips_error_buffer();
-  vips_error_clear();
+// libvips and the thirty-odd libraries it brings are loaded with the first capture, not at every start
+// of the app: nothing else needs them. Its soname is that of every libvips 8.
+constexpr const char* kVipsLibrary = "libvips.so.42";
+
+struct Vips {
+  decltype(&::vips_init) init = nullptr;
+  decltype(&::vips_error_buffer) error_buffer = nullptr;
+  decltype(&::vips_error_clear) error_clear = nullptr;
+  decltype(&::vips_image_new_from_memory) image_new_from_memory = nullptr;
+  decltype(&::vips_resize) resize = nullptr;
+  decltype(&::vips_jpegsave_buffer) jpegsave_buffer = nullptr;
+};
+
+template <class Fn>
+Status find(void* library, const char* name, Fn& fn) {
+  fn = reinterpret_cast<Fn>(dlsym(library, name));
+  if (!fn) return fail(fmt::format("image library error: {} has no {}", kVipsLibrary, name));
+  return {};
+}
+
+Result<Vips> load_vips() {
+  void* library = dlopen(kVipsLibrary, RTLD_NOW | RTLD_LOCAL);  // kept for the process's life
+  if (!library) return fail(fmt::format("image library error: {}", dlerror()));
+  Vips vips;
+  VORN_TRY_VOID(find(library, "vips_init", vips.init));
+  VORN_TRY_VOID(find(library, "vips_error_buffer", vips.error_buffer));
+  VORN_TRY_VOID(find(library, "vips_error_clear", vips.error_clear));
+  VORN_TRY_VOID(find(library, "vips_image_new_from_memory", vips.image_new_from_memory));
+  VORN_TRY_VOID(find(library, "vips_resize", vips.resize));
+  VORN_TRY_VOID(find(library, "vips_jpegsave_buffer", vips.jpegsave_buffer));
+  return vips;
+}
+
+std::string vips_failure(const Vips& vips) {
+  std::string text = vips.error_buffer();
+  vips.error_clear();
   while (!text.empty() && text.back() == '\n') text.pop_back();
   return text.empty() ? "image library error" : text;
 }
 
-Status ensure_vips() {
-  static std::once_flag once;
-  static bool ready = false;
-  std::call_once(once, [] { ready = vips_init("vorn") == 0; });
-  if (!ready) return fail(vips_failure());
-  return {};
+// The library, loaded and set up once.
+Result<const Vips*> ready_vips() {
+  static const Result<Vips> vips = []() -> Result<Vips> {
+    auto loaded = VORN_TRY(load_vips());
+    if (loaded.init("vorn") != 0) return fail(vips_failure(loaded));
+    return loaded;
+  }();
+  if (!vips) return std::unexpected(vips.error());
+  return &*vips;
 }
 
 // Whole rows only, each cut to width * 4 bytes, B G R X turned into packed R G B.
@@ -68,31 +106,31 @@ PixelSize fitted_size(std::uint32_t width, std::uint32_t height) {
 }
 
 Result<std::string> encode_capture_jpeg(const ScreenImage& image) {
-  VORN_TRY_VOID(ensure_vips());
+  const Vips& vips = *VORN_TRY(ready_vips());
   if (image.width == 0 || image.height == 0) return fail("Cannot build the RGBA picture: empty picture");
   auto rgb = packed_rgb(image);
   if (!rgb) return std::unexpected(rgb.error());
-  ImagePtr picture(vips_image_new_from_memory(rgb->data(), rgb->size(), static_cast<int>(image.width),
+  ImagePtr picture(vips.image_new_from_memory(rgb->data(), rgb->size(), static_cast<int>(image.width),
                                               static_cast<int>(image.height), 3, VIPS_FORMAT_UCHAR));
-  if (!picture) return fail(vips_failure());
+  if (!picture) return fail(vips_failure(vips));
 
   auto target = fitted_size(image.width, image.height);
   if (target.width != image.width || target.height != image.height) {
     VipsImage* resized = nullptr;
     // gap 0: Lanczos all the way, no box pre-shrink.
-    if (vips_resize(picture.get(), &resized, static_cast<double>(target.width) / image.width, "vscale",
+    if (vips.resize(picture.get(), &resized, static_cast<double>(target.width) / image.width, "vscale",
                     static_cast<double>(target.height) / image.height, "kernel", VIPS_KERNEL_LANCZOS3, "gap", 0.0,
                     nullptr) != 0)
-      return fail(vips_failure());
+      return fail(vips_failure(vips));
     picture.reset(resized);
   }
 
   void* buffer = nullptr;
   std::size_t length = 0;
-  if (vips_jpegsave_buffer(picture.get(), &buffer, &length, "Q", kCaptureJpegQuality, "subsample_mode",
+  if (vips.jpegsave_buffer(picture.get(), &buffer, &length, "Q", kCaptureJpegQuality, "subsample_mode",
                            VIPS_FOREIGN_SUBSAMPLE_OFF, "optimize_coding", FALSE, "interlace", FALSE, "strip", TRUE,
                            nullptr) != 0)
-    return fail(vips_failure());
+    return fail(vips_failure(vips));
   std::string jpeg(static_cast<const char*>(buffer), length);
   g_free(buffer);
   if (jpeg.size() < 2 || jpeg.compare(0, 2, "\xff\xd8") != 0) return fail("image library error: not a JPEG");

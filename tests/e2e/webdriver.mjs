@@ -206,8 +206,8 @@ export function installRecordingBrowser(folder) {
 }
 
 // The settings a returning user's app has saved: the whole record, the tutorial seen.
-export function seenTutorial() {
-  const folder = join(process.env.XDG_DATA_HOME, 'com.vorn.app');
+export function seenTutorial(dataHome = process.env.XDG_DATA_HOME) {
+  const folder = join(dataHome, 'com.vorn.app');
   mkdirSync(folder, { recursive: true });
   const settings = {
     audioSource: 'system',
