@@ -7,12 +7,13 @@ import { useTranslation } from "../i18n/useTranslation";
 import { trackEvent } from "../lib/analytics";
 import { failureMessage } from "../lib/failure";
 import { LINUX_TEXTS, mapListenStartError, smoothLevel, startFailureText, type Text } from "../lib/listen/listenModel";
-import { makeTranscriptEntry, type TranscriptEntry } from "../lib/listen/transcript";
+import { entriesOf, makeTranscriptEntry, type TranscriptEntry } from "../lib/listen/transcript";
 import { logger } from "../lib/logger";
 import { useSettingsStore } from "../stores/settingsStore";
 import { useAudioHealthToasts } from "./useAudioHealthToasts";
 import { useBridgeListener } from "./useBridgeListener";
 import { useListenAnswer } from "./useListenAnswer";
+import { useLiveSessionOnLoad } from "./useLiveSessionOnLoad";
 import { useSessionClock } from "./useSessionClock";
 import { useSessionConversation } from "./useSessionConversation";
 import { useSessionNote } from "./useSessionNote";
@@ -46,12 +47,12 @@ export function useListenSession(onRefit: (delayMs: number) => void) {
   const pausedRef = useRef(false);
   const { start: startClock, stop: stopClock, takeEnded } = sessionClock;
 
-  const becomeListening = useCallback((on: boolean) => {
+  const becomeListening = useCallback((on: boolean, startedAt?: number) => {
     if (on === listeningRef.current) return;
     listeningRef.current = on;
     setListening(on);
     if (on) {
-      startClock();
+      startClock(startedAt);
     } else {
       // The ended clock is kept for the session note, which is asked for only once the native side reports the end.
       stopClock();
@@ -147,6 +148,16 @@ export function useListenSession(onRefit: (delayMs: number) => void) {
     }
   }, []);
 
+  // Loaded while a session runs: the session goes on here with what was said and answered before.
+  useLiveSessionOnLoad((session) => {
+    transcriptRef.current = entriesOf(session.transcript);
+    becomeListening(true, session.startedAt);
+    pausedRef.current = session.paused;
+    setPaused(session.paused);
+    answer.restore(session);
+    void sessionConversation.resume(session);
+    onRefit(100);
+  });
   useBridgeListener(realtimeApi.onConnected, () => {
     answer.clear();
     becomeListening(true);
