@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
-import { AppProcess, MicFeed, openManualNotes, painted, runE2e, screenShot, startJourneyServers, until } from './webdriver.mjs';
+import { AppProcess, Driver, MicFeed, openManualNotes, painted, runE2e, screenShot, startJourneyServers, until } from './webdriver.mjs';
 
 const [app, serversBinary, shots] = process.argv.slice(2);
 
@@ -37,14 +37,19 @@ const webProcesses = () => {
   return out.split('\n').map((l) => l.trim().split(/\s+/)).filter(([, comm]) => comm?.startsWith('WebKitWebProces')).map(([pid]) => Number(pid));
 };
 
+// A real fault in a web process's main thread, as a crash in the GL driver is: a SIGSEGV sent with kill is
+// taken by the engine's own signal handler, and the process lives on.
+const crash = (pid) => execFileSync('gdb', ['-p', String(pid), '-batch', '-nx', '-ex', 'set $pc = 0', '-ex', 'detach'], { stdio: 'ignore' });
+
 // Keys typed into an element as the user types them (WebDriver's element send keys).
 async function type(driver, css, text) {
   const element = await driver.find(css);
   await driver.call('POST', `${driver.session}/element/${element}/value`, { text });
 }
 
+let first;
 await runE2e('web process crash end-to-end', async (run) => {
-  const { driver } = run;
+  let { driver } = run;
   await driver.newSession(app, ['--automation']);
   await driver.launcherBar();
   await appProcess.find();
@@ -83,7 +88,7 @@ await runE2e('web process crash end-to-end', async (run) => {
   await type(driver, '[data-testid="note-editor"]', ' and typed just now');
   const before = webProcesses();
   assert.ok(before.length > 0, 'the app runs web processes');
-  for (const pid of before) process.kill(pid, 'SIGSEGV');
+  for (const pid of before) crash(pid);
   // The provider goes on talking, and answering, while the pages load again.
   servers.command('session 2 300 1 3');
 
@@ -92,6 +97,8 @@ await runE2e('web process crash end-to-end', async (run) => {
     const now = webProcesses();
     return now.length > 0 && now.every((pid) => !before.includes(pid));
   });
+  first = driver;
+  driver = run.driver = await Driver.attach(appProcess.pid);
   await until('the provider done with the later lines', () => servers.played().includes('session'));
 
   step('the notes window shows the note again with the words typed before the crash, and stores them');
@@ -120,16 +127,23 @@ await runE2e('web process crash end-to-end', async (run) => {
   });
 
   step('the answers, each stored once in the session\'s one conversation');
-  const answered = await until('three answers stored', async () => {
+  let seen = [];
+  const listenConversations = async () => {
     const list = await driver.result('get_conversations', { conversationType: 'listen' });
-    if (list.length !== 1) return false;
-    const stored = await driver.result('get_conversation', { id: list[0].id });
-    const answers = stored.messages.filter((m) => m.role === 'assistant').map((m) => m.content);
-    return answers.length >= 3 && answers;
+    seen = [];
+    for (const { id } of list) {
+      const stored = await driver.result('get_conversation', { id });
+      seen.push(stored.messages.filter((m) => m.role === 'assistant').map((m) => m.content));
+    }
+    return seen;
+  };
+  await until('three answers stored', async () => (await listenConversations()).flat().length >= 3).catch((e) => {
+    throw new Error(`${e.message}: ${JSON.stringify(seen)}`);
   });
+  assert.equal(seen.length, 1, JSON.stringify(seen));
+  const [answered] = seen;
   assert.equal(answered.length, 3, JSON.stringify(answered));
   assert.equal(answered[0], ANSWER);
-  assert.equal((await driver.result('get_conversations', { conversationType: 'listen' })).length, 1);
 
   step('stop: the session note has the whole transcript');
   await driver.windowLabelled('listen');
@@ -141,4 +155,7 @@ await runE2e('web process crash end-to-end', async (run) => {
     return list.length > 0 && list;
   });
   assert.match(sessionNote.transcript, /^USER: So tell me,\nUSER: how would you scale a Postgres database\?\nUSER: t0 [^\n]*\nUSER: t1 /);
-}, { prepare, cleanup });
+}, { prepare, cleanup: () => {
+  cleanup();
+  first?.proc.kill('SIGTERM');
+} });

@@ -22,7 +22,7 @@ export function useWindowVisibility() {
  */
 export function useListenConnection() {
   const [live, setLive] = useState(false);
-  useLiveSessionOnLoad(() => setLive(true));
+  useLiveSessionOnLoad((session) => session && setLive(true));
   useBridgeListener(realtimeApi.onConnected, () => setLive(true));
   useBridgeListener(realtimeApi.onDisconnected, () => setLive(false));
   return live;

@@ -212,6 +212,21 @@ describe("a Listen page loaded while its session runs", () => {
     ]);
   });
 
+  it("stores an answer it heard while it waited for the session's record once, in the session's conversation", async () => {
+    cleanup();
+    mock.calls.length = 0;
+    let tell: (session: unknown) => void = () => undefined;
+    mock.answer("get_live_session", () => new Promise((ok) => (tell = ok)));
+    render(<ToastProvider><Harness /></ToastProvider>);
+    await native("realtime:answer-end", { question: "And today?", answer: "Listening." });
+    act(() => tell(running));
+    await flush(10);
+    expect(calls("create_conversation")).toEqual([]);
+    expect(calls("add_message").map((a) => [a.conversationId, (a.message as { content: string }).content])).toEqual([
+      ["c1", "And today?"], ["c1", "Listening."],
+    ]);
+  });
+
   it("gives the session note what was said before the page loaded and after", async () => {
     await native("realtime:transcript-final", { text: "Any other idea?", isFinal: true });
     await act(async () => void held.session?.stopListening());

@@ -29,7 +29,13 @@ export function useListenSession(onRefit: (delayMs: number) => void) {
   const audioSource = useSettingsStore((s) => s.audioSource);
   const setAudioSource = useSettingsStore((s) => s.setAudioSource);
   const sessionConversation = useSessionConversation();
-  const answer = useListenAnswer({ tx, onRefit, onAnswered: (q, a) => void sessionConversation.storePair(q, a) });
+  // Until the page knows whether it loaded mid-session, a finished answer waits: the running session's record
+  // then holds it too, and the resumed conversation stores it from there.
+  const answeredEarly = useRef<[string, string][] | null>([]);
+  const answer = useListenAnswer({
+    tx, onRefit,
+    onAnswered: (q, a) => (answeredEarly.current ? answeredEarly.current.push([q, a]) : void sessionConversation.storePair(q, a)),
+  });
   const sessionClock = useSessionClock();
   const makeNote = useSessionNote();
 
@@ -150,6 +156,12 @@ export function useListenSession(onRefit: (delayMs: number) => void) {
 
   // Loaded while a session runs: the session goes on here with what was said and answered before.
   useLiveSessionOnLoad((session) => {
+    const early = answeredEarly.current ?? [];
+    answeredEarly.current = null;
+    if (!session) {
+      for (const [q, a] of early) void sessionConversation.storePair(q, a);
+      return;
+    }
     transcriptRef.current = entriesOf(session.transcript);
     becomeListening(true, session.startedAt);
     pausedRef.current = session.paused;

@@ -10,7 +10,7 @@ import { useLiveSessionOnLoad } from "./useLiveSessionOnLoad";
  */
 export function useTranscriptFeed() {
   const [entries, setEntries] = useState<TranscriptEntry[]>([]);
-  useLiveSessionOnLoad((session) => setEntries(entriesOf(session.transcript.slice(-SHOWN_TRANSCRIPT_ENTRIES))));
+  useLiveSessionOnLoad((session) => session && setEntries(entriesOf(session.transcript.slice(-SHOWN_TRANSCRIPT_ENTRIES))));
   useBridgeListener(realtimeApi.onConnected, () => setEntries([]));
   useBridgeListener(realtimeApi.onTranscriptFinal, (p) => setEntries((list) => appendShown(list, makeTranscriptEntry(String(p?.text ?? "")))));
   return entries;

@@ -11,7 +11,7 @@ export default function ListenTranscriptWindow() {
   const { t } = useTranslation();
   const entries = useTranscriptFeed();
   const [isListening, setListening] = useState(false);
-  useLiveSessionOnLoad(() => setListening(true));
+  useLiveSessionOnLoad((session) => session && setListening(true));
   useBridgeListener(realtimeApi.onConnected, () => setListening(true));
   useBridgeListener(realtimeApi.onDisconnected, () => setListening(false));
   return (
