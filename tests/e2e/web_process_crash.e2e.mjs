@@ -5,7 +5,7 @@
 // Usage: node web_process_crash.e2e.mjs <app binary> <journey servers binary> <screenshot folder>
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync } from 'node:fs';
+import { mkdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { AppProcess, Driver, MicFeed, openManualNotes, painted, runE2e, screenShot, startJourneyServers, until } from './webdriver.mjs';
 
@@ -40,6 +40,15 @@ const webProcesses = () => {
 // A real fault in a web process's main thread, as a crash in the GL driver is: a SIGSEGV sent with kill is
 // taken by the engine's own signal handler, and the process lives on.
 const crash = (pid) => execFileSync('gdb', ['-p', String(pid), '-batch', '-nx', '-ex', 'set $pc = 0', '-ex', 'detach'], { stdio: 'ignore' });
+
+// Whether process `pid` still runs (a zombie has ended).
+const running = (pid) => {
+  try {
+    return !/^\d+ \(.*\) Z/.test(readFileSync(`/proc/${pid}/stat`, 'utf8'));
+  } catch {
+    return false;
+  }
+};
 
 // Keys typed into an element as the user types them (WebDriver's element send keys).
 async function type(driver, css, text) {
@@ -112,6 +121,10 @@ await runE2e('web process crash end-to-end', async (run) => {
   await until('Listen still listening', async () => (await driver.text('[data-testid="listen-status"]')) === 'Vorn listening...');
   await until('Listen showing the latest answer', async () => (await driver.text('[data-testid="listen-answer"]'))?.length > 0 &&
     !(await driver.present('[data-testid="answer-caret"]')));
+  await driver.windowLabelled('main');
+  await driver.launcherBarEntered();
+  await painted(driver);
+  await driver.windowLabelled('listen');
   await painted(driver);
   screenShot(join(shots, 'web-process-crash-listen.png'));
 
@@ -155,6 +168,12 @@ await runE2e('web process crash end-to-end', async (run) => {
     return list.length > 0 && list;
   });
   assert.match(sessionNote.transcript, /^USER: So tell me,\nUSER: how would you scale a Postgres database\?\nUSER: t0 [^\n]*\nUSER: t1 /);
+
+  // Quit, and wait for the app's processes: the attached driver's end leaves the app running, and its web
+  // process may still write its cache into the run's folders.
+  const processes = [appProcess.pid, ...webProcesses()];
+  driver.invoke('quit').catch(() => {});  // the page may go before its answer arrives
+  await until('the app and its web processes ended', () => processes.every((pid) => !running(pid)));
 }, { prepare, cleanup: () => {
   cleanup();
   first?.proc.kill('SIGTERM');
