@@ -222,10 +222,13 @@ TEST_P(WindowPaint, ShowsTheBlendOverTheBackdropAndNothingOfAnEarlierFrame) {
   const int x = 100, y = 100, fresh_x = x + kWidth + 20;
   const Rgb glass = blend({255, 255, 255}, kGlassAlpha, kBackdrop);
   open("changed", x, y, "#/glass");
-  // The glass around the card, and the card.
-  ASSERT_TRUE(settle([&] { return near(screen_.at(x + 10, y + 10), glass) && screen_.at(x + 40, y + 40).r < 60; }))
-      << "glass at " << screen_.at(x + 10, y + 10).r << "," << screen_.at(x + 10, y + 10).g << ","
-      << screen_.at(x + 10, y + 10).b << ", expected " << glass.r << "," << glass.g << "," << glass.b;
+  // The glass around the card, and the card where its text leaves it bare (its lower right corner).
+  const int card_x = 180, card_y = 115;
+  ASSERT_TRUE(settle([&] {
+    return near(screen_.at(x + 10, y + 10), glass) && screen_.at(x + card_x, y + card_y).r < 60;
+  })) << "glass at "
+      << screen_.at(x + 10, y + 10).r << "," << screen_.at(x + 10, y + 10).g << "," << screen_.at(x + 10, y + 10).b
+      << ", expected " << glass.r << "," << glass.g << "," << glass.b;
 
   change_page("changed");
   open("fresh", fresh_x, y, "#/changed");
@@ -244,7 +247,7 @@ TEST_P(WindowPaint, ShowsTheBlendOverTheBackdropAndNothingOfAnEarlierFrame) {
     return !changed.empty() && differing == 0 && not_glass == 0;
   });
   auto text = [](Rgb c) { return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b); };
-  const std::size_t corner = 10 * kWidth + 10, card = 40 * kWidth + 40;
+  const std::size_t corner = 10 * kWidth + 10, card = std::size_t(card_y) * kWidth + card_x;
   EXPECT_TRUE(same) << differing << " pixels differ from a fresh window's, " << not_glass << " are not the glass "
                     << text(glass) << "; at the corner " << text(changed.at(corner)) << " against "
                     << text(fresh.at(corner)) << ", where the card was " << text(changed.at(card)) << " against "
