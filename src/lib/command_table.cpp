@@ -70,6 +70,7 @@ const std::array<CommandInfo, kCommandCount> kCommandTable = {{
     {"pause_realtime_session", S},
     {"resume_realtime_session", S},
     {"send_audio_chunk", S},
+    {"get_live_session", S},
     {"set_listen_context", S},
     {"get_listen_context", S},
     {"clear_listen_context", S},

@@ -9,7 +9,7 @@
 
 namespace vorn {
 
-inline constexpr std::size_t kCommandCount = 110;
+inline constexpr std::size_t kCommandCount = 111;
 extern const std::array<CommandInfo, kCommandCount> kCommandTable;
 
 // The table's entry whose name equals `name` byte for byte, or nothing. Allocates nothing.

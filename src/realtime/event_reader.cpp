@@ -50,6 +50,8 @@ void on_error(const ReaderContext& r, const Json& event) {
     s.answer_streaming = false;
     s.answer_requested = false;
     s.accumulated_answer.clear();
+    s.shown.answer.clear();
+    s.shown.answering = false;
     a.lock.reset();
   }
   const Json* message = pointer(event, "/error/message");
@@ -79,10 +81,14 @@ void on_text_delta(const ReaderContext& r, const Json& event) {
     s.accumulated_answer.clear();
     s.metrics.first_token_ms = elapsed_ms(s.answer_requested_at);
     s.metrics.updated_at = now_epoch_ms();
+    s.shown.question = question;
+    s.shown.answer.clear();
+    s.shown.answering = true;
     emit(r, native_event::realtime_answer_start, Json{{"question", question}});
     emit(r, native_event::realtime_debug_metrics, to_json(s.metrics));
   }
   s.accumulated_answer += delta;
+  s.shown.answer = s.accumulated_answer;
   emit(r, native_event::realtime_answer_chunk, Json{{"accumulated", s.accumulated_answer}, {"question", question}});
 }
 
@@ -132,6 +138,12 @@ void on_response_done(const ReaderContext& r, const Json& event) {
     s.answer_streaming = false;
     s.metrics.total_answer_ms = took;
     s.metrics.updated_at = now_epoch_ms();
+    s.shown.answering = false;
+    // The page keeps what it streamed when the end carries no answer, and stores only a real one.
+    if (answer.find_first_not_of(" \t\n\r") != std::string::npos) {
+      s.shown.answer = answer;
+      s.shown.answers.push_back({question, answer});
+    }
     emit(r, native_event::realtime_answer_end, Json{{"answer", std::move(answer)}, {"question", std::move(question)}});
     emit(r, native_event::realtime_debug_metrics, to_json(s.metrics));
   }
@@ -158,17 +170,19 @@ void on_transcript_completed(const ReaderContext& r, const Json& event) {
   if (it == event.end() || !it->is_string() || is_stale(r)) return;
   const auto& raw = it->get_ref<const std::string&>();
   std::string text = r.listening ? r.listening->normalize_transcript(raw) : raw;
-  emit(r, native_event::realtime_transcript_final, Json{{"text", text}, {"isFinal", true}});
   auto a = access(r);
   if (a.stale) return;
+  std::optional<Json> metrics;
   if (a.lock) {
     auto& s = **a.lock;
+    s.shown.transcript.push_back({text, now_epoch_ms()});
     s.metrics.stt_ms = elapsed_ms(s.last_audio_sent_at);
     s.metrics.updated_at = now_epoch_ms();
-    Json metrics = to_json(s.metrics);
+    metrics = to_json(s.metrics);
     a.lock.reset();
-    emit(r, native_event::realtime_debug_metrics, std::move(metrics));
   }
+  emit(r, native_event::realtime_transcript_final, Json{{"text", text}, {"isFinal", true}});
+  if (metrics) emit(r, native_event::realtime_debug_metrics, std::move(*metrics));
   if (r.listening) r.listening->detect_question(r.ticket, std::move(text));
 }
 

@@ -27,6 +27,7 @@ Status pause_realtime_session(App& app, LiveSession& live) {
   if (s.answer_streaming) {
     s.answer_streaming = false;
     s.accumulated_answer.clear();
+    s.shown.answering = false;
     app.events.emit_to_all(native_event::realtime_answer_interrupted, std::nullopt);
   }
   return {};

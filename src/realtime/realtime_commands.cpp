@@ -30,6 +30,10 @@ void register_realtime_commands(Dispatcher& dispatcher, LiveSession& live, const
                   [&live](App& app, const CommandCall&) { return null_reply(pause_realtime_session(app, live)); });
   dispatcher.bind("resume_realtime_session",
                   [&live](App&, const CommandCall&) { return null_reply(resume_realtime_session(live)); });
+  dispatcher.bind("get_live_session", [&live](App&, const CommandCall&) -> Result<Json> {
+    auto held = VORN_TRY(live.record->lock());
+    return shown_session_json(*held);
+  });
   dispatcher.bind("send_audio_chunk", [&live](App&, const CommandCall& call) -> Result<Json> {
     auto audio = VORN_TRY(Args(call).get<std::string>("audioBase64"));
     return null_reply(send_audio_chunk(live, audio));

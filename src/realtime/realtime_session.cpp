@@ -10,6 +10,17 @@ Json to_json(const DebugMetrics& m) {
               {"updatedAt", m.updated_at}};
 }
 
+Json shown_session_json(const RealtimeSession& session) {
+  if (!session.is_active) return Json(nullptr);
+  const ShownSession& shown = session.shown;
+  Json transcript = Json::array(), answers = Json::array();
+  for (const auto& line : shown.transcript) transcript.push_back({{"text", line.text}, {"at", line.at}});
+  for (const auto& pair : shown.answers) answers.push_back({{"question", pair.question}, {"answer", pair.answer}});
+  return Json{{"startedAt", shown.started_at}, {"paused", session.is_paused}, {"transcript", std::move(transcript)},
+              {"question", shown.question},    {"answer", shown.answer},      {"answering", shown.answering},
+              {"answers", std::move(answers)}};
+}
+
 std::optional<SharedRealtimeSession::Lock> lock_current(const SessionTicket& ticket) {
   auto held = ticket.session->lock();
   if (!held || (*held)->epoch != ticket.epoch) return std::nullopt;

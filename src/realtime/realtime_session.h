@@ -60,6 +60,25 @@ class AudioSourceHandle {
   std::function<void()> reap_;
 };
 
+// What the pages were shown of the running session, so that a page loaded while it runs (its web process
+// ended and every window was loaded again) shows it again and loses none of it.
+struct ShownSession {
+  struct Line {
+    std::string text;
+    std::uint64_t at = 0;  // epoch ms
+  };
+  struct Answered {
+    std::string question;
+    std::string answer;
+  };
+  std::uint64_t started_at = 0;  // epoch ms of the connect
+  std::vector<Line> transcript;  // every finished transcription of the session, oldest first
+  std::string question;          // the question on screen and its answer so far
+  std::string answer;
+  bool answering = false;
+  std::vector<Answered> answers;  // every finished answer of the session
+};
+
 struct RealtimeSession {
   bool is_active = false;
   bool is_paused = false;
@@ -80,6 +99,7 @@ struct RealtimeSession {
   std::string accumulated_answer;
   std::optional<AudioSourceHandle> audio_source;  // the audiotee helper or the microphone thread
   DebugMetrics metrics;
+  ShownSession shown;
 
   // Lifecycle marks kept across resets. `epoch` grows with every start; an actor (reader, audio source,
   // detection task) carries the epoch it was started for and leaves a newer session alone.
@@ -88,6 +108,10 @@ struct RealtimeSession {
   std::shared_ptr<LiveConnection> connection;  // from the start's connect on; ended and joined by stop or
                                                // by the next start
 };
+
+// The running session as a page that loads now needs it: {"startedAt", "paused", "transcript" [{"text",
+// "at"}], "question", "answer", "answering", "answers" [{"question", "answer"}]}; null while none runs.
+Json shown_session_json(const RealtimeSession& session);
 
 using SharedRealtimeSession = Guarded<RealtimeSession>;
 

@@ -88,6 +88,7 @@ Status start_live_session(App& app, LiveSession& live, const StartRequest& reque
   {
     auto held = VORN_TRY(claim.lock());
     held->is_active = true;
+    held->shown = ShownSession{.started_at = now_epoch_ms()};
     held->ws_sender = std::move(queue.sender);
     held->auth_token = request.token;
     held->reservation_id = minted.reservation_id;

@@ -258,6 +258,23 @@ export class Driver {
     return driver;
   }
 
+  // A second driver for the app that process `pid` runs, attached to the inspector server the first
+  // driver gave it: WebKitWebDriver ends its session when a page's web process crashes, the app lives on.
+  static async attach(pid) {
+    const server = readFileSync(`/proc/${pid}/environ`, 'utf8').split('\0').find((e) => e.startsWith('WEBKIT_INSPECTOR_SERVER='));
+    const target = server.slice(server.indexOf('=') + 1);
+    const port = await freePort();
+    const proc = spawn('WebKitWebDriver', [`--host=127.0.0.1`, `--port=${port}`, `--target=${target}`], { stdio: ['ignore', 'inherit', 'inherit'] });
+    const driver = new Driver(`http://127.0.0.1:${port}`, proc);
+    await until('WebKitWebDriver', async () => (await fetch(`${driver.base}/status`)).ok);
+    const [targetAddress, targetPort] = target.split(':');
+    const value = await driver.call('POST', '/session', {
+      capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { targetAddress, targetPort: Number(targetPort) } } },
+    });
+    driver.session = `/session/${value.sessionId}`;
+    return driver;
+  }
+
   constructor(base, proc) {
     this.base = base;
     this.proc = proc;

@@ -116,6 +116,42 @@ TEST_F(EventReaderTest, EveryServerEventBecomesItsPageEventsInOrder) {
   EXPECT_TRUE(record().accumulated_answer.empty());
 }
 
+// A page loaded mid-session (its web process ended) asks for what the pages were shown until then.
+TEST_F(EventReaderTest, WhatThePagesWereShownOfTheSessionIsKeptForAPageThatLoadsLater) {
+  auto shown = [&] { return shown_session_json(record()); };
+  record().shown.started_at = 1700000000000;
+  record().current_question = "What is Rust?";
+  feed({R"({"type":"conversation.item.input_audio_transcription.completed","transcript":"  hi  there "})",
+        R"({"type":"conversation.item.input_audio_transcription.completed","transcript":"What is Rust?"})",
+        R"({"type":"response.text.delta","delta":"A "})"});
+  Json mid = shown();
+  EXPECT_EQ(mid["startedAt"], 1700000000000u);
+  EXPECT_EQ(mid["paused"], false);
+  ASSERT_EQ(mid["transcript"].size(), 2u);
+  EXPECT_EQ(mid["transcript"][0]["text"], "hi there");  // as the page was told, normalised
+  EXPECT_EQ(mid["transcript"][1]["text"], "What is Rust?");
+  EXPECT_GE(mid["transcript"][1]["at"].get<std::uint64_t>(), mid["transcript"][0]["at"].get<std::uint64_t>());
+  EXPECT_EQ(mid["question"], "What is Rust?");
+  EXPECT_EQ(mid["answer"], "A ");
+  EXPECT_EQ(mid["answering"], true);
+  EXPECT_EQ(mid["answers"], Json::array());
+
+  feed({R"({"type":"response.text.delta","delta":"language."})", R"({"type":"response.done"})"});
+  Json ended = shown();
+  EXPECT_EQ(ended["answer"], "A language.");
+  EXPECT_EQ(ended["answering"], false);
+  EXPECT_EQ(ended["answers"], Json::parse(R"([{"question":"What is Rust?","answer":"A language."}])"));
+
+  feed({R"({"type":"error","error":{"message":"boom"}})"});
+  EXPECT_EQ(shown()["answer"], "");
+  EXPECT_EQ(shown()["transcript"].size(), 2u);
+  record().is_paused = true;
+  EXPECT_EQ(shown()["paused"], true);
+
+  handle_end_of_connection(reader);
+  EXPECT_EQ(shown(), nullptr);  // no session runs: nothing to show again
+}
+
 TEST_F(EventReaderTest, AnUnaskedAnswerAndASecondAnswerStartFresh) {
   feed({R"({"type":"response.text.delta","delta":"one"})", R"({"type":"response.done"})",
         R"({"type":"response.text.delta","delta":"two"})"});

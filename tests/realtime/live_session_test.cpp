@@ -13,6 +13,7 @@
 #include "lib/sign_out_effects.h"
 #include "live_session_fixture.h"
 #include "realtime/client_messages.h"
+#include "realtime/event_reader.h"
 #include "realtime/realtime_commands.h"
 #include "realtime/session_mint.h"
 
@@ -330,9 +331,15 @@ TEST_F(LiveSessionTest, ThePageDrivesTheSessionThroughItsCommands) {
         stored->response_length = "short";
       })
       .value();
+  EXPECT_EQ(invoke(dispatcher, {"get_live_session", Json::object()}).value(), nullptr);
+  auto before = now_epoch_ms();
   EXPECT_EQ(invoke(dispatcher, {"start_realtime_session", {{"token", "t"}, {"context", nullptr}}}).value(), nullptr);
   EXPECT_EQ(invoke(dispatcher, {"send_audio_chunk", {{"audioBase64", "QQ=="}}}).value(), nullptr);
   EXPECT_EQ(invoke(dispatcher, {"pause_realtime_session", Json::object()}).value(), nullptr);
+  auto running = invoke(dispatcher, {"get_live_session", Json::object()}).value();
+  EXPECT_GE(running["startedAt"].get<std::uint64_t>(), before);
+  EXPECT_EQ(running["paused"], true);
+  EXPECT_EQ(running["transcript"], Json::array());
   EXPECT_EQ(invoke(dispatcher, {"resume_realtime_session", Json::object()}).value(), nullptr);
   ASSERT_TRUE(server.wait_for_frames(3));
   auto texts = server.texts();
@@ -342,6 +349,7 @@ TEST_F(LiveSessionTest, ThePageDrivesTheSessionThroughItsCommands) {
   EXPECT_EQ(with_session([](RealtimeSession& s) { return s.reply_token_budget; }), 160u);
   EXPECT_EQ(invoke(dispatcher, {"stop_realtime_session", Json::object()}).value(), nullptr);
   EXPECT_EQ(count("realtime:disconnected"), 1u);
+  EXPECT_EQ(invoke(dispatcher, {"get_live_session", Json::object()}).value(), nullptr);
 }
 
 TEST_F(LiveSessionTest, APoisonedRecordFailsEveryCommandAndChangesNothing) {

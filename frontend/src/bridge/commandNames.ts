@@ -12,7 +12,7 @@ export const NATIVE_COMMANDS: readonly string[] = [
   "sign_in", "sign_out", "get_auth_state", "save_token", "clear_token", "validate_token", "refresh_token",
   "stream_chat", "stream_claude_chat", "stream_vision_chat", "generate_note_from_transcript",
   "start_realtime_session", "stop_realtime_session", "pause_realtime_session", "resume_realtime_session",
-  "send_audio_chunk", "set_listen_context", "get_listen_context", "clear_listen_context", "update_listen_context",
+  "send_audio_chunk", "get_live_session", "set_listen_context", "get_listen_context", "clear_listen_context", "update_listen_context",
   "set_preferred_language", "get_recent_transcript", "capture_screen",
   "has_notch", "show_notch_notification", "set_notch_interactive", "hud_drag_start", "hud_drag_move",
   "hud_drag_end", "apply_transparency", "open_listen_window", "close_listen_window", "open_listen_rail_window",

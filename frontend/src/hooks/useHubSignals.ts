@@ -3,6 +3,7 @@ import { onWindowEvent, type DockZone } from "../bridge/api/pageEventsApi";
 import { realtimeApi } from "../bridge/api/realtimeApi";
 import { windowApi } from "../bridge/api/windowApi";
 import { useBridgeListener } from "./useBridgeListener";
+import { useLiveSessionOnLoad } from "./useLiveSessionOnLoad";
 
 const INITIAL_VISIBILITY: Record<string, boolean> = { context: false, input: false, listen: false, panel: false, notes: false, vision: false };
 
@@ -21,6 +22,7 @@ export function useWindowVisibility() {
  */
 export function useListenConnection() {
   const [live, setLive] = useState(false);
+  useLiveSessionOnLoad((session) => session && setLive(true));
   useBridgeListener(realtimeApi.onConnected, () => setLive(true));
   useBridgeListener(realtimeApi.onDisconnected, () => setLive(false));
   return live;

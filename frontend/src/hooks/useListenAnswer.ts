@@ -38,6 +38,14 @@ export function useListenAnswer({ tx, onRefit, onAnswered }: {
     setAnswer("");
   }, [dropChunk]);
 
+  /** The question and answer on screen when the page loaded mid-session. */
+  const restore = useCallback((shown: { question: string; answer: string; answering: boolean }) => {
+    dropChunk();
+    setQuestion(shown.question);
+    setAnswer(shown.answer);
+    setAnswering(shown.answering);
+  }, [dropChunk]);
+
   useBridgeListener(realtimeApi.onQuestionPromoted, (p) => {
     dropChunk();
     setQuestion(p.question);
@@ -69,5 +77,5 @@ export function useListenAnswer({ tx, onRefit, onAnswered }: {
   });
   useBridgeListener(realtimeApi.onAnswerInterrupted, () => setAnswering(false));
 
-  return { isAnswering, currentQuestion, currentAnswer, clear };
+  return { isAnswering, currentQuestion, currentAnswer, clear, restore };
 }

@@ -164,3 +164,76 @@ describe("Listen session", () => {
     expect(calls("generate_note_from_transcript")).toHaveLength(0);
   });
 });
+
+// The native side's record of a running session, as `get_live_session` answers it to a page that loads while it
+// runs: the windows were loaded again after their web process ended.
+describe("a Listen page loaded while its session runs", () => {
+  const now = Date.parse("2026-03-01T10:01:05Z");
+  const startedAt = Date.parse("2026-03-01T10:00:00Z");
+  const running = {
+    startedAt,
+    paused: true,
+    transcript: [{ text: "So tell me,", at: startedAt + 20_000 }, { text: "how would you scale Postgres?", at: startedAt + 25_000 }],
+    question: "how would you scale Postgres?",
+    answer: "Start with",
+    answering: true,
+    answers: [{ question: "Who are you?", answer: "Vorn." }, { question: "And today?", answer: "Listening." }],
+  };
+  const stored = (content: string, role: string) => ({ role, content, type: "audio", timestamp: startedAt + 5_000 });
+
+  beforeEach(async () => {
+    cleanup();
+    vi.setSystemTime(now);
+    mock.calls.length = 0;
+    mock.answer("get_live_session", running);
+    // The session's conversation holds the first answer; the second came while no page was there to store it.
+    const conversation = { id: "c1", title: "Who are you", type: "listen", createdAt: startedAt + 5_000, updatedAt: startedAt + 5_000 };
+    mock.answer("get_conversations", [
+      { ...conversation, id: "before", createdAt: startedAt - 3_600_000 },
+      { ...conversation, messages: [stored("Who are you?", "user"), stored("Vorn.", "assistant")] },
+    ]);
+    mock.answer("get_conversation", { ...conversation, messages: [stored("Who are you?", "user"), stored("Vorn.", "assistant")] });
+    render(<ToastProvider><Harness /></ToastProvider>);
+    await flush();
+  });
+  afterEach(() => mock.answer("get_live_session", null));
+
+  it("goes on with the session: listening, paused, its clock, its question and the answer so far", () => {
+    expect(held.session).toMatchObject({
+      isListening: true, isPaused: true, elapsedSeconds: 65, sessionStartedAt: startedAt,
+      currentQuestion: "how would you scale Postgres?", currentAnswer: "Start with", isAnswering: true,
+    });
+  });
+
+  it("stores the answers given while no page was there in the session's conversation, once", () => {
+    expect(calls("create_conversation")).toEqual([]);
+    expect(calls("add_message").map((a) => [a.conversationId, (a.message as { content: string }).content])).toEqual([
+      ["c1", "And today?"], ["c1", "Listening."],
+    ]);
+  });
+
+  it("stores an answer it heard while it waited for the session's record once, in the session's conversation", async () => {
+    cleanup();
+    mock.calls.length = 0;
+    let tell: (session: unknown) => void = () => undefined;
+    mock.answer("get_live_session", () => new Promise((ok) => (tell = ok)));
+    render(<ToastProvider><Harness /></ToastProvider>);
+    await native("realtime:answer-end", { question: "And today?", answer: "Listening." });
+    act(() => tell(running));
+    await flush(10);
+    expect(calls("create_conversation")).toEqual([]);
+    expect(calls("add_message").map((a) => [a.conversationId, (a.message as { content: string }).content])).toEqual([
+      ["c1", "And today?"], ["c1", "Listening."],
+    ]);
+  });
+
+  it("gives the session note what was said before the page loaded and after", async () => {
+    await native("realtime:transcript-final", { text: "Any other idea?", isFinal: true });
+    await act(async () => void held.session?.stopListening());
+    await native("realtime:disconnected");
+    expect(calls("generate_note_from_transcript")).toEqual([{
+      transcript: "USER: So tell me,\nUSER: how would you scale Postgres?\nUSER: Any other idea?",
+      token: "tok", durationSec: 65, sessionStartedAt: startedAt,
+    }]);
+  });
+});

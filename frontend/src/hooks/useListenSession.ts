@@ -7,12 +7,13 @@ import { useTranslation } from "../i18n/useTranslation";
 import { trackEvent } from "../lib/analytics";
 import { failureMessage } from "../lib/failure";
 import { LINUX_TEXTS, mapListenStartError, smoothLevel, startFailureText, type Text } from "../lib/listen/listenModel";
-import { makeTranscriptEntry, type TranscriptEntry } from "../lib/listen/transcript";
+import { entriesOf, makeTranscriptEntry, type TranscriptEntry } from "../lib/listen/transcript";
 import { logger } from "../lib/logger";
 import { useSettingsStore } from "../stores/settingsStore";
 import { useAudioHealthToasts } from "./useAudioHealthToasts";
 import { useBridgeListener } from "./useBridgeListener";
 import { useListenAnswer } from "./useListenAnswer";
+import { useLiveSessionOnLoad } from "./useLiveSessionOnLoad";
 import { useSessionClock } from "./useSessionClock";
 import { useSessionConversation } from "./useSessionConversation";
 import { useSessionNote } from "./useSessionNote";
@@ -28,7 +29,13 @@ export function useListenSession(onRefit: (delayMs: number) => void) {
   const audioSource = useSettingsStore((s) => s.audioSource);
   const setAudioSource = useSettingsStore((s) => s.setAudioSource);
   const sessionConversation = useSessionConversation();
-  const answer = useListenAnswer({ tx, onRefit, onAnswered: (q, a) => void sessionConversation.storePair(q, a) });
+  // Until the page knows whether it loaded mid-session, a finished answer waits: the running session's record
+  // then holds it too, and the resumed conversation stores it from there.
+  const answeredEarly = useRef<[string, string][] | null>([]);
+  const answer = useListenAnswer({
+    tx, onRefit,
+    onAnswered: (q, a) => (answeredEarly.current ? answeredEarly.current.push([q, a]) : void sessionConversation.storePair(q, a)),
+  });
   const sessionClock = useSessionClock();
   const makeNote = useSessionNote();
 
@@ -46,12 +53,12 @@ export function useListenSession(onRefit: (delayMs: number) => void) {
   const pausedRef = useRef(false);
   const { start: startClock, stop: stopClock, takeEnded } = sessionClock;
 
-  const becomeListening = useCallback((on: boolean) => {
+  const becomeListening = useCallback((on: boolean, startedAt?: number) => {
     if (on === listeningRef.current) return;
     listeningRef.current = on;
     setListening(on);
     if (on) {
-      startClock();
+      startClock(startedAt);
     } else {
       // The ended clock is kept for the session note, which is asked for only once the native side reports the end.
       stopClock();
@@ -147,6 +154,22 @@ export function useListenSession(onRefit: (delayMs: number) => void) {
     }
   }, []);
 
+  // Loaded while a session runs: the session goes on here with what was said and answered before.
+  useLiveSessionOnLoad((session) => {
+    const early = answeredEarly.current ?? [];
+    answeredEarly.current = null;
+    if (!session) {
+      for (const [q, a] of early) void sessionConversation.storePair(q, a);
+      return;
+    }
+    transcriptRef.current = entriesOf(session.transcript);
+    becomeListening(true, session.startedAt);
+    pausedRef.current = session.paused;
+    setPaused(session.paused);
+    answer.restore(session);
+    void sessionConversation.resume(session);
+    onRefit(100);
+  });
   useBridgeListener(realtimeApi.onConnected, () => {
     answer.clear();
     becomeListening(true);

@@ -11,12 +11,12 @@ export function useSessionClock() {
   const clock = useRef<SessionClock | null>(null);
   const ended = useRef<SessionClock | null>(null);
 
-  const start = useCallback(() => {
-    const now = Date.now();
-    clock.current = { startedAt: now, durationSec: 0 };
+  /** From now, or from `at` for a session that was already running when the page loaded. */
+  const start = useCallback((at = Date.now()) => {
+    clock.current = { startedAt: at, durationSec: 0 };
     ended.current = null;
-    setStartedAt(now);
-    setElapsed(0);
+    setStartedAt(at);
+    setElapsed(secondsSince(at));
   }, []);
 
   const stop = useCallback(() => {

@@ -1,4 +1,5 @@
 import { useCallback, useRef } from "react";
+import type { LiveSession } from "../bridge/api/realtimeApi";
 import type { NewMessage } from "../lib/conversations";
 import { logger } from "../lib/logger";
 import { conversationService } from "../services/conversationService";
@@ -48,5 +49,21 @@ export function useSessionConversation() {
     conversation.current = null;
   }, []);
 
-  return { storePair, startNew };
+  /**
+   * A page loaded mid-session goes on with the session's stored conversation (the listen conversation created
+   * since the session started), and stores the answers given while no page could.
+   */
+  const resume = useCallback(async (session: LiveSession) => {
+    if (session.answers.length === 0) return;
+    const found = (async () => {
+      const created = (await conversationService.getConversations({ type: "listen" })).filter((c) => c.createdAt >= session.startedAt);
+      const newest = created.sort((a, b) => b.createdAt - a.createdAt)[0];
+      return newest ? await conversationService.getConversation(newest.id) : null;
+    })();
+    conversation.current = found.then((c) => c?.id || null);
+    const stored = (await found)?.messages.filter((m) => m.role === "assistant").length ?? 0;
+    for (const pair of session.answers.slice(stored)) await storePair(pair.question, pair.answer);
+  }, [storePair]);
+
+  return { storePair, startNew, resume };
 }

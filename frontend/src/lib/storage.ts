@@ -11,6 +11,7 @@ export const STORAGE_KEYS = {
   notesViewMode: "vorn.notes.viewMode.v2",
   notesViewModeLegacy: "vorn.notes.viewMode",
   panelLastTab: "panel-last-tab",
+  notesOpenNote: "vorn.notes.openNote",
   waylandNoticeSeen: "vorn.waylandNoticeSeen",
 } as const;
 

@@ -77,7 +77,7 @@ bool offers_files(GdkDragContext* context) {
 
 void GtkWindowSystem::start(WebEngine& engine) {
   engine_ = &engine;
-  engine.on_automation_view([this] { return automation_view(); });
+  engine.on_automation_view([this](bool session_start) { return automation_view(session_start); });
   screen_ = gdk_screen_get_default();
   if (screen_)
     g_signal_connect(screen_, "composited-changed", G_CALLBACK(&GtkWindowSystem::on_composited_changed), this);
@@ -471,13 +471,12 @@ std::vector<WebKitWebView*> GtkWindowSystem::web_views() const {
   return views;
 }
 
-WebKitWebView* GtkWindowSystem::automation_view() {
+WebKitWebView* GtkWindowSystem::automation_view(bool session_start) {
   WindowSpec window_spec;
   window_spec.label = "automation-" + std::to_string(++automation_windows_);
-  // The first is the session's own start page, which a user never has: blank and never shown, it would
-  // otherwise run a second launcher bar in a framed window of its own over the app's. Later ones are
-  // windows the test opens, as a page opens one.
-  bool session_start = automation_windows_ == 1;
+  // A session's own start page is one a user never has: blank and never shown, it would otherwise run a
+  // second launcher bar in a framed window of its own over the app's. Later ones are windows the test
+  // opens, as a page opens one.
   window_spec.url = session_start ? "about:blank" : app_page_url();
   window_spec.visible = !session_start;
   if (!create(window_spec)) return nullptr;

@@ -114,7 +114,7 @@ class GtkWindowSystem final : public WindowSystem, public PointerLocator {
   void follow_composition(Entry& entry);
   static void apply_input_shape(const Entry& entry);
   static void on_composited_changed(GdkScreen*, gpointer owner);
-  WebKitWebView* automation_view();
+  WebKitWebView* automation_view(bool session_start);
   static void fire(Entry& entry, WindowEventKind kind);
   static gboolean on_draw(GtkWidget* view, cairo_t* cr, gpointer);
   static gboolean on_focus_in(GtkWidget*, GdkEvent*, gpointer entry);

@@ -3,6 +3,7 @@
 #include <libsoup/soup.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/log.h"
@@ -62,6 +63,13 @@ BytesPtr bytes_of(Body body) {
 bool is_external_link(std::string_view uri) {
   return uri.starts_with("http://") || uri.starts_with("https://") || uri.starts_with("mailto:");
 }
+
+// The views one automation session asked for: a driver that attaches to the running app (after its web
+// process crashed) starts a session of its own, with a start page of its own.
+struct SessionViews {
+  WebEngine* engine;
+  bool started = false;
+};
 
 // Where a page may go: the app's own origin, exactly. The page has no frames, so no srcdoc document.
 bool is_app_uri(std::string_view uri) {
@@ -259,13 +267,17 @@ void WebEngine::on_automation_started(WebKitWebContext*, WebKitAutomationSession
   webkit_application_info_set_name(info.get(), "vorn");
   webkit_application_info_set_version(info.get(), WEBKIT_MAJOR_VERSION, WEBKIT_MINOR_VERSION, WEBKIT_MICRO_VERSION);
   webkit_automation_session_set_application_info(session, info.get());
-  g_signal_connect(session, "create-web-view", G_CALLBACK(&WebEngine::on_create_web_view), self);
+  g_signal_connect_data(
+      session, "create-web-view", G_CALLBACK(&WebEngine::on_create_web_view),
+      new SessionViews{static_cast<WebEngine*>(self)},
+      [](gpointer views, GClosure*) { delete static_cast<SessionViews*>(views); }, GConnectFlags(0));
 }
 
-WebKitWebView* WebEngine::on_create_web_view(WebKitAutomationSession*, gpointer self_ptr) {
-  auto* self = static_cast<WebEngine*>(self_ptr);
+WebKitWebView* WebEngine::on_create_web_view(WebKitAutomationSession*, gpointer views_ptr) {
+  auto* views = static_cast<SessionViews*>(views_ptr);
   try {
-    return self->automation_view_ ? self->automation_view_() : nullptr;
+    bool session_start = !std::exchange(views->started, true);
+    return views->engine->automation_view_ ? views->engine->automation_view_(session_start) : nullptr;
   } catch (...) {
     return nullptr;
   }

@@ -44,14 +44,17 @@ class WebEngine {
   void set_opaque_page(WebKitWebView* view, const ViewSpec& window_spec);
 
   void set_opener(UrlOpener* opener) { opener_ = opener; }
-  // Answers the automation client's request for a new browsing context (only with AutomationMode::on).
-  void on_automation_view(std::function<WebKitWebView*()> make) { automation_view_ = std::move(make); }
+  // Answers the automation client's request for a new browsing context (only with AutomationMode::on);
+  // `session_start` tells the first one of each automation session, the session's own start page.
+  void on_automation_view(std::function<WebKitWebView*(bool session_start)> make) {
+    automation_view_ = std::move(make);
+  }
   bool automation() const { return automation_ == AutomationMode::on; }
 
  private:
   static void on_scheme_request(WebKitURISchemeRequest* request, gpointer self);
   static void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer self);
-  static WebKitWebView* on_create_web_view(WebKitAutomationSession*, gpointer self);
+  static WebKitWebView* on_create_web_view(WebKitAutomationSession*, gpointer session_views);
   static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType, gpointer self);
   static gboolean on_permission_request(WebKitWebView*, WebKitPermissionRequest*, gpointer);
   static gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
@@ -63,7 +66,7 @@ class WebEngine {
   BridgeRouter& router_;
   MainThread& main_;
   UrlOpener* opener_ = nullptr;
-  std::function<WebKitWebView*()> automation_view_;
+  std::function<WebKitWebView*(bool session_start)> automation_view_;
   GObjectPtr<WebKitWebsiteDataManager> data_manager_;
   GObjectPtr<WebKitWebContext> context_;
   GObjectPtr<WebKitSettings> settings_;

@@ -59,6 +59,8 @@ void detect_question(const SessionTicket& ticket, const DetectionEnv& env, std::
     RealtimeSession& s = **session;
     promotion = promote_question(s, *candidate, now);
     if (!promotion) return;
+    s.shown.question = promotion->question;
+    s.shown.answer.clear();
     if (promotion->answer_allowed && s.ws_sender &&
         s.ws_sender->put(OutgoingMessage::text_message(response_create_message(s.reply_token_budget))))
       mark_answer_requested(s, now);

@@ -3,6 +3,17 @@ import { onEvent, type EventName, type EventPayload } from "../events";
 
 export type ListenContext = Record<string, unknown>;
 
+/** The running session as the native side keeps it for a page that loads while it runs. */
+export type LiveSession = {
+  startedAt: number;
+  paused: boolean;
+  transcript: { text: string; at: number }[];
+  question: string;
+  answer: string;
+  answering: boolean;
+  answers: { question: string; answer: string }[];
+};
+
 const on = <N extends EventName>(name: N) => (handler: (payload: EventPayload<N>) => void) => onEvent(name, handler);
 
 export const realtimeApi = {
@@ -12,6 +23,7 @@ export const realtimeApi = {
   pause: () => invoke<null>("pause_realtime_session"),
   resume: () => invoke<null>("resume_realtime_session"),
   sendAudioChunk: (audioBase64: string) => invoke<null>("send_audio_chunk", { audioBase64 }),
+  getLiveSession: () => invoke<LiveSession | null>("get_live_session"),
   setListenContext: (context: ListenContext) => invoke<null>("set_listen_context", { context }),
   getListenContext: () => invoke<ListenContext | null>("get_listen_context"),
   clearListenContext: () => invoke<null>("clear_listen_context"),

@@ -48,7 +48,7 @@ beforeAll(async () => {
 describe("command wrappers", () => {
   it("cover exactly the native dispatcher's commands", () => {
     const native = nativeTable();
-    expect(native.length).toBe(110);
+    expect(native.length).toBe(111);
     expect([...NATIVE_COMMANDS].sort()).toEqual([...native].sort());
     const wrapped = new Set(calls.map((c) => c.cmd).filter((c) => !c.startsWith("plugin:")));
     expect([...wrapped].sort()).toEqual([...native].sort());

@@ -24,6 +24,11 @@ export function makeTranscriptEntry(text: string, now = Date.now(), source = "us
   return { id: `${now}-${random}`, text, source, timestamp: now };
 }
 
+/** The entries of a running session's lines as the native side keeps them, each at the time it was heard. */
+export function entriesOf(lines: readonly { text: string; at: number }[]): TranscriptEntry[] {
+  return lines.map((line) => makeTranscriptEntry(line.text, line.at));
+}
+
 /**
  * Consecutive entries of one source share a bubble. With system audio a pause longer than 3.5 s starts a
  * new bubble; a microphone session is one speaker, so it always grows the same bubble.

@@ -55,3 +55,21 @@ describe("transcript view in a long session", () => {
     expect(screen.getByText("Waiting for transcription...")).toBeTruthy();
   });
 });
+
+describe("transcript view loaded while the session runs", () => {
+  it("shows what was said before it loaded, and goes on from there", async () => {
+    cleanup();
+    settingsStore.setState({ audioSource: "mic" });
+    mock.answer("get_live_session", {
+      startedAt: 1, paused: false, question: "", answer: "", answering: false, answers: [],
+      transcript: [{ text: "So tell me,", at: 2 }, { text: "how would you scale Postgres?", at: 3 }],
+    });
+    render(<ListenTranscriptWindow />);
+    await act(async () => vi.advanceTimersByTimeAsync(0));
+    expect(bubbles()).toEqual(["So tell me, how would you scale Postgres?"]);
+    expect(screen.queryByText("Waiting for transcription...")).toBeNull();
+    await said(1, 1000);
+    expect(bubbles()).toEqual(["So tell me, how would you scale Postgres? line 0"]);
+    mock.answer("get_live_session", null);
+  });
+});

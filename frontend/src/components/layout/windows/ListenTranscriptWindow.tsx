@@ -1,6 +1,7 @@
 import { useState } from "react";
 import { realtimeApi } from "../../../bridge/api/realtimeApi";
 import { useBridgeListener } from "../../../hooks/useBridgeListener";
+import { useLiveSessionOnLoad } from "../../../hooks/useLiveSessionOnLoad";
 import { useTranscriptFeed } from "../../../hooks/useTranscriptFeed";
 import { useTranslation } from "../../../i18n/useTranslation";
 import { TranscriptBubbles } from "../../listen/TranscriptBubbles";
@@ -10,6 +11,7 @@ export default function ListenTranscriptWindow() {
   const { t } = useTranslation();
   const entries = useTranscriptFeed();
   const [isListening, setListening] = useState(false);
+  useLiveSessionOnLoad((session) => session && setListening(true));
   useBridgeListener(realtimeApi.onConnected, () => setListening(true));
   useBridgeListener(realtimeApi.onDisconnected, () => setListening(false));
   return (

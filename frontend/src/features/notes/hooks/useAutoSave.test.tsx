@@ -79,6 +79,40 @@ describe("useAutoSave", () => {
     expect(shown()).toBe("saved");
   });
 
+  // A page whose web process ends gets no pagehide and no unmount: only what web storage holds is left.
+  it("an edit waits in the draft from the moment it is made until a save of it succeeds", async () => {
+    const view = render(<Editor text="a" />);
+    expect(readItem(KEY)).toBeNull();
+    view.rerender(<Editor text="typed" />);
+    expect(JSON.parse(readItem(KEY)!)).toEqual({ title: "t", content: "typed" });
+    act(() => void vi.advanceTimersByTime(1000));
+    await settle();
+    expect(saves).toEqual(["typed"]);
+    expect(readItem(KEY)).toBeNull();
+  });
+
+  it("an edit made while a save runs keeps the draft after that save", async () => {
+    let finish = () => {};
+    function SlowEditor({ text }: { text: string }) {
+      useAutoSave(() => new Promise<void>((ok) => {
+        finish = () => {
+          saves.push(text);
+          ok();
+        };
+      }), [text], 1000, { key: KEY, value: () => ({ title: "t", content: text }) });
+      return null;
+    }
+    const view = render(<SlowEditor text="a" />);
+    view.rerender(<SlowEditor text="first" />);
+    act(() => void vi.advanceTimersByTime(1000));
+    await settle();  // the save of "first" runs
+    view.rerender(<SlowEditor text="second" />);
+    await act(async () => finish());
+    await settle();
+    expect(saves).toEqual(["first"]);
+    expect(JSON.parse(readItem(KEY)!)).toEqual({ title: "t", content: "second" });
+  });
+
   it("nothing is saved when nothing changed", async () => {
     const view = render(<Editor text="a" />);
     view.unmount();

@@ -3,15 +3,18 @@ import { removeItem, writeItem, type StorageKey } from "../../../lib/storage";
 import { registerFlush } from "./pendingSaves";
 
 export type SaveState = "saved" | "saving" | "error";
-/** Where the edits go when a save fails: kept in web storage until one succeeds. */
+/**
+ * Where the edits wait in web storage from the edit until a save of them succeeds: a page whose web process
+ * ends between an edit and its save (no `pagehide` then) finds them there when it loads again.
+ */
 export type DraftSlot = { key: StorageKey; value: () => unknown };
 
 const same = (a: readonly unknown[], b: readonly unknown[]) => a.length === b.length && a.every((v, i) => Object.is(v, b[i]));
 
 /**
  * Saves `save` once the dependencies have been quiet for `delay` ms. A pending save is never dropped: it runs
- * when the view goes, on `pagehide`, and before a window closes (`flushPendingSaves`); while saving fails
- * the edits stay in the draft slot. A view that starts from a kept draft passes `startPending` and saves it
+ * when the view goes, on `pagehide`, and before a window closes (`flushPendingSaves`); until a save of the
+ * latest edits succeeds they stay in the draft slot. A view that starts from a kept draft passes `startPending` and saves it
  * at once.
  */
 export function useAutoSave(save: () => Promise<unknown>, dependencies: readonly unknown[], delay = 1000, draft?: DraftSlot,
@@ -40,7 +43,8 @@ export function useAutoSave(save: () => Promise<unknown>, dependencies: readonly
       const { save: current, draft: slot, dependencies: deps } = latest.current;
       try {
         await current();
-        if (slot) removeItem(slot.key);
+        // Edits made while this save ran wait for the next one, in the slot.
+        if (slot && !pending.current) removeItem(slot.key);
         if (mounted.current) setSaved(deps);
       } catch {
         if (slot) writeItem(slot.key, JSON.stringify(slot.value()));
@@ -57,6 +61,8 @@ export function useAutoSave(save: () => Promise<unknown>, dependencies: readonly
     }
     first.current = false;
     pending.current = true;
+    const slot = latest.current.draft;
+    if (slot) writeItem(slot.key, JSON.stringify(slot.value()));
     if (timer.current) clearTimeout(timer.current);
     timer.current = setTimeout(() => void run(), delay);
     // eslint-disable-next-line react-hooks/exhaustive-deps

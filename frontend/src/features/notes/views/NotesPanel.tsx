@@ -10,6 +10,8 @@ import { derivedSelection, filtersForSelection } from "../model/filters";
 import type { Note, NoteSelection } from "../model/note";
 import { tagNameProblem, type NoteTag } from "../model/tags";
 import { logFailure, logger } from "../../../lib/logger";
+import { readItem, removeItem, STORAGE_KEYS, writeItem } from "../../../lib/storage";
+import { notesService } from "../services/notesService";
 import { useToast } from "../../../components/ui/toast/toastContext";
 import { DeleteNotesDialog } from "./DeleteNotesDialog";
 import type { NoteActions } from "./noteActions";
@@ -35,6 +37,26 @@ export function NotesPanel() {
   const [confirming, setConfirming] = useState<string[] | null>(null);
   const deleting = useRef<string[] | null>(null);
   const [isDeleting, setDeleting] = useState(false);
+
+  // The note open here is named in storage while it is open: a window loaded again after its web process
+  // ended (which fires no pagehide) opens it again, with the edits its draft kept.
+  const [reopen] = useState(() => readItem(STORAGE_KEYS.notesOpenNote));
+  useEffect(() => {
+    if (!reopen) return;
+    notesService.getNote(reopen).then((note) => {
+      if (note) setView((v) => (v.kind === "list" ? { kind: "detail", id: note.id, note } : v));
+    }, logFailure("Failed to open the note again"));
+  }, [reopen]);
+  const openId = view.kind === "detail" ? view.id : null;
+  useEffect(() => {
+    if (openId) writeItem(STORAGE_KEYS.notesOpenNote, openId);
+    else removeItem(STORAGE_KEYS.notesOpenNote);
+  }, [openId]);
+  useEffect(() => {
+    const forget = () => removeItem(STORAGE_KEYS.notesOpenNote);
+    window.addEventListener("pagehide", forget);
+    return () => window.removeEventListener("pagehide", forget);
+  }, []);
 
   const applySelection = useCallback((selection: NoteSelection) => {
     setFilters((f) => filtersForSelection(f, selection));
