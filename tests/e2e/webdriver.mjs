@@ -149,12 +149,33 @@ export async function runE2e(
     failed = true;
     console.error(e);
   } finally {
+    // The engine's processes that the app started write into its folders (a shader cache, for one) until
+    // they end: the folders go once the app and they are gone.
+    const processes = run.appPid ? [run.appPid, ...childProcesses(run.appPid)] : [];
     await run.driver?.stop();
     stopApp();
+    await until('the app and its engine processes to end', () => processes.every((pid) => !alive(pid))).catch((e) => console.error(e.message));
     clearTimeout(watchdog);
     finish();
   }
   process.exit(failed ? 1 : 0);
+}
+
+function childProcesses(pid) {
+  try {
+    return execFileSync('pgrep', ['-P', String(pid)], { encoding: 'utf8' }).split('\n').filter(Boolean).map(Number);
+  } catch {
+    return [];  // none
+  }
+}
+
+// A process that has ended but that nobody has reaped yet counts as gone.
+function alive(pid) {
+  try {
+    return !/^\d+ \(.*\) Z/s.test(readFileSync(`/proc/${pid}/stat`, 'utf8'));
+  } catch {
+    return false;
+  }
 }
 
 // Data, settings and cache folders of the run's own, whatever ran before it on the rig, for the app that
