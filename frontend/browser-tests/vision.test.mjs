@@ -107,7 +107,7 @@ describe("Vision", () => {
     await box.press("Enter");
     await waitFor(page, () => document.querySelector("[data-testid=chat-message][data-from=assistant]")?.textContent.includes("session"));
     assert.deepEqual(await page.locator("[data-testid=chat-message]").allTextContents(),
-      ["MEQu'est-ce que cette erreur ?", "Votre session a expiré. Veuillez vous reconnecter."]);
+      ["MOIQu'est-ce que cette erreur ?", "Votre session a expiré. Veuillez vous reconnecter."]);
     assert.equal((await calls(page, "stream_vision_chat"))[0].prompt, "Qu'est-ce que cette erreur ?");
 
     await page.evaluate(() => sessionStorage.removeItem("vision-lock-timestamp"));
