@@ -93,6 +93,10 @@ describe("Vision", () => {
     await waitFor(page, () => document.querySelectorAll("[data-testid=chat-message]").length === 3);
     assert.equal((await calls(page, "capture_screen")).length, 1);
     await shoot(page, "vision-followup-en");
+    // The same view once the user has chosen French in the settings.
+    await page.evaluate(() => new BroadcastChannel("vorn-settings-sync").postMessage({ type: "language-change", language: "fr" }));
+    await waitFor(page, () => document.querySelector("[data-testid=chat-status]")?.textContent === "Prêt");
+    await shoot(page, "vision-followup-fr");
     assert.deepEqual(page.errors, []);
     await page.close();
   });
@@ -107,7 +111,7 @@ describe("Vision", () => {
     await box.press("Enter");
     await waitFor(page, () => document.querySelector("[data-testid=chat-message][data-from=assistant]")?.textContent.includes("session"));
     assert.deepEqual(await page.locator("[data-testid=chat-message]").allTextContents(),
-      ["MEQu'est-ce que cette erreur ?", "Votre session a expiré. Veuillez vous reconnecter."]);
+      ["MOIQu'est-ce que cette erreur ?", "Votre session a expiré. Veuillez vous reconnecter."]);
     assert.equal((await calls(page, "stream_vision_chat"))[0].prompt, "Qu'est-ce que cette erreur ?");
 
     await page.evaluate(() => sessionStorage.removeItem("vision-lock-timestamp"));
@@ -119,14 +123,19 @@ describe("Vision", () => {
     await page.close();
   });
 
-  it("waits in Auto mode with the screen recording warning when capture is not granted", async () => {
-    const page = await open();
-    await page.evaluate(() => window.__vornMock.answer("get_permissions_status", { screen: "denied", accessibility: "granted", platform: "linux" }));
-    await page.locator("[data-mode=auto]").click();
-    await page.getByText("Allow Vorn to capture the screen in your desktop's privacy settings", { exact: false }).waitFor();
-    assert.deepEqual(await calls(page, "capture_screen"), []);
-    await page.getByTestId("vision-waiting").waitFor();
-    await shoot(page, "vision-permission-en");
-    await page.close();
-  });
+  for (const [language, warning] of [
+    ["en", "Allow Vorn to capture the screen in your desktop's privacy settings"],
+    ["fr", "Autorisez Vorn à capturer l'écran dans les réglages de confidentialité de votre bureau"],
+  ]) {
+    it(`waits in Auto mode with the screen recording warning when capture is not granted (${language})`, async () => {
+      const page = await open(language);
+      await page.evaluate(() => window.__vornMock.answer("get_permissions_status", { screen: "denied", accessibility: "granted", platform: "linux" }));
+      await page.locator("[data-mode=auto]").click();
+      await page.getByText(warning, { exact: false }).waitFor();
+      assert.deepEqual(await calls(page, "capture_screen"), []);
+      await page.getByTestId("vision-waiting").waitFor();
+      await shoot(page, `vision-permission-${language}`);
+      await page.close();
+    });
+  }
 });

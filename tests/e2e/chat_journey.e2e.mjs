@@ -4,7 +4,7 @@
 // Usage: node chat_journey.e2e.mjs <app binary> <journey servers binary> <screenshot folder>
 import assert from 'node:assert/strict';
 import { mkdirSync } from 'node:fs';
-import { AppProcess, MicFeed, runE2e, screenShotsInEachLanguage, startJourneyServers, until } from './webdriver.mjs';
+import { AppProcess, MicFeed, runE2e, screenShotsInEachLanguage, startJourneyServers, until, userMovesMain } from './webdriver.mjs';
 
 const [app, serversBinary, shots] = process.argv.slice(2);
 const appProcess = new AppProcess();
@@ -45,7 +45,8 @@ await runE2e('Ask and Vision end-to-end', async (run) => {
   const main = await driver.launcherBar();
   await appProcess.find();
   run.appPid = appProcess.pid;
-  appProcess.moveLauncher(700, 40);
+  // Near the top of the screen, where the windows docked under it land beside each other.
+  await userMovesMain(driver, appProcess.launcher, 700, 40);
 
   step('a Listen session hears the question');
   await driver.click('[data-view="HUB"] button[aria-label="Listen"]');

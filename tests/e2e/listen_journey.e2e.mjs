@@ -10,7 +10,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { AppProcess, MicFeed, onePagePdf, runE2e, screenShotsInEachLanguage, startJourneyServers, until } from './webdriver.mjs';
+import { AppProcess, MicFeed, onePagePdf, runE2e, screenShotsInEachLanguage, startJourneyServers, until, userMovesMain } from './webdriver.mjs';
 
 const [app, serversBinary, shots] = process.argv.slice(2);
 
@@ -52,7 +52,8 @@ await runE2e('listen journey end-to-end', async (run) => {
   const main = await driver.launcherBar();
   await appProcess.find();
   run.appPid = appProcess.pid;
-  appProcess.moveLauncher(700, 40);
+  // Near the top of the screen, where the windows docked under it land beside each other.
+  await userMovesMain(driver, appProcess.launcher, 700, 40);
   await shot('journey-launcher');
 
   // Listen, opened from the launcher's own button.
