@@ -175,6 +175,9 @@ export function processRuns(pid) {
 // environment has one or `signedIn` is false), or a first start's. Answers the function that removes them.
 export function ownFolders({ firstStart = false, signedIn = true } = {}) {
   const desktop = mkdtempSync(join(tmpdir(), 'vorn-e2e-'));
+  // The GL driver's shader cache would go in the run's cache folder, where a web process still writing it
+  // as the app ends makes the folders' removal fail; a fresh folder never gains from it.
+  process.env.MESA_SHADER_CACHE_DISABLE = 'true';
   for (const [name, folder] of [['XDG_DATA_HOME', 'data'], ['XDG_CONFIG_HOME', 'config'], ['XDG_CACHE_HOME', 'cache']]) {
     process.env[name] = join(desktop, folder);
     mkdirSync(process.env[name]);

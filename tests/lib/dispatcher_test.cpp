@@ -23,11 +23,11 @@ struct DispatcherTest : testing::Test, TestApp {
 TEST_F(DispatcherTest, TableHasEveryCommandOnceWithItsKind) {
   std::set<std::string_view> names;
   for (const auto& c : kCommandTable) names.insert(c.name);
-  EXPECT_EQ(names.size(), 110u);
+  EXPECT_EQ(names.size(), 111u);
   auto of_kind = [](CommandKind kind) {
     return std::ranges::count_if(kCommandTable, [kind](auto& c) { return c.kind == kind; });
   };
-  EXPECT_EQ(of_kind(CommandKind::sync), 76);
+  EXPECT_EQ(of_kind(CommandKind::sync), 77);
   EXPECT_EQ(of_kind(CommandKind::main), 14);  // the windows that open without holding the caller
   // with the four keychain commands and the microphone probe, which must not hold the main thread
   EXPECT_EQ(of_kind(CommandKind::pool), 13);
