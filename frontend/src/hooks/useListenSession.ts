@@ -6,7 +6,7 @@ import { useToast } from "../components/ui/toast/toastContext";
 import { useTranslation } from "../i18n/useTranslation";
 import { trackEvent } from "../lib/analytics";
 import { failureMessage } from "../lib/failure";
-import { LINUX_TEXTS, mapListenStartError, smoothLevel, startFailureText, type Text } from "../lib/listen/listenModel";
+import { displayIntensity, LEVEL_PROPERTY, LINUX_TEXTS, mapListenStartError, smoothLevel, startFailureText, type Text } from "../lib/listen/listenModel";
 import { entriesOf, makeTranscriptEntry, type TranscriptEntry } from "../lib/listen/transcript";
 import { logger } from "../lib/logger";
 import { useSettingsStore } from "../stores/settingsStore";
@@ -42,7 +42,6 @@ export function useListenSession(onRefit: (delayMs: number) => void) {
   const [isListening, setListening] = useState(false);
   const [isStarting, setStarting] = useState(false);
   const [isPaused, setPaused] = useState(false);
-  const [level, setLevel] = useState(0);
 
   const starting = useRef(false);
   // Set when the view is closed while a start is still on its way: the session it opens is stopped at once.
@@ -51,6 +50,17 @@ export function useListenSession(onRefit: (delayMs: number) => void) {
   const transcriptRef = useRef<TranscriptEntry[]>([]);
   const listeningRef = useRef(false);
   const pausedRef = useRef(false);
+  // The smoothed level goes to the meter as one style property, not as state: a render of the whole view
+  // for each level, several a second, made more garbage than all the rest of the view.
+  const level = useRef(0);
+  const meter = useRef<HTMLElement | null>(null);
+  const drawLevel = useCallback(() => {
+    meter.current?.style.setProperty(LEVEL_PROPERTY, String(displayIntensity(level.current, listeningRef.current && !pausedRef.current)));
+  }, []);
+  const levelMeter = useCallback((element: HTMLElement | null) => {
+    meter.current = element;
+    drawLevel();
+  }, [drawLevel]);
   const { start: startClock, stop: stopClock, takeEnded } = sessionClock;
 
   const becomeListening = useCallback((on: boolean, startedAt?: number) => {
@@ -62,9 +72,10 @@ export function useListenSession(onRefit: (delayMs: number) => void) {
     } else {
       // The ended clock is kept for the session note, which is asked for only once the native side reports the end.
       stopClock();
-      setLevel(0);
+      level.current = 0;
+      drawLevel();
     }
-  }, [startClock, stopClock]);
+  }, [startClock, stopClock, drawLevel]);
 
   const startListening = useCallback(async () => {
     if (starting.current) return;
@@ -149,10 +160,11 @@ export function useListenSession(onRefit: (delayMs: number) => void) {
         pausedRef.current = true;
         setPaused(true);
       }
+      drawLevel();
     } catch (error) {
       logger.error("❌ Failed to toggle pause:", { error });
     }
-  }, []);
+  }, [drawLevel]);
 
   // Loaded while a session runs: the session goes on here with what was said and answered before.
   useLiveSessionOnLoad((session) => {
@@ -189,7 +201,8 @@ export function useListenSession(onRefit: (delayMs: number) => void) {
   });
   useBridgeListener(realtimeApi.onMicLevel, (v) => {
     if (!listeningRef.current || pausedRef.current) return;
-    setLevel((l) => smoothLevel(l, v));
+    level.current = smoothLevel(level.current, v);
+    drawLevel();
   });
   useAudioHealthToasts();
 
@@ -197,6 +210,6 @@ export function useListenSession(onRefit: (delayMs: number) => void) {
   const { sessionStartedAt, elapsedSeconds } = sessionClock;
   return {
     isListening, isStarting, isPaused, isAnswering, currentQuestion, currentAnswer, sessionStartedAt,
-    elapsedSeconds, level, startListening, stopListening, endSession, togglePause,
+    elapsedSeconds, levelMeter, startListening, stopListening, endSession, togglePause,
   };
 }

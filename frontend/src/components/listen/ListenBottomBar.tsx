@@ -1,13 +1,13 @@
 import { Pause, Play, Square } from "lucide-react";
-import { memo } from "react";
+import { memo, type Ref } from "react";
 import { useTranslation } from "../../i18n/useTranslation";
-import { displayIntensity, type CaptureMode } from "../../lib/listen/listenModel";
+import type { CaptureMode } from "../../lib/listen/listenModel";
 import { formatElapsed } from "../../lib/listen/transcript";
 import { cn } from "../ui/cn";
 import { LevelMeter } from "./LevelMeter";
 
 type Props = {
-  isListening: boolean; isStarting: boolean; isPaused: boolean; level: number; elapsedSeconds: number;
+  isListening: boolean; isStarting: boolean; isPaused: boolean; levelMeter: Ref<HTMLDivElement>; elapsedSeconds: number;
   captureMode: CaptureMode; onCaptureMode: (m: CaptureMode) => void;
   onStart: () => void; onStop: () => void; onTogglePause: () => void;
 };
@@ -47,7 +47,7 @@ export const ListenBottomBar = memo(function ListenBottomBar(p: Props) {
         title={p.isPaused ? t("listen", "resume_tooltip", "Resume questions/answers") : t("listen", "pause_tooltip", "Pause (transcription continues)")}>
         {p.isPaused ? <Play className="h-3.5 w-3.5" aria-hidden /> : <Pause className="h-3.5 w-3.5" aria-hidden />}
       </button>
-      <LevelMeter intensity={displayIntensity(p.level, !p.isPaused)} />
+      <LevelMeter meterRef={p.levelMeter} />
       <span data-testid="listen-timer" className="font-mono text-xs tabular-nums text-[var(--theme-text)]">{formatElapsed(p.elapsedSeconds)}</span>
       <button type="button" data-testid="listen-stop" title={t("listen", "stop_tooltip", "Stop recording")}
         className={cn(pill, "bg-[var(--theme-error)] text-white")} onClick={p.onStop}>

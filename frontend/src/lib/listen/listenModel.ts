@@ -61,8 +61,10 @@ export const BAR_SHAPES = Array.from({ length: LEVEL_BARS }, (_, u) => ({
 }));
 export const smoothLevel = (level: number, value: number) => level * 0.3 + value * 0.7;
 export const displayIntensity = (level: number, active: boolean) => (active ? Math.min(1, Math.sqrt(level) * 3) : 0);
-export const barScale = (shape: { floor: number; peak: number }, intensity: number) =>
-  Math.min(1, Math.max(shape.floor, intensity * shape.peak));
+/** The style property of the meter that carries the displayed intensity to its bars. */
+export const LEVEL_PROPERTY = "--level-intensity";
+/** Each bar's vertical scale, min(1, max(floor, intensity × peak)), with the intensity read from LEVEL_PROPERTY. */
+export const BAR_TRANSFORMS = BAR_SHAPES.map(({ floor, peak }) => `scaleY(clamp(${floor}, calc(var(${LEVEL_PROPERTY}, 0) * ${peak}), 1))`);
 
 // Linux wording: there is no System Settings pane; the desktop's sound or privacy settings apply.
 export const LINUX_TEXTS = {

@@ -13,6 +13,12 @@ describe("groupTranscript", () => {
     expect(groupTranscript(finals, source).map((b) => [b.text, b.timestamp])).toEqual(expected);
   });
 
+  it("keeps one space between the lines of a bubble, whatever blank lines come between", () => {
+    const lines = [at(0, " first "), at(1, "   "), at(2, ""), at(3, "second\tline "), at(4, " ")];
+    expect(groupTranscript(lines, "mic").map((b) => b.text)).toEqual(["first second\tline"]);
+    expect(groupTranscript([at(0, " alone ")], "mic").map((b) => b.text)).toEqual([" alone "]);
+  });
+
   it("never merges across speakers and leaves its input untouched", () => {
     const input = [at(0, "a"), at(1, "b", "remote"), at(2, "c")];
     expect(groupTranscript(input, "mic").map((b) => b.text)).toEqual(["a", "b", "c"]);

@@ -31,21 +31,24 @@ export function entriesOf(lines: readonly { text: string; at: number }[]): Trans
 
 /**
  * Consecutive entries of one source share a bubble. With system audio a pause longer than 3.5 s starts a
- * new bubble; a microphone session is one speaker, so it always grows the same bubble.
+ * new bubble; a microphone session is one speaker, so it always grows the same bubble. A bubble of one
+ * entry shows its text as it came, a longer one its entries trimmed with one space between; the texts
+ * are joined once, as joining at each entry would copy the whole bubble again for every line it takes.
  */
 export function groupTranscript(entries: readonly TranscriptEntry[], audioSource: string): TranscriptBubble[] {
-  const bubbles: TranscriptBubble[] = [];
+  const groups: { bubble: TranscriptBubble; texts: string[] }[] = [];
   for (const entry of entries) {
-    const last = bubbles[bubbles.length - 1];
-    const closeEnough = audioSource !== "system" || entry.timestamp - (last?.timestamp ?? 0) <= SYSTEM_AUDIO_GAP_MS;
-    if (last && last.source === entry.source && closeEnough) {
-      last.text = `${last.text.trim()} ${entry.text.trim()}`.trim();
-      last.timestamp = entry.timestamp;
+    const last = groups[groups.length - 1];
+    const closeEnough = audioSource !== "system" || entry.timestamp - (last?.bubble.timestamp ?? 0) <= SYSTEM_AUDIO_GAP_MS;
+    if (last && last.bubble.source === entry.source && closeEnough) {
+      last.texts.push(entry.text);
+      last.bubble.timestamp = entry.timestamp;
     } else {
-      bubbles.push({ ...entry });
+      groups.push({ bubble: { ...entry }, texts: [entry.text] });
     }
   }
-  return bubbles;
+  return groups.map(({ bubble, texts }) =>
+    texts.length === 1 ? bubble : { ...bubble, text: texts.map((t) => t.trim()).filter(Boolean).join(" ") });
 }
 
 /** The text handed to the note generator: one "SPEAKER: text" line per entry. */

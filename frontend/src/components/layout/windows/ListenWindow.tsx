@@ -202,7 +202,7 @@ export default function ListenWindow({ onClose }: ViewProps) {
       {showCarousel && (
         <SuggestionsCarousel suggestions={suggestions} onSuggestionClick={handleSuggestionClick} isAnswering={suggestionsAnswering} isReadingMode={isReadingMode} />
       )}
-      <ListenBottomBar isListening={session.isListening} isStarting={session.isStarting} isPaused={session.isPaused} level={session.level}
+      <ListenBottomBar isListening={session.isListening} isStarting={session.isStarting} isPaused={session.isPaused} levelMeter={session.levelMeter}
         elapsedSeconds={session.elapsedSeconds} captureMode={captureMode} onCaptureMode={chooseCaptureMode}
         onStart={onStart} onStop={onStop} onTogglePause={onTogglePause} />
       {!contextPanelVisible && (
