@@ -155,3 +155,23 @@ export function waitForRenderers(page, selector, { diagrams = 0, formulas = 0 })
     return !blank && blocks.length >= want.diagrams && all(".katex, .katex-error").length >= want.formulas;
   }, [selector, { diagrams, formulas }], { polling: 250 });
 }
+
+/**
+ * The toasts shown on the page and the controls any of them lies over, named by test id, title or
+ * text: a toast covers content, never a control. Controls inside a toast are its own.
+ */
+export const coveredControls = (page) => page.evaluate(() => {
+  const toasts = [...document.querySelectorAll("[data-testid=toast]")].map((el) => el.getBoundingClientRect());
+  const controls = [...document.querySelectorAll("button, input, textarea, [role=radio], [data-testid=resize-handle]")]
+    .filter((el) => !el.closest("[data-testid=toast]") && el.getClientRects().length > 0);
+  const overlaps = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+  return {
+    toasts: toasts.length,
+    covered: controls.filter((el) => toasts.some((t) => overlaps(t, el.getBoundingClientRect())))
+      .map((el) => el.getAttribute("data-testid") ?? el.getAttribute("title") ?? el.textContent),
+  };
+});
+
+/** Waits until every toast on the page has faded fully in. */
+export const toastsShown = (page) => page.waitForFunction(() =>
+  [...document.querySelectorAll("[data-testid=toast]")].every((el) => getComputedStyle(el).opacity === "1"), null, { polling: 50 });

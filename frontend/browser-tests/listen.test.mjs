@@ -1,7 +1,7 @@
 import assert from "node:assert/strict";
 import { fileURLToPath } from "node:url";
 import { after, before, describe, it } from "node:test";
-import { browserPerFile, openView, waitForRenderers } from "./harness.mjs";
+import { browserPerFile, coveredControls, openView, waitForRenderers } from "./harness.mjs";
 import { CLEAN, hostileAnswers, inertReports, listenAsAttacker } from "./hostileAnswers.mjs";
 
 const SHOTS = fileURLToPath(new URL("../test-results/", import.meta.url));
@@ -169,19 +169,6 @@ describe("the rail's context panel", () => {
     assert.deepEqual(rail.errors, []);
     await rail.close();
   });
-});
-
-// Every control of the page that a toast must leave uncovered, as rectangles.
-const coveredControls = (page) => page.evaluate(() => {
-  const toasts = [...document.querySelectorAll("[data-testid=toast]")].map((el) => el.getBoundingClientRect());
-  const controls = [...document.querySelectorAll("button, input, textarea, [role=radio], [data-testid=resize-handle]")]
-    .filter((el) => !el.closest("[data-testid=toast]") && el.getClientRects().length > 0);
-  const overlaps = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-  return {
-    toasts: toasts.length,
-    covered: controls.filter((el) => toasts.some((t) => overlaps(t, el.getBoundingClientRect())))
-      .map((el) => el.getAttribute("data-testid") ?? el.getAttribute("title") ?? el.textContent),
-  };
 });
 
 describe("toasts in Listen", () => {

@@ -1,7 +1,7 @@
 import assert from "node:assert/strict";
 import { fileURLToPath } from "node:url";
 import { before, describe, it } from "node:test";
-import { browserPerFile, openView } from "./harness.mjs";
+import { browserPerFile, coveredControls, openView, toastsShown } from "./harness.mjs";
 
 const SHOTS = fileURLToPath(new URL("../test-results/", import.meta.url));
 const IMAGE = "data:image/jpeg;base64,/9j/4AAQSkZJRgABAQ==";
@@ -134,6 +134,8 @@ describe("Vision", () => {
       await page.getByText(warning, { exact: false }).waitFor();
       assert.deepEqual(await calls(page, "capture_screen"), []);
       await page.getByTestId("vision-waiting").waitFor();
+      assert.deepEqual(await coveredControls(page), { toasts: 1, covered: [] });
+      await toastsShown(page);
       await shoot(page, `vision-permission-${language}`);
       await page.close();
     });

@@ -52,7 +52,7 @@ describe.each(TRANSLATED)("the %s pack", (code) => {
 });
 
 // Windows that English texts name by their titles; a pack names them by its own titles.
-const WINDOW_NAMES = [["Listen", "listen_title"], ["Ask", "ask_title"]] as const;
+const WINDOW_NAMES = [["Listen", "listen_title"], ["Ask", "ask_title"], ["Vision", "vision_title"]] as const;
 
 describe.each(["fr", ...TRANSLATED])("the %s pack's texts", (code) => {
   it("name the windows by the pack's own titles", () => {

@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useMemo, useRef, useState, type ReactNode } from "react";
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type ReactNode } from "react";
 import { notchApi } from "../../../bridge/api/dockApi";
 import { settingsStore } from "../../../stores/settingsStore";
 import { logFailure } from "../../../lib/logger";
@@ -7,6 +7,14 @@ import { ToastContext, type Toast, type ToastAction, type ToastApi, type ToastTy
 
 const MAX_TOASTS = 5;
 const DEFAULT_DURATION = 4000;
+/** Below a window's title row; lower still where a view marks a row of controls under it with data-toast-clear. */
+const STACK_TOP = 48;
+const STACK_GAP = 8;
+
+const stackTop = () => Math.max(STACK_TOP, ...[...document.querySelectorAll("[data-toast-clear]")]
+  .map((row) => row.getBoundingClientRect())
+  .filter((box) => box.height > 0)
+  .map((box) => Math.ceil(box.bottom) + STACK_GAP));
 
 const newToastId = () => `toast-${Date.now()}-${Math.random().toString(36).slice(2, 9)}`;
 
@@ -14,6 +22,16 @@ const newToastId = () => `toast-${Date.now()}-${Math.random().toString(36).slice
 export function ToastProvider({ children }: { children: ReactNode }) {
   const [toasts, setToasts] = useState<Toast[]>([]);
   const hasNotch = useRef(false);
+  const [top, setTop] = useState(STACK_TOP);
+  const shown = toasts.length > 0;
+
+  useLayoutEffect(() => {
+    if (!shown) return;
+    const place = () => setTop(stackTop());
+    place();
+    window.addEventListener("resize", place);
+    return () => window.removeEventListener("resize", place);
+  }, [shown]);
 
   useEffect(() => {
     let gone = false;
@@ -51,8 +69,8 @@ export function ToastProvider({ children }: { children: ReactNode }) {
   return (
     <ToastContext.Provider value={api}>
       {children}
-      {/* Below the title row and above the views' bottom controls: a toast covers content, never a control. */}
-      <div className="pointer-events-none fixed inset-x-3 top-12 z-[9999] flex flex-col items-center gap-2" data-testid="toast-stack">
+      {/* Below the title row and any row of controls under it, above the views' bottom controls: a toast covers content, never a control. */}
+      <div className="pointer-events-none fixed inset-x-3 z-[9999] flex flex-col items-center gap-2" style={{ top }} data-testid="toast-stack">
         {toasts.map((toast) => (
           <ToastItem key={toast.id} toast={toast} onGone={removeToast} />
         ))}
