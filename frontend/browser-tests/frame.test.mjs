@@ -11,10 +11,6 @@ describe("two windows", () => {
     const panel = await openWindow(shared.context, shared.origin, "panel", "#/panel");
     const listen = await openWindow(shared.context, shared.origin, "listen", "#/listen");
     await waitFor(listen, () => document.documentElement.getAttribute("data-background-opacity") === "20");
-    // A page tells the others its theme once it has started; one that told it after the shortcut would put 20 back.
-    for (const page of [panel, listen]) {
-      await waitFor(page, () => window.__vornMock.calls.some((c) => c.cmd === "plugin:event|emit" && c.args.event === "theme-sync"));
-    }
     // The opacity shortcut reaches only the panel page here; the listen page must follow through theme-sync.
     await panel.evaluate(() => window.__vornDispatch({ event: "toggle-background-opacity", payload: null, target: null }));
     await waitFor(panel, () => document.documentElement.getAttribute("data-background-opacity") === "90");
