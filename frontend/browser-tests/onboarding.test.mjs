@@ -15,7 +15,7 @@ const FRESH = {
 const SCREEN = { width: 1440, height: 900 };
 const COMBOS = [["en", "light"], ["en", "dark"], ["fr", "light"], ["fr", "dark"], ["fa", "dark"]];
 // What each demonstration shows at its fullest: the screenshot waits for that phase.
-const FULLEST = { listen: "answering", "vision-live": "done", "ask-live": "done", "notes-automatic": "shown", "notes-manual": "detail" };
+const FULLEST = { listen: "done", "vision-live": "done", "ask-live": "done", "notes-automatic": "shown", "notes-manual": "detail" };
 const DEMO = { listen: "demo-listen", "vision-live": "demo-vision", "ask-live": "demo-ask", "notes-automatic": "demo-notes-automatic", "notes-manual": "demo-notes-manual" };
 
 const commands = (page) => page.evaluate(() => window.__vornMock.calls.map((c) => c.cmd));
@@ -122,6 +122,15 @@ describe("tutorial", () => {
         if (DEMO[step]) await page.waitForFunction(([id, phase]) => document.querySelector(`[data-testid=${id}]`)?.dataset.phase === phase, [DEMO[step], FULLEST[step]]);
         // The Listen answer is shot once its bullet section has come in.
         if (step === "listen") await page.waitForFunction(() => document.querySelectorAll("[data-testid=demo-listen] li").length >= 3);
+        // The manual note shows every line it was written with, with room under the last one.
+        if (step === "notes-manual") {
+          const note = await page.evaluate(() => {
+            const text = [...document.querySelectorAll("[data-testid=demo-notes-manual] li")].at(-1).getBoundingClientRect();
+            const card = document.querySelector("[data-testid=demo-notes-manual] li").closest(".overflow-hidden").getBoundingClientRect();
+            return { last: text.bottom, card: card.bottom };
+          });
+          assert.ok(note.last + 12 <= note.card, `${language}: the note's last line ends at ${note.last}, its card at ${note.card}`);
+        }
         // Offline (no media address) a demonstration stands alone, never beside an empty frame.
         assert.equal(await page.getByTestId("tutorial-video").count(), 0);
         await shoot(page, `tutorial-${step}-${language}-${scheme}`);

@@ -14,7 +14,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { createInterface } from 'node:readline';
 import {
-  installRecordingBrowser, painted as pagePainted, paintedShare, processRuns, runE2e, screenShot, until, windowDrawnAndStill, windowPid,
+  drawnAndStill, geometry, installRecordingBrowser, painted as pagePainted, paintedShare, processRuns, runE2e, screenShot, until, windowDrawnAndStill, windowPid,
   x11,
 } from './webdriver.mjs';
 
@@ -74,7 +74,7 @@ async function painted(title) {
 
 // What each demonstration shows at its fullest: its shot waits for that phase.
 const FULLEST = {
-  listen: ['demo-listen', 'answering'], 'vision-live': ['demo-vision', 'done'], 'ask-live': ['demo-ask', 'done'],
+  listen: ['demo-listen', 'done'], 'vision-live': ['demo-vision', 'done'], 'ask-live': ['demo-ask', 'done'],
   'notes-automatic': ['demo-notes-automatic', 'shown'], 'notes-manual': ['demo-notes-manual', 'detail'],
 };
 
@@ -83,7 +83,7 @@ await runE2e(
   async (run) => {
     const { driver } = run;
     // The whole screen, once the current page has settled and drawn, and the window titled `title` is painted; a step
-    // window also once the screen shows it still (the tour's demonstrations never hold still).
+    // window also once the screen shows it still (the tour as a whole never holds still: its demonstrations play in loops).
     const shot = async (name, title) => {
       await driver.pageSettled();
       await pagePainted(driver);
@@ -110,16 +110,24 @@ await runE2e(
       if (FULLEST[at]) {
         const [demo, phase] = FULLEST[at];
         const phaseNow = () => driver.run('return document.querySelector(`[data-testid="${arguments[0]}"]`)?.dataset.phase', [demo]);
-        // The demonstration plays in a loop: its shot counts once the demonstration was still at its fullest after it.
-        do {
+        // The demonstration plays in a loop and holds still at its fullest: its shot counts once the screen showed the
+        // demonstration drawn and still in that phase, and the demonstration was still in it after the shot.
+        for (let tries = 0; ; tries++) {
+          assert.ok(tries < 5, `${at}: the demonstration never held its fullest through a shot`);
           await until(`the ${at} demonstration at ${phase}`, async () => (await phaseNow()) === phase);
           // It keeps to its area, as this engine lays it out: nothing of it reaches down to the button under it.
-          const [lowest, button] = await driver.run(`return [
-            Math.max(...[...document.querySelector('[data-testid="' + arguments[0] + '"]').children].map((c) => c.getBoundingClientRect().bottom)),
-            document.querySelector('[data-testid="tutorial-next"]').getBoundingClientRect().top]`, [demo]);
+          const [lowest, button, box] = await driver.run(`const demo = document.querySelector('[data-testid="' + arguments[0] + '"]');
+            const box = demo.getBoundingClientRect();
+            return [Math.max(...[...demo.children].map((c) => c.getBoundingClientRect().bottom)),
+              document.querySelector('[data-testid="tutorial-next"]').getBoundingClientRect().top,
+              [box.left, box.top, box.width, box.height].map((v) => Math.round(v * devicePixelRatio))]`, [demo]);
           assert.ok(lowest <= button, `${at}: the demonstration reaches ${lowest}, its button starts at ${button}`);
-          await shot(`tour-${at}`, 'Vorn');
-        } while ((await phaseNow()) !== phase);
+          const frame = await geometry(await painted('Vorn'));
+          await drawnAndStill({ x: frame.x + box[0], y: frame.y + box[1], width: box[2], height: box[3] }, `the ${at} demonstration`);
+          if ((await phaseNow()) !== phase) continue;
+          screenShot(join(shots, `onboarding-tour-${at}-${language}.png`));
+          if ((await phaseNow()) === phase) break;
+        }
       } else {
         await shot(`tour-${at}`, 'Vorn');
       }

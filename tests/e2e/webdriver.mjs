@@ -588,17 +588,22 @@ export async function screenStill(area) {
   await settledPpm(area);
 }
 
-// Once the screen shows window `id` drawn and still: more than its background (a window whose page has not
-// reached the screen yet is one flat colour), and not changing.
-export async function windowDrawnAndStill(id) {
-  await until('the window drawn on the screen', async () => {
-    const { pixels, count } = ppmPixels(screenPpm(await geometry(id)));
+// Once the screen shows the rectangle `area` drawn and still: more than a background (what a page has not
+// drawn on the screen yet is one flat colour), and not changing.
+export async function drawnAndStill(area, what = 'the window') {
+  await until(`${what} drawn on the screen`, async () => {
+    const { pixels, count } = ppmPixels(screenPpm(typeof area === 'function' ? await area() : area));
     let other = 0;
     for (let i = 0; i + 2 < pixels.length; i += 3)
       if (pixels[i] !== pixels[0] || pixels[i + 1] !== pixels[1] || pixels[i + 2] !== pixels[2]) other++;
     return other > count / 100;
   });
-  await screenStill(await geometry(id));
+  await screenStill(typeof area === 'function' ? await area() : area);
+}
+
+// Once the screen shows window `id` drawn and still.
+export async function windowDrawnAndStill(id) {
+  await drawnAndStill(() => geometry(id));
 }
 
 // One window as the user sees it on the screen, from its geometry (the driver's own screenshot waits

@@ -18,6 +18,10 @@ describe.each(PACKS)("the %s tour", (_code, tour) => {
     expect(blocks[1]).toMatchObject({ lines: expect.arrayContaining(["function isPalindrome(str) {"]) });
   });
 
+  it("never breaks a number over two lines: its digit groups are kept together by a non-breaking space", () => {
+    for (const text of Object.values(tour)) expect(text).not.toMatch(/\d \d{3}(?!\d)/);
+  });
+
   it("answers Ask's question in three points", () => {
     expect((tour.ask_demo_answer as string).split("\n").map((line) => line.startsWith("- "))).toEqual([true, true, true]);
   });

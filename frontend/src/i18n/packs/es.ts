@@ -945,7 +945,7 @@ const pack: TextPack = {
     vision_demo_answer: "Limpia la cadena y compárala con su inversa:\nfunction isPalindrome(str) {\n  const clean = str.toLowerCase().replace(/[^a-z0-9]/g, \"\");\n  return clean === clean.split(\"\").reverse().join(\"\");\n}\nFunciona en tiempo O(n) e ignora mayúsculas, espacios y signos de puntuación.",
     demo_question_2: "¿Cómo manejarías un pico repentino de tráfico?",
     demo_question_1: "Entonces, ¿qué experiencia tienes con sistemas distribuidos?",
-    demo_answer_1: "Llevo cuatro años construyendo sistemas distribuidos en producción.\n- Diseñé servicios orientados a eventos que procesan 50 000 mensajes por segundo\n- Migré un monolito a microservicios con límites claros\n- Añadí trazas y alertas para detectar incidentes en minutos\nMi lección principal: servicios pequeños y fallos visibles.",
+    demo_answer_1: "Llevo cuatro años construyendo sistemas distribuidos en producción.\n- Diseñé servicios orientados a eventos que procesan 50\u00a0000 mensajes por segundo\n- Migré un monolito a microservicios con límites claros\n- Añadí trazas y alertas para detectar incidentes en minutos\nMi lección principal: servicios pequeños y fallos visibles.",
     demo_answer_2: "Primero protejo el sistema y luego lo escalo.\n- Limitar las peticiones de los endpoints más cargados y encolar el resto\n- Escalar automáticamente los servicios sin estado\n- Servir las lecturas repetidas desde una caché\nDespués, una prueba de carga muestra dónde está el siguiente límite.",
     notes_automatic_step_label: "04 / Notas",
     notes_automatic_title: "Notas automáticas",

@@ -945,7 +945,7 @@ const pack: TextPack = {
     vision_demo_answer: "Nettoyez la chaîne, puis comparez-la à son inverse :\nfunction isPalindrome(str) {\n  const clean = str.toLowerCase().replace(/[^a-z0-9]/g, \"\");\n  return clean === clean.split(\"\").reverse().join(\"\");\n}\nLa solution est en O(n) et ignore la casse, les espaces et la ponctuation.",
     demo_question_2: "Comment géreriez-vous un pic de trafic soudain ?",
     demo_question_1: "Alors, quelle est votre expérience des systèmes distribués ?",
-    demo_answer_1: "J'ai passé quatre ans à construire des systèmes distribués en production.\n- Conçu des services événementiels qui traitent 50 000 messages par seconde\n- Migré un monolithe vers des microservices aux frontières claires\n- Ajouté traçage et alertes pour repérer les incidents en quelques minutes\nMa principale leçon : garder des services petits et rendre les pannes visibles.",
+    demo_answer_1: "J'ai passé quatre ans à construire des systèmes distribués en production.\n- Conçu des services événementiels qui traitent 50\u00a0000 messages par seconde\n- Migré un monolithe vers des microservices aux frontières claires\n- Ajouté traçage et alertes pour repérer les incidents en quelques minutes\nMa principale leçon : garder des services petits et rendre les pannes visibles.",
     demo_answer_2: "D'abord je protège le système, ensuite je le fais monter en charge.\n- Limiter le débit des points d'accès les plus sollicités et mettre le reste en file\n- Multiplier automatiquement les services sans état\n- Servir les lectures répétées depuis un cache\nEnsuite, un test de charge montre où se trouve la prochaine limite.",
     notes_automatic_step_label: "04 / Notes",
     notes_automatic_title: "Notes automatiques",

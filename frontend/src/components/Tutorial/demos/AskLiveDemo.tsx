@@ -28,9 +28,8 @@ export function AskLiveDemo() {
     await clock.wait(250);
     setPhase("answering");
     await clock.type(fullAnswer, 5, setAnswer);
-    await clock.wait(2_400);
     setPhase("done");
-    await clock.wait(500);
+    await clock.wait(2_900);
     setSent("");
     setAnswer("");
   });

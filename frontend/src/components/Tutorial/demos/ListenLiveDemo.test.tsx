@@ -26,6 +26,25 @@ describe("the Listen demonstration", () => {
     expect(phase()).toBe("answering");
   });
 
+  it("answers its two questions in turn, its card never taller than its area", async () => {
+    render(<ListenLiveDemo />);
+    const card = () => screen.getByTestId("demo-listen").firstElementChild as HTMLElement;
+    // The question of each answer at its fullest, over four cycles (the first may be in the fallback language, read
+    // before the language pack), and the tallest the card was.
+    const answered: string[] = [];
+    let tallest = 0;
+    for (let elapsed = 0; answered.length < 4; elapsed += 16) {
+      expect(elapsed).toBeLessThan(80_000);
+      await act(() => vi.advanceTimersByTimeAsync(16));
+      tallest = Math.max(tallest, parseFloat(card().style.height));
+      const question = card().querySelector("p")?.textContent ?? "";
+      if (phase() === "done" && answered.at(-1) !== question) answered.push(question);
+    }
+    expect(answered[2]).not.toBe(answered[1]);
+    expect(answered[3]).toBe(answered[1]);
+    expect(tallest).toBeLessThanOrEqual(100);
+  });
+
   it("leaving mid-answer stops every timer at once", async () => {
     const view = render(<ListenLiveDemo />);
     await act(() => vi.advanceTimersByTimeAsync(2_500));

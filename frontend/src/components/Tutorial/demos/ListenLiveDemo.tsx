@@ -1,5 +1,5 @@
 import { AudioLines, History, Languages, Mic, ScrollText, Square, type LucideIcon } from "lucide-react";
-import { useState } from "react";
+import { useRef, useState } from "react";
 import type { TextEntry } from "../../../i18n/textEntry";
 import { useTranslation } from "../../../i18n/useTranslation";
 import { answerSections } from "../../../lib/tutorial/demoText";
@@ -35,10 +35,15 @@ export function ListenLiveDemo({ still = false, stopRef }: { still?: boolean; st
   const [phase, setPhase] = useState<Phase>(still ? "done" : "listening");
   const [question, setQuestion] = useState(still ? texts[0]!.question : "");
   const [answer, setAnswer] = useState(still ? texts[0]!.answer : "");
+  // The pair the card shows, and the one the next cycle plays: a cycle starts before the page has drawn the
+  // last one's end, so it counts its pairs itself rather than read them from what was drawn.
   const [pair, setPair] = useState(0);
+  const next = useRef(0);
 
   useDemoLoop(async (clock) => {
-    const { question: q, answer: a } = texts[pair % texts.length]!;
+    const index = next.current++;
+    const { question: q, answer: a } = texts[index % texts.length]!;
+    setPair(index);
     setPhase("listening");
     await clock.wait(1_000);
     setPhase("question");
@@ -46,12 +51,10 @@ export function ListenLiveDemo({ still = false, stopRef }: { still?: boolean; st
     await clock.wait(350);
     setPhase("answering");
     await clock.type(a, 5, setAnswer);
-    await clock.wait(2_000);
     setPhase("done");
-    await clock.wait(400);
+    await clock.wait(2_400);
     setQuestion("");
     setAnswer("");
-    setPair((n) => n + 1);
   }, !still);
 
   const full = texts[pair % texts.length]!.answer;

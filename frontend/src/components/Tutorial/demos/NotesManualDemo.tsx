@@ -70,7 +70,7 @@ export function NotesManualDemo() {
   return (
     <div data-testid="demo-notes-manual" data-phase={phase} className="flex h-full flex-col items-center gap-3">
       <TutorialHud active="notes" />
-      <div ref={stage} className="relative flex h-[380px] w-full max-w-[900px] gap-3">
+      <div ref={stage} className="relative flex min-h-0 w-full max-w-[900px] basis-[540px] gap-3">
         <MockWindow className="w-44 shrink-0 gap-0.5 p-2 text-xs">
           {SIDEBAR.map(([Icon, text], i) => (
             <Fragment key={text[1]}>
