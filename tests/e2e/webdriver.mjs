@@ -267,7 +267,7 @@ export class Driver {
     const server = readFileSync(`/proc/${pid}/environ`, 'utf8').split('\0').find((e) => e.startsWith('WEBKIT_INSPECTOR_SERVER='));
     const target = server.slice(server.indexOf('=') + 1);
     const port = await freePort();
-    const proc = spawn('WebKitWebDriver', [`--host=127.0.0.1`, `--port=${port}`, `--target=${target}`], { stdio: ['ignore', 'inherit', 'inherit'] });
+    const proc = spawn('WebKitWebDriver', [`--host=127.0.0.1`, `--port=${port}`, `--target=${target}`], { stdio: ['ignore', 'inherit', 'inherit'], detached: true });
     const driver = new Driver(`http://127.0.0.1:${port}`, proc);
     await until('WebKitWebDriver', async () => (await fetch(`${driver.base}/status`)).ok);
     const [targetAddress, targetPort] = target.split(':');
