@@ -72,4 +72,11 @@ export const sessionStore = {
   has(key: string): boolean {
     return sessionStore.get(key) !== null;
   },
+  remove(key: string): void {
+    try {
+      window.sessionStorage.removeItem(key);
+    } catch {
+      // storage unavailable: nothing to remove
+    }
+  },
 };
