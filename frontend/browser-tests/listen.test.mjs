@@ -130,6 +130,41 @@ describe("closing Listen and the rail's transcript mid-session", () => {
   });
 });
 
+describe("the level meter", () => {
+  // Each bar's scale: min(1, max(floor, intensity × peak)), the intensity min(1, 3√level) of the level
+  // smoothed as level × 0.3 + value × 0.7.
+  const scales = (level) => Array.from({ length: 128 }, (_, u) => {
+    const floor = 0.12 + 0.28 * Math.abs(Math.sin(0.7 * u + 1.3));
+    const peak = 0.55 + 0.45 * Math.abs(Math.sin(2.4 * u));
+    return Math.min(1, Math.max(floor, Math.min(1, Math.sqrt(level) * 3) * peak));
+  });
+  // The bars ease towards a new scale: waited for, not timed.
+  const barsAt = (page, want) => page.waitForFunction((w) => {
+    const bars = [...document.querySelectorAll("[data-testid=level-meter] span")];
+    return bars.length === w.length && bars.every((bar, u) => Math.abs(new DOMMatrix(getComputedStyle(bar).transform).d - w[u]) < 1e-3);
+  }, want);
+
+  it("follows the smoothed level of the microphone, lies at its floors while paused and takes the level up again after", async () => {
+    const listen = await open("listen", "#/listen", "ListenWindow");
+    await listen.getByTestId("listen-start").click();
+    await native(listen, "realtime:connected");
+    await listen.getByTestId("listen-stop").waitFor();
+    for (const value of [0.02, 0.1, 0.05]) await native(listen, "realtime:mic-level", value);
+    const level = (0.02 * 0.7 * 0.3 + 0.1 * 0.7) * 0.3 + 0.05 * 0.7;
+    await barsAt(listen, scales(level));
+
+    await listen.getByTestId("listen-pause").click();
+    await waitFor(listen, () => window.__vornMock.calls.some((c) => c.cmd === "pause_realtime_session"));
+    await native(listen, "realtime:mic-level", 0.5);
+    await barsAt(listen, scales(0));
+    await listen.getByTestId("listen-pause").click();
+    await waitFor(listen, () => window.__vornMock.calls.some((c) => c.cmd === "resume_realtime_session"));
+    await barsAt(listen, scales(level));
+    assert.deepEqual(listen.errors, []);
+    await listen.close();
+  });
+});
+
 const PNG = "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8BQDwAEhQGAhKmMIQAAAABJRU5ErkJggg==";
 const DOCUMENTS = {
   get_resume_status: { fileName: "CV.pdf", updatedAt: 1, thumbnail: PNG },
