@@ -72,11 +72,4 @@ export const sessionStore = {
   has(key: string): boolean {
     return sessionStore.get(key) !== null;
   },
-  remove(key: string): void {
-    try {
-      window.sessionStorage.removeItem(key);
-    } catch {
-      // storage unavailable: nothing to remove
-    }
-  },
 };

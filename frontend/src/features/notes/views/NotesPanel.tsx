@@ -10,7 +10,7 @@ import { derivedSelection, filtersForSelection } from "../model/filters";
 import type { Note, NoteSelection } from "../model/note";
 import { tagNameProblem, type NoteTag } from "../model/tags";
 import { logFailure, logger } from "../../../lib/logger";
-import { sessionStore, STORAGE_KEYS } from "../../../lib/storage";
+import { readItem, removeItem, STORAGE_KEYS, writeItem } from "../../../lib/storage";
 import { notesService } from "../services/notesService";
 import { useToast } from "../../../components/ui/toast/toastContext";
 import { DeleteNotesDialog } from "./DeleteNotesDialog";
@@ -38,10 +38,9 @@ export function NotesPanel() {
   const deleting = useRef<string[] | null>(null);
   const [isDeleting, setDeleting] = useState(false);
 
-  // The note open here is named in the window's session storage while it is open: a window loaded again
-  // after its web process ended (which fires no pagehide) opens it again, with the edits its draft kept;
-  // the next start of the app opens on the list.
-  const [reopen] = useState(() => sessionStore.get(STORAGE_KEYS.notesOpenNote));
+  // The note open here is named in storage while it is open: a window loaded again after its web process
+  // ended (which fires no pagehide) opens it again, with the edits its draft kept.
+  const [reopen] = useState(() => readItem(STORAGE_KEYS.notesOpenNote));
   useEffect(() => {
     if (!reopen) return;
     notesService.getNote(reopen).then((note) => {
@@ -50,11 +49,11 @@ export function NotesPanel() {
   }, [reopen]);
   const openId = view.kind === "detail" ? view.id : null;
   useEffect(() => {
-    if (openId) sessionStore.set(STORAGE_KEYS.notesOpenNote, openId);
-    else sessionStore.remove(STORAGE_KEYS.notesOpenNote);
+    if (openId) writeItem(STORAGE_KEYS.notesOpenNote, openId);
+    else removeItem(STORAGE_KEYS.notesOpenNote);
   }, [openId]);
   useEffect(() => {
-    const forget = () => sessionStore.remove(STORAGE_KEYS.notesOpenNote);
+    const forget = () => removeItem(STORAGE_KEYS.notesOpenNote);
     window.addEventListener("pagehide", forget);
     return () => window.removeEventListener("pagehide", forget);
   }, []);
