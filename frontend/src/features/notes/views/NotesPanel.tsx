@@ -12,6 +12,7 @@ import { tagNameProblem, type NoteTag } from "../model/tags";
 import { logFailure, logger } from "../../../lib/logger";
 import { readItem, removeItem, STORAGE_KEYS, writeItem } from "../../../lib/storage";
 import { notesService } from "../services/notesService";
+import { registerFlush } from "../hooks/pendingSaves";
 import { useToast } from "../../../components/ui/toast/toastContext";
 import { DeleteNotesDialog } from "./DeleteNotesDialog";
 import type { NoteActions } from "./noteActions";
@@ -52,10 +53,16 @@ export function NotesPanel() {
     if (openId) writeItem(STORAGE_KEYS.notesOpenNote, openId);
     else removeItem(STORAGE_KEYS.notesOpenNote);
   }, [openId]);
+  // A window that closes, or an app that quits, first has its pages store what they owe: the next start
+  // opens on the list.
   useEffect(() => {
     const forget = () => removeItem(STORAGE_KEYS.notesOpenNote);
     window.addEventListener("pagehide", forget);
-    return () => window.removeEventListener("pagehide", forget);
+    const unregister = registerFlush(async () => forget());
+    return () => {
+      window.removeEventListener("pagehide", forget);
+      unregister();
+    };
   }, []);
 
   const applySelection = useCallback((selection: NoteSelection) => {
