@@ -102,3 +102,49 @@ describe("streamed answers draw as before", () => {
     await page.close();
   });
 });
+
+describe("a streamed code block", () => {
+  // Cut every five characters: inside the fence, its language, a line, an indent and a blank line.
+  const answer = (name, body) => `Try this:\n\n\`\`\`python\ndef ${name}(r):\n    return ${body}\n\nprint(${name}(2))\n\`\`\`\n\nThat is all.`;
+  const coloured = () => document.querySelectorAll("[data-streamdown=code-block-body] code span[style*='--sdm-c']").length >= 10;
+
+  /** Streams an answer one delta a frame; after each, the lines its code block shows before any other task ran. */
+  const stream = (page, text) => page.evaluate(async (pieces) => {
+    const emit = (event, payload) => window.__vornMock.emitNative(event, payload);
+    const lines = () => [...(document.querySelector("[data-streamdown=code-block-body] code")?.children ?? [])].map((line) => line.textContent);
+    emit("realtime:answer-start", { question: "q" });
+    const drawn = [];
+    let accumulated = "";
+    for (const piece of pieces) {
+      accumulated += piece;
+      emit("realtime:answer-chunk", { accumulated, question: "q" });
+      // Only what the delivery itself set off has run: no other task, no frame.
+      for (let i = 0; i < 20; i++) await Promise.resolve();
+      if (accumulated.includes("```python\n")) drawn.push({ accumulated, lines: lines() });
+      await new Promise((frame) => requestAnimationFrame(frame));
+    }
+    emit("realtime:answer-end", { answer: accumulated, question: "q" });
+    return drawn;
+  }, text.match(/[\s\S]{1,5}/g));
+
+  const assertEachDeltaShown = (drawn) => {
+    assert.ok(drawn.length > 10);
+    for (const { accumulated, lines } of drawn) {
+      // An open block is the answer's last piece, trimmed as the answer is; a closed one keeps its code whole.
+      const [code, after] = accumulated.slice(accumulated.indexOf("```python\n") + 10).split("\n```");
+      const shown = after === undefined ? code.trimEnd() : code.replace(/\n+$/, "");
+      assert.deepEqual(lines, shown.split("\n").map((line) => line || "\n"), JSON.stringify(accumulated));
+    }
+  };
+
+  it("shows each delta's code with the delta: plain while its grammar loads, then coloured, new or seen before", async () => {
+    const page = await openView(shared.context, shared.origin,
+      { label: "listen", route: "#/listen", view: "ListenWindow", size: { width: 600, height: 460 }, answers: ANSWERS });
+    for (const text of [answer("area", "3.14 * r * r"), answer("side", "2 * r + 1"), answer("area", "3.14 * r * r")]) {
+      assertEachDeltaShown(await stream(page, text));
+      await page.waitForFunction(coloured);
+    }
+    assert.deepEqual(page.errors, []);
+    await page.close();
+  });
+});

@@ -11,12 +11,14 @@
 // frame goes out. In the page a MutationObserver sees the answer change; at the next animation frame
 // the newest number in the answer is read, and a message posted from that frame's callback runs once the
 // frame (style, layout, paint) is done: that moment is the paint time of every delta the frame newly
-// shows. Page times are performance.now() shifted onto the wall clock by an offset measured against
-// Date.now() right before the run, so both sides read one clock.
+// shows. The page stamps with the wall clock (Date.now()), as the provider does, so both sides read one
+// clock. The halves: sent to received (the event reaching the page, before its handlers run), received to
+// committed (the page's own work until the DOM holds the text), committed to painted (the wait for the
+// next frame, and the frame).
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { AppProcess, Driver, ownFolders, startJourneyServers, until } from '../../../tests/e2e/webdriver.mjs';
-import { NEWEST_ANSWER_WORD, paintStamps } from '../../lib/paint_stamps.mjs';
+import { LAST_WORD_NUMBER, NEWEST_ANSWER_WORD, paintStamps } from '../../lib/paint_stamps.mjs';
 
 const [build, countArg, intervalArg, shapesArg, runsArg] = process.argv.slice(2);
 if (!build || !process.env.VORN_RIG) {
@@ -31,11 +33,9 @@ const runs = Number(runsArg || 3);
 const OBSERVE = paintStamps({
   newest: NEWEST_ANSWER_WORD,
   event: 'realtime:answer-chunk',
-  arrived: `(payload) => {
-    const numbers = String(payload.accumulated).match(/w(\\d+)/g);
-    return numbers ? Number(numbers[numbers.length - 1].slice(1)) : -1;
-  }`,
+  arrived: `(payload) => (${LAST_WORD_NUMBER})(String(payload.accumulated))`,
   commits: true,
+  wall: true,
 });
 
 const quantile = (sorted, q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
@@ -66,10 +66,14 @@ async function measure(shape) {
     const sent = servers.lines.filter((l) => typeof l.delta === 'number');
     const latencies = sent.map(({ delta, at }) => painted[delta] - at).filter((ms) => Number.isFinite(ms)).sort((a, b) => a - b);
     const frames = new Set(painted).size;
-    const median = (values) => {
+    const quantileOf = (q) => (values) => {
       const sorted = values.filter((ms) => Number.isFinite(ms)).sort((a, b) => a - b);
-      return Number(quantile(sorted, 0.5).toFixed(2));
+      return Number(quantile(sorted, q).toFixed(2));
     };
+    const median = quantileOf(0.5);
+    const p99 = quantileOf(0.99);
+    const toCommit = sent.map(({ delta }) => committed[delta] - received[delta]);
+    const toPaint = sent.map(({ delta }) => painted[delta] - committed[delta]);
     const arrival = sent.map(({ delta, at }) => received[delta] - at).filter((ms) => Number.isFinite(ms)).sort((a, b) => a - b);
     const byPart = (from, to) => {
       const part = sent.slice(from, to).map(({ delta, at }) => painted[delta] - at).sort((a, b) => a - b);
@@ -88,8 +92,10 @@ async function measure(shape) {
       // Where the time goes: the event reaching the page, and the median over the first and last tenth.
       receivedMedianMs: Number(quantile(arrival, 0.5).toFixed(2)),
       receivedP99Ms: Number(quantile(arrival, 0.99).toFixed(2)),
-      receivedToCommitMedianMs: median(sent.map(({ delta }) => committed[delta] - received[delta])),
-      commitToPaintMedianMs: median(sent.map(({ delta }) => painted[delta] - committed[delta])),
+      receivedToCommitMedianMs: median(toCommit),
+      receivedToCommitP99Ms: p99(toCommit),
+      commitToPaintMedianMs: median(toPaint),
+      commitToPaintP99Ms: p99(toPaint),
       firstTenthMedianMs: byPart(0, count / 10),
       lastTenthMedianMs: byPart(count - count / 10, count),
     };
@@ -113,6 +119,9 @@ for (const shape of shapes) {
     all.push(await measure(shape));
   }
   const of = (key) => middle(all.map((f) => f[key]));
+  const pair = (name) => `${of(`${name}MedianMs`)} / ${of(`${name}P99Ms`)}`;
   console.log(`${shape}: answer delta -> painted in Listen, median of ${runs} runs: median ${of('medianMs')} ms, p99 ${of('p99Ms')} ms, `
-    + `first tenth ${of('firstTenthMedianMs')} ms, last tenth ${of('lastTenthMedianMs')} ms (target: median <= 16, p99 <= 50); load average ${middle(loads)}`);
+    + `first tenth ${of('firstTenthMedianMs')} ms, last tenth ${of('lastTenthMedianMs')} ms (target: median <= 16, p99 <= 50); `
+    + `halves (median / p99): sent -> received ${pair('received')}, received -> committed ${pair('receivedToCommit')}, `
+    + `committed -> painted ${pair('commitToPaint')}; load average ${middle(loads)}`);
 }

@@ -63,7 +63,10 @@ try {
         label: 'listen', route: '#/listen', view: 'ListenWindow', size: { width: 600, height: 460 },
         answers: { get_auth_state: { isAuthenticated: true, token: 'tok' }, get_microphone_status: 'granted' },
       });
+      // A session started as the user starts it, as in answer_paint.mjs: the view prepares for answers then.
+      await page.getByTestId('listen-start').click();
       await page.evaluate(() => window.__vornMock.emitNative('realtime:connected'));
+      await page.waitForFunction(() => document.querySelector('[data-testid="listen-status"]')?.textContent === 'Vorn listening...');
       const pieces = Array.from({ length: count }, (_, i) => DELTA[shape](i, count));
       const loadBefore = load();
       await page.evaluate(STAMPS);

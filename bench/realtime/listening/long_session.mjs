@@ -44,6 +44,7 @@ const OBSERVE = paintStamps({
     return found ? Number(found[found.length - 1].slice(1)) : -1;
   }`,
   event: 'realtime:transcript-final',
+  wall: true,
   arrived: `(payload) => {
     const m = /^t(\\d+) /.exec(String(payload?.text ?? ''));
     return m ? Number(m[1]) : -1;

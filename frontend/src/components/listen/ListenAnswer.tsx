@@ -7,6 +7,12 @@ import { logFailure } from "../../lib/logger";
 const answerMarkdown = import("../../features/chat/views/AnswerMarkdown");
 answerMarkdown.catch(logFailure("Failed to load the answer renderer"));
 const AnswerMarkdown = lazy(() => answerMarkdown);
+
+/** For a session that listens: an answer with code may come at any time (see prepareCodeHighlighting). */
+export function prepareAnswerCode(): void {
+  import("../../features/chat/views/answerPlugins").then((plugins) => plugins.prepareCodeHighlighting(), logFailure("Failed to load the code highlighter"));
+}
+
 // The chip carries the green; its text keeps the theme's colour, which stays readable on either glass.
 const KEYWORD_CHIP = "rounded bg-[#22c55e4d] px-1 font-semibold text-[var(--theme-text)]";
 

@@ -17,7 +17,7 @@ import { coalescePerFrame } from "../../../lib/frameCoalescer";
 import { logFailure, logger } from "../../../lib/logger";
 import { readItem, STORAGE_KEYS } from "../../../lib/storage";
 import { useSettingsStore } from "../../../stores/settingsStore";
-import { ListenAnswer } from "../../listen/ListenAnswer";
+import { ListenAnswer, prepareAnswerCode } from "../../listen/ListenAnswer";
 import { ListenBottomBar } from "../../listen/ListenBottomBar";
 import { SuggestionsCarousel } from "../../listen/SuggestionsCarousel";
 import { ResizeHandle } from "../../ui/ResizeHandle";
@@ -61,6 +61,9 @@ export default function ListenWindow({ onClose }: ViewProps) {
   useEffect(() => () => void (fitTimer.current && clearTimeout(fitTimer.current)), []);
 
   const session = useListenSession(refit);
+  useEffect(() => {
+    if (session.isListening) prepareAnswerCode();
+  }, [session.isListening]);
   const translation = useListenTranslation(session.isListening);
   const { suggestions, isAnswering: suggestionsAnswering, isReadingMode, handleSuggestionClick } = useSuggestions();
   const audioSource = useSettingsStore((s) => s.audioSource);

@@ -1,5 +1,6 @@
 import type { PluginConfig } from "streamdown";
 import { guardDiagrams } from "./diagramGuard";
+import { drawnAtOnce } from "./streamedHighlighting";
 
 /** Highlighting, maths and diagrams are fetched only when an answer first uses them. */
 export type PluginNeeds = { code: boolean; math: boolean; mermaid: boolean };
@@ -26,7 +27,7 @@ function loadPlugin(name: keyof PluginNeeds): Promise<void> {
   const running = pending.get(name);
   if (running) return running;
   const load = (async () => {
-    if (name === "code") loaded.code = (await import("@streamdown/code")).code;
+    if (name === "code") loaded.code = drawnAtOnce((await import("@streamdown/code")).code);
     if (name === "math") {
       const [{ createMathPlugin }] = await Promise.all([import("@streamdown/math"), import("katex/dist/katex.min.css")]);
       // KaTeX's own default is untrusted input (no \href, \includegraphics, ...); it stays that way.
@@ -50,6 +51,18 @@ function loadPlugin(name: keyof PluginNeeds): Promise<void> {
   });
   pending.set(name, load);
   return load;
+}
+
+/**
+ * Loads the highlighter with its themes before any answer needs them: the first code block of a streamed
+ * answer would otherwise hold the deltas behind it while they load. The grammar of a language still loads
+ * when a block first uses it.
+ */
+export function prepareCodeHighlighting(): void {
+  void loadPlugin("code").then(() => {
+    const code = loaded.code;
+    code?.highlight({ code: "", language: "text", themes: code.getThemes() });
+  });
 }
 
 export function ensurePlugins(needs: PluginNeeds): void {
