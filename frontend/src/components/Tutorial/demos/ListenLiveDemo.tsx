@@ -57,8 +57,10 @@ export function ListenLiveDemo({ still = false, stopRef }: { still?: boolean; st
     setAnswer("");
   }, !still);
 
+  // The answer typed so far may be in the language of the cycle's start, longer than the same answer in
+  // a language read since: the card never grows past its whole answer's height.
   const full = texts[pair % texts.length]!.answer;
-  const share = full.length ? answer.length / full.length : 0;
+  const share = full.length ? Math.min(1, answer.length / full.length) : 0;
   const sections = answerSections(answer);
   const responding = phase === "answering";
 
