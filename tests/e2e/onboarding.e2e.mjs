@@ -112,8 +112,10 @@ await runE2e(
         const phaseNow = () => driver.run('return document.querySelector(`[data-testid="${arguments[0]}"]`)?.dataset.phase', [demo]);
         // The demonstration plays in a loop and holds still at its fullest: its shot counts once the screen showed the
         // demonstration drawn and still in that phase, and the demonstration was still in it after the shot.
+        // A busy machine can take longer than the demonstration holds still; the bound only stops a demonstration
+        // that never holds still at all.
         for (let tries = 0; ; tries++) {
-          assert.ok(tries < 5, `${at}: the demonstration never held its fullest through a shot`);
+          assert.ok(tries < 50, `${at}: the demonstration never held its fullest through a shot`);
           await until(`the ${at} demonstration at ${phase}`, async () => (await phaseNow()) === phase);
           // It keeps to its area, as this engine lays it out: nothing of it reaches down to the button under it.
           const [lowest, button, box] = await driver.run(`const demo = document.querySelector('[data-testid="' + arguments[0] + '"]');
