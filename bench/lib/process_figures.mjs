@@ -1,5 +1,6 @@
 // What /proc says about a process and the processes it started: the family of a process, the CPU ticks
-// each one used, its proportional memory (PSS), and the run time and wake-ups of each live thread.
+// each one used, its proportional memory (PSS) and its anonymous memory, and the run time and wake-ups of
+// each live thread.
 import { readFileSync, readdirSync } from 'node:fs';
 
 export const ticksPerSecond = 100;
@@ -38,11 +39,11 @@ export function pssKib(pid) {
   return m ? Number(m[1]) : 0;
 }
 
-// The pages only the process itself holds, in KiB. PSS also counts a share of every shared library's pages,
-// and that share moves with whatever else on the machine maps the same libraries (another WebKit program):
-// growth is best read from this one.
-export const privateKib = (pid) =>
-  [...read(`/proc/${pid}/smaps_rollup`).matchAll(/^Private_(?:Clean|Dirty):\s+(\d+) kB/gm)].reduce((s, m) => s + Number(m[1]), 0);
+// The process's anonymous pages (its heaps, the script engine's among them), in KiB. PSS counts a share of
+// every shared library's pages, and even the private count holds a library's pages while no other process
+// maps them: both move with whatever else runs on the machine (another WebKit program). Growth is best
+// read from this one.
+export const anonymousKib = (pid) => Number(read(`/proc/${pid}/smaps_rollup`).match(/^Anonymous:\s+(\d+) kB/m)?.[1] ?? 0);
 
 // Run time (ns) and context switches of each live thread, keyed "pid/tid".
 export function threadTimes(pids) {

@@ -3,7 +3,7 @@
 // finished transcription every 5 s of meeting time and an answer every minute, 40 deltas 20 ms apart)
 // while the rig's microphone feeds the app and the rail's transcript panel is open beside Listen.
 // Meeting time is compressed: one transcription every INTERVAL ms (250 by default: two hours in about
-// eight minutes). At each 10-minute mark of meeting time it reads the memory (PSS and private pages) of
+// eight minutes). At each 10-minute mark of meeting time it reads the memory (PSS and anonymous pages) of
 // the app and of its WebKit processes and their CPU time; the rail notes when each transcription reaches
 // its page and when it is painted there. Prints, for each 10-minute stretch, the memory at its end, the
 // CPU time per transcription and the median time from the provider sending a transcription to its paint
@@ -11,24 +11,27 @@
 // checks that the session note was asked for with the whole transcript, and leaves a screenshot of the
 // screen at the end of the session in the temporary folder.
 // Run inside the rig:
-//   tests/rig/run node bench/realtime/listening/long_session.mjs <build folder> [minutes] [interval ms] [audio source]
+//   tests/rig/run node bench/realtime/listening/long_session.mjs <build folder> [minutes] [interval ms] [audio source] [driver]
 // (audio source: mic, the default, shows the transcript as one growing bubble; system, one bubble per
-// pause longer than 3.5 s, which compressed time never makes).
+// pause longer than 3.5 s, which compressed time never makes. driver: attached, the default; detached
+// ends WebDriver once the session is set up, so that nothing of automation but the app's own mode runs
+// during it: only the memory and CPU figures are read then.)
 import { readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { cpuTicks, family, loadAverage, privateKib, processName, pssKib, ticksPerSecond } from '../../lib/process_figures.mjs';
+import { anonymousKib, cpuTicks, family, loadAverage, processName, pssKib, ticksPerSecond } from '../../lib/process_figures.mjs';
 import { AppProcess, MicFeed, runE2e, screenShot, startJourneyServers, until } from '../../../tests/e2e/webdriver.mjs';
 import { paintStamps } from '../../lib/paint_stamps.mjs';
 
-const [build, minutesArg, intervalArg, sourceArg] = process.argv.slice(2);
-if (!build) {
-  console.error('usage (inside the rig): tests/rig/run node bench/realtime/listening/long_session.mjs <build folder> [minutes] [interval ms] [audio source]');
+const [build, minutesArg, intervalArg, sourceArg, driverArg] = process.argv.slice(2);
+if (!build || ![undefined, 'attached', 'detached'].includes(driverArg)) {
+  console.error('usage (inside the rig): tests/rig/run node bench/realtime/listening/long_session.mjs <build folder> [minutes] [interval ms] [audio source] [attached|detached]');
   process.exit(2);
 }
 const minutes = Number(minutesArg || 120);
 const interval = Number(intervalArg || 250);
 const audioSource = sourceArg || 'mic';
+const detached = driverArg === 'detached';
 const PER_MINUTE = 12;  // one transcription every 5 s
 const STRETCH_MINUTES = 10;
 const ANSWER_DELTAS = 40;
@@ -68,7 +71,7 @@ function mark(appPid, minute) {
   return {
     minute,
     at: Date.now(),
-    processes: pids.map((pid) => ({ pid, name: processName(pid), pssKib: pssKib(pid), privateKib: privateKib(pid), ticks: cpuTicks(pid) })),
+    processes: pids.map((pid) => ({ pid, name: processName(pid), pssKib: pssKib(pid), anonymousKib: anonymousKib(pid), ticks: cpuTicks(pid) })),
   };
 }
 
@@ -99,7 +102,9 @@ await runE2e('long session', async (run) => {
   await until('the transcript panel', () => driver.present('[data-testid="rail-transcript"]'));
   await driver.run(OBSERVE);
   // Every event the rail's page is handed (every page is handed the same ones, but a chat stream's).
-  await driver.run(`window.__events = 0; addEventListener('vorn:event', () => window.__events++); return 0;`);
+  await driver.run(`window.__events = 0; window.__levels = 0;
+    addEventListener('vorn:event', (e) => { window.__events++; if (e.detail.event === 'realtime:mic-level') window.__levels++; });
+    return 0;`);
 
   await driver.switchTo(listen);
   mic.start();
@@ -110,8 +115,15 @@ await runE2e('long session', async (run) => {
 
   const sent = () => servers.lines.filter((l) => typeof l.transcript === 'number');
   await driver.switchTo(rail);
-  const eventsAtStart = await driver.run('return window.__events');
+  const [eventsAtStart, levelsAtStart] = await driver.run('return [window.__events, window.__levels]');
   await driver.switchTo(listen);
+  if (detached) {
+    // The app, started by the driver, stays; its pages keep the probes above, which nothing reads now.
+    const ended = new Promise((done) => driver.proc.once('exit', done));
+    driver.proc.kill('SIGKILL');
+    await ended;
+    run.driver = undefined;
+  }
   const marks = [mark(app.pid, 0)];
   const sessionStart = Date.now();
   servers.command(`session ${transcriptions} ${interval} ${PER_MINUTE} ${ANSWER_DELTAS}`);
@@ -124,22 +136,31 @@ await runE2e('long session', async (run) => {
   if ((marks.length - 1) * perStretch < transcriptions) marks.push(mark(app.pid, minutes));
   const sessionSeconds = (Date.now() - sessionStart) / 1000;
 
-  await driver.switchTo(rail);
-  await until('the last transcription painted', async () => (await driver.run('return window.__painted.length')) >= transcriptions, { timeout: 30000 });
-  const painted = await driver.run('return window.__painted');
-  const events = (await driver.run('return window.__events')) - eventsAtStart;
-  const received = await driver.run('return window.__received');
+  let painted = [], received = [], events = NaN, levels = NaN;
+  if (!detached) {
+    await driver.switchTo(rail);
+    await until('the last transcription painted', async () => (await driver.run('return window.__painted.length')) >= transcriptions, { timeout: 30000 });
+    painted = await driver.run('return window.__painted');
+    events = (await driver.run('return window.__events')) - eventsAtStart;
+    levels = (await driver.run('return window.__levels')) - levelsAtStart;
+    received = await driver.run('return window.__received');
+  }
   const sentAt = [];
   for (const { transcript, at } of sent()) sentAt[transcript] = at;
 
   const total = (m, pick) => m.processes.reduce((s, p) => s + pick(p), 0);
-  const byName = (m, name) => m.processes.filter((p) => p.name.startsWith(name)).reduce((s, p) => s + p.pssKib, 0);
+  const byName = (m, name, pick = (p) => p.pssKib) => m.processes.filter((p) => p.name.startsWith(name)).reduce((s, p) => s + pick(p), 0);
+  const anonymousOf = (p) => p.anonymousKib;
   const stretches = [];
-  console.log(`long session: ${minutes} min of meeting, a transcription every ${interval} ms (5 s of meeting), audio source ${audioSource}, load average ${loadAtStart} at the start`);
-  console.log('minute   app MiB   web MiB   all MiB   private MiB   CPU ms/transcription   sent->painted median / p90 ms   sent->received median ms');
+  console.log(`long session: ${minutes} min of meeting, a transcription every ${interval} ms (5 s of meeting), audio source ${audioSource}, ` +
+    `WebDriver ${detached ? 'ended once the session was set up' : 'attached'}, load average ${loadAtStart} at the start`);
+  console.log('         PSS MiB                   anonymous MiB');
+  console.log('minute   app     web     all       app     web     all      CPU ms/transcription   sent->painted median / p90 ms   sent->received median ms');
   for (let i = 0; i < marks.length; i++) {
     const m = marks[i];
-    let line = `${String(m.minute).padStart(6)}   ${mib(byName(m, 'vorn')).padStart(7)}   ${mib(byName(m, 'WebKitWebProces')).padStart(7)}   ${mib(total(m, (p) => p.pssKib)).padStart(7)}   ${mib(total(m, (p) => p.privateKib)).padStart(11)}`;
+    const figures = [byName(m, 'vorn'), byName(m, 'WebKitWebProces'), total(m, (p) => p.pssKib), byName(m, 'vorn', anonymousOf),
+      byName(m, 'WebKitWebProces', anonymousOf), total(m, anonymousOf)];
+    let line = `${String(m.minute).padStart(6)} ${figures.map((kib, k) => mib(kib).padStart(k === 3 ? 9 : 7)).join(' ')}`;
     if (i > 0) {
       const from = (i - 1) * perStretch;
       const to = Math.min(i * perStretch, transcriptions);
@@ -154,33 +175,42 @@ await runE2e('long session', async (run) => {
       }
       const s = { cpuMs, median: median(latency), p90: quantile(latency, 0.9), arrival: median(arrival) };
       stretches.push(s);
-      line += `   ${s.cpuMs.toFixed(2).padStart(20)}   ${s.median.toFixed(1).padStart(14)} / ${s.p90.toFixed(1).padEnd(14)}   ${s.arrival.toFixed(1).padStart(10)}`;
+      line += `   ${s.cpuMs.toFixed(2).padStart(20)}`;
+      if (!detached) line += `   ${s.median.toFixed(1).padStart(14)} / ${s.p90.toFixed(1).padEnd(14)}   ${s.arrival.toFixed(1).padStart(10)}`;
     }
     console.log(line);
   }
   const [first, last] = [stretches[0], stretches[stretches.length - 1]];
   const allPss = (m) => total(m, (p) => p.pssKib);
-  const allPrivate = (m) => total(m, (p) => p.privateKib);
+  const allAnonymous = (m) => total(m, anonymousOf);
   const end = marks[marks.length - 1];
+  const growth = (pick) => (pick(end) - pick(marks[1])) / 1024;
   console.log(
-    `growth over the session: ${mib(allPss(end) - allPss(marks[0]))} MiB PSS (${mib(allPrivate(end) - allPrivate(marks[0]))} private) from the start, ` +
-      `${mib(allPss(end) - allPss(marks[1]))} MiB PSS (${mib(allPrivate(end) - allPrivate(marks[1]))} private) from minute ${STRETCH_MINUTES} (goal: at most 10 MB); ` +
-      `last ${STRETCH_MINUTES} minutes against the first: CPU per transcription ${(last.cpuMs / first.cpuMs).toFixed(2)}x, ` +
-      `sent->painted median ${(last.median / first.median).toFixed(2)}x (goal: at most 1.1x); load average ${loadAverage()} at the end`,
+    `growth over the session: ${mib(allPss(end) - allPss(marks[0]))} MiB PSS (${mib(allAnonymous(end) - allAnonymous(marks[0]))} anonymous) from the start, ` +
+      `${growth(allPss).toFixed(1)} MiB PSS (${growth(allAnonymous).toFixed(1)} anonymous: app ${growth((m) => byName(m, 'vorn', anonymousOf)).toFixed(1)}, ` +
+      `web ${growth((m) => byName(m, 'WebKitWebProces', anonymousOf)).toFixed(1)}) from minute ${STRETCH_MINUTES} (goal: at most 10 MB); ` +
+      `last ${STRETCH_MINUTES} minutes against the first: CPU per transcription ${(last.cpuMs / first.cpuMs).toFixed(2)}x` +
+      (detached ? '' : `, sent->painted median ${(last.median / first.median).toFixed(2)}x (goal: at most 1.1x)`) + `; load average ${loadAverage()} at the end`,
   );
 
-  // Events after minute 10 in proportion to the transcriptions sent after it.
-  const laterEvents = (events * (transcriptions - perStretch)) / transcriptions;
-  const perThousand = ((allPss(end) - allPss(marks[1])) / 1024 / laterEvents) * 1000;
-  // The microphone's level comes with each piece of audio, so in real time a session is handed about as
-  // many events each second as here: the real two hours would hand the pages this many.
-  const realEvents = (events / sessionSeconds) * minutes * 60;
-  console.log(`${events} events reached each page in ${sessionSeconds.toFixed(0)} s; growth from minute ${STRETCH_MINUTES}: ` +
-    `${perThousand.toFixed(3)} MiB PSS per 1,000 events, so ${((perThousand * realEvents) / 1000).toFixed(1)} MiB over ${minutes} real minutes (${realEvents.toFixed(0)} events)`);
+  if (!detached) {
+    // Events after minute 10 in proportion to the transcriptions sent after it.
+    const laterEvents = (events * (transcriptions - perStretch)) / transcriptions;
+    const perThousand = (growth(allAnonymous) / laterEvents) * 1000;
+    // The microphone's level comes with each piece of audio, in real time; the other events follow the
+    // meeting. The real two hours would hand the pages the same meeting events and a level for each piece
+    // of audio of the whole two hours.
+    const levelsPerSecond = levels / sessionSeconds;
+    const realEvents = events - levels + levelsPerSecond * minutes * 60;
+    console.log(`${events} events reached each page in ${sessionSeconds.toFixed(0)} s, ${levels} of them the microphone's level ` +
+      `(${levelsPerSecond.toFixed(1)} a second); growth from minute ${STRETCH_MINUTES}: ${perThousand.toFixed(3)} MiB anonymous per 1,000 events, ` +
+      `so ${((perThousand * realEvents) / 1000).toFixed(1)} MiB over ${minutes} real minutes (${realEvents.toFixed(0)} events)`);
+  }
 
   const shot = join(tmpdir(), 'vorn-long-session.png');
   screenShot(shot);
   console.log(`the screen at the end of the session: ${shot}`);
+  if (detached) return;
 
   // Stop: the note is asked for with every line of the session, the opening's two included.
   await driver.switchTo(listen);
