@@ -14,8 +14,8 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { createInterface } from 'node:readline';
 import {
-  drawnAndStill, geometry, installRecordingBrowser, painted as pagePainted, paintedShare, processRuns, runE2e, screenShot, until, windowDrawnAndStill, windowPid,
-  x11,
+  drawnAndStill, geometry, installRecordingBrowser, painted as pagePainted, paintedShare, processRuns, runE2e, screenShot, until, whilePagesStopped,
+  windowDrawnAndStill, windowPid, x11,
 } from './webdriver.mjs';
 
 const [app, backendBinary, shots, language = 'en'] = process.argv.slice(2);
@@ -78,6 +78,33 @@ const FULLEST = {
   'notes-automatic': ['demo-notes-automatic', 'shown'], 'notes-manual': ['demo-notes-manual', 'detail'],
 };
 
+// Every change of a demonstration's phase, stamped with the page's clock and its count of frames drawn.
+const PHASE_LOG = `if (!window.__vornPhases) {
+  const log = (window.__vornPhases = { frames: 0, changes: [] });
+  const tick = () => { log.frames++; requestAnimationFrame(tick); };
+  requestAnimationFrame(tick);
+  new MutationObserver((records) => records.forEach(({ target }) =>
+    log.changes.push({ demo: target.dataset.testid, phase: target.dataset.phase, at: Date.now(), frame: log.frames })))
+    .observe(document.body, { subtree: true, attributes: true, attributeFilter: ['data-phase'] });
+}`;
+// Once demonstration arguments[0] has been in phase arguments[1] for a few frames (the screen shows that phase)
+// and nothing on the page still moves in: which change brought it there, the lowest bottom of its parts, the top of
+// the button under it, and its box in the screen's pixels relative to the window. Else null.
+const FULLEST_NOW = `const [demo, phase] = arguments;
+  const { changes, frames } = window.__vornPhases;
+  const change = changes.findLastIndex((c) => c.demo === demo);
+  const element = document.querySelector('[data-testid="' + demo + '"]');
+  if (change < 0 || changes[change].phase !== phase || frames - changes[change].frame < 3 || !element) return null;
+  if (document.getAnimations().some((a) => a.playState === 'running' && a.effect?.getComputedTiming().iterations !== Infinity))
+    return null;
+  const box = element.getBoundingClientRect();
+  return {
+    change,
+    lowest: Math.max(...[...element.children].map((c) => c.getBoundingClientRect().bottom)),
+    button: document.querySelector('[data-testid="tutorial-next"]').getBoundingClientRect().top,
+    box: [box.left, box.top, box.width, box.height].map((v) => Math.round(v * devicePixelRatio)),
+  };`;
+
 await runE2e(
   'onboarding end-to-end',
   async (run) => {
@@ -109,26 +136,24 @@ await runE2e(
       seen.push(at);
       if (FULLEST[at]) {
         const [demo, phase] = FULLEST[at];
-        const phaseNow = () => driver.run('return document.querySelector(`[data-testid="${arguments[0]}"]`)?.dataset.phase', [demo]);
-        // The demonstration plays in a loop and holds still at its fullest: its shot counts once the screen showed the
-        // demonstration drawn and still in that phase, and the demonstration was still in it after the shot.
-        // A busy machine can take longer than the demonstration holds still; the bound only stops a demonstration
-        // that never holds still at all.
+        await driver.run(PHASE_LOG);
+        const frame = await geometry(await painted('Vorn'));
+        // The demonstration plays in a loop: its shot is taken with the pages stopped once it is at its fullest,
+        // drawn there and done moving in. It counts when the demonstration was still in that phase when they
+        // stopped; else the next round is shot. The bound only stops a demonstration that never gets there.
         for (let tries = 0; ; tries++) {
-          assert.ok(tries < 50, `${at}: the demonstration never held its fullest through a shot`);
-          await until(`the ${at} demonstration at ${phase}`, async () => (await phaseNow()) === phase);
+          assert.ok(tries < 50, `${at}: the demonstration never stayed at its fullest until the pages stopped`);
+          const fullest = await until(`the ${at} demonstration at ${phase}`, () => driver.run(FULLEST_NOW, [demo, phase]));
           // It keeps to its area, as this engine lays it out: nothing of it reaches down to the button under it.
-          const [lowest, button, box] = await driver.run(`const demo = document.querySelector('[data-testid="' + arguments[0] + '"]');
-            const box = demo.getBoundingClientRect();
-            return [Math.max(...[...demo.children].map((c) => c.getBoundingClientRect().bottom)),
-              document.querySelector('[data-testid="tutorial-next"]').getBoundingClientRect().top,
-              [box.left, box.top, box.width, box.height].map((v) => Math.round(v * devicePixelRatio))]`, [demo]);
-          assert.ok(lowest <= button, `${at}: the demonstration reaches ${lowest}, its button starts at ${button}`);
-          const frame = await geometry(await painted('Vorn'));
-          await drawnAndStill({ x: frame.x + box[0], y: frame.y + box[1], width: box[2], height: box[3] }, `the ${at} demonstration`);
-          if ((await phaseNow()) !== phase) continue;
-          screenShot(join(shots, `onboarding-tour-${at}-${language}.png`));
-          if ((await phaseNow()) === phase) break;
+          assert.ok(fullest.lowest <= fullest.button, `${at}: the demonstration reaches ${fullest.lowest}, its button starts at ${fullest.button}`);
+          const [x, y, width, height] = fullest.box;
+          const since = await whilePagesStopped(run.appPid, async () => {
+            await drawnAndStill({ x: frame.x + x, y: frame.y + y, width, height }, `the ${at} demonstration`);
+            screenShot(join(shots, `onboarding-tour-${at}-${language}.png`));
+          });
+          const changedBefore = await driver.run(`return window.__vornPhases.changes.slice(arguments[0] + 1)
+            .some((c) => c.demo === arguments[1] && c.at <= arguments[2])`, [fullest.change, demo, since]);
+          if (!changedBefore) break;
         }
       } else {
         await shot(`tour-${at}`, 'Vorn');

@@ -2,31 +2,13 @@
 // second launch. Usage: node shell.e2e.mjs <app binary> <page dist folder>
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
-import { readFileSync, readdirSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { join } from 'node:path';
-import { Compositor, runE2e, until, x11 } from './webdriver.mjs';
+import { Compositor, runE2e, until, webProcesses, x11 } from './webdriver.mjs';
 
 const [app, dist] = process.argv.slice(2);
 const compositor = new Compositor();
-
-// The app's descendants whose command name is `name`, from /proc.
-function descendants(pid, name) {
-  const all = [];
-  for (const entry of readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
-      const comm = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
-      const [state, ppid] = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      if (state !== 'Z') all.push({ pid: Number(entry), ppid: Number(ppid), comm });
-    } catch {}
-  }
-  const found = [];
-  const walk = (parent) => all.filter((p) => p.ppid === parent).forEach((p) => (found.push(p), walk(p.pid)));
-  walk(pid);
-  return found.filter((p) => p.comm.startsWith(name));
-}
 
 // The visible windows named "Vorn". xdotool matches names whatever their case: the tooltip "vorn" that
 // the pointer resting on the bar brings up is not "main".
@@ -199,11 +181,11 @@ await runE2e('shell end-to-end', async (run) => {
   // Every window shares one web process; when it dies, the pages are loaded again in a new one. (The
   // driver's session does not survive the crash, so this check comes last and watches the processes.)
   run.appPid = Number(await x11('xdotool', 'getwindowpid', ids[0]));
-  const webProcesses = descendants(run.appPid, 'WebKitWebProces');
-  assert.equal(webProcesses.length, 1, `one web process for ${(await driver.handles()).length} windows`);
-  process.kill(webProcesses[0].pid, 'SIGKILL');
+  const before = webProcesses(run.appPid);
+  assert.equal(before.length, 1, `one web process for ${(await driver.handles()).length} windows`);
+  process.kill(before[0], 'SIGKILL');
   await until('a new web process for the reloaded pages', async () => {
-    const now = descendants(run.appPid, 'WebKitWebProces');
-    return now.length === 1 && now[0].pid !== webProcesses[0].pid;
+    const now = webProcesses(run.appPid);
+    return now.length === 1 && now[0] !== before[0];
   });
 }, { cleanup: () => compositor.proc?.kill() });

@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { AppProcess, Driver, MicFeed, openManualNotes, painted, runE2e, screenShot, startJourneyServers, until } from './webdriver.mjs';
+import { AppProcess, Driver, MicFeed, openManualNotes, painted, runE2e, screenShot, startJourneyServers, until, webProcesses } from './webdriver.mjs';
 
 const [app, serversBinary, shots] = process.argv.slice(2);
 
@@ -30,12 +30,6 @@ function cleanup() {
   mic.stop();
   servers?.stop();
 }
-
-// The app's web processes (one for every window, and WebDriver's own): their ids, from the process table.
-const webProcesses = () => {
-  const out = execFileSync('ps', ['-o', 'pid=,comm=', '--ppid', String(appProcess.pid)], { encoding: 'utf8' });
-  return out.split('\n').map((l) => l.trim().split(/\s+/)).filter(([, comm]) => comm?.startsWith('WebKitWebProces')).map(([pid]) => Number(pid));
-};
 
 // A real fault in a web process's main thread, as a crash in the GL driver is: a SIGSEGV sent with kill is
 // taken by the engine's own signal handler, and the process lives on.
@@ -95,7 +89,7 @@ await runE2e('web process crash end-to-end', async (run) => {
 
   step('words typed into the note, and the web process gone before they are saved');
   await type(driver, '[data-testid="note-editor"]', ' and typed just now');
-  const before = webProcesses();
+  const before = webProcesses(appProcess.pid);
   assert.ok(before.length > 0, 'the app runs web processes');
   for (const pid of before) crash(pid);
   // The provider goes on talking, and answering, while the pages load again.
@@ -103,7 +97,7 @@ await runE2e('web process crash end-to-end', async (run) => {
 
   step('every window loaded again');
   await until('new web processes', () => {
-    const now = webProcesses();
+    const now = webProcesses(appProcess.pid);
     return now.length > 0 && now.every((pid) => !before.includes(pid));
   });
   first = driver;
@@ -171,7 +165,7 @@ await runE2e('web process crash end-to-end', async (run) => {
 
   // Quit, and wait for the app's processes: the attached driver's end leaves the app running, and its web
   // process may still write its cache into the run's folders.
-  const processes = [appProcess.pid, ...webProcesses()];
+  const processes = [appProcess.pid, ...webProcesses(appProcess.pid)];
   driver.invoke('quit').catch(() => {});  // the page may go before its answer arrives
   await until('the app and its web processes ended', () => processes.every((pid) => !running(pid)));
 }, { prepare, cleanup: () => {

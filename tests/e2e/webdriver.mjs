@@ -170,6 +170,52 @@ export function processRuns(pid) {
   }
 }
 
+// The web processes (the pages' engine) that app process `pid` started, from the process table.
+export function webProcesses(pid) {
+  const all = [];
+  for (const entry of readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+    try {
+      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
+      const comm = stat.slice(stat.indexOf('(') + 1, stat.lastIndexOf(')'));
+      const [state, ppid] = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      if (state !== 'Z') all.push({ pid: Number(entry), ppid: Number(ppid), comm });
+    } catch {}  // the process ended while we looked
+  }
+  const found = [];
+  const walk = (parent) => all.filter((p) => p.ppid === parent).forEach((p) => (found.push(p), walk(p.pid)));
+  walk(pid);
+  return found.filter((p) => p.comm.startsWith('WebKitWebProces')).map((p) => p.pid);
+}
+
+// Whether every thread of process `pid` has stopped on SIGSTOP (or the process has gone).
+function stopped(pid) {
+  try {
+    return readdirSync(`/proc/${pid}/task`).every((task) => {
+      const stat = readFileSync(`/proc/${pid}/task/${task}/stat`, 'utf8');
+      return /^[tTXZ]/.test(stat.slice(stat.lastIndexOf(')') + 2));
+    });
+  } catch {
+    return true;
+  }
+}
+
+// Runs `fn` while the web processes of app process `pid` are stopped: no page can change, so the screen
+// keeps the last frame they drew however long `fn` takes, as a busy machine needs. Answers the time (ms
+// since the epoch, the pages' clock) by which every one of them had stopped: a page change stamped before
+// it may be on the screen, one stamped after it came once they went on.
+export async function whilePagesStopped(pid, fn) {
+  const pids = webProcesses(pid);
+  for (const each of pids) process.kill(each, 'SIGSTOP');
+  try {
+    await until('the web processes to stop', () => pids.every(stopped));
+    const since = Date.now();
+    await fn();
+    return since;
+  } finally {
+    for (const each of pids) process.kill(each, 'SIGCONT');
+  }
+}
+
 // Data, settings and cache folders of the run's own, whatever ran before it on the rig, for the app that
 // the driver starts next: a returning user's (tutorial seen, signed in with a development token unless the
 // environment has one or `signedIn` is false), or a first start's. Answers the function that removes them.
@@ -240,6 +286,7 @@ function groupMembers(pgid) {
 async function endGroup(pgid, signal = 'SIGTERM') {
   try {
     process.kill(-pgid, signal);
+    process.kill(-pgid, 'SIGCONT');  // a member stopped mid-shot takes the signal only once it goes on
   } catch {
     return;  // nothing left in it
   }

@@ -8,32 +8,60 @@ const SOUNDS = {
 
 export type SoundName = keyof typeof SOUNDS;
 
-// The desktop engine's media pipeline reads only http(s), data and blob addresses, not the app's own
-// scheme: each sound is read once and played from a blob address.
-const playable = new Map<SoundName, Promise<string>>();
-function playableSource(name: SoundName): Promise<string> {
-  let source = playable.get(name);
-  if (!source) {
-    source = fetch(SOUNDS[name].src)
-      .then((response) => response.blob())
-      .then((blob) => URL.createObjectURL(blob));
-    source.catch(() => playable.delete(name));
-    playable.set(name, source);
+// Sounds are decoded once and played through one audio context, never through media elements: the desktop
+// engine gives each element a media pipeline that reads its file through the page's own thread, and tearing
+// one down while it still reads hangs that thread, and with it every window of the app.
+let context: AudioContext | null = null;
+let playing = 0;
+const decoded = new Map<SoundName, Promise<AudioBuffer>>();
+
+function audioContext(): AudioContext {
+  context ??= new AudioContext();
+  return context;
+}
+
+function decodedSound(name: SoundName): Promise<AudioBuffer> {
+  let sound = decoded.get(name);
+  if (!sound) {
+    sound = fetch(SOUNDS[name].src)
+      .then((response) => {
+        if (!response.ok) throw new Error(`${SOUNDS[name].src}: status ${response.status}`);
+        return response.arrayBuffer();
+      })
+      .then((data) => audioContext().decodeAudioData(data));
+    sound.catch(() => decoded.delete(name));
+    decoded.set(name, sound);
   }
-  return source;
+  return sound;
 }
 
 /**
- * Plays a sound once from its start, on an audio element of its own so that quick presses overlap.
+ * Plays a sound once from its start, on a source of its own so that quick presses overlap.
  * Best effort by design: an engine that refuses to play (no output device, autoplay rules) changes nothing.
  */
 export function playSound(name: SoundName): void {
-  const { volume } = SOUNDS[name];
-  playableSource(name)
-    .then((source) => {
-      const audio = new Audio(source);
-      audio.volume = volume;
-      return audio.play();
+  decodedSound(name)
+    .then(async (buffer) => {
+      const output = audioContext();
+      // A running context renders silence for ever: it rests once the last sound has ended. A sound counts
+      // from before it wakes the context, so that one ending meanwhile does not put it back to rest.
+      playing++;
+      const ended = () => {
+        if (--playing === 0) output.suspend().catch(() => {});
+      };
+      try {
+        await output.resume();
+        const source = output.createBufferSource();
+        const gain = output.createGain();
+        source.buffer = buffer;
+        gain.gain.value = SOUNDS[name].volume;
+        source.connect(gain).connect(output.destination);
+        source.onended = ended;
+        source.start();
+      } catch (error) {
+        ended();
+        throw error;
+      }
     })
     .catch((error: unknown) => logger.debug(`Sound ${name} not played`, { error: String(error) }));
 }

@@ -7,18 +7,45 @@ import { settingsStore } from "../../stores/settingsStore";
 import { DEFAULT_SETTINGS } from "../../stores/settingsRecord";
 import Tutorial from "./Tutorial";
 
-// Each sound is read from the bundle and played from a blob address: the blob stands for its file here.
-const WELCOME = { src: "blob:/sounds/homepage.mp3", volume: 1 };
-const CLICK = { src: "blob:/sounds/button.mp3", volume: 0.65 };
+// Each sound is read from the bundle, decoded once and played through the page's audio context, which
+// rests between sounds: the decoded sound stands for its file here.
+const WELCOME = { src: "/sounds/homepage.mp3", volume: 1 };
+const CLICK = { src: "/sounds/button.mp3", volume: 0.65 };
 
 let played: { src: string; volume: number }[] = [];
 let refuse = false;
-class RecordingAudio {
-  volume = 1;
-  constructor(readonly src: string) {}
-  play(): Promise<void> {
-    played.push({ src: this.src, volume: this.volume });
-    return refuse ? Promise.reject(new DOMException("play() is not allowed", "NotAllowedError")) : Promise.resolve();
+let contextState: AudioContextState = "suspended";
+let wakes = 0;
+type Sound = { path: string };
+class RecordingAudioContext {
+  readonly destination = {};
+  decodeAudioData = async (data: Sound) => data;
+  resume = () => {
+    wakes++;
+    if (refuse) return Promise.reject(new DOMException("play() is not allowed", "NotAllowedError"));
+    contextState = "running";
+    return Promise.resolve();
+  };
+  suspend = async () => void (contextState = "suspended");
+  createGain() {
+    const gain = { gain: { value: 1 }, connect: (next: unknown) => next };
+    return gain;
+  }
+  createBufferSource() {
+    const source = {
+      buffer: null as Sound | null,
+      onended: null as (() => void) | null,
+      connect: (gain: { gain: { value: number }; connect: (next: unknown) => unknown }) => {
+        source.gain = gain;
+        return gain;
+      },
+      gain: null as { gain: { value: number } } | null,
+      start: () => {
+        played.push({ src: source.buffer!.path, volume: source.gain!.gain.value });
+        queueMicrotask(() => source.onended?.());
+      },
+    };
+    return source;
   }
 }
 
@@ -40,9 +67,10 @@ beforeEach(async () => {
   played = [];
   refuse = false;
   visibility = "visible";
-  vi.stubGlobal("Audio", RecordingAudio);
-  vi.stubGlobal("fetch", async (path: string) => ({ blob: async () => Object.assign(new Blob(), { path }) }));
-  vi.spyOn(URL, "createObjectURL").mockImplementation((blob) => `blob:${(blob as Blob & { path: string }).path}`);
+  contextState = "suspended";
+  wakes = 0;
+  vi.stubGlobal("AudioContext", RecordingAudioContext);
+  vi.stubGlobal("fetch", async (path: string) => ({ ok: true, arrayBuffer: async () => ({ path }) }));
   vi.spyOn(document, "visibilityState", "get").mockImplementation(() => visibility);
   setTransport(createMockTransport("main"));
   await loadLanguagePack("en");
@@ -67,6 +95,8 @@ describe("the tour's sounds", () => {
     expect(step()).toBe("ready");
     press();
     await heard([WELCOME, ...Array(7).fill(CLICK)]);
+    // Between sounds the context rests: a running one would render silence for ever.
+    await vi.waitFor(() => expect(contextState).toBe("suspended"));
   });
 
   it("waits until the page is shown to welcome, and welcomes only once", async () => {
@@ -92,7 +122,8 @@ describe("the tour's sounds", () => {
     refuse = true;
     render(<Tutorial isVisible onComplete={() => {}} />);
     press();
-    await heard([WELCOME, CLICK]);
+    await vi.waitFor(() => expect(wakes).toBe(2));
+    expect(played).toEqual([]);
     expect(step()).toBe("listen");
   });
 });
