@@ -14,8 +14,8 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { createInterface } from 'node:readline';
 import {
-  drawnAndStill, geometry, installRecordingBrowser, painted as pagePainted, paintedShare, processRuns, runE2e, screenShot, until, whilePagesStopped,
-  windowDrawnAndStill, windowPid, x11,
+  drawnAndStill, geometry, installRecordingBrowser, painted as pagePainted, paintedShare, processRuns, runE2e, screenShot, shownWindows, until,
+  whilePagesStopped, windowDrawnAndStill, windowPid, x11,
 } from './webdriver.mjs';
 
 const [app, backendBinary, shots, language = 'en'] = process.argv.slice(2);
@@ -67,7 +67,7 @@ const cleanup = () => {
 // The X window titled `title` once the X server shows it painted: black is what a window that was
 // never drawn shows, and no view of the app is mostly black.
 async function painted(title) {
-  const id = await until(`the window "${title}"`, async () => (await x11('xdotool', 'search', '--onlyvisible', '--name', `^${title}$`)).split('\n')[0]);
+  const id = await until(`the window "${title}"`, async () => (await shownWindows(`^${title}$`))[0]);
   await until(`the window "${title}" painted on the X server`, async () => (await paintedShare(id)) > 0.5);
   return id;
 }

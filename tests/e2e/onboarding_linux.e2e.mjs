@@ -10,7 +10,7 @@ import assert from 'node:assert/strict';
 import { mkdirSync, mkdtempSync, readdirSync, rmSync, symlinkSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { painted, reloadIn, runE2e, screenShot, until, windowDrawnAndStill, windowPid, x11 } from './webdriver.mjs';
+import { painted, reloadIn, runE2e, screenShot, shownWindows, until, windowDrawnAndStill, windowPid } from './webdriver.mjs';
 
 const [app, shots, mode] = process.argv.slice(2);
 const work = mkdtempSync(join(tmpdir(), 'vorn-onboarding-linux-e2e-'));
@@ -38,7 +38,7 @@ await runE2e(`onboarding on Linux (${mode})`, async (run) => {
   const shoot = async (name, title) => {
     await driver.pageSettled();
     await painted(driver);
-    const [id] = (await until(`the window "${title}"`, () => x11('xdotool', 'search', '--onlyvisible', '--name', `^${title}$`))).split('\n');
+    const id = await until(`the window "${title}"`, async () => (await shownWindows(`^${title}$`))[0]);
     await windowDrawnAndStill(id);
     screenShot(join(shots, name));
   };

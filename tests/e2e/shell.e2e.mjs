@@ -5,20 +5,10 @@ import { spawn } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { join } from 'node:path';
-import { Compositor, runE2e, until, webProcesses, x11 } from './webdriver.mjs';
+import { Compositor, runE2e, shownWindows, until, webProcesses, x11 } from './webdriver.mjs';
 
 const [app, dist] = process.argv.slice(2);
 const compositor = new Compositor();
-
-// The visible windows named "Vorn". xdotool matches names whatever their case: the tooltip "vorn" that
-// the pointer resting on the bar brings up is not "main".
-async function mainWindows() {
-  const found = [];
-  for (const id of (await x11('xdotool', 'search', '--onlyvisible', '--name', '^Vorn$')).split('\n')) {
-    if ((await x11('xprop', '-id', id, 'WM_NAME')).endsWith('"Vorn"')) found.push(id);
-  }
-  return found;
-}
 
 await runE2e('shell end-to-end', async (run) => {
   const { driver } = run;
@@ -63,7 +53,7 @@ await runE2e('shell end-to-end', async (run) => {
   await until('an opaque "main" without the compositor', async () => /Depth: 24/.test(await mainInfo()) && await opaquePage());
   // Built again for each visual: still one window, still frameless.
   ids = await until('one visible window "main" once more', async () => {
-    const found = await mainWindows();
+    const found = await shownWindows('^Vorn$');
     return found.length === 1 && found;
   });
   assert.match(await x11('xprop', '-id', ids[0], '_MOTIF_WM_HINTS'), /= 0x2, 0x0, 0x0/);
@@ -157,7 +147,7 @@ await runE2e('shell end-to-end', async (run) => {
   });
   assert.equal(linkEvents[0].event, 'auth:callback-error');
   await until('"main" to be focused again', async () => (await x11('xdotool', 'getactivewindow')) === ids[0]);
-  assert.equal((await mainWindows()).length, 1);
+  assert.equal((await shownWindows('^Vorn$')).length, 1);
 
   // An event addressed to one window reaches every page (the page's global listeners hear it, its
   // window listeners only in that window), but a chat stream's event reaches the asking window's page

@@ -63,18 +63,29 @@ export async function windowsSized(width, height) {
   }
   return found;
 }
-// The X window of "main" (titled "Vorn") once it is shown. xdotool's search fails when a window goes
-// away while it walks the tree: ask again.
+// The shown X windows whose title matches the regular expression `name`, case and all: xdotool matches
+// titles whatever their case, and a tooltip of the app's, which the pointer resting on the bar brings up,
+// is titled "vorn". Nothing when xdotool fails (a window went away while it walked the tree).
+export async function shownWindows(name) {
+  const ids = (await x11('xdotool', 'search', '--onlyvisible', '--name', name).catch(() => '')).split('\n').filter(Boolean);
+  const found = [];
+  for (const id of ids) {
+    const title = await x11('xdotool', 'getwindowname', id).catch(() => null);
+    if (title !== null && new RegExp(name).test(title)) found.push(id);
+  }
+  return found;
+}
+
+// The X window of "main" (titled "Vorn") once it is shown.
 export async function mainWindowId() {
-  const found = await until('the window of "main"', () => x11('xdotool', 'search', '--onlyvisible', '--name', '^Vorn$'));
-  return found.split('\n')[0];
+  return (await until('the window of "main"', async () => (await shownWindows('^Vorn$'))[0]));
 }
 
 // The process of the shown window whose title matches `name`, once there is one.
 export const windowPid = (name) =>
   until(`the window ${name}`, async () => {
-    const [id] = (await x11('xdotool', 'search', '--onlyvisible', '--name', name)).split('\n');
-    return Number(await x11('xdotool', 'getwindowpid', id));
+    const [id] = await shownWindows(name);
+    return id && Number(await x11('xdotool', 'getwindowpid', id));
   });
 
 // "main" shows once its page has made it the launcher bar and centred it. A move made before that would
@@ -478,8 +489,8 @@ const xdotool = (...args) => {
 // The app's own process, found through its launcher window "Vorn", so that a test can move and end it.
 export class AppProcess {
   async find() {
-    [this.launcher, this.pid] = await until('the app process', () => {
-      const [id] = xdotool('search', '--onlyvisible', '--name', '^Vorn$').split('\n').filter(Boolean);
+    [this.launcher, this.pid] = await until('the app process', async () => {
+      const [id] = await shownWindows('^Vorn$');
       const pid = id && Number(xdotool('getwindowpid', id));
       return pid && [id, pid];
     });
