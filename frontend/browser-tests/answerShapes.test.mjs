@@ -140,6 +140,14 @@ describe("a streamed code block", () => {
   it("shows each delta's code with the delta: plain while its grammar loads, then coloured, new or seen before", async () => {
     const page = await openView(shared.context, shared.origin,
       { label: "listen", route: "#/listen", view: "ListenWindow", size: { width: 600, height: 460 }, answers: ANSWERS });
+    // Answers come in a live session, whose start loads the answer renderer and the highlighter; a first
+    // answer in another language, once coloured, shows them loaded, as a question takes seconds to come.
+    await page.getByTestId("listen-start").click();
+    await page.waitForFunction(() => window.__vornMock.calls.some((c) => c.cmd === "start_realtime_session"));
+    await page.evaluate(() => window.__vornMock.emitNative("realtime:connected"));
+    await page.waitForFunction(() => document.querySelector("[data-testid=listen-status]")?.textContent === "Vorn listening...");
+    await stream(page, "Before:\n\n```js\nconst ready = true;\n```\n");
+    await page.waitForFunction(() => document.querySelector("[data-streamdown=code-block-body] code span[style*='--sdm-c']") !== null);
     for (const text of [answer("area", "3.14 * r * r"), answer("side", "2 * r + 1"), answer("area", "3.14 * r * r")]) {
       assertEachDeltaShown(await stream(page, text));
       await page.waitForFunction(coloured);
