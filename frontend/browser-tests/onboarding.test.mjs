@@ -19,7 +19,8 @@ const FULLEST = { listen: "done", "vision-live": "done", "ask-live": "done", "no
 const DEMO = { listen: "demo-listen", "vision-live": "demo-vision", "ask-live": "demo-ask", "notes-automatic": "demo-notes-automatic", "notes-manual": "demo-notes-manual" };
 
 const commands = (page) => page.evaluate(() => window.__vornMock.calls.map((c) => c.cmd));
-const waitForCall = (page, cmd) => page.waitForFunction((c) => window.__vornMock.calls.some((x) => x.cmd === c), cmd);
+// Also right after a reload, before the new page has set up its mock.
+const waitForCall = (page, cmd) => page.waitForFunction((c) => window.__vornMock?.calls.some((x) => x.cmd === c), cmd);
 const emitted = (page, event) => page.evaluate((e) => window.__vornMock.calls.filter((c) => c.cmd === "plugin:event|emit" && c.args.event === e).length, event);
 const native = (page, event, payload) => page.evaluate(([e, p]) => window.__vornMock.emitNative(e, p), [event, payload]);
 const shoot = (page, name) => page.screenshot({ path: `${SHOTS}${name}.png`, animations: "disabled" });
