@@ -8,7 +8,7 @@ import { execFileSync } from 'node:child_process';
 import { mkdirSync } from 'node:fs';
 import { join } from 'node:path';
 import {
-  AppProcess, geometry, openManualNotes, painted, reloadIn, runE2e, screenShot, startJourneyServers, switchLanguage, until, windowShot, windowsSized,
+  AppProcess, geometry, openManualNotes, painted, reloadIn, runE2e, screenShot, shownWindows, startJourneyServers, switchLanguage, until, windowShot, windowsSized,
   workArea, x11,
 } from './webdriver.mjs';
 
@@ -39,13 +39,7 @@ const fill = (driver, css, value) =>
     box.dispatchEvent(new Event('input', { bubbles: true }));`, [css, value]);
 
 // The X windows whose title is exactly `title`, visible ones only.
-const windowsTitled = async (title) => {
-  try {
-    return (await x11('xdotool', 'search', '--onlyvisible', '--name', `^${title}$`)).split('\n').filter(Boolean);
-  } catch {
-    return [];
-  }
-};
+const windowsTitled = (title) => shownWindows(`^${title}$`);
 
 // The user drags the bottom-right corner of window `id` by `by` with the X server's pointer (the pointer
 // stops at the screen's edges), until the window's size holds `reached(now, before)`; answers where it

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { onePagePdf as pdf, runE2e, until, x11 } from './webdriver.mjs';
+import { onePagePdf as pdf, runE2e, shownWindows, until, x11 } from './webdriver.mjs';
 
 const [app] = process.argv.slice(2);
 
@@ -33,7 +33,7 @@ await runE2e('page operations end-to-end', async (run) => {
   // would be undone.
   const main = await driver.launcherBar();
 
-  const mainWindow = async () => (await xdotool('search', '--onlyvisible', '--name', '^Vorn$')).split('\n').filter(Boolean);
+  const mainWindow = () => shownWindows('^Vorn$');
   run.appPid = await until('the app process', async () => {
     const [id] = await mainWindow();
     return id && Number(await xdotool('getwindowpid', id));

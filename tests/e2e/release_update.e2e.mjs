@@ -10,7 +10,7 @@ import { existsSync, mkdirSync, mkdtempSync, readFileSync, readdirSync, realpath
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { createInterface } from 'node:readline';
-import { Driver, runE2e, until, x11 } from './webdriver.mjs';
+import { Driver, runE2e, shownWindows, until, x11 } from './webdriver.mjs';
 
 const [packageScript, appN, versionN, appNext, versionNext, hostBinary] = process.argv.slice(2);
 const platform = process.arch === 'arm64' ? 'linux-aarch64' : 'linux-x86_64';
@@ -72,8 +72,8 @@ async function prepare() {
 // in its place when it finds an update (xdotool fails while windows come and go).
 async function shownAppPid() {
   try {
-    const [id] = (await x11('xdotool', 'search', '--onlyvisible', '--name', '^(Vorn|Update Available)$')).split('\n');
-    return Number(await x11('xdotool', 'getwindowpid', id));
+    const [id] = await shownWindows('^(Vorn|Update Available)$');
+    return id ? Number(await x11('xdotool', 'getwindowpid', id)) : 0;
   } catch {
     return 0;
   }

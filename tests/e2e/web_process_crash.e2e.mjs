@@ -7,7 +7,9 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { AppProcess, Driver, MicFeed, openManualNotes, painted, runE2e, screenShot, startJourneyServers, until, webProcesses } from './webdriver.mjs';
+import {
+  AppProcess, Driver, MicFeed, openListenWithTranscript, openManualNotes, painted, runE2e, screenShot, startJourneyServers, until, webProcesses,
+} from './webdriver.mjs';
 
 const [app, serversBinary, shots] = process.argv.slice(2);
 
@@ -60,13 +62,7 @@ await runE2e('web process crash end-to-end', async (run) => {
   appProcess.moveLauncher(700, 40);
 
   step('a live session with its question answered');
-  await driver.click('[data-view="HUB"] button[aria-label="Listen"]');
-  const listen = await driver.windowLabelled('listen');
-  await until('the Listen view', () => driver.present('[data-testid="listen-start"]'));
-  const rail = await driver.windowLabelled('listenrail');
-  await until('the rail', () => driver.present('button[aria-label="Transcript"]'));
-  await driver.click('button[aria-label="Transcript"]');
-  await until('the transcript panel', () => driver.present('[data-testid="rail-transcript"]'));
+  const { listen, rail } = await openListenWithTranscript(driver);
   await driver.switchTo(listen);
   mic.start();
   await driver.click('[data-testid="listen-start"]');

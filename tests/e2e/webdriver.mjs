@@ -529,6 +529,19 @@ export class MicFeed {
   }
 }
 
+// From the launcher bar: Listen open, and its rail's transcript panel open, as the user has them before a
+// session. Answers the handles of the two windows; the rail's is current.
+export async function openListenWithTranscript(driver) {
+  await driver.click('[data-view="HUB"] button[aria-label="Listen"]');
+  const listen = await driver.windowLabelled('listen');
+  await until('the Listen view', () => driver.present('[data-testid="listen-start"]'));
+  const rail = await driver.windowLabelled('listenrail');
+  await until('the rail', () => driver.present('button[aria-label="Transcript"]'));
+  await driver.click('button[aria-label="Transcript"]');
+  await until('the transcript panel', () => driver.present('[data-testid="rail-transcript"]'));
+  return { listen, rail };
+}
+
 // tests/servers' stand-in backend and realtime provider in their own process. Points the app (started
 // later by the driver, which passes this environment on) at them, signed in with a development token.
 export async function startJourneyServers(binary) {

@@ -20,7 +20,7 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { anonymousKib, cpuTicks, family, loadAverage, processName, pssKib, ticksPerSecond } from '../../lib/process_figures.mjs';
-import { AppProcess, MicFeed, runE2e, screenShot, startJourneyServers, until } from '../../../tests/e2e/webdriver.mjs';
+import { AppProcess, MicFeed, openListenWithTranscript, runE2e, screenShot, startJourneyServers, until } from '../../../tests/e2e/webdriver.mjs';
 import { paintStamps } from '../../lib/paint_stamps.mjs';
 
 const [build, minutesArg, intervalArg, sourceArg, driverArg] = process.argv.slice(2);
@@ -93,13 +93,7 @@ await runE2e('long session', async (run) => {
   await app.find();
   run.appPid = app.pid;
   app.moveLauncher(700, 40);
-  await driver.click('[data-view="HUB"] button[aria-label="Listen"]');
-  const listen = await driver.windowLabelled('listen');
-  await until('the Listen view', () => driver.present('[data-testid="listen-start"]'));
-  const rail = await driver.windowLabelled('listenrail');
-  await until('the rail', () => driver.present('button[aria-label="Transcript"]'));
-  await driver.click('button[aria-label="Transcript"]');
-  await until('the transcript panel', () => driver.present('[data-testid="rail-transcript"]'));
+  const { listen, rail } = await openListenWithTranscript(driver);
   await driver.run(OBSERVE);
   // Every event the rail's page is handed (every page is handed the same ones, but a chat stream's).
   await driver.run(`window.__events = 0; window.__levels = 0;
